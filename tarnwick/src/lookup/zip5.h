@@ -121,6 +121,7 @@ class ZIP5 {
   static constexpr int kMostOpenTimers = kTimerSlots - 1;
   static constexpr int kStreetSpanWords = 9;
 
+  // Lookup: the engine object, its work areas, step timing and inline helpers (lookup/).
   ZIP5();
   virtual ~ZIP5();
   ZIP5(const ZIP5&) = delete;
@@ -142,157 +143,15 @@ class ZIP5 {
   // Stops the innermost open step timer; the name is not used.
   virtual void StopTiming(const char* name);
 
-  // The ZIP Code digit readings, into the AFBUF. zipPosition is the
-  // position of the ZIP Code's first printed character; answers the number
-  // of readings of its last two digits, or below 0 (-1 when the span starts
-  // too early, else the collector's failure).
-  int ReadZipDigits(int zipPosition);
-  // Packs the ZIP readings and writes the first five barcode characters.
-  void PackZipReadings();
-  void ReadAddonDigits(int position);
-  void ReadDeliveryPointDigits(int position);
-  // The one military ZIP Code that fits the first readings with at most one
-  // unreadable digit, or 0. By default a ZIP Code qualifies when the
-  // directory has an entry for it and marks it military.
-  using ZipTest = std::function<bool(std::int32_t zip)>;
-  std::int32_t CompleteMilitaryZip(const ZipTest& isMilitaryZip = {});
-  // Takes the add-on of a single wholly readable add-on reading into the
-  // result and the AFBUF, and tests the barcode's check digit.
-  void AddonFromReadings(ZipCodeTriple& result);
-
   // The result's one-letter record type from the kind of the best match:
   // kind 0 'H' with a unit text, else 'S'; kind 2 'P'; kind 3 'R'; any other
   // kind leaves it.
   void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
 
-  // Checks of the decided last line and the street line.
-  // The word lies inside a pair of the open and close characters (the same
-  // character for quotes) on its line.
-  bool IsInsideBrackets(const WordAlternative& word, char open, char close) const;
-  // Words are printed before the city on its line.
-  bool WordsBeforeCity();
-  // The last line is doubtful enough to count as unconfirmed; a ZIP Code
-  // decided alone that begins a later line is dropped (zip_present 0).
-  bool LastLineIsDoubtful();
-  // The state word is the ZIP Code's own word.
-  bool StateWordIsZipWord();
-
-  // City match scoring.
-  // Compares the current match with the best: 1 current taken with full
-  // ZIP Code agreement, 0, or -1 (more than nine alternatives, or two exact
-  // matches of equal length in different states that nothing separates).
-  // candidateIndex is the match's index within its search.
-  int CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex);
-  // The current match becomes the best with the score, and the new and the
-  // old best are the first two alternatives.
-  void TakeCityAsBest(CityMatchPair& pair, std::int32_t score);
-  bool SameCityShape(const CityMatchPair& pair, std::int32_t difference) const;
-  // The text, first to last, can be read (unreadable counts) at the
-  // positions one, two, three ... below high; its length must be length.
-  bool ReadsWordBackwards(const char* text, int high, int length) const;
-  // The fixed reading rules, over the decoded directory names.
-  bool ReadsChicagoJunction(const CityMatch& match, const char* cityName) const;
-  bool ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const;
-  bool ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
-                      const char* cityName, bool hasZip) const;
-  // The number tokens of the input that may be the ZIP Code, in the order
-  // to try them: duplicates dropped, ZIP+4 groups joined, a delivery-point
-  // group trimmed, those nearer the end of the input first. Fills zipTokens
-  // (at most five), zipTokenCount and zip_present, writes the token count
-  // to count, and answers 0. Throws MailProcessingTimeoutException when the
-  // time-out check answers non-zero.
-  int FindZipTokens(int& count);
-  // The engine's processing time-out check; none by default.
-  std::int32_t (*timeoutCheck)() = nullptr;
-
-  // The states the ZIP Code prefix readings stand for, at most 30, each with
-  // the prefix that lists it (-1 when several do): their number, 0 when none
-  // can be made (two unreadable prefix digits, one with more than two
-  // readings, or more than 30 states), -1 with last_line_reject 5 when the
-  // prefix table fails.
-  int ZipPrefixStates(ZipPrefixState* out);
-  // The foreign region's pseudo ZIP+4 into the result: ZIP Code 100 + its
-  // ZIP part, its add-on, delivery point 0. Nothing when the region table
-  // has no such region.
-  void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
-
-  // The state step for ZIP Code token t (a word group when the line has no
-  // token): 0 state candidates found, 1 none, 2 a state code 0 to 2
-  // followed by a special word, -1 failure (last_line_reject 3, 4, 5, 7 or
-  // 11; 7 with the foreign region's pseudo ZIP+4 in the result).
-  int FindStateCandidates(int t);
-  // Fills the state candidates from one search's matches; 1 some stand, 0
-  // none, 2 the special word, -1 failure. It may add to starts.
-  int CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
-                             int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
-                             std::vector<int>& starts);
-  // The state and region names and the three-letter special words the
-  // state step searches, and the first state code that stands for a
-  // foreign region. Empty names stand for the open directory's: its state
-  // abbreviations and its indexed text 6.
-  std::span<const std::uint8_t> stateNames;
-  std::span<const std::uint8_t> specialNames;
+  // The names the state step searches: stateNames and specialNames, or the
+  // open directory's blocks while they are empty.
   std::span<const std::uint8_t> StateNameBlock() const;
   std::span<const std::uint8_t> SpecialNameBlock() const;
-  std::int32_t firstForeignCode = 0x7FFFFFFF;
-
-  // Rates a city's ZIP Codes against the ZIP Code readings: fills the
-  // match's digit agreement and its ZIP Code members; -1 when the city's
-  // ZIP Code range cannot be read.
-  int RateCityZip(CityMatch& match, bool hasZip);
-  // Scores the city matches of one search for the state candidate and lets
-  // the comparison decide: 2 a match with full ZIP Code agreement was taken,
-  // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
-  // or unchanged when a rule gives up). start is the search's position; the
-  // city and state names decode the directory names the reading rules need.
-  // With candidateNames, candidate i's name is read from candidateNames[i]
-  // in place of cityNames.
-  int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
-                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
-                          const std::span<const std::uint8_t>* candidateNames = nullptr);
-  // The city of the line looked for among the cities the street-data index
-  // files under the ZIP Code read (option 51): for each restricted state
-  // candidate, each such city's names are searched from the first state
-  // candidate's first city start, a match that ends its word group is
-  // kept, and the kept matches are scored. True when a scoring accepted a
-  // city (the pair's best then holds it).
-  bool StreetIndexCities(CityMatchPair& pair, int zipWordGroup);
-
-  // The city-state step over the state candidates: 1 a city was chosen and
-  // stored, 0 none, 2 a three-letter special word, -1 failure
-  // (last_line_reject 11, 13, 15 or 17, or unchanged).
-  int city_processor(void* context);
-  // The start positions of the city search for the state candidate (at
-  // most four); their number.
-  int CityStartPositions(int* out, const StateCandidate& state);
-  // The alternative at the first state candidate's start ends its group.
-  bool StateWordEndsGroup() const;
-
-  // The input's ZIP Code spans of the forms 5, 9, 10, 12 and 13 into
-  // zip_spans (at most five); zip_present tells whether any stand. Answers
-  // their number, also written to count.
-  int CollectZipSpans(int& count);
-  // Where the street part begins for a last line at position p decided as
-  // zip kind kind: the word before p's word on its line (kind 3 with more
-  // than three words from it on), else the first position of p's word group
-  // or of the next one; -1 when p lies in the last word group.
-  int StreetStartFor(int p, int kind) const;
-
-  // The state step for ZIP Code token index (a word group without tokens),
-  // with the state area cleared first: 1 nothing found, 0 a state was found
-  // (state_position and last_line_position at its word), 2 a military state
-  // (a state code 0 to 2 before APO, FPO or DPO), negative on an error.
-  int FindState(int index);
-  // The state step's search for the line's city: the first state
-  // candidate's city names searched from its first city start. Sets
-  // city_search_hit (the search found cities), city_found (the best of them
-  // reads at least 60 percent) and city_word_flag (the word searched mixes
-  // letters and digits, and the best match has no key-left mark);
-  // -1 with last_line_reject 4 when the search fails, else 0.
-  int SearchLineCity();
-
-  // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
-  void NoteForeignZipForms();
 
   std::int32_t TimingDepth() const { return timingDepth_; }
   // Every timer made since the last release, oldest first.
@@ -324,72 +183,45 @@ class ZIP5 {
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
   StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
 
-  // Street-span work words and the previous lookup's street name.
-  std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
-  std::int32_t previousStreetNameStart = 0;
-  std::int32_t previousStreetNameLength = 0;
-  // The named street-span words, written by the street steps and by the
-  // parsed-input step (positions of the input text table, 0 none): the
-  // street name's lowest position and its number of positions, the suffix
-  // span and the predirectional span.
-  std::int32_t& streetNameStart = streetSpanWords[0];
-  std::int32_t& streetNameLength = streetSpanWords[1];
-  std::int32_t& suffixPosition = streetSpanWords[2];
-  std::int32_t& suffixLength = streetSpanWords[3];
-  std::int32_t& predirectionalPosition = streetSpanWords[4];
-  std::int32_t& predirectionalLength = streetSpanWords[5];
+  // The builder that answers from the input's nine-digit ZIP Code.
+  AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
 
-  // Per-lookup values.
-  LookupResult* currentResult = nullptr;
-  vqm::LookupData* currentData = nullptr;
-  std::int32_t inquirySequence = 0;
-  std::int32_t lacsConversionKind = 0;
-  std::uint8_t standardize = 0;
-  std::uint8_t requestType = 0;
-  std::uint8_t nineDigitHandled = 0;
+  // Forgets the secondary text held from earlier candidates.
+  void DropSecondaryMatcher() { pairTable_.reset(); }
 
-  // Per-call switches, set by the interface layer before each inquiry.
-  std::uint8_t dpvThisCall = 1;
-  std::uint8_t lacsLinkThisCall = 1;
-  std::uint8_t suiteLinkThisCall = 1;
-  std::uint8_t standardizationSwitch = 1;
-  // The two per-inquiry switches taken from the caller's block. Each engine
-  // has its own, so inquiries on other threads cannot change them.
-  std::uint8_t inquirySwitchA = 1;
-  std::uint8_t inquirySwitchB = 1;
-  // Street-matching bytes.
-  std::uint8_t streetAnalysisByte = 0;
-  std::uint8_t streetMatchedByte = 0;
-  // Set by the street-record decoding; cleared when a span moves past a
-  // punctuation word before its designator.
-  std::uint8_t recordTextFlag = 0;
-  // The address type of the last answer (1 PO Box, 2 street, 4 route).
-  std::int32_t addressKind = 0;
-  // The result's city name is chosen after the street step.
-  std::uint8_t chooseResultCity = 0;
-  // The binary street match: the expiry flag read when no time-out check is
-  // set; the accept-alternatives flag byte (read with option 34); the two
-  // flag bytes of the control record (read by the suffix-only record test)
-  // and of the format-analysis record (cleared when a record of suffix code
-  // 6 is met).
-  std::uint8_t timeExpired = 0;
-  std::uint8_t acceptAlternatives = 0;
-  std::array<std::uint8_t, 2> controlRecordFlags{};
-  std::array<std::uint8_t, 2> formatAnalysisFlags{};
-  // The engine's text record flags that make the ZIP Code of a PO Box
-  // match be confirmed by the last line (the first set, the second clear),
-  // and the abort flag that ends a PO Box directory search.
-  struct ZipConfirmationText {
-    std::uint8_t firstFlag = 0;
-    std::uint8_t secondFlag = 0;
-    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
-  };
-  ZipConfirmationText zipConfirmationText;
-  std::uint8_t abortFlag = 0;
+  // The directory name under test (directoryNameText) is, or holds, the text.
+  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
+  bool DirectoryNameContains(const std::string& text) const {
+    return directoryNameText.find(text) != std::string::npos;
+  }
+  // Flag 8 is set and the condition holds.
+  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
 
-  std::string streetWorkText1;
-  std::string streetWorkText2;
+  // The nine per-search counters back to 0.
+  void ClearSearchCounters() { searchCounters.fill(0); }
 
+  // The 30-character rule of the delivery line, on by default.
+  void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
+
+  // Lookup: the pipeline of one lookup and the address processing (lookup/).
+  // The lookup pipeline. One whole lookup of data: the engine and the
+  // result reset, the address processed (ProcessAddress directly for mode
+  // 0, else through its virtual slot), the result finished, the LACSLink
+  // and DPV steps, at most one second pass, the standardization (option
+  // 17), the OCR detail record when one is given (requestType is the
+  // inquiry's), the ratings, the statistics when report is set, and the
+  // time stamp. A time-out ends the pass under way and the lookup goes on
+  // after it; any other exception leaves the call. An early end (no input
+  // lines under option 38, a lookup answered on the nine-digit path)
+  // leaves the result without a time stamp. On every way out the PO Box
+  // and rural-route blocks the lookup held are given back.
+  void LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
+                 DetailRecord* detail, std::int32_t mode, bool report);
+  // Records and clears dataErrorCode (and the process-wide error record).
+  void RecordDataError(std::int32_t code);
+  void ClearDataError();
+
+  // Lookup: the input lines, their readings and the engine checks (lookup/).
   // Whether the leftmost word of the group reads as a unit word; false for
   // a group the input does not have.
   bool IsUnitWordAt(std::int32_t group) const;
@@ -397,9 +229,6 @@ class ZIP5 {
   // last-line city (and keeps the analysis start); any mode answers the
   // flag and gives the open directory's Puerto Rico state number.
   bool DetectPuertoRico(std::int32_t mode, std::int32_t& stateNumber);
-  // The ZIP move of the directory's move index that holds the ZIP Code and
-  // add-on, applied to the current result.
-  void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
   // Puts back, in the zero-ended text of input line `line`, the special
   // characters the scan replaced there: the closing parenthesis under
   // option 70, every kind under option 38. The text keeps its length.
@@ -409,44 +238,97 @@ class ZIP5 {
   // input filter run over them: hyphens, slashes, look-alike characters
   // (the last within limit bytes a line).
   void ApplyOptionFourHints(InputLines& lines, int limit);
-  // The builder that answers from the input's nine-digit ZIP Code.
-  AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
-  // Where the analysis of the street part begins, stored in the AFBUF's
-  // street_start and answered: for a position of the input, the first
-  // position of its line (0 for a position the input does not have); for 0,
-  // the street start beside the decided last line (StreetStartFor of its
-  // city position and ZIP Code kind, -1 when none).
-  std::int32_t SetAnalysisStart(std::int32_t position);
-  // One step of the format analysis with the special-route tests skipped:
-  // 0 a line was analysed, 1 no line is left, 2 a search failed.
-  int RunFormatAnalysisStep();
-  // The yes/no checks whose answers become flags of the current result.
-  // The AFBUF's matched word (flag set) lies on a known line that is the
-  // result's street, PO Box or rural-route line.
-  bool IsFirmLineUsed() const;
-  // The AFBUF's alternate-state word is set and its alternate state number
-  // (not negative) differs from the state of its last-line city.
-  bool IsStateChanged() const;
-  // City, state and ZIP Code do not hold together: termination code 167
-  // without an address line or city confirmation; an unconfirmed ZIP Code
-  // (line class below 2) with neither last-line word nor city confirmation
-  // and no city; or a military line class whose state is not a military
-  // state (above 2) and has no city.
-  bool IsCityStateZipInvalid() const;
-  // The current street-name candidate of the street-match workspace starts
-  // within the previous lookup's street-name span (both ends included).
-  bool IsWithinPreviousStreetSpan() const;
-  // The street-match workspace's word-group index (-1 after a lookup
-  // reset).
-  std::int32_t WorkspaceCount() const;
-  // The street-match workspace's two search counters back to 0.
-  void ResetStreetCounters();
-  // Leaves the nine-digit path for the full analysis: the result reset
-  // keeping its names (alternate line cleared), standardization asked for,
-  // the match's record type words, the binary match's pass and flags and
-  // the street-match running values cleared, and the reset noted in the
-  // result.
-  void ResetForNineDigitPath();
+
+  // Whether DPV confirms the delivery point of the ZIP+4 with the primary
+  // number, secondary number and unit designator code (flag bits ignored):
+  // 'Y', 'D' and 'S' confirm. False without a query while option 34 is off
+  // or the DPV tables are not ready, and for a ZIP above 99999 or an add-on
+  // outside 1-9999.
+  bool DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
+                   std::int32_t designatorCode);
+
+  // The readings of count character positions (at most nine) from start
+  // upwards. Plain form: every combination, each a group of count
+  // characters in reading order, the lowest position varying fastest; the
+  // answer is their number. Packed form: the readings of every position,
+  // several marked with the opening and closing flags, in reading order;
+  // the answer is 0. Failures: -1 a position of punctuation or a blank
+  // without skip, -2 out smaller than needed, -3 more than maxCombinations,
+  // -4 more than nine positions, -5 six readings, -6 a code with both
+  // flags, -7 past the table (a missing last position ends quietly).
+  int EnumerateReadings(int start, int count, char* out, int size, int maxCombinations, bool skip, bool packed);
+  // One bit per character position from start upwards (at most ten; more
+  // answers 0), the highest position the most significant: 1 for a letter
+  // (a mixed position counts by its first reading).
+  std::uint32_t PositionClassPattern(int start, int count) const;
+
+  // Lookup: the parsed input of a matched lookup (lookup/).
+  // The parsed input of a matched lookup: what the parse found in the
+  // caller's input, component by component, as plain texts in the current
+  // result's parsed block (each cut to its field's width less one). Timed
+  // "SetTheParsedInput"; the lookup data is passed on to the street-name
+  // rule, which does not read it. The match itself is not changed; the
+  // street-name rule may move the street-name, suffix and predirectional
+  // spans and the street line, the secondary and unit rules clear the
+  // marks they reject, and the primary-number rule may extend the matched
+  // primary number by a letter.
+  void SetTheParsedInput(vqm::LookupData* data);
+  // The extraneous text into the parsed block: a text that is only "#",
+  // "-", ")", "!", "?", "- " or "( )" becomes empty; unless wholeSegment is
+  // set the text is cleaned (CleanExtraneousText); at most 63 characters
+  // are kept.
+  void StoreExtraneousText(std::string text, bool wholeSegment);
+  // The component rules, each reading the current result.
+  std::string ParsedStreetName(vqm::LookupData* data);
+  std::string RebuildStreetName();
+  std::string ParsedPrimaryNumber();
+  std::string ParsedPrimaryNumberCopy();
+  std::string PrimaryNumberFromWords();
+  std::string PrimaryNumberFromLineEnd();
+  std::string ParsedSecondaryNumber();
+  std::string SecondaryNumberFromChoices();
+  std::string ParsedUnitDesignator();
+  std::string ParsedCity();
+  std::string ParsedSuffix();
+  std::string ParsedSuffixText();
+  std::string FindSuffixAfterStreet();
+  std::string ParsedPredirectional();
+  std::string ParsedPredirectionalText(bool standardForm);
+  std::string FindPredirectionalText();
+  std::string ParsedPostdirectional();
+  std::string ParsedPostdirectionalText();
+  // The unit and level designator abbreviations of a code's low six bits;
+  // empty when the table has none (a level text is at most 4 characters).
+  static std::string UnitDesignatorText(int code);
+  static std::string LevelDesignatorText(int code);
+  // The word has a directional lexicon entry (code 1, not flagged 4), and
+  // such a word whose text is a directional spelling.
+  bool HasDirectionalEntry(const WordAlternative& w) const;
+  bool IsSpelledDirectional(const WordAlternative& w) const;
+
+  // Control: the first control step and the last line (control/).
+  // Checks of the decided last line and the street line.
+  // The word lies inside a pair of the open and close characters (the same
+  // character for quotes) on its line.
+  bool IsInsideBrackets(const WordAlternative& word, char open, char close) const;
+  // Words are printed before the city on its line.
+  bool WordsBeforeCity();
+  // The last line is doubtful enough to count as unconfirmed; a ZIP Code
+  // decided alone that begins a later line is dropped (zip_present 0).
+  bool LastLineIsDoubtful();
+  // The state word is the ZIP Code's own word.
+  bool StateWordIsZipWord();
+
+  // The input's ZIP Code spans of the forms 5, 9, 10, 12 and 13 into
+  // zip_spans (at most five); zip_present tells whether any stand. Answers
+  // their number, also written to count.
+  int CollectZipSpans(int& count);
+  // Where the street part begins for a last line at position p decided as
+  // zip kind kind: the word before p's word on its line (kind 3 with more
+  // than three words from it on), else the first position of p's word group
+  // or of the next one; -1 when p lies in the last word group.
+  int StreetStartFor(int p, int kind) const;
+
   // The result's city and state set again from the AFBUF's last-line city
   // (city and state record numbers).
   void RestoreCityFromLocators();
@@ -481,449 +363,161 @@ class ZIP5 {
   // street part after the last line; false when its ZIP Code is military.
   bool AcceptQuickLastLine(const QuickLastLine& quick);
 
-  // The readings around a street-name candidate.
-  // Completes a house number read with unreadable digits from the street's
-  // hundred-block data and the AFBUF's house-number readings: 0, or -1 when
-  // the street's lowest or highest number cannot be read or they disagree.
-  int CompleteHouseNumber(HouseNumberCompletion& request);
+  // The class of an input position, with the separators and punctuation
+  // classes 6 and 9-13 answering 0; 0 outside the table.
+  int PositionClassCode(int position) const;
 
-  // The directory name under test by the street-name match evaluation: its
-  // six-bit codes in the order of the input positions they face, their
-  // number, and its plain text.
-  static constexpr int kDirectoryNameCodes = 64;
-  std::array<std::uint8_t, kDirectoryNameCodes> directoryNameCodes{};
-  std::int32_t directoryNameLength = 0;
-  std::string directoryNameText;
-  // The positions start to start + count - 1 of the class; 0 for a count
-  // above 32 or not positive.
-  int CountPositionsOfClass(int start, int count, int cls) const;
-  // One of eight questions about the directory name and the input from
-  // start, by selector: 6 the name holds a digit; 9 a digit of the name
-  // faces an unrecognised position; 10 the first position cannot read the
-  // name's first code; 11 a blank position faces the name; 12 the name
-  // holds code 63; 13 its second code is a blank; 14 the packed readings
-  // agree with all but one code of the name; 15 the name holds code 6.
-  // 1 or 0; 0 for another selector or a count above 32.
-  int DirectoryNameTest(int selector, int start, int count, int unused) const;
-  // Compares the directory name code by code with the input's readings
-  // from start and counts into the match (the current directory-search
-  // match) its matches, mismatches, blanks skipped, swaps, unreadable
-  // characters and missing or extra characters; nothing for a matched
-  // length above 32.
-  void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
-  // Whether a match of the length fits street-name candidate a of the
-  // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
-  // shorter name.
-  int MatchFitsCandidate(int length, int a);
+  // Control: the ZIP Code tokens, readings, moves and foreign regions (control/).
+  // The ZIP Code digit readings, into the AFBUF. zipPosition is the
+  // position of the ZIP Code's first printed character; answers the number
+  // of readings of its last two digits, or below 0 (-1 when the span starts
+  // too early, else the collector's failure).
+  int ReadZipDigits(int zipPosition);
+  // Packs the ZIP readings and writes the first five barcode characters.
+  void PackZipReadings();
+  void ReadAddonDigits(int position);
+  void ReadDeliveryPointDigits(int position);
+  // The one military ZIP Code that fits the first readings with at most one
+  // unreadable digit, or 0. By default a ZIP Code qualifies when the
+  // directory has an entry for it and marks it military.
+  using ZipTest = std::function<bool(std::int32_t zip)>;
+  std::int32_t CompleteMilitaryZip(const ZipTest& isMilitaryZip = {});
+  // Takes the add-on of a single wholly readable add-on reading into the
+  // result and the AFBUF, and tests the barcode's check digit.
+  void AddonFromReadings(ZipCodeTriple& result);
 
-  // Word tests and repairs of the street line. A fraction's denominator
-  // reads 2 or 4, its numerator 1, 2 or 3.
-  // A fraction (denominator, then a blank, slash or unrecognised separator,
-  // then the numerator, in scan order) ends at p.
-  bool IsFractionAt(int p) const;
-  // The three-letter word is a fraction, p its first position.
-  bool IsFractionWord(const WordAlternative& w, int p, int wordLimit) const;
-  // A one-letter word followed by another begins a fraction written apart.
-  bool IsSpacedFraction(const WordAlternative& w, int wordLimit) const;
-  bool CanReadTwoOrFour(int p) const;
-  bool CanReadOneToThree(int p) const;
-  // Rewrites position w.first + k: its class, its first digit and packed
-  // reading byte to the code; the word's kind.
-  void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
-  // Under option 69, a slash in a four-character word at wordIndex becomes
-  // the digit 7 or unrecognised, unless a fraction lies around it.
-  void RepairSlashInWord(WordAlternative& w, int wordIndex);
-  // A number word (class-13 value 1-19 or 91-99) as its digits: into the
-  // evaluation's number text when target is set, else as its first number
-  // span. 1 when converted, else 0.
-  int NumberWordToDigits(const WordAlternative& w, StreetEvaluation& evaluation, bool target);
-  // When a punctuation word follows the first number span, the later spans
-  // of digits that end before it are removed with their values; the spans
-  // are then four again.
-  void DropNumericRecordsBeforeBreak(StreetEvaluation& evaluation);
-  // Whether the street line is split at a street start beside word w of
-  // group s (a and b the span [a - b, a] of the candidate): notes the start
-  // and the split state in the binary-match workspace; true when it sets
-  // the state to 2.
-  bool CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b);
+  // The number tokens of the input that may be the ZIP Code, in the order
+  // to try them: duplicates dropped, ZIP+4 groups joined, a delivery-point
+  // group trimmed, those nearer the end of the input first. Fills zipTokens
+  // (at most five), zipTokenCount and zip_present, writes the token count
+  // to count, and answers 0. Throws MailProcessingTimeoutException when the
+  // time-out check answers non-zero.
+  int FindZipTokens(int& count);
 
-  // The grid form of the house number whose first character is position a
-  // (the highest) and which covers n positions: its readings (at most four)
-  // into the search input; their number, or 2 (more than four readings), 3
-  // (a character no grid number holds, or more than one blank) or 4 (a
-  // length outside 2-10), the readings cleared.
-  int EncodeGridHouseNumber(int a, int n, StreetSearchInput& input) const;
-  // A one-letter directional among the readings of the word's first
-  // position is noted as the postdirectional alternative (none when it
-  // reads as several). Answers 0.
-  int NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input);
-  // The directionals an unreadable one-character word may stand for, by
-  // its readings, as predirectional alternatives; their number.
-  int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
-  // The text form of the house number whose first character is position a
-  // and which covers n positions: each character with its readings into
-  // the search input. 1, or 0 when more than four positions are trimmed
-  // away or more than 10 characters remain.
-  int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
-  // The house number of a street with grid (type-1) records, read from the
-  // positions in front of the street-name candidate's match (past a
-  // directional word when the street has directionals): the grid readings'
-  // count, their failure code (2, 3 or 4), or 0 when no number lies there
-  // or the street-start rule rejects it (the number then marked missing).
-  int FindGridHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
-  // The same for text (type-2) records: the characters are copied with
-  // their readings, a fraction after the number and a unit designator with
-  // its number written in front of it left out; a spelled-out number on the
-  // line's first word is taken as its length. 1 when a number was taken,
-  // else 0.
-  int FindTextHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
-  // The directionals the word at p may stand for, as predirectional
-  // alternatives with their slots (at most 8): its directional (class-1)
-  // matches that start where its first does and score at least as well,
-  // or, for an unrecognised one-character word, the directionals its
-  // readings suggest. Words of digits or punctuation give none. The count.
-  int CollectAlternativeMatches(const ZipCandidate& zip, int p, const ::WordGroup& group, StreetSearchInput& input);
-  // The directional matches of the word at p as predirectional
-  // alternatives, for a word that is not digits, unrecognised or
-  // punctuation: their count.
-  int CollectDirectionalMatchesAt(int p, const ::WordGroup& group, StreetSearchInput& input);
-  // A one-character word whose next word has one character, with a word
-  // before that, and whose character reads as a denominator (2 or 4).
-  bool IsSplitFractionAt(const WordAlternative& w, int wordCount) const;
-  // A spelled-out house number (the word's first match is an unflagged
-  // number word of value 1-19 or 91-100) becomes the single reading of the
-  // input. 1 when taken, else 0.
-  int ReadNumberWord(const WordAlternative& w, StreetSearchInput& input);
-  // Hands the street-candidate matcher the input span that may hold the
-  // primary number and unit beside the street-name candidate (the words
-  // up to a unit designator, at most 10 positions), or lets it compare its
-  // candidates. A number sharing the street name's word with more than 10
-  // positions left in it is marked missing instead.
-  void EvaluateNumberForms(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
-  // The number spans beside a street-name candidate (at most four, each with
-  // its digit readings) into the evaluation's first decoded records, plus
-  // (the further evaluations of a street record are not part of it): the
-  // span count, 0 when
-  // the candidate has no usable number, 1 with a placeholder span when the
-  // walk gives up. The candidate's offset moves past a skipped word.
-  int EvaluateNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
-  int FindPrimaryNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
-  // Grows when a one-letter word before a hyphen is skipped on the way to
-  // the number; set when the line has a secondary number.
-  std::int32_t numberWordShift = 0;
-  std::uint8_t secondarySeen = 0;
-  // Where the street name of the candidate ends and what follows it: the
-  // suffix and directional codes of the words at its end are collected, the
-  // designator word noted, and the matcher told where the street-name or
-  // designator span begins. Answers 0.
-  int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
-  // The street-name end the last candidate settled (0 none) and its offset
-  // from the workspace's start position.
-  std::int32_t streetNameEnd = 0;
-  std::int32_t streetNameEndOffset = 0;
+  // The states the ZIP Code prefix readings stand for, at most 30, each with
+  // the prefix that lists it (-1 when several do): their number, 0 when none
+  // can be made (two unreadable prefix digits, one with more than two
+  // readings, or more than 30 states), -1 with last_line_reject 5 when the
+  // prefix table fails.
+  int ZipPrefixStates(ZipPrefixState* out);
+  // The foreign region's pseudo ZIP+4 into the result: ZIP Code 100 + its
+  // ZIP part, its add-on, delivery point 0. Nothing when the region table
+  // has no such region.
+  void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
 
-  // The suffix codes (class 0) of the word's matches that start below the
-  // limit position, at most 32: their number. A partial boulevard match
-  // (value 98, flags 0xC) on a word starting with a possible B is noted
-  // but not counted.
-  int CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input);
-  // The directional codes (class 1) of the word's matches that start where
-  // the first does and score at least as well, at most 8: their number.
-  int CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input);
-  // A dictionary search of the word from p to the next blank, adding the
-  // suffix codes (class 0) of the unflagged matches scoring at least as
-  // well as the first kept: the suffix count, 0 when the search fails or
-  // finds nothing.
-  int SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input);
-  // The digit readings of a number span: every combination of its
-  // positions' digit readings (at most 4) into its reading characters, its
-  // positions' packed text in print order and each reading packed two
-  // digits a byte, kDecodedReadingStride bytes apart. Answers the reading
-  // count; a CollectFailure when the span cannot be read (more than 9
-  // positions, too many readings, past the table); 0, without readings,
-  // for a span of more than 10 positions or none.
-  int ReadNumberSpan(DecodedStreetRecord& span) const;
-  // With a single number span: a letter at its lowest position (the
-  // number's last printed character) is split off as a second span of one
-  // position, which becomes the hyphen position; otherwise, under option 0,
-  // a '/' at its highest position is dropped. Answers the span count.
-  int CorrectSingleNumberSpan(StreetEvaluation& evaluation) const;
-  // The best suffix word found at the street name's end: its first
-  // position, its word index and its positions (index and position 0: none).
-  std::int32_t bestSuffixPosition = 0;
-  std::int32_t bestSuffixWord = 0;
-  std::int32_t bestSuffixLength = 0;
-  // What follows a suffix search of word x at the street name's end.
-  enum class SearchedSuffixStep {
-    kDirectionalBefore,  // look for a directional before the suffix
-    kDirectionalWord,    // x is a directional word
-    kStop,               // the street name's end is settled
-    kWordBefore,         // look at the word before x
-  };
-  // Under the input's suffix-search flag, a word without dictionary matches
-  // of more than one position is searched as a suffix (SearchSuffixWord);
-  // its results are kept only for DA (codes 93 read as 98 when the input
-  // prefers 98), XE and EUA, and the word becomes the best suffix.
-  SearchedSuffixStep TakeSearchedSuffix(const WordAlternative& x, StreetSearchInput& input);
+  // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
+  void NoteForeignZipForms();
 
+  // The ZIP move of the directory's move index that holds the ZIP Code and
+  // add-on, applied to the current result.
+  void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
 
-  // The street-name codes (class 1) of the word where a street name starts.
-  // Appends the entry to the name list (8 entries): the new count, or 8 when
-  // the list is full.
-  int AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation);
-  // A dictionary search over the packed text from p (at most 11 positions,
-  // to a separator from the fourth on or the street-name span's end) into
-  // the name list (type 2) or the alternative list (type 4), then the next
-  // word's own entries: the list's count; -1 without the dictionary; the
-  // search's status when it fails. Matches beyond a full list are dropped.
-  int SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation);
-  // The name matches of the word at p: its own entries, or a search for a
-  // word of at most two letters without entries; 0 for a word of digits,
-  // unrecognised characters or punctuation.
-  int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
-  // The name matches of the word at p, chosen by the shape of the word and
-  // its neighbours: the word's own entries (a three-letter ALLEY-like entry
-  // reaching the line's end skipped), a dictionary search, a number word,
-  // the fallback codes or the fixed entry 21 of a short unrecognised word.
-  // The name-match count; 0 when nothing was collected; 1 or 0 after a
-  // search giving 4 or more (1 while fewer than 4 carry flag 4).
-  int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
-                                StreetEvaluation& evaluation);
-  // The name codes of a one-letter word at p: for an unrecognised position
-  // the codes the reading table gives for its readings (the table lists
-  // none), else the single code 21 (any directional), each with score 100.
-  // The count; 0 for a word of more than one letter.
-  int FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& evaluation);
-  // Where the word lies whose own entries gave the last name matches.
-  std::int32_t nameMatchWordStart = 0;
-  std::int32_t nameMatchWordLength = 0;
-  // Street-name starts: the words of the street line at which a street
-  // name may begin become street-name candidates of the street-match
-  // workspace. Words are indexes in the workspace's current group, entries
-  // those of the engine's lexicon list. Answers the candidate count.
-  int SelectStreetNameStarts(StreetSearchInput& input);
-  // The fallback on word w0 with count words from it.
-  void ApplyStartFallback(int w0, int count);
-  void FallbackGeneral(int w0, const LexiconEntry* entry, int count);
-  void FallbackDesignatorPair(int w0, const LexiconEntry& entry, int count);
-  void FallbackDesignator(int w0, const LexiconEntry& entry, int count);
-  void FallbackCategory10(int w0, const LexiconEntry& entry, int count);
-  void FallbackCategory1(int w0, const LexiconEntry& entry, int count);
-  int FallbackStartOffset(int word, int count) const;
-  void FallbackShortFirstWord(int w0);
-  void FallbackFiveOrMore(int w0, int count);
-  void FallbackDesignatorWords(int w0, int count);
-  int StartsForCategory0(const LexiconEntry& entry, int lastWord, int fromStart, int current,
-                         StreetSearchInput& input);
-  int StartsForCategory1(const LexiconEntry& entry, int lastWord, int letterPosition, int current);
-  int StartsAroundWord(int word, const LexiconEntry& entry);
-  int StartsFromWord(int current, int word, const LexiconEntry& entry, StreetSearchInput& input);
-  int StartsAtDirectionalPrefix(int word);
-  bool IsPlainWordAt(int word, int m) const;
-  bool FollowsHouseNumber(int word, StreetSearchInput& input);
-  // The rules of one entry of a word of several positions; true when the
-  // selection ends.
-  bool StartsForEntry(int word, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input);
-  void StartsForDesignator(int word, const LexiconEntry& entry);
-  bool StartsForCategory9(int word, const LexiconEntry& entry, StreetSearchInput& input);
-  void StartsForMailbox(int word, const LexiconEntry& entry);
-  void StartsForCategory8(int word);
-  // The auxiliary word record's three leading flags, read by the start
-  // fallback.
-  std::array<std::uint8_t, 3> auxiliaryWordFlags{};
-  // The span locators the start rules call at a position: the street
-  // candidate matcher's, unless replaced; none is called while unset.
-  std::function<void(int)> locateDesignatorSpan;
-  std::function<void(int)> locateStreetNameSpan;
+  // Control: the city and the state (control/).
+  // City match scoring.
+  // Compares the current match with the best: 1 current taken with full
+  // ZIP Code agreement, 0, or -1 (more than nine alternatives, or two exact
+  // matches of equal length in different states that nothing separates).
+  // candidateIndex is the match's index within its search.
+  int CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex);
+  // The current match becomes the best with the score, and the new and the
+  // old best are the first two alternatives.
+  void TakeCityAsBest(CityMatchPair& pair, std::int32_t score);
+  bool SameCityShape(const CityMatchPair& pair, std::int32_t difference) const;
+  // The text, first to last, can be read (unreadable counts) at the
+  // positions one, two, three ... below high; its length must be length.
+  bool ReadsWordBackwards(const char* text, int high, int length) const;
+  // The fixed reading rules, over the decoded directory names.
+  bool ReadsChicagoJunction(const CityMatch& match, const char* cityName) const;
+  bool ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const;
+  bool ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
+                      const char* cityName, bool hasZip) const;
 
-  // The street-name search of candidate i of the street-match workspace
-  // over the street-name lists of the ZIP Codes of zipList (null: the
-  // current ZIP Code): builds its key once, may insert one variant after
-  // it, and searches. 0, or -10, -11, -1, -6, 126, 106.
-  int search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough);
-  int RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips);
-  int NumericNameClass(const StreetNameCandidate& candidate) const;
-  // The key with its first p positions replaced by SIDE (second sub-code
-  // 13) or FRONT (2) and the separator after them dropped.
-  bool MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
-                           int& lengthChange) const;
-  // The ordinal suffix of a key's number made right, in place: b0 b1 the
-  // suffix's letters (last first), b2 the last digit, b3 the digit before.
-  static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
-  bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
+  // The state step for ZIP Code token t (a word group when the line has no
+  // token): 0 state candidates found, 1 none, 2 a state code 0 to 2
+  // followed by a special word, -1 failure (last_line_reject 3, 4, 5, 7 or
+  // 11; 7 with the foreign region's pseudo ZIP+4 in the result).
+  int FindStateCandidates(int t);
+  // Fills the state candidates from one search's matches; 1 some stand, 0
+  // none, 2 the special word, -1 failure. It may add to starts.
+  int CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
+                             int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
+                             std::vector<int>& starts);
 
-  // Secondary numbers in the form of their directory range. Mode 0 reads the
-  // choice's text, modes 1 and 2 the workspace's input secondary, mode 3 the
-  // output record's input secondary (characters, after the padding zeros).
-  // The low and high texts are codes (characters in mode 3); a high count
-  // of 0 means the record has no high end. The text handed on goes to the
-  // choice's spareText with the write flag, else to the workspace's output
-  // secondary; mode 3 writes its result into the record's secondary.
-  void FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
-                             const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
-                             bool write, StreetChoice* choice, SecondaryOutputRecord* record,
-                             std::uint8_t workspaceByte);
-  // Unpacks a record's packed low and high secondary texts (nothing without
-  // a low text), keeps their raw bytes in the workspace and formats.
-  void DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh, std::int32_t mode,
-                             bool strip, bool replace, bool write, std::uint8_t workspaceByte,
-                             StreetChoice* choice, SecondaryOutputRecord* record);
-  // Mode 3 puts this many '0' characters before the input secondary while
-  // the flag is set.
-  std::uint8_t secondaryPaddingFlag = 0;
-  std::int32_t secondaryPaddingCount = 0;
+  // Rates a city's ZIP Codes against the ZIP Code readings: fills the
+  // match's digit agreement and its ZIP Code members; -1 when the city's
+  // ZIP Code range cannot be read.
+  int RateCityZip(CityMatch& match, bool hasZip);
+  // Scores the city matches of one search for the state candidate and lets
+  // the comparison decide: 2 a match with full ZIP Code agreement was taken,
+  // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
+  // or unchanged when a rule gives up). start is the search's position; the
+  // city and state names decode the directory names the reading rules need.
+  // With candidateNames, candidate i's name is read from candidateNames[i]
+  // in place of cityNames.
+  int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
+                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
+                          const std::span<const std::uint8_t>* candidateNames = nullptr);
+  // The city of the line looked for among the cities the street-data index
+  // files under the ZIP Code read (option 51): for each restricted state
+  // candidate, each such city's names are searched from the first state
+  // candidate's first city start, a match that ends its word group is
+  // kept, and the kept matches are scored. True when a scoring accepted a
+  // city (the pair's best then holds it).
+  bool StreetIndexCities(CityMatchPair& pair, int zipWordGroup);
 
-  // Scans of a group of secondary records (the holdout entries of one range
-  // of the current street data, count of them). Raw add-ons are the stored
-  // four BCD digits read big-endian.
-  // 1 when a record carries a secondary range (flag 0x02), else 0.
-  std::int32_t HasSecondaryRecords(const std::uint8_t* group, std::int32_t count);
-  // The raw add-on of the first record with flags 0x01 and 0x02 clear and
-  // 0x10 set whose designator code is code; its index into index. 0 when
-  // none does, the index left alone.
-  std::uint16_t FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
-                                         std::int32_t& index);
-  // The raw add-on of the first record with none of 0x01, 0x02 and 0x10;
-  // its index into index. 0 when none does, the index left alone.
-  std::uint16_t FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index);
+  // The city-state step over the state candidates: 1 a city was chosen and
+  // stored, 0 none, 2 a three-letter special word, -1 failure
+  // (last_line_reject 11, 13, 15 or 17, or unchanged).
+  int city_processor(void* context);
+  // The start positions of the city search for the state candidate (at
+  // most four); their number.
+  int CityStartPositions(int* out, const StateCandidate& state);
+  // The alternative at the first state candidate's start ends its group.
+  bool StateWordEndsGroup() const;
 
-  // Whether DPV confirms the delivery point of the ZIP+4 with the primary
-  // number, secondary number and unit designator code (flag bits ignored):
-  // 'Y', 'D' and 'S' confirm. False without a query while option 34 is off
-  // or the DPV tables are not ready, and for a ZIP above 99999 or an add-on
-  // outside 1-9999.
-  bool DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
-                   std::int32_t designatorCode);
-  // Set when the directory's DPV tables were loaded for this engine.
-  std::uint8_t dpvTablesReady = 0;
-  // The directory's code of a secondary designator word: 0x40 with the
-  // level table's code for the exact words LBBY, UPPR, LOWR, BSMT, PH and
-  // FL, 0x80 with the unit table's code for any other word; 0 when the
-  // table has no entry of the word's whole length.
-  std::int32_t EvaluateDesignator(const char* word);
-  // The add-on of house number a in a range entry (the free
-  // ComputeRangeAddon); a marker code's value goes to the current result.
-  RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
-                               std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh);
+  // The state step for ZIP Code token index (a word group without tokens),
+  // with the state area cleared first: 1 nothing found, 0 a state was found
+  // (state_position and last_line_position at its word), 2 a military state
+  // (a state code 0 to 2 before APO, FPO or DPO), negative on an error.
+  int FindState(int index);
+  // The state step's search for the line's city: the first state
+  // candidate's city names searched from its first city start. Sets
+  // city_search_hit (the search found cities), city_found (the best of them
+  // reads at least 60 percent) and city_word_flag (the word searched mixes
+  // letters and digits, and the best match has no key-left mark);
+  // -1 with last_line_reject 4 when the search fails, else 0.
+  int SearchLineCity();
 
-  // Secondary candidates: the check of one against the input's secondary
-  // number, the detail made of one, and the pickers that choose one among
-  // those a walk collected. Candidate vectors hold at most 32 snapshots;
-  // count is the number of them to look at.
-  // Builds the candidate's secondary text from the input (from the match's
-  // first byte on) and keeps the better of it and the held one; the
-  // delivery digits go to remainderScore (-1 for none) and the text to
-  // remainderText. True when the digits lie in 0-99.
-  bool CheckSecondaryCandidate(StreetCandidate& candidate, const std::string& input, const std::string& work,
-                               std::int32_t length);
-  // Forgets the secondary text held from earlier candidates.
-  void DropSecondaryMatcher() { pairTable_.reset(); }
-  // A detail of the candidate: integer add-on, delivery digits and text,
-  // the range texts; its designator code becomes the chosen one.
-  StreetRecordDetail DetailFromCandidate(const StreetCandidate& candidate);
-  // Converts a collected detail's raw add-ons and marks whether its record's
-  // designator agrees with the expected one (0 or 200: with the input's).
-  void PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recordCode, std::int32_t expectedCode);
-  StreetRecordDetail PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                         const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                       const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
-                                       StreetCandidate& out);
-  // The one candidate DPV confirms (at once one whose text is to be
-  // converted); several confirmed and no tie-break: empty and ambiguous.
-  StreetRecordDetail PickDpvConfirmed(std::int32_t zip, std::int32_t count,
-                                      const std::vector<StreetCandidate>& candidates, StreetCandidate& out,
-                                      const std::string& primary);
-  // The index of the candidate that fits the input's secondary best among
-  // equally confirmed ones; index untouched when none does.
-  void ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
-                                  const std::vector<StreetCandidate>& candidates);
-  // Copies the reading of the first detail with the add-on into target.
-  static void CopyStreetChoiceByAddOn(const std::list<StreetRecordDetail>& details, StreetRecordDetail& target,
-                                      std::uint32_t addOn);
-  // Appends the candidate's secondary range under the last primary range
-  // recorded, when range information was asked for.
-  void ReportSecondaryRange(const StreetCandidate& candidate, const std::uint8_t* group, std::uint8_t closing);
-  // The secondary walk of a street record's block of secondary records:
-  // the detail whose add-on answers the input's secondary number (add-on 0
-  // when none does). foundOut is set to 1 when the input's own add-on
-  // confirmed a record, defaultOut when a default record matched;
-  // bestCandidate receives the best snapshot when exactly one default unit
-  // record matched.
-  StreetRecordDetail process_room_binary(const std::uint8_t* block, std::int32_t count, std::int32_t zip,
-                                         std::int32_t& foundOut, std::int32_t& defaultOut,
-                                         const std::string& primaryNumber, StreetCandidate& bestCandidate);
-  // The packed low and high values of a matched secondary record into the
-  // workspace, and the input's secondary in the record's form.
-  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
-                             const StreetChoice& reading);
-  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
-  // the workspace's input secondary), with the comparison pass or, for a
-  // box range, whether it matched as kind 7.
-  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
-                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  // The len characters of text against the digit values: agreeing,
+  // differing, and the '/' ones in the mask.
+  static DigitAgreement& CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length);
+  // The length decimal digits of number, most significant first, as
+  // values 0-9.
+  static void SplitDigits(std::uint8_t* out, std::int64_t number, int length);
+
+  // Control: the format analysis and the nine-digit path (control/).
+  // Where the analysis of the street part begins, stored in the AFBUF's
+  // street_start and answered: for a position of the input, the first
+  // position of its line (0 for a position the input does not have); for 0,
+  // the street start beside the decided last line (StreetStartFor of its
+  // city position and ZIP Code kind, -1 when none).
+  std::int32_t SetAnalysisStart(std::int32_t position);
+  // One step of the format analysis with the special-route tests skipped:
+  // 0 a line was analysed, 1 no line is left, 2 a search failed.
+  int RunFormatAnalysisStep();
+  // Leaves the nine-digit path for the full analysis: the result reset
+  // keeping its names (alternate line cleared), standardization asked for,
+  // the match's record type words, the binary match's pass and flags and
+  // the street-match running values cleared, and the reset noted in the
+  // result.
+  void ResetForNineDigitPath();
+
+  // Control: the PO Box line (control/).
   // The box two-digit code of a box matched as text (the input's box
   // number against the record's low field and the comparison's match
   // kind) into the work area; answers it (99 when none can be formed).
   std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
                                           std::int32_t matchKind);
-  // A collected box range's low and high values recorded in the work area
-  // (mode 2), its flag byte kept.
-  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
-  // The SuiteLink suite (its number, which may be emptied, and designator
-  // word) walked through the groups as the input's secondary would be: a
-  // record that holds it makes the result a high-rise exact match with the
-  // record's add-on and delivery digits; failing that, a record of the
-  // suite's designator without a range gives its add-on with point 99.
-  void AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
-                                const std::string& suiteDesignator);
-  // The add-on of a candidate ZIP's (add-on, primary number) pairs that DPV
-  // confirms with the match's unit: the one confirmed pair's, or the first
-  // in pair order when every pair shares the first one's number and several
-  // are confirmed; 0 when none can be chosen or there are no pairs.
-  std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
-  // Keeps the pairs whose add-on lies in the carrier route of the first
-  // pair's add-on (in the lookup result's current ZIP Code); the first pair
-  // always stays.
-  void KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs);
-  // Whether DPV confirms the candidate ZIP's answer; true without asking
-  // while DPV is off or not ready. A confirmed answer becomes the binary
-  // match's work record; pairs that confirm nothing clear the candidate.
-  bool ConfirmZipCandidate(ZipCandidate& candidate);
-
-  // The running inquiry's candidate list, which collects the streets and
-  // ranges the ZIP+4 assignment looked at; null when the caller asked for
-  // no range information.
-  std::shared_ptr<vqm::AddressRecordList> rangeRecords;
-  // Appends a record of the street the candidate stands for, in ZIP Code
-  // zip, with a copy of the candidate's primary record locator, the ZIP
-  // Code's street-name list and whether the street record (the located one
-  // when none is given) is a two-slot record. In wide street data the
-  // record's city key goes to the candidate's key text (six characters),
-  // and the record takes the state and finance number of the ZIP Code's
-  // city with that key.
-  void RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate,
-                                const std::uint8_t* record = nullptr);
-  // Appends a range with the kind (the matched entry's parity bits, 0 for a
-  // room record), the detail's add-on span and the range's high-end and
-  // low-end texts to the last street recorded; dropped when none is.
-  void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
-                              const std::string& lowText);
-
-
-  // The ZIP-block table of the binary-match workspace (zip_block_table.h).
-  // 1, or 0 when the table is full.
-  int AddZipBlockKey(std::int32_t zip);
-  int MergeZipBlocks(std::span<const std::uint8_t> list);
-  // The ZIP Codes of the input's last line (its city's ZIP blocks, or the
-  // segment lists of its cities) that the rural-route index lists; 1, or 0
-  // on a directory failure or a full table.
-  int CollectRouteZipBlocks();
 
   // The box number ending the input at position a (its first character in
   // reading order), n positions, into the workspace's box area; blanks are
@@ -933,22 +527,6 @@ class ZIP5 {
   // positions, its digit readings and its packed readings (blanks left out
   // and counted unless keep), with the number of bytes of each copied.
   void CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep);
-
-  // The readings of count character positions (at most nine) from start
-  // upwards. Plain form: every combination, each a group of count
-  // characters in reading order, the lowest position varying fastest; the
-  // answer is their number. Packed form: the readings of every position,
-  // several marked with the opening and closing flags, in reading order;
-  // the answer is 0. Failures: -1 a position of punctuation or a blank
-  // without skip, -2 out smaller than needed, -3 more than maxCombinations,
-  // -4 more than nine positions, -5 six readings, -6 a code with both
-  // flags, -7 past the table (a missing last position ends quietly).
-  int EnumerateReadings(int start, int count, char* out, int size, int maxCombinations, bool skip, bool packed);
-  // One bit per character position from start upwards (at most ten; more
-  // answers 0), the highest position the most significant: 1 for a letter
-  // (a mixed position counts by its first reading).
-  std::uint32_t PositionClassPattern(int start, int count) const;
-
 
   // The PO Box directory search over the ZIP-block table with the box
   // number of the PO Box workspace: 48 when one match was taken (the
@@ -963,7 +541,6 @@ class ZIP5 {
   void CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup, bool loose,
                        bool confirmed);
   int SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers);
-
 
   // The PO Box step for the keyword at position: 0 when a PO Box result
   // was written (BinaryWorkspace().poBox.result and the lookup result), 2
@@ -995,9 +572,6 @@ class ZIP5 {
   // box or lie in another city; 1.
   int CollectPoBoxZips();
   int FilterPoBoxZips();
-  // The last line's ZIP Codes into the ZIP-block table; 1, or 0 on a
-  // directory failure or a full table.
-  int CollectLastLineZipBlocks(bool poBoxRules);
   void WritePoBoxResult();
   // The PO Box line's pieces: the guard of a line the ZIP Code settles;
   // the no-PO-Box mark and the input's city codes; the keyword from word
@@ -1024,6 +598,23 @@ class ZIP5 {
   bool PoBoxStopSet() const;
   int RefusePoBox(std::int32_t code);
 
+  // Control: rural routes and highway contracts (control/).
+  // A collected box range's low and high values recorded in the work area
+  // (mode 2), its flag byte kept.
+  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
+
+  // The ZIP-block table of the binary-match workspace (zip_block_table.h).
+  // 1, or 0 when the table is full.
+  int AddZipBlockKey(std::int32_t zip);
+  int MergeZipBlocks(std::span<const std::uint8_t> list);
+  // The ZIP Codes of the input's last line (its city's ZIP blocks, or the
+  // segment lists of its cities) that the rural-route index lists; 1, or 0
+  // on a directory failure or a full table.
+  int CollectRouteZipBlocks();
+
+  // The last line's ZIP Codes into the ZIP-block table; 1, or 0 on a
+  // directory failure or a full table.
+  int CollectLastLineZipBlocks(bool poBoxRules);
 
   // Rural routes and highway contracts (route_matching.h), with the request
   // in BinaryWorkspace().route. The box ranges of one route entry (count
@@ -1079,28 +670,8 @@ class ZIP5 {
   // Widens a route-number span of length positions over the words printed
   // before word: a sign word, a first word, a fraction.
   void ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction);
-  // Result setters after the street step: a result of the ZIP Code alone
-  // (code 50); the saved result restored around the chosen candidate
-  // (Bfbuf().match), its city name chosen when chooseResultCity is set;
-  // the candidate marked used (answers where the street part starts).
-  void SetZipOnlyResult(std::int32_t zip);
-  void RestoreResultWithCandidate(const LookupResult& saved);
-  int MarkCandidateUsed();
-  void ChooseCandidateCity();
-  bool KeyCityAgreesWithInputZip(std::int32_t city, std::int32_t state);
-  // The len characters of text against the digit values: agreeing,
-  // differing, and the '/' ones in the mask.
-  static DigitAgreement& CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length);
-  // The length decimal digits of number, most significant first, as
-  // values 0-9.
-  static void SplitDigits(std::uint8_t* out, std::int64_t number, int length);
-  // Every form of the primary number (the first four) is unreadable; no
-  // forms: whether the second trailing flag is not 1. Writes each tested
-  // form's unreadable digits.
-  bool IsNumberUnreadable(StreetSearchInput& input);
-  // Refills the binary-match workspace's ZIP list for the accepted
-  // street-name candidates of the evaluation.
-  void RefillStreetZipList(const StreetNameEvaluation& ev);
+
+  // Control: the military line (control/).
   // The military line's words: the value of the word's first unit entry
   // (class 6) among its first three, -1 without one or when it carries
   // flag 4 or 8; the word's class-14 positions; walking from the
@@ -1141,16 +712,288 @@ class ZIP5 {
                              bool before);
   // The workspace's result into the BFBUF and the lookup result; 0.
   int StoreMilitaryResult();
+
+  // Control: the Puerto Rico urbanization (control/).
+  // The urbanization of a Puerto Rico address (the AFBUF's urbanization
+  // words, code and flag, the result's urbanization name and line), and
+  // the street start moved past it.
+  void HandlePuertoRicoUrbanization();
+  // Adds the line when a word has an urbanization entry; adds it again,
+  // with the positions before a CALLE or '-' word and at the line's end,
+  // when its first word has one.
+  void CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
+                               int& lineEndPosition);
+  bool IsUrbanizationCandidate(const std::vector<int>& lines, int group) const;
+  void StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
+                         const std::string& name);
+  // What carries over from line to line of the urbanization search.
+  struct UrbanizationSearchState {
+    int recordedScore = 0;
+    int recordedQuality = 0;
+    int bestScore = 0;
+    int bestLength = 0;
+  };
+  enum class UrbanizationLineOutcome { kNextLine, kChosen, kEndStep };
+  void SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
+                               std::span<const std::uint8_t> names, ZipIndexList& cityZips);
+  UrbanizationLineOutcome EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
+                                                      std::span<const std::uint8_t> names, ZipIndexList& cityZips,
+                                                      UrbanizationSearchState& s);
+  bool UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const;
+
+  // Control: the second control step and the line formats (control/).
+  // The second control step: the line formats of the delivery lines tried
+  // kind by kind until one matches, then the finishing of the kind.
+  void b_control_processor(vqm::LookupData* data);
+  int CollectFormatCandidates(IntQuad* candidates, int skip);
+  void OrderFormatCandidates(IntQuad* candidates, int* order, int count);
+  // 0 finished, 1 skip the candidate, 2 stop the walk, 3 try kind.
+  int FormatToControlKind(int format, int& kind, int& history, int line, int position);
+  int LineHasClass4Word(int line);
+  // A general-delivery (9999) or postmaster (9998) line: 0 matched, 1 not.
+  int ProcessGeneralDelivery(int line);
+
+  // The ZIP Code a general-delivery line of the last line's city goes to:
+  // its general-delivery ZIP Code (the lower of two), or the one of the
+  // city's ZIP Codes; 0 when none or several.
+  std::int32_t ChooseGeneralDeliveryZip();
+  // The work text of a format-15 line (the word after a class-19 word)
+  // into the result, with that word's first position, length and index.
+  void TakeWorkTextOfLine(int line);
+  // Whether a street candidate's line above the first may be tried: 1
+  // usable, 2 rejected, by the shape of its first word.
+  int DecideLineMemo(int line);
+  // The steps of the second control step; walk positions are indexes of
+  // the walk order, kWalkFinished when a line finished the step.
+  static constexpr int kWalkFinished = -2;
+  void NoteSecondaryDesignators(int line);
+  int WalkFormatCandidates(struct ControlWalk& walk);
+  void FinishGeneralDeliveryLine(int format, int kind);
+  int RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r);
+  void FinishAfterWalk(struct ControlWalk& walk);
+  void DecideAfterLeavingWalk(struct ControlWalk& walk, int i);
+
+  // Control: the control kinds, their searches and finishing (control/).
+  // The add-on and delivery point a match gives the result (options 63
+  // and 64 take an add-on printed on the input, option 13 keeps a listed
+  // one); line and kind go to DeliveryPointFromLine.
+  void DecideAddonAndDeliveryPoint(int line, int kind);
+  void DecideAddonWithoutInputOptions(int line, int kind);
+  // The result's record type letter from the kind of the best format.
+  void SetResultRecordTypeFromKind();
+  // The delivery point (0-99) the last two digits of a number on the line
+  // give, the units digit being the word's first position; 99 without
+  // one. Kinds 1 and 4 read the line's last word, others its first.
+  int DeliveryPointFromLine(int line, int kind);
+  // The word DeliveryPointFromLine reads; null for a line not in use.
+  const WordAlternative* DeliveryPointWord(int line, int kind);
+
+  // The searches the engine fills kindSearches with when it is made
+  // (WireKindSearches): the street step, the PO Box step and the
+  // rural-route line step with their outcome copied into the BFBUF's
+  // match, the military line step, and the route walk of one ZIP Code for
+  // a moved route.
+  void WireKindSearches();
+  int PoBoxSearch(int position);
+  // The matched PO Box line and its box-number word, for the extraneous
+  // text of the line.
+  void RecordBoxNumberAnchors();
+  int RuralRouteSearch(int position);
+  int MilitarySearch(int position);
+  std::int32_t RuralRouteRematch(std::int32_t zip);
+
+  // One control kind's try on the line from position: 0 matched, 1 and 3
+  // not matched (3: no candidate ZIP Code), 2 stop, -2 refused.
+  int ProcessControlKind(int kind, int line, int position, int& streetLine);
+  int PrepareKindZips(int kind);
+  int ZipHasKindData(int kind, int zip);
+  int AnalyzeStreetLine(int kind, int line, int position, int& streetLine);
+  // Appends every ZIP Code whose bit (0-99) is set in the prefixes'
+  // 13-byte bitmaps; the number appended.
+  static int AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
+                                   const std::array<std::uint8_t, 13>* bitmaps, int count);
+  // Closes the control step: a doubtful last line, the ZIP-move retries,
+  // the city of the result, the default ZIP+4 of a ZIP-only answer and the
+  // termination code.
+  void FinishControlKind(int kind);
+  // The street retry in a moved ZIP Code: prepared (its start position
+  // answered), kept, or given up with the saved ZIP Code put back.
+  std::int32_t PrepareMovedZipRetry();
+  void KeepMovedMatch(LookupResult& saved);
+  void RestoreMovedZip(std::int32_t zip);
+
+  // The steps of FinishControlKind.
+  struct CityKeyChoice {
+    std::int32_t city = -1;
+    std::int32_t state = -1;
+  };
+  void RetryInMovedZip(int kind);
+  // The street retry after a move: a match in keptZip becomes the result
+  // (saved with it); otherwise the result answers restoredZip alone.
+  bool RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip);
+  void ChooseResultCity();
+  void StoreDefaultCity(std::int32_t zip, std::int32_t state);
+  void ChooseCityOfZipKindOne(std::int32_t zip);
+  void ChooseCityOfOtherZipKind(std::int32_t zip);
+  void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
+  void FinishWithoutDeliveryMatch(int kind);
+  void FinishZipOnlyAnswer(int kind);
+  void RetryMovedAddons();
+  void FinishUnusableLastLine();
+  // The steps of the control kind processing.
+  int PrepareStreetZips();
+  // The position of the box number after the line's PO Box word; 0 none.
+  int PoBoxPositionOnLine(int line);
+  // The early-warning check of a street match on the line: true when the
+  // match was dropped (termination code 128).
+  bool RunEwsCheck(int line);
+
+  // Street: the street-name starts, search and match evaluation (street/search/).
+  // The positions start to start + count - 1 of the class; 0 for a count
+  // above 32 or not positive.
+  int CountPositionsOfClass(int start, int count, int cls) const;
+  // One of eight questions about the directory name and the input from
+  // start, by selector: 6 the name holds a digit; 9 a digit of the name
+  // faces an unrecognised position; 10 the first position cannot read the
+  // name's first code; 11 a blank position faces the name; 12 the name
+  // holds code 63; 13 its second code is a blank; 14 the packed readings
+  // agree with all but one code of the name; 15 the name holds code 6.
+  // 1 or 0; 0 for another selector or a count above 32.
+  int DirectoryNameTest(int selector, int start, int count, int unused) const;
+  // Compares the directory name code by code with the input's readings
+  // from start and counts into the match (the current directory-search
+  // match) its matches, mismatches, blanks skipped, swaps, unreadable
+  // characters and missing or extra characters; nothing for a matched
+  // length above 32.
+  void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
+  // Whether a match of the length fits street-name candidate a of the
+  // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
+  // shorter name.
+  int MatchFitsCandidate(int length, int a);
+
+  // A one-letter directional among the readings of the word's first
+  // position is noted as the postdirectional alternative (none when it
+  // reads as several). Answers 0.
+  int NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input);
+  // The directionals an unreadable one-character word may stand for, by
+  // its readings, as predirectional alternatives; their number.
+  int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
+  // Where the street name of the candidate ends and what follows it: the
+  // suffix and directional codes of the words at its end are collected, the
+  // designator word noted, and the matcher told where the street-name or
+  // designator span begins. Answers 0.
+  int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
+
+  // The suffix codes (class 0) of the word's matches that start below the
+  // limit position, at most 32: their number. A partial boulevard match
+  // (value 98, flags 0xC) on a word starting with a possible B is noted
+  // but not counted.
+  int CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input);
+  // The directional codes (class 1) of the word's matches that start where
+  // the first does and score at least as well, at most 8: their number.
+  int CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input);
+  // A dictionary search of the word from p to the next blank, adding the
+  // suffix codes (class 0) of the unflagged matches scoring at least as
+  // well as the first kept: the suffix count, 0 when the search fails or
+  // finds nothing.
+  int SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input);
+  // What follows a suffix search of word x at the street name's end.
+  enum class SearchedSuffixStep {
+    kDirectionalBefore,  // look for a directional before the suffix
+    kDirectionalWord,    // x is a directional word
+    kStop,               // the street name's end is settled
+    kWordBefore,         // look at the word before x
+  };
+  // Under the input's suffix-search flag, a word without dictionary matches
+  // of more than one position is searched as a suffix (SearchSuffixWord);
+  // its results are kept only for DA (codes 93 read as 98 when the input
+  // prefers 98), XE and EUA, and the word becomes the best suffix.
+  SearchedSuffixStep TakeSearchedSuffix(const WordAlternative& x, StreetSearchInput& input);
+
+  // The street-name codes (class 1) of the word where a street name starts.
+  // Appends the entry to the name list (8 entries): the new count, or 8 when
+  // the list is full.
+  int AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation);
+  // A dictionary search over the packed text from p (at most 11 positions,
+  // to a separator from the fourth on or the street-name span's end) into
+  // the name list (type 2) or the alternative list (type 4), then the next
+  // word's own entries: the list's count; -1 without the dictionary; the
+  // search's status when it fails. Matches beyond a full list are dropped.
+  int SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation);
+  // The name matches of the word at p: its own entries, or a search for a
+  // word of at most two letters without entries; 0 for a word of digits,
+  // unrecognised characters or punctuation.
+  int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
+  // The name matches of the word at p, chosen by the shape of the word and
+  // its neighbours: the word's own entries (a three-letter ALLEY-like entry
+  // reaching the line's end skipped), a dictionary search, a number word,
+  // the fallback codes or the fixed entry 21 of a short unrecognised word.
+  // The name-match count; 0 when nothing was collected; 1 or 0 after a
+  // search giving 4 or more (1 while fewer than 4 carry flag 4).
+  int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
+                                StreetEvaluation& evaluation);
+  // The name codes of a one-letter word at p: for an unrecognised position
+  // the codes the reading table gives for its readings (the table lists
+  // none), else the single code 21 (any directional), each with score 100.
+  // The count; 0 for a word of more than one letter.
+  int FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& evaluation);
+  // Street-name starts: the words of the street line at which a street
+  // name may begin become street-name candidates of the street-match
+  // workspace. Words are indexes in the workspace's current group, entries
+  // those of the engine's lexicon list. Answers the candidate count.
+  int SelectStreetNameStarts(StreetSearchInput& input);
+  // The fallback on word w0 with count words from it.
+  void ApplyStartFallback(int w0, int count);
+  void FallbackGeneral(int w0, const LexiconEntry* entry, int count);
+  void FallbackDesignatorPair(int w0, const LexiconEntry& entry, int count);
+  void FallbackDesignator(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory10(int w0, const LexiconEntry& entry, int count);
+  void FallbackCategory1(int w0, const LexiconEntry& entry, int count);
+  int FallbackStartOffset(int word, int count) const;
+  void FallbackShortFirstWord(int w0);
+  void FallbackFiveOrMore(int w0, int count);
+  void FallbackDesignatorWords(int w0, int count);
+  int StartsForCategory0(const LexiconEntry& entry, int lastWord, int fromStart, int current,
+                         StreetSearchInput& input);
+  int StartsForCategory1(const LexiconEntry& entry, int lastWord, int letterPosition, int current);
+  int StartsAroundWord(int word, const LexiconEntry& entry);
+  int StartsFromWord(int current, int word, const LexiconEntry& entry, StreetSearchInput& input);
+  int StartsAtDirectionalPrefix(int word);
+  bool IsPlainWordAt(int word, int m) const;
+  bool FollowsHouseNumber(int word, StreetSearchInput& input);
+  // The rules of one entry of a word of several positions; true when the
+  // selection ends.
+  bool StartsForEntry(int word, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input);
+  void StartsForDesignator(int word, const LexiconEntry& entry);
+  bool StartsForCategory9(int word, const LexiconEntry& entry, StreetSearchInput& input);
+  void StartsForMailbox(int word, const LexiconEntry& entry);
+  void StartsForCategory8(int word);
+
+  // The street-name search of candidate i of the street-match workspace
+  // over the street-name lists of the ZIP Codes of zipList (null: the
+  // current ZIP Code): builds its key once, may insert one variant after
+  // it, and searches. 0, or -10, -11, -1, -6, 126, 106.
+  int search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough);
+  int RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips);
+  int NumericNameClass(const StreetNameCandidate& candidate) const;
+  // The key with its first p positions replaced by SIDE (second sub-code
+  // 13) or FRONT (2) and the separator after them dropped.
+  bool MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
+                           int& lengthChange) const;
+  // The ordinal suffix of a key's number made right, in place: b0 b1 the
+  // suffix's letters (last first), b2 the last digit, b3 the digit before.
+  static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
+  bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
+
+  // Refills the binary-match workspace's ZIP list for the accepted
+  // street-name candidates of the evaluation.
+  void RefillStreetZipList(const StreetNameEvaluation& ev);
   // Yes/no tests of the street-name match evaluation on the directory name
   // under test (directoryNameText and its codes) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word
   // outside its group reads as an empty word.
   // Decodes the match's packed name into the three name members.
   void SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset);
-  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
-  bool DirectoryNameContains(const std::string& text) const {
-    return directoryNameText.find(text) != std::string::npos;
-  }
   // The name has a blank and its last word is the text.
   bool LastNameWordIs(const std::string& text) const;
   // The input's first reading at p and the name's last character are an
@@ -1177,7 +1020,6 @@ class ZIP5 {
   bool IsOneWordVariant(int start, int delta) const;
   bool IsEightPointVariant(int start, int delta) const;
   bool SuffixWordDiffers(const WordAlternative& x, int flags, int p) const;
-  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
   // Sets the binary-match workspace's suffix-seen flag when a suffix entry
   // is among the word's first three.
   bool HasQualifyingSuffix(const WordAlternative& w);
@@ -1265,6 +1107,348 @@ class ZIP5 {
   CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
                                           const StreetSearchInput& input, int lastProcessedStatus,
                                           StreetNameCandidate& copy);
+
+  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
+  // ZIP Code the street bitmaps of the last line's streets carry that its
+  // first list does not hold (duplicates kept); answers the third list
+  // resolved.
+  ZipIndexList& BuildStreetZipList();
+  // Each searched ZIP Code the list holds is flagged and taken out of its
+  // resolved pairs.
+  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
+  // The street step for the street line whose street part starts at
+  // position start: the line's street-name entries are collected, pruned
+  // and searched in passes, and the best entry is stored as the lookup's
+  // street result. Answers 0, or the stored entry's code, when a result
+  // was stored from an entry; 1 when none was (the BFBUF's result code
+  // tells why, 0 leaving it to later steps); 2 when a search error or the
+  // time limit stopped it (result code 116-122 or 100). With a time-out
+  // check that reports expiry, MailProcessingTimeoutException is thrown
+  // after result code 120 is set.
+  int street_analysis(int start);
+  // Stores the entry as the lookup's street result: 0, or the entry's own
+  // code when it has one (then only the result code is set).
+  std::int32_t StoreStreetResult(const StreetNameCandidate& entry);
+  // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
+  // text and unit designator.
+  bool EntryConfirmedByDpv(const StreetNameCandidate& entry);
+  // Points secondPassEntry at the workspace's chosen entry when both of
+  // the lookup's re-check bytes are set, else clears it.
+  void PointSecondPassEntry(const vqm::LookupData& data);
+
+  // Street: the candidate ZIP Codes of a street match (street/candidates/).
+  // Word tests and repairs of the street line. A fraction's denominator
+  // reads 2 or 4, its numerator 1, 2 or 3.
+  // A fraction (denominator, then a blank, slash or unrecognised separator,
+  // then the numerator, in scan order) ends at p.
+  bool IsFractionAt(int p) const;
+  // The three-letter word is a fraction, p its first position.
+  bool IsFractionWord(const WordAlternative& w, int p, int wordLimit) const;
+  // A one-letter word followed by another begins a fraction written apart.
+  bool IsSpacedFraction(const WordAlternative& w, int wordLimit) const;
+  bool CanReadTwoOrFour(int p) const;
+  bool CanReadOneToThree(int p) const;
+  // Rewrites position w.first + k: its class, its first digit and packed
+  // reading byte to the code; the word's kind.
+  void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
+  // Under option 69, a slash in a four-character word at wordIndex becomes
+  // the digit 7 or unrecognised, unless a fraction lies around it.
+  void RepairSlashInWord(WordAlternative& w, int wordIndex);
+  // A number word (class-13 value 1-19 or 91-99) as its digits: into the
+  // evaluation's number text when target is set, else as its first number
+  // span. 1 when converted, else 0.
+  int NumberWordToDigits(const WordAlternative& w, StreetEvaluation& evaluation, bool target);
+  // When a punctuation word follows the first number span, the later spans
+  // of digits that end before it are removed with their values; the spans
+  // are then four again.
+  void DropNumericRecordsBeforeBreak(StreetEvaluation& evaluation);
+  // Whether the street line is split at a street start beside word w of
+  // group s (a and b the span [a - b, a] of the candidate): notes the start
+  // and the split state in the binary-match workspace; true when it sets
+  // the state to 2.
+  bool CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b);
+
+  // The add-on of a candidate ZIP's (add-on, primary number) pairs that DPV
+  // confirms with the match's unit: the one confirmed pair's, or the first
+  // in pair order when every pair shares the first one's number and several
+  // are confirmed; 0 when none can be chosen or there are no pairs.
+  std::int32_t ChooseConfirmedSecondary(const ZipCandidate& candidate);
+  // Keeps the pairs whose add-on lies in the carrier route of the first
+  // pair's add-on (in the lookup result's current ZIP Code); the first pair
+  // always stays.
+  void KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs);
+  // Whether DPV confirms the candidate ZIP's answer; true without asking
+  // while DPV is off or not ready. A confirmed answer becomes the binary
+  // match's work record; pairs that confirm nothing clear the candidate.
+  bool ConfirmZipCandidate(ZipCandidate& candidate);
+
+  // Whether the ZIP candidate scoring may take a chosen candidate: the
+  // street span's words (the last is the span's last word), the
+  // candidate, the format analyzer's and the workspace's veto words and
+  // the lexicon list.
+  bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
+                                std::int32_t formatVeto, std::int32_t workspaceVeto,
+                                const LexiconEntryList& lexicon) const;
+
+  // The steps around the binary street match of a candidate ZIP Code.
+  // Empties the search input and fills it again for the candidate: x is
+  // set for a cross-referenced street, r to the Puerto Rico fall-back's
+  // answer otherwise.
+  void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
+                             std::uint8_t& crossReferenced, std::uint8_t& rejected);
+  // The house number read for the street's record types: numeric forms,
+  // grid and text readings; the sum of the numeric spans and the grid and
+  // text finders' answers.
+  int EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The Puerto Rico fall-back of an exact street match that left no house
+  // number: the number is taken from the street-candidate matcher's first
+  // choice. True when the candidate is to be rejected or was served.
+  bool ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength);
+  // The AFBUF's secondary numbers into the workspace; the bytes copied.
+  std::int32_t CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf);
+  // A new pass of the binary match with the one-street value.
+  void ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet);
+  // Settles the chosen candidate after the binary match: the firm-name
+  // search, the input ZIP's default add-on, the special add-ons 10000 and
+  // 10002 and the record level that goes out (left as it is when no rule
+  // gives one).
+  void EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
+                            std::uint8_t& level, std::int32_t zip);
+  // Stores the outcome of the binary match in the candidate ZIP. The
+  // street-name match list must hold at least one entry.
+  void RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level);
+  // Records the outcome of a candidate ZIP in its match detail: the
+  // decided record, the number as entered and the matched range texts,
+  // and the secondary unit (from the input, the record or the street
+  // choice). first and spanLength give the street words the caller
+  // accepted (0, 0 for none). The number text may lose a trailing
+  // directional letter and gain its suffix.
+  void FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
+                             const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength);
+  // The house number's trailing letter is the street's directional (pre or
+  // post); allowLonger accepts a number longer than its saved length.
+  bool IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
+                                 bool allowLonger);
+  // The binary match's pool entries as processed candidates: the first
+  // into candidate zipIndex, each further one into a copy of it after the
+  // accepted ones (copies counts them); each gets the entry's record code,
+  // add-on and record, its outcome and its match detail, and is noted in
+  // the name's chosen list and the outcome. Without entries, an ambiguous
+  // match whose alternate record ranks as high as the leading one undoes
+  // the processed count and the candidate's answer. Answers 0,
+  // kPoolEndOfRecords when the pool is too full and one candidate was
+  // processed, or -3 when it is too full otherwise or a copy would need a
+  // 129th candidate ZIP.
+  static constexpr std::int32_t kPoolEndOfRecords = 1;
+  std::int32_t TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIndex, StreetSearchInput& input,
+                               std::int32_t& copies, StreetMatchOutcome& outcome);
+  // The end of one accepted candidate: a failed lookup (result not 0)
+  // leaves -6 for a time-out, else -12, in the workspace's result code;
+  // otherwise the binary match's result code becomes the name's, and 105,
+  // an ambiguous 124 (several processed, the alternate record of level 18
+  // and ambiguous) and -9 to -1 end the processing. True when the
+  // processing ends with code.
+  bool FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code);
+  // The time-out check before an accepted candidate: with a time-out check
+  // that reports expiry the line's result code becomes 120 and
+  // MailProcessingTimeoutException is thrown; without one, an expired
+  // engine sets 120 too and answers true with the binary match's result
+  // code.
+  bool AcceptedCandidateTimedOut(std::int32_t& code);
+  // The accepted candidates in order: each looked up in the directory
+  // with its street's profile, its house number read for the street's
+  // record types, checked against them and matched by the binary street
+  // match over each reading; the outcome recorded in the candidate. True
+  // when the call returns run.code at once; false when the summaries
+  // follow.
+  bool ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // Phases 4 and 5 of the evaluation: the accepted candidates processed,
+  // then the summaries filled; the call's answer.
+  int MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+                              StreetMatchSummary& chosen);
+  // The candidate remembered from an earlier pass, taken without a new
+  // match; true when the summaries follow at once.
+  bool TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index);
+  // The directory lookup of the candidate (a redirected street id taken)
+  // and the profile scan of its street; false when the candidate is to be
+  // finished without a match.
+  bool LookUpCandidateStreet(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The search inputs of the candidate's records: its house number read
+  // for the street's record types and the street-candidate matcher's
+  // choices compared. False when the candidate is passed over.
+  bool PrepareRecordInputs(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The candidate's street, number and ZIP Code against the record types
+  // the street holds; statuses 109, 110 and 125 in the binary-match
+  // workspace; may set the candidate's level.
+  RecordTypeVerdict RecordTypeGate(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
+  // The binary street match over each of the candidate's search inputs,
+  // the best percentage kept and the answer recorded in the candidate.
+  RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
+                                    AcceptedCandidateRun& run);
+  // The candidates the pool entries became (from place `first` of the
+  // processed list on) take the candidate's processing mark and, at level
+  // 12, the suffix their record confirms.
+  void MarkPooledCandidates(const ZipCandidate& zip, std::size_t first, AcceptedCandidateRun& run);
+  // The candidate takes the binary match's answer (code) for input R.
+  void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
+                           StreetSearchInput& r, AcceptedCandidateRun& run);
+  // The candidate ZIP of street-name entry `entry` (its listed slots, at
+  // most 128): scored, the best kept, ties broken by the preference tests
+  // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
+  // slot in the outputs); false when the outputs name the best without a
+  // clear choice (add-on 0). unique tells whether the chosen candidate is
+  // the single clear answer.
+  bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+                          std::int32_t& slot, bool& unique);
+  // The score of the candidate in slot k against the best slot b (-1 for
+  // none yet); 0 with stop set when option 30 ends the choice at once.
+  std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
+  // Fills the workspace's anchors of the stored entry on its line: the
+  // selected-candidate block and its unit match, the suffix, directional
+  // and postdirectional words, the numbers after the designators, the
+  // match word count, and the result's street line and record codes.
+  void RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line);
+  void RecordStreetWordPositions(const WordAlternative& start, std::int32_t line);
+  void RecordDesignatorNumbers(std::int32_t line);
+  void RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line);
+
+  // Street: the house numbers (street/numbers/).
+  // The readings around a street-name candidate.
+  // Completes a house number read with unreadable digits from the street's
+  // hundred-block data and the AFBUF's house-number readings: 0, or -1 when
+  // the street's lowest or highest number cannot be read or they disagree.
+  int CompleteHouseNumber(HouseNumberCompletion& request);
+
+  // The grid form of the house number whose first character is position a
+  // (the highest) and which covers n positions: its readings (at most four)
+  // into the search input; their number, or 2 (more than four readings), 3
+  // (a character no grid number holds, or more than one blank) or 4 (a
+  // length outside 2-10), the readings cleared.
+  int EncodeGridHouseNumber(int a, int n, StreetSearchInput& input) const;
+  // The text form of the house number whose first character is position a
+  // and which covers n positions: each character with its readings into
+  // the search input. 1, or 0 when more than four positions are trimmed
+  // away or more than 10 characters remain.
+  int CopyTextHouseNumber(int a, int n, StreetSearchInput& input);
+  // The house number of a street with grid (type-1) records, read from the
+  // positions in front of the street-name candidate's match (past a
+  // directional word when the street has directionals): the grid readings'
+  // count, their failure code (2, 3 or 4), or 0 when no number lies there
+  // or the street-start rule rejects it (the number then marked missing).
+  int FindGridHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The same for text (type-2) records: the characters are copied with
+  // their readings, a fraction after the number and a unit designator with
+  // its number written in front of it left out; a spelled-out number on the
+  // line's first word is taken as its length. 1 when a number was taken,
+  // else 0.
+  int FindTextHouseNumber(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The directionals the word at p may stand for, as predirectional
+  // alternatives with their slots (at most 8): its directional (class-1)
+  // matches that start where its first does and score at least as well,
+  // or, for an unrecognised one-character word, the directionals its
+  // readings suggest. Words of digits or punctuation give none. The count.
+  int CollectAlternativeMatches(const ZipCandidate& zip, int p, const ::WordGroup& group, StreetSearchInput& input);
+  // The directional matches of the word at p as predirectional
+  // alternatives, for a word that is not digits, unrecognised or
+  // punctuation: their count.
+  int CollectDirectionalMatchesAt(int p, const ::WordGroup& group, StreetSearchInput& input);
+  // A one-character word whose next word has one character, with a word
+  // before that, and whose character reads as a denominator (2 or 4).
+  bool IsSplitFractionAt(const WordAlternative& w, int wordCount) const;
+  // A spelled-out house number (the word's first match is an unflagged
+  // number word of value 1-19 or 91-100) becomes the single reading of the
+  // input. 1 when taken, else 0.
+  int ReadNumberWord(const WordAlternative& w, StreetSearchInput& input);
+  // Hands the street-candidate matcher the input span that may hold the
+  // primary number and unit beside the street-name candidate (the words
+  // up to a unit designator, at most 10 positions), or lets it compare its
+  // candidates. A number sharing the street name's word with more than 10
+  // positions left in it is marked missing instead.
+  void EvaluateNumberForms(const ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The number spans beside a street-name candidate (at most four, each with
+  // its digit readings) into the evaluation's first decoded records, plus
+  // (the further evaluations of a street record are not part of it): the
+  // span count, 0 when
+  // the candidate has no usable number, 1 with a placeholder span when the
+  // walk gives up. The candidate's offset moves past a skipped word.
+  int EvaluateNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
+  int FindPrimaryNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation);
+
+  // The digit readings of a number span: every combination of its
+  // positions' digit readings (at most 4) into its reading characters, its
+  // positions' packed text in print order and each reading packed two
+  // digits a byte, kDecodedReadingStride bytes apart. Answers the reading
+  // count; a CollectFailure when the span cannot be read (more than 9
+  // positions, too many readings, past the table); 0, without readings,
+  // for a span of more than 10 positions or none.
+  int ReadNumberSpan(DecodedStreetRecord& span) const;
+  // With a single number span: a letter at its lowest position (the
+  // number's last printed character) is split off as a second span of one
+  // position, which becomes the hyphen position; otherwise, under option 0,
+  // a '/' at its highest position is dropped. Answers the span count.
+  int CorrectSingleNumberSpan(StreetEvaluation& evaluation) const;
+
+  // Every form of the primary number (the first four) is unreadable; no
+  // forms: whether the second trailing flag is not 1. Writes each tested
+  // form's unreadable digits.
+  bool IsNumberUnreadable(StreetSearchInput& input);
+
+  // The numeric forms of the house number: the number spans beside the
+  // street-name candidate, with their digit readings, as the input's forms.
+  // Answers the number of spans.
+  int ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+
+  // Street: house numbers against text ranges (street/ranges/).
+  // The house number against a text-range entry of a type-2 street record:
+  // 0 no match, 1 a match, 2 a match that absorbed the input's leading '0'
+  // more than once. pattern takes the bound pattern (1-5), span the span of
+  // the varying part; choiceAdded is set when the number's suffix was
+  // handed to the street candidate matcher as a choice of its own. An
+  // entry shorter than 26 bytes never matches.
+  int MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
+                     StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount);
+  // The varying digit run k against the input's digit reading from
+  // consumed on, count positions expected; the zero variant keeps the
+  // runs' leading '0's. consumed moves past the positions compared.
+  int MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+                      std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
+                      std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
+                      std::int32_t matchCount, bool zeroVariant);
+  // Letter run k from bound position start against the letter reading;
+  // fraction is set when the bounds leave room for the input's fraction.
+  int MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
+                     std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input);
+  int MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+                           StreetSearchInput& input);
+  int MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                              const TextRangeBound& high, StreetSearchInput& input);
+  int MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+                            StreetSearchInput& input, std::int32_t& choiceAdded);
+  // The input's suffix text becomes the characters of the letter
+  // alternatives at letter-reading position n.
+  void StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input);
+
+  // Street: the ZIP+4 assignment (street/assignment/).
+  // The add-on of house number a in a range entry (the free
+  // ComputeRangeAddon); a marker code's value goes to the current result.
+  RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
+                               std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh);
+
+  // Appends a record of the street the candidate stands for, in ZIP Code
+  // zip, with a copy of the candidate's primary record locator, the ZIP
+  // Code's street-name list and whether the street record (the located one
+  // when none is given) is a two-slot record. In wide street data the
+  // record's city key goes to the candidate's key text (six characters),
+  // and the record takes the state and finance number of the ZIP Code's
+  // city with that key.
+  void RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate,
+                                const std::uint8_t* record = nullptr);
+  // Appends a range with the kind (the matched entry's parity bits, 0 for a
+  // room record), the detail's add-on span and the range's high-end and
+  // low-end texts to the last street recorded; dropped when none is.
+  void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
+                              const std::string& lowText);
+
   // The ZIP+4 assignment of a street record of the current ZIP Code (the
   // candidate pool header's): the add-on and delivery point the house
   // number selects, into the detail. Answers 0, 17, 33, 49 or 57, with bit
@@ -1362,7 +1546,6 @@ class ZIP5 {
   // 1 when one of the number's record-type flags differs from the kept
   // ones, else 0.
   std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
-  StreetSelection streetSelection;
   // The ZIP+4 assignment for the street selected in the binary-match
   // workspace's ZIP Code: the dispatcher's answer in the workspace's
   // chosen candidate, else the add-on of the street's header detail record
@@ -1398,36 +1581,6 @@ class ZIP5 {
   // as the mode of its related ranges.
   std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
                                  std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
-  // Matching the house number against the text ranges of type-2 street
-  // records: the state of the entry under test, and the matchers.
-  TextRangeMatchState textRangeMatch;
-  // 0 no match, 1 a match, 2 a match that absorbed the input's leading '0'
-  // more than once. pattern takes the bound pattern (1-5), span the span of
-  // the varying part; choiceAdded is set when the number's suffix was
-  // handed to the street candidate matcher as a choice of its own. An
-  // entry shorter than 26 bytes never matches.
-  int MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
-                     StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount);
-  // The varying digit run k against the input's digit reading from
-  // consumed on, count positions expected; the zero variant keeps the
-  // runs' leading '0's. consumed moves past the positions compared.
-  int MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                      std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
-                      std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
-                      std::int32_t matchCount, bool zeroVariant);
-  // Letter run k from bound position start against the letter reading;
-  // fraction is set when the bounds leave room for the input's fraction.
-  int MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
-                     std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input);
-  int MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                           StreetSearchInput& input);
-  int MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                              const TextRangeBound& high, StreetSearchInput& input);
-  int MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                            StreetSearchInput& input, std::int32_t& choiceAdded);
-  // The input's suffix text becomes the characters of the letter
-  // alternatives at letter-reading position n.
-  void StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input);
   // The results of an accepted text range: the parity and the input's
   // word, the matched low and high texts into the binary-match workspace,
   // the output number text into the input (patterns 1 and 2) and the
@@ -1438,228 +1591,112 @@ class ZIP5 {
                              std::uint32_t value, std::uint8_t parity, int mode, int pattern,
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
-  // The bounds of the text-range entries met so far, split into runs and
-  // classified, kept by their twenty codes.
-  TextBoundCache textBoundCache;
-  // Whether the ZIP candidate scoring may take a chosen candidate: the
-  // street span's words (the last is the span's last word), the
-  // candidate, the format analyzer's and the workspace's veto words and
-  // the lexicon list.
-  bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
-                                std::int32_t formatVeto, std::int32_t workspaceVeto,
-                                const LexiconEntryList& lexicon) const;
 
-  // The add-on and delivery point a match gives the result (options 63
-  // and 64 take an add-on printed on the input, option 13 keeps a listed
-  // one); line and kind go to DeliveryPointFromLine.
-  void DecideAddonAndDeliveryPoint(int line, int kind);
-  void DecideAddonWithoutInputOptions(int line, int kind);
-  // The result's record type letter from the kind of the best format.
-  void SetResultRecordTypeFromKind();
-  // The delivery point (0-99) the last two digits of a number on the line
-  // give, the units digit being the word's first position; 99 without
-  // one. Kinds 1 and 4 read the line's last word, others its first.
-  int DeliveryPointFromLine(int line, int kind);
-  // The word DeliveryPointFromLine reads; null for a line not in use.
-  const WordAlternative* DeliveryPointWord(int line, int kind);
+  // Street: secondary numbers and units (street/secondary/).
+  // Secondary numbers in the form of their directory range. Mode 0 reads the
+  // choice's text, modes 1 and 2 the workspace's input secondary, mode 3 the
+  // output record's input secondary (characters, after the padding zeros).
+  // The low and high texts are codes (characters in mode 3); a high count
+  // of 0 means the record has no high end. The text handed on goes to the
+  // choice's spareText with the write flag, else to the workspace's output
+  // secondary; mode 3 writes its result into the record's secondary.
+  void FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
+                             const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
+                             bool write, StreetChoice* choice, SecondaryOutputRecord* record,
+                             std::uint8_t workspaceByte);
+  // Unpacks a record's packed low and high secondary texts (nothing without
+  // a low text), keeps their raw bytes in the workspace and formats.
+  void DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh, std::int32_t mode,
+                             bool strip, bool replace, bool write, std::uint8_t workspaceByte,
+                             StreetChoice* choice, SecondaryOutputRecord* record);
 
-  // The class of an input position, with the separators and punctuation
-  // classes 6 and 9-13 answering 0; 0 outside the table.
-  int PositionClassCode(int position) const;
-  // The urbanization of a Puerto Rico address (the AFBUF's urbanization
-  // words, code and flag, the result's urbanization name and line), and
-  // the street start moved past it.
-  void HandlePuertoRicoUrbanization();
-  // Adds the line when a word has an urbanization entry; adds it again,
-  // with the positions before a CALLE or '-' word and at the line's end,
-  // when its first word has one.
-  void CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
-                               int& lineEndPosition);
-  bool IsUrbanizationCandidate(const std::vector<int>& lines, int group) const;
-  void StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
-                         const std::string& name);
-  // What carries over from line to line of the urbanization search.
-  struct UrbanizationSearchState {
-    int recordedScore = 0;
-    int recordedQuality = 0;
-    int bestScore = 0;
-    int bestLength = 0;
-  };
-  enum class UrbanizationLineOutcome { kNextLine, kChosen, kEndStep };
-  void SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
-                               std::span<const std::uint8_t> names, ZipIndexList& cityZips);
-  UrbanizationLineOutcome EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
-                                                      std::span<const std::uint8_t> names, ZipIndexList& cityZips,
-                                                      UrbanizationSearchState& s);
-  bool UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const;
+  // Scans of a group of secondary records (the holdout entries of one range
+  // of the current street data, count of them). Raw add-ons are the stored
+  // four BCD digits read big-endian.
+  // 1 when a record carries a secondary range (flag 0x02), else 0.
+  std::int32_t HasSecondaryRecords(const std::uint8_t* group, std::int32_t count);
+  // The raw add-on of the first record with flags 0x01 and 0x02 clear and
+  // 0x10 set whose designator code is code; its index into index. 0 when
+  // none does, the index left alone.
+  std::uint16_t FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
+                                         std::int32_t& index);
+  // The raw add-on of the first record with none of 0x01, 0x02 and 0x10;
+  // its index into index. 0 when none does, the index left alone.
+  std::uint16_t FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index);
 
-  // The searches the control kinds hand their line to: the street
-  // analysis, the PO Box, rural-route and military searches (position in,
-  // 0 matched, 1 not, 2 stop; the match in the BFBUF), and the rural-route
-  // match in a moved ZIP Code (-1 none, else the record type code). A
-  // search not set answers 1 (-1 for the rematch).
-  struct KindSearches {
-    std::function<int(int position)> street;
-    std::function<int(int position)> poBox;
-    std::function<int(int position)> route;
-    std::function<int(int position)> military;
-    std::function<int(std::int32_t zip)> routeRematch;
-  };
-  KindSearches kindSearches;
-  // The searches the engine fills kindSearches with when it is made
-  // (WireKindSearches): the street step, the PO Box step and the
-  // rural-route line step with their outcome copied into the BFBUF's
-  // match, the military line step, and the route walk of one ZIP Code for
-  // a moved route.
-  void WireKindSearches();
-  int PoBoxSearch(int position);
-  // The matched PO Box line and its box-number word, for the extraneous
-  // text of the line.
-  void RecordBoxNumberAnchors();
-  int RuralRouteSearch(int position);
-  int MilitarySearch(int position);
-  std::int32_t RuralRouteRematch(std::int32_t zip);
-  // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
-  // route, 8 military), the city-naming byte and the nine per-search
-  // counters.
-  std::int32_t controlKind = 0;
-  std::uint8_t cityNaming = 0;
-  std::array<std::int32_t, 9> searchCounters{};
-  void ClearSearchCounters() { searchCounters.fill(0); }
-  // The counts of the statistics report, made only under option 4.
-  std::unique_ptr<EngineCounters> engineCounters;
+  // The directory's code of a secondary designator word: 0x40 with the
+  // level table's code for the exact words LBBY, UPPR, LOWR, BSMT, PH and
+  // FL, 0x80 with the unit table's code for any other word; 0 when the
+  // table has no entry of the word's whole length.
+  std::int32_t EvaluateDesignator(const char* word);
 
-  // The second control step: the line formats of the delivery lines tried
-  // kind by kind until one matches, then the finishing of the kind.
-  void b_control_processor(vqm::LookupData* data);
-  int CollectFormatCandidates(IntQuad* candidates, int skip);
-  void OrderFormatCandidates(IntQuad* candidates, int* order, int count);
-  // 0 finished, 1 skip the candidate, 2 stop the walk, 3 try kind.
-  int FormatToControlKind(int format, int& kind, int& history, int line, int position);
-  int LineHasClass4Word(int line);
-  // One control kind's try on the line from position: 0 matched, 1 and 3
-  // not matched (3: no candidate ZIP Code), 2 stop, -2 refused.
-  int ProcessControlKind(int kind, int line, int position, int& streetLine);
-  int PrepareKindZips(int kind);
-  int ZipHasKindData(int kind, int zip);
-  int AnalyzeStreetLine(int kind, int line, int position, int& streetLine);
-  // A general-delivery (9999) or postmaster (9998) line: 0 matched, 1 not.
-  int ProcessGeneralDelivery(int line);
-  // Appends every ZIP Code whose bit (0-99) is set in the prefixes'
-  // 13-byte bitmaps; the number appended.
-  static int AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
-                                   const std::array<std::uint8_t, 13>* bitmaps, int count);
-  // Closes the control step: a doubtful last line, the ZIP-move retries,
-  // the city of the result, the default ZIP+4 of a ZIP-only answer and the
-  // termination code.
-  void FinishControlKind(int kind);
-  // The street retry in a moved ZIP Code: prepared (its start position
-  // answered), kept, or given up with the saved ZIP Code put back.
-  std::int32_t PrepareMovedZipRetry();
-  void KeepMovedMatch(LookupResult& saved);
-  void RestoreMovedZip(std::int32_t zip);
+  // Secondary candidates: the check of one against the input's secondary
+  // number, the detail made of one, and the pickers that choose one among
+  // those a walk collected. Candidate vectors hold at most 32 snapshots;
+  // count is the number of them to look at.
+  // Builds the candidate's secondary text from the input (from the match's
+  // first byte on) and keeps the better of it and the held one; the
+  // delivery digits go to remainderScore (-1 for none) and the text to
+  // remainderText. True when the digits lie in 0-99.
+  bool CheckSecondaryCandidate(StreetCandidate& candidate, const std::string& input, const std::string& work,
+                               std::int32_t length);
+  // A detail of the candidate: integer add-on, delivery digits and text,
+  // the range texts; its designator code becomes the chosen one.
+  StreetRecordDetail DetailFromCandidate(const StreetCandidate& candidate);
+  // Converts a collected detail's raw add-ons and marks whether its record's
+  // designator agrees with the expected one (0 or 200: with the input's).
+  void PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recordCode, std::int32_t expectedCode);
+  StreetRecordDetail PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                         const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                       const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
+  StreetRecordDetail PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
+                                       StreetCandidate& out);
+  // The one candidate DPV confirms (at once one whose text is to be
+  // converted); several confirmed and no tie-break: empty and ambiguous.
+  StreetRecordDetail PickDpvConfirmed(std::int32_t zip, std::int32_t count,
+                                      const std::vector<StreetCandidate>& candidates, StreetCandidate& out,
+                                      const std::string& primary);
+  // The index of the candidate that fits the input's secondary best among
+  // equally confirmed ones; index untouched when none does.
+  void ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
+                                  const std::vector<StreetCandidate>& candidates);
+  // Copies the reading of the first detail with the add-on into target.
+  static void CopyStreetChoiceByAddOn(const std::list<StreetRecordDetail>& details, StreetRecordDetail& target,
+                                      std::uint32_t addOn);
+  // Appends the candidate's secondary range under the last primary range
+  // recorded, when range information was asked for.
+  void ReportSecondaryRange(const StreetCandidate& candidate, const std::uint8_t* group, std::uint8_t closing);
+  // The secondary walk of a street record's block of secondary records:
+  // the detail whose add-on answers the input's secondary number (add-on 0
+  // when none does). foundOut is set to 1 when the input's own add-on
+  // confirmed a record, defaultOut when a default record matched;
+  // bestCandidate receives the best snapshot when exactly one default unit
+  // record matched.
+  StreetRecordDetail process_room_binary(const std::uint8_t* block, std::int32_t count, std::int32_t zip,
+                                         std::int32_t& foundOut, std::int32_t& defaultOut,
+                                         const std::string& primaryNumber, StreetCandidate& bestCandidate);
+  // The packed low and high values of a matched secondary record into the
+  // workspace, and the input's secondary in the record's form.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
+                             const StreetChoice& reading);
+  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
+  // the workspace's input secondary), with the comparison pass or, for a
+  // box range, whether it matched as kind 7.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  // The SuiteLink suite (its number, which may be emptied, and designator
+  // word) walked through the groups as the input's secondary would be: a
+  // record that holds it makes the result a high-rise exact match with the
+  // record's add-on and delivery digits; failing that, a record of the
+  // suite's designator without a range gives its add-on with point 99.
+  void AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
+                                const std::string& suiteDesignator);
 
-  // The steps of FinishControlKind.
-  struct CityKeyChoice {
-    std::int32_t city = -1;
-    std::int32_t state = -1;
-  };
-  void RetryInMovedZip(int kind);
-  // The street retry after a move: a match in keptZip becomes the result
-  // (saved with it); otherwise the result answers restoredZip alone.
-  bool RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip);
-  void ChooseResultCity();
-  void StoreDefaultCity(std::int32_t zip, std::int32_t state);
-  void ChooseCityOfZipKindOne(std::int32_t zip);
-  void ChooseCityOfOtherZipKind(std::int32_t zip);
-  void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
-  void FinishWithoutDeliveryMatch(int kind);
-  void FinishZipOnlyAnswer(int kind);
-  void RetryMovedAddons();
-  void FinishUnusableLastLine();
-  // The steps of the control kind processing.
-  int PrepareStreetZips();
-  // The position of the box number after the line's PO Box word; 0 none.
-  int PoBoxPositionOnLine(int line);
-  // The early-warning check of a street match on the line: true when the
-  // match was dropped (termination code 128).
-  bool RunEwsCheck(int line);
-  // The ZIP Code a general-delivery line of the last line's city goes to:
-  // its general-delivery ZIP Code (the lower of two), or the one of the
-  // city's ZIP Codes; 0 when none or several.
-  std::int32_t ChooseGeneralDeliveryZip();
-  // The work text of a format-15 line (the word after a class-19 word)
-  // into the result, with that word's first position, length and index.
-  void TakeWorkTextOfLine(int line);
-  struct WorkTextWord {
-    int first = 0;
-    int length = 0;
-    int index = 0;
-  };
-  WorkTextWord workTextWord;
-  // Whether a street candidate's line above the first may be tried: 1
-  // usable, 2 rejected, by the shape of its first word.
-  int DecideLineMemo(int line);
-  // The steps of the second control step; walk positions are indexes of
-  // the walk order, kWalkFinished when a line finished the step.
-  static constexpr int kWalkFinished = -2;
-  void NoteSecondaryDesignators(int line);
-  int WalkFormatCandidates(struct ControlWalk& walk);
-  void FinishGeneralDeliveryLine(int format, int kind);
-  int RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r);
-  void FinishAfterWalk(struct ControlWalk& walk);
-  void DecideAfterLeavingWalk(struct ControlWalk& walk, int i);
-  // The steps around the binary street match of a candidate ZIP Code.
-  // Empties the search input and fills it again for the candidate: x is
-  // set for a cross-referenced street, r to the Puerto Rico fall-back's
-  // answer otherwise.
-  void PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
-                             std::uint8_t& crossReferenced, std::uint8_t& rejected);
-  // The house number read for the street's record types: numeric forms,
-  // grid and text readings; the sum of the numeric spans and the grid and
-  // text finders' answers.
-  int EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
-  // The numeric forms of the house number: the number spans beside the
-  // street-name candidate, with their digit readings, as the input's forms.
-  // Answers the number of spans.
-  int ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
-  // The Puerto Rico fall-back of an exact street match that left no house
-  // number: the number is taken from the street-candidate matcher's first
-  // choice. True when the candidate is to be rejected or was served.
-  bool ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength);
-  // The AFBUF's secondary numbers into the workspace; the bytes copied.
-  std::int32_t CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf);
-  // A new pass of the binary match with the one-street value.
-  void ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet);
-  // Settles the chosen candidate after the binary match: the firm-name
-  // search, the input ZIP's default add-on, the special add-ons 10000 and
-  // 10002 and the record level that goes out (left as it is when no rule
-  // gives one).
-  void EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
-                            std::uint8_t& level, std::int32_t zip);
-  // Stores the outcome of the binary match in the candidate ZIP. The
-  // street-name match list must hold at least one entry.
-  void RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level);
-  // Set when a special add-on was dropped; the firm search's range block.
-  std::uint8_t droppedAddOn = 0;
-  std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
-  FirmSearchArea firmSearchArea;
-  // The engine's private-mailbox flag, and the choice mode (the unit is
-  // taken from the street choice).
-  std::uint8_t privateMailbox = 0;
-  std::uint8_t choiceMode = 0;
-  // Records the outcome of a candidate ZIP in its match detail: the
-  // decided record, the number as entered and the matched range texts,
-  // and the secondary unit (from the input, the record or the street
-  // choice). first and spanLength give the street words the caller
-  // accepted (0, 0 for none). The number text may lose a trailing
-  // directional letter and gain its suffix.
-  void FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
-                             const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength);
-  // The house number's trailing letter is the street's directional (pre or
-  // post); allowLonger accepts a number longer than its saved length.
-  bool IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
-                                 bool allowLonger);
   // The unit and the second unit exchanged: texts, lengths, and the unit
   // kind with the second designator code.
   static void SwapUnitTexts(StreetMatchDetail& detail);
@@ -1674,160 +1711,8 @@ class ZIP5 {
                         std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
   // The private-mailbox flag is set and option 26 is on.
   bool PrivateMailboxCollection() const;
-  // The binary match's pool entries as processed candidates: the first
-  // into candidate zipIndex, each further one into a copy of it after the
-  // accepted ones (copies counts them); each gets the entry's record code,
-  // add-on and record, its outcome and its match detail, and is noted in
-  // the name's chosen list and the outcome. Without entries, an ambiguous
-  // match whose alternate record ranks as high as the leading one undoes
-  // the processed count and the candidate's answer. Answers 0,
-  // kPoolEndOfRecords when the pool is too full and one candidate was
-  // processed, or -3 when it is too full otherwise or a copy would need a
-  // 129th candidate ZIP.
-  static constexpr std::int32_t kPoolEndOfRecords = 1;
-  std::int32_t TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIndex, StreetSearchInput& input,
-                               std::int32_t& copies, StreetMatchOutcome& outcome);
-  // The end of one accepted candidate: a failed lookup (result not 0)
-  // leaves -6 for a time-out, else -12, in the workspace's result code;
-  // otherwise the binary match's result code becomes the name's, and 105,
-  // an ambiguous 124 (several processed, the alternate record of level 18
-  // and ambiguous) and -9 to -1 end the processing. True when the
-  // processing ends with code.
-  bool FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code);
-  // The time-out check before an accepted candidate: with a time-out check
-  // that reports expiry the line's result code becomes 120 and
-  // MailProcessingTimeoutException is thrown; without one, an expired
-  // engine sets 120 too and answers true with the binary match's result
-  // code.
-  bool AcceptedCandidateTimedOut(std::int32_t& code);
-  // The accepted candidates in order: each looked up in the directory
-  // with its street's profile, its house number read for the street's
-  // record types, checked against them and matched by the binary street
-  // match over each reading; the outcome recorded in the candidate. True
-  // when the call returns run.code at once; false when the summaries
-  // follow.
-  bool ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run);
-  // Phases 4 and 5 of the evaluation: the accepted candidates processed,
-  // then the summaries filled; the call's answer.
-  int MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
-                              StreetMatchSummary& chosen);
-  // The candidate remembered from an earlier pass, taken without a new
-  // match; true when the summaries follow at once.
-  bool TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index);
-  // The directory lookup of the candidate (a redirected street id taken)
-  // and the profile scan of its street; false when the candidate is to be
-  // finished without a match.
-  bool LookUpCandidateStreet(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
-  // The search inputs of the candidate's records: its house number read
-  // for the street's record types and the street-candidate matcher's
-  // choices compared. False when the candidate is passed over.
-  bool PrepareRecordInputs(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
-  // The candidate's street, number and ZIP Code against the record types
-  // the street holds; statuses 109, 110 and 125 in the binary-match
-  // workspace; may set the candidate's level.
-  RecordTypeVerdict RecordTypeGate(ZipCandidate& zip, StreetSearchInput& input, AcceptedCandidateRun& run);
-  // The binary street match over each of the candidate's search inputs,
-  // the best percentage kept and the answer recorded in the candidate.
-  RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
-                                    AcceptedCandidateRun& run);
-  // The candidates the pool entries became (from place `first` of the
-  // processed list on) take the candidate's processing mark and, at level
-  // 12, the suffix their record confirms.
-  void MarkPooledCandidates(const ZipCandidate& zip, std::size_t first, AcceptedCandidateRun& run);
-  // The candidate takes the binary match's answer (code) for input R.
-  void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
-                           StreetSearchInput& r, AcceptedCandidateRun& run);
-  // The street step's ZIP lists. The BFBUF's third ZIP list gains every
-  // ZIP Code the street bitmaps of the last line's streets carry that its
-  // first list does not hold (duplicates kept); answers the third list
-  // resolved.
-  ZipIndexList& BuildStreetZipList();
-  // Each searched ZIP Code the list holds is flagged and taken out of its
-  // resolved pairs.
-  void ExcludeSearchedZips(ZipIndexList& list, const std::list<std::int32_t>& searched);
-  // The candidate ZIP of street-name entry `entry` (its listed slots, at
-  // most 128): scored, the best kept, ties broken by the preference tests
-  // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
-  // slot in the outputs); false when the outputs name the best without a
-  // clear choice (add-on 0). unique tells whether the chosen candidate is
-  // the single clear answer.
-  bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
-                          std::int32_t& slot, bool& unique);
-  // The score of the candidate in slot k against the best slot b (-1 for
-  // none yet); 0 with stop set when option 30 ends the choice at once.
-  std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
-  // The workspace's preset street while the lookup has one, else null.
-  StreetNameCandidate* presetStreet = nullptr;
-  // The street step for the street line whose street part starts at
-  // position start: the line's street-name entries are collected, pruned
-  // and searched in passes, and the best entry is stored as the lookup's
-  // street result. Answers 0, or the stored entry's code, when a result
-  // was stored from an entry; 1 when none was (the BFBUF's result code
-  // tells why, 0 leaving it to later steps); 2 when a search error or the
-  // time limit stopped it (result code 116-122 or 100). With a time-out
-  // check that reports expiry, MailProcessingTimeoutException is thrown
-  // after result code 120 is set.
-  int street_analysis(int start);
-  // Stores the entry as the lookup's street result: 0, or the entry's own
-  // code when it has one (then only the result code is set).
-  std::int32_t StoreStreetResult(const StreetNameCandidate& entry);
-  // Fills the workspace's anchors of the stored entry on its line: the
-  // selected-candidate block and its unit match, the suffix, directional
-  // and postdirectional words, the numbers after the designators, the
-  // match word count, and the result's street line and record codes.
-  void RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line);
-  void RecordStreetWordPositions(const WordAlternative& start, std::int32_t line);
-  void RecordDesignatorNumbers(std::int32_t line);
-  void RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line);
-  // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
-  // text and unit designator.
-  bool EntryConfirmedByDpv(const StreetNameCandidate& entry);
-  // The street entry this engine chose in its first pass, when the lookup
-  // asks for it to be re-verified (both re-check bytes set); null
-  // otherwise. Each engine keeps its own, so engines that run at once
-  // never see each other's entry.
-  const StreetNameCandidate* secondPassEntry = nullptr;
-  // Points secondPassEntry at the workspace's chosen entry when both of
-  // the lookup's re-check bytes are set, else clears it.
-  void PointSecondPassEntry(const vqm::LookupData& data);
-  // The street step's switches: only results whose two scores agree at
-  // the exact level are taken (strict), and no pass over the ZIP Codes of
-  // the last line's street bitmaps (list-three off).
-  std::uint8_t strictByte = 0;
-  std::uint8_t listThreeOff = 0;
 
-  // The OCR detail record of the finished lookup (detail_record.h): blank,
-  // then the matched address by the match's record type, the readings of
-  // the two lines above its line, and the ZIP Code and add-on. mode is the
-  // inquiry's reading mode (1 and 2 add confusion alternatives, 3 reorders
-  // readings, 1, 2 and 4 mend I/L and O/0 in the secondary number). Every
-  // field is written within its width. Answers 0.
-  int FormatOutputFields(DetailRecord& record, int mode);
-  // Primary number to post-directional into the address area (fields is
-  // the record from its primary-number field on); answers the delivery
-  // line.
-  int FormatPrimaryFields(char* fields);
-  // The secondary number: form 1 into the primary-number field, form 0
-  // into the designator, secondary and second-reading fields. Answers the
-  // secondary line, 0 when nothing was written.
-  int FormatSecondaryFields(char* fields, int form);
-  // The fraction that follows the number at the input position ("1/2")
-  // into out (4 bytes); empty when there is none.
-  void FractionAfter(char* out, int position);
-  // The first, second and third readings of input line `line` and of the
-  // line above it, when there is one, into their reading fields.
-  void FillLineReadings(DetailRecord& record, int line, int mode);
-  // Confusion alternatives of reading modes 1 and 2 over the three reading
-  // texts of a line (60 places each).
-  static void AddReadingAlternativesA(char* first, char* second, char* third);
-  static void AddReadingAlternativesB(char* first, char* second, char* third);
-  // A numeral read as I's split by blanks ("I II") is joined ("III").
-  static void JoinSplitNumeral(char* first, char* second, char* third, int position);
-  static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
-
-  // The line-form phrase the control processing found.
-  LineFormRecord lineForm;
-
+  // Result: the standardization and the extraneous text (result/standardization/).
   // The extraneous text of the current result: the words of its address
   // line that no address component used, in reading order. firstFlag is
   // set when the text is a whole segment of the line needing no cleaning;
@@ -1862,117 +1747,46 @@ class ZIP5 {
   bool HasUnitDesignatorEntry(const WordAlternative& w) const;
   bool HasLevelDesignatorEntry(const WordAlternative& w) const;
   bool HasSuffixEntry(const WordAlternative& w, int mode) const;
-  // The line that carried two address forms, and what the matching leaves
-  // for the standardized output.
-  LineSplitRecord lineSplit;
-  StandardizationInputs standardizationInputs;
-  // The 30-character rule of the delivery line, on by default.
-  void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
 
-  // The parsed input of a matched lookup: what the parse found in the
-  // caller's input, component by component, as plain texts in the current
-  // result's parsed block (each cut to its field's width less one). Timed
-  // "SetTheParsedInput"; the lookup data is passed on to the street-name
-  // rule, which does not read it. The match itself is not changed; the
-  // street-name rule may move the street-name, suffix and predirectional
-  // spans and the street line, the secondary and unit rules clear the
-  // marks they reject, and the primary-number rule may extend the matched
-  // primary number by a letter.
-  void SetTheParsedInput(vqm::LookupData* data);
-  // The extraneous text into the parsed block: a text that is only "#",
-  // "-", ")", "!", "?", "- " or "( )" becomes empty; unless wholeSegment is
-  // set the text is cleaned (CleanExtraneousText); at most 63 characters
-  // are kept.
-  void StoreExtraneousText(std::string text, bool wholeSegment);
-  // The component rules, each reading the current result.
-  std::string ParsedStreetName(vqm::LookupData* data);
-  std::string RebuildStreetName();
-  std::string ParsedPrimaryNumber();
-  std::string ParsedPrimaryNumberCopy();
-  std::string PrimaryNumberFromWords();
-  std::string PrimaryNumberFromLineEnd();
-  std::string ParsedSecondaryNumber();
-  std::string SecondaryNumberFromChoices();
-  std::string ParsedUnitDesignator();
-  std::string ParsedCity();
-  std::string ParsedSuffix();
-  std::string ParsedSuffixText();
-  std::string FindSuffixAfterStreet();
-  std::string ParsedPredirectional();
-  std::string ParsedPredirectionalText(bool standardForm);
-  std::string FindPredirectionalText();
-  std::string ParsedPostdirectional();
-  std::string ParsedPostdirectionalText();
-  // The unit and level designator abbreviations of a code's low six bits;
-  // empty when the table has none (a level text is at most 4 characters).
-  static std::string UnitDesignatorText(int code);
-  static std::string LevelDesignatorText(int code);
   // Drops from the extraneous text what merely repeats the match: the
   // matched primary or secondary number, the city, state and ZIP Code, the
   // matched suffix and directional. When removing city, state or ZIP Code
   // text leaves something over, the text comes back as it came in.
   void CleanExtraneousText(std::string& text);
-  // The word has a directional lexicon entry (code 1, not flagged 4), and
-  // such a word whose text is a directional spelling.
-  bool HasDirectionalEntry(const WordAlternative& w) const;
-  bool IsSpelledDirectional(const WordAlternative& w) const;
 
-  // The lookup pipeline. One whole lookup of data: the engine and the
-  // result reset, the address processed (ProcessAddress directly for mode
-  // 0, else through its virtual slot), the result finished, the LACSLink
-  // and DPV steps, at most one second pass, the standardization (option
-  // 17), the OCR detail record when one is given (requestType is the
-  // inquiry's), the ratings, the statistics when report is set, and the
-  // time stamp. A time-out ends the pass under way and the lookup goes on
-  // after it; any other exception leaves the call. An early end (no input
-  // lines under option 38, a lookup answered on the nine-digit path)
-  // leaves the result without a time stamp. On every way out the PO Box
-  // and rural-route blocks the lookup held are given back.
-  void LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
-                 DetailRecord* detail, std::int32_t mode, bool report);
-  // The directory-data error code of this engine's lookup (0 none). A
-  // recorded code is also copied to the process-wide error record that
-  // z4geterror reads; clearing it at the start of a lookup clears only the
-  // engine's own code, and the process-wide record only when it still
-  // holds the code this engine put there.
-  std::int32_t dataErrorCode = 0;
-  void RecordDataError(std::int32_t code);
-  void ClearDataError();
-  // Whether the last pass of the lookup ended on a time-out.
-  bool passTimedOut = false;
+  // Result: the result record and its finishing (result/record/).
+  // The yes/no checks whose answers become flags of the current result.
+  // The AFBUF's matched word (flag set) lies on a known line that is the
+  // result's street, PO Box or rural-route line.
+  bool IsFirmLineUsed() const;
+  // The AFBUF's alternate-state word is set and its alternate state number
+  // (not negative) differs from the state of its last-line city.
+  bool IsStateChanged() const;
+  // City, state and ZIP Code do not hold together: termination code 167
+  // without an address line or city confirmation; an unconfirmed ZIP Code
+  // (line class below 2) with neither last-line word nor city confirmation
+  // and no city; or a military line class whose state is not a military
+  // state (above 2) and has no city.
+  bool IsCityStateZipInvalid() const;
+  // The current street-name candidate of the street-match workspace starts
+  // within the previous lookup's street-name span (both ends included).
+  bool IsWithinPreviousStreetSpan() const;
+  // The street-match workspace's word-group index (-1 after a lookup
+  // reset).
+  std::int32_t WorkspaceCount() const;
+  // The street-match workspace's two search counters back to 0.
+  void ResetStreetCounters();
 
-  // The LACSLink step of one lookup (timed "LacsProcessing" by its
-  // caller): with option 40 or 41 and the call's LACSLink switch on, an
-  // eligible or listed result is sent to the LACSLink tables; a converted
-  // address replaces the match and sets record type, address type and
-  // lacsConversionKind, an address not converted gets the return code
-  // (unless its PO Box ZIP Code differs from the input's).
-  void LacsProcessing(vqm::LookupData* data);
-  // The query texts from the current result: the standardized line (else
-  // the matched input line), street, primary and secondary number, unit
-  // designator, and the ZIP Code ("%05ld"; the input's with
-  // poBoxZipDifference). Answers 1.
-  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
-                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
-  // Whether the LACSLink street table holds the query's street; an empty
-  // street is taken from the line by its class, or rebuilt from the words
-  // of the street line (which may fill primary, secondary and unit).
-  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
-                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
-  // The street text from the words of the street line, walked leftwards
-  // from the unit designator, the level designator or the match start;
-  // empty primary, secondary and unit texts are filled on the way.
-  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
-                             bool streetCheck);
-  // An empty text becomes the text of a word that covers a position.
-  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
-  // The current result's address type after the LACSLink step from the
-  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
-  void SetAddressTypeAfterLacs(std::int32_t kind);
-  // A query without a primary number whose line begins with "RR ", "HC "
-  // or "PO " takes what follows "BOX " as its primary number and drops its
-  // secondary number.
-  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
+  // Result setters after the street step: a result of the ZIP Code alone
+  // (code 50); the saved result restored around the chosen candidate
+  // (Bfbuf().match), its city name chosen when chooseResultCity is set;
+  // the candidate marked used (answers where the street part starts).
+  void SetZipOnlyResult(std::int32_t zip);
+  void RestoreResultWithCandidate(const LookupResult& saved);
+  int MarkCandidateUsed();
+  void ChooseCandidateCity();
+  bool KeyCityAgreesWithInputZip(std::int32_t city, std::int32_t state);
+
   // The finishing of a matched lookup: each step turns the engine's buffers
   // into a few fields of the current result.
   // What the end of a pass marks for the finishing and for the termination
@@ -2033,6 +1847,79 @@ class ZIP5 {
   // the result from the input lines.
   void CopyLinesIntoResult(vqm::LookupData* data);
 
+  // Sets the result's bare-designator flag (it is never cleared here) when
+  // its designator is one that stands without a number. Mode false reads
+  // the designator of the match (the nine-digit path's text, or the text of
+  // the designator code) and asks that the secondary number be absent or
+  // the same word and that the street and secondary lines be one; mode true
+  // reads the designator a SuiteLink suite gave, or its secondary number
+  // when that is all letters.
+  void MarkBareDesignator(bool mode);
+
+  // Result: the OCR detail record of an inquiry (result/inquiry/).
+  // The OCR detail record of the finished lookup (detail_record.h): blank,
+  // then the matched address by the match's record type, the readings of
+  // the two lines above its line, and the ZIP Code and add-on. mode is the
+  // inquiry's reading mode (1 and 2 add confusion alternatives, 3 reorders
+  // readings, 1, 2 and 4 mend I/L and O/0 in the secondary number). Every
+  // field is written within its width. Answers 0.
+  int FormatOutputFields(DetailRecord& record, int mode);
+  // Primary number to post-directional into the address area (fields is
+  // the record from its primary-number field on); answers the delivery
+  // line.
+  int FormatPrimaryFields(char* fields);
+  // The secondary number: form 1 into the primary-number field, form 0
+  // into the designator, secondary and second-reading fields. Answers the
+  // secondary line, 0 when nothing was written.
+  int FormatSecondaryFields(char* fields, int form);
+  // The fraction that follows the number at the input position ("1/2")
+  // into out (4 bytes); empty when there is none.
+  void FractionAfter(char* out, int position);
+  // The first, second and third readings of input line `line` and of the
+  // line above it, when there is one, into their reading fields.
+  void FillLineReadings(DetailRecord& record, int line, int mode);
+  // Confusion alternatives of reading modes 1 and 2 over the three reading
+  // texts of a line (60 places each).
+  static void AddReadingAlternativesA(char* first, char* second, char* third);
+  static void AddReadingAlternativesB(char* first, char* second, char* third);
+  // A numeral read as I's split by blanks ("I II") is joined ("III").
+  static void JoinSplitNumeral(char* first, char* second, char* third, int position);
+  static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
+
+  // Result: the LACSLink, DPV and SuiteLink steps (result/addons/).
+  // The LACSLink step of one lookup (timed "LacsProcessing" by its
+  // caller): with option 40 or 41 and the call's LACSLink switch on, an
+  // eligible or listed result is sent to the LACSLink tables; a converted
+  // address replaces the match and sets record type, address type and
+  // lacsConversionKind, an address not converted gets the return code
+  // (unless its PO Box ZIP Code differs from the input's).
+  void LacsProcessing(vqm::LookupData* data);
+  // The query texts from the current result: the standardized line (else
+  // the matched input line), street, primary and secondary number, unit
+  // designator, and the ZIP Code ("%05ld"; the input's with
+  // poBoxZipDifference). Answers 1.
+  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
+                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
+  // Whether the LACSLink street table holds the query's street; an empty
+  // street is taken from the line by its class, or rebuilt from the words
+  // of the street line (which may fill primary, secondary and unit).
+  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
+                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
+  // The street text from the words of the street line, walked leftwards
+  // from the unit designator, the level designator or the match start;
+  // empty primary, secondary and unit texts are filled on the way.
+  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
+                             bool streetCheck);
+  // An empty text becomes the text of a word that covers a position.
+  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
+  // The current result's address type after the LACSLink step from the
+  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
+  void SetAddressTypeAfterLacs(std::int32_t kind);
+  // A query without a primary number whose line begins with "RR ", "HC "
+  // or "PO " takes what follows "BOX " as its primary number and drops its
+  // secondary number.
+  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
+
   // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
   // and ZIP-source word, the DPV lookup of the result, under option 38 the
   // record type letter of the directory's record-type table (for a ZIP Code
@@ -2048,16 +1935,211 @@ class ZIP5 {
   // return code tells the outcome. It always leaves a blank record type
   // letter for the finishing to set again.
   void SuiteLinkProcessing(vqm::LookupData* data);
-  // Sets the result's bare-designator flag (it is never cleared here) when
-  // its designator is one that stands without a number. Mode false reads
-  // the designator of the match (the nine-digit path's text, or the text of
-  // the designator code) and asks that the secondary number be absent or
-  // the same word and that the street and secondary lines be one; mode true
-  // reads the designator a SuiteLink suite gave, or its secondary number
-  // when that is all letters.
-  void MarkBareDesignator(bool mode);
+
+  // The public work values of the engine, in the order they are made.
+
+  // The engine's processing time-out check; none by default.
+  std::int32_t (*timeoutCheck)() = nullptr;
+
+  // The state and region names and the three-letter special words the
+  // state step searches, and the first state code that stands for a
+  // foreign region. Empty names stand for the open directory's: its state
+  // abbreviations and its indexed text 6.
+  std::span<const std::uint8_t> stateNames;
+  std::span<const std::uint8_t> specialNames;
+  std::int32_t firstForeignCode = 0x7FFFFFFF;
+
+  // Street-span work words and the previous lookup's street name.
+  std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
+  std::int32_t previousStreetNameStart = 0;
+  std::int32_t previousStreetNameLength = 0;
+  // The named street-span words, written by the street steps and by the
+  // parsed-input step (positions of the input text table, 0 none): the
+  // street name's lowest position and its number of positions, the suffix
+  // span and the predirectional span.
+  std::int32_t& streetNameStart = streetSpanWords[0];
+  std::int32_t& streetNameLength = streetSpanWords[1];
+  std::int32_t& suffixPosition = streetSpanWords[2];
+  std::int32_t& suffixLength = streetSpanWords[3];
+  std::int32_t& predirectionalPosition = streetSpanWords[4];
+  std::int32_t& predirectionalLength = streetSpanWords[5];
+
+  // Per-lookup values.
+  LookupResult* currentResult = nullptr;
+  vqm::LookupData* currentData = nullptr;
+  std::int32_t inquirySequence = 0;
+  std::int32_t lacsConversionKind = 0;
+  std::uint8_t standardize = 0;
+  std::uint8_t requestType = 0;
+  std::uint8_t nineDigitHandled = 0;
+
+  // Per-call switches, set by the interface layer before each inquiry.
+  std::uint8_t dpvThisCall = 1;
+  std::uint8_t lacsLinkThisCall = 1;
+  std::uint8_t suiteLinkThisCall = 1;
+  std::uint8_t standardizationSwitch = 1;
+  // The two per-inquiry switches taken from the caller's block. Each engine
+  // has its own, so inquiries on other threads cannot change them.
+  std::uint8_t inquirySwitchA = 1;
+  std::uint8_t inquirySwitchB = 1;
+  // Street-matching bytes.
+  std::uint8_t streetAnalysisByte = 0;
+  std::uint8_t streetMatchedByte = 0;
+  // Set by the street-record decoding; cleared when a span moves past a
+  // punctuation word before its designator.
+  std::uint8_t recordTextFlag = 0;
+  // The address type of the last answer (1 PO Box, 2 street, 4 route).
+  std::int32_t addressKind = 0;
+  // The result's city name is chosen after the street step.
+  std::uint8_t chooseResultCity = 0;
+  // The binary street match: the expiry flag read when no time-out check is
+  // set; the accept-alternatives flag byte (read with option 34); the two
+  // flag bytes of the control record (read by the suffix-only record test)
+  // and of the format-analysis record (cleared when a record of suffix code
+  // 6 is met).
+  std::uint8_t timeExpired = 0;
+  std::uint8_t acceptAlternatives = 0;
+  std::array<std::uint8_t, 2> controlRecordFlags{};
+  std::array<std::uint8_t, 2> formatAnalysisFlags{};
+  // The engine's text record flags that make the ZIP Code of a PO Box
+  // match be confirmed by the last line (the first set, the second clear),
+  // and the abort flag that ends a PO Box directory search.
+  struct ZipConfirmationText {
+    std::uint8_t firstFlag = 0;
+    std::uint8_t secondFlag = 0;
+    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
+  };
+  ZipConfirmationText zipConfirmationText;
+  std::uint8_t abortFlag = 0;
+
+  std::string streetWorkText1;
+  std::string streetWorkText2;
+
+  // The directory name under test by the street-name match evaluation: its
+  // six-bit codes in the order of the input positions they face, their
+  // number, and its plain text.
+  static constexpr int kDirectoryNameCodes = 64;
+  std::array<std::uint8_t, kDirectoryNameCodes> directoryNameCodes{};
+  std::int32_t directoryNameLength = 0;
+  std::string directoryNameText;
+
+  // Grows when a one-letter word before a hyphen is skipped on the way to
+  // the number; set when the line has a secondary number.
+  std::int32_t numberWordShift = 0;
+  std::uint8_t secondarySeen = 0;
+  // The street-name end the last candidate settled (0 none) and its offset
+  // from the workspace's start position.
+  std::int32_t streetNameEnd = 0;
+  std::int32_t streetNameEndOffset = 0;
+
+  // The best suffix word found at the street name's end: its first
+  // position, its word index and its positions (index and position 0: none).
+  std::int32_t bestSuffixPosition = 0;
+  std::int32_t bestSuffixWord = 0;
+  std::int32_t bestSuffixLength = 0;
+
+  // Where the word lies whose own entries gave the last name matches.
+  std::int32_t nameMatchWordStart = 0;
+  std::int32_t nameMatchWordLength = 0;
+  // The auxiliary word record's three leading flags, read by the start
+  // fallback.
+  std::array<std::uint8_t, 3> auxiliaryWordFlags{};
+  // The span locators the start rules call at a position: the street
+  // candidate matcher's, unless replaced; none is called while unset.
+  std::function<void(int)> locateDesignatorSpan;
+  std::function<void(int)> locateStreetNameSpan;
+
+  // Mode 3 puts this many '0' characters before the input secondary while
+  // the flag is set.
+  std::uint8_t secondaryPaddingFlag = 0;
+  std::int32_t secondaryPaddingCount = 0;
+
+  // Set when the directory's DPV tables were loaded for this engine.
+  std::uint8_t dpvTablesReady = 0;
+
+  // The running inquiry's candidate list, which collects the streets and
+  // ranges the ZIP+4 assignment looked at; null when the caller asked for
+  // no range information.
+  std::shared_ptr<vqm::AddressRecordList> rangeRecords;
+
+  StreetSelection streetSelection;
+
+  // Matching the house number against the text ranges of type-2 street
+  // records: the state of the entry under test, and the matchers.
+  TextRangeMatchState textRangeMatch;
+  // The bounds of the text-range entries met so far, split into runs and
+  // classified, kept by their twenty codes.
+  TextBoundCache textBoundCache;
+
+  // The searches the control kinds hand their line to: the street
+  // analysis, the PO Box, rural-route and military searches (position in,
+  // 0 matched, 1 not, 2 stop; the match in the BFBUF), and the rural-route
+  // match in a moved ZIP Code (-1 none, else the record type code). A
+  // search not set answers 1 (-1 for the rematch).
+  struct KindSearches {
+    std::function<int(int position)> street;
+    std::function<int(int position)> poBox;
+    std::function<int(int position)> route;
+    std::function<int(int position)> military;
+    std::function<int(std::int32_t zip)> routeRematch;
+  };
+  KindSearches kindSearches;
+  // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
+  // route, 8 military), the city-naming byte and the nine per-search
+  // counters.
+  std::int32_t controlKind = 0;
+  std::uint8_t cityNaming = 0;
+  std::array<std::int32_t, 9> searchCounters{};
+  // The counts of the statistics report, made only under option 4.
+  std::unique_ptr<EngineCounters> engineCounters;
+
+  // The word TakeWorkTextOfLine took: its first position, length and index.
+  struct WorkTextWord {
+    int first = 0;
+    int length = 0;
+    int index = 0;
+  };
+  WorkTextWord workTextWord;
+  // Set when a special add-on was dropped; the firm search's range block.
+  std::uint8_t droppedAddOn = 0;
+  std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
+  FirmSearchArea firmSearchArea;
+  // The engine's private-mailbox flag, and the choice mode (the unit is
+  // taken from the street choice).
+  std::uint8_t privateMailbox = 0;
+  std::uint8_t choiceMode = 0;
+  // The workspace's preset street while the lookup has one, else null.
+  StreetNameCandidate* presetStreet = nullptr;
+  // The street entry this engine chose in its first pass, when the lookup
+  // asks for it to be re-verified (both re-check bytes set); null
+  // otherwise. Each engine keeps its own, so engines that run at once
+  // never see each other's entry.
+  const StreetNameCandidate* secondPassEntry = nullptr;
+  // The street step's switches: only results whose two scores agree at
+  // the exact level are taken (strict), and no pass over the ZIP Codes of
+  // the last line's street bitmaps (list-three off).
+  std::uint8_t strictByte = 0;
+  std::uint8_t listThreeOff = 0;
+
+  // The line-form phrase the control processing found.
+  LineFormRecord lineForm;
+
+  // The line that carried two address forms, and what the matching leaves
+  // for the standardized output.
+  LineSplitRecord lineSplit;
+  StandardizationInputs standardizationInputs;
+
+  // The directory-data error code of this engine's lookup (0 none). A
+  // recorded code is also copied to the process-wide error record that
+  // z4geterror reads; clearing it at the start of a lookup clears only the
+  // engine's own code, and the process-wide record only when it still
+  // holds the code this engine put there.
+  std::int32_t dataErrorCode = 0;
+  // Whether the last pass of the lookup ended on a time-out.
+  bool passTimedOut = false;
 
  private:
+  // Lookup: the pipeline of one lookup and the address processing (lookup/).
   // What the inquiry put into the result before the lookup, kept across
   // its resets: the input-presence flags and the DPV table requests.
   struct LookupInputs {
@@ -2104,9 +2186,26 @@ class ZIP5 {
   void RunUrbanizationStep();
   void NoteDirectoryFacts();
 
+  // Street: the street-name starts, search and match evaluation (street/search/).
   bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
   int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
+  int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
+  bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
+  int DirectoryNameLength() const;
+  bool NameHoldsCode(int code) const;
+  bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
+  bool FirstReadingDiffersFromName(int start) const;
+  bool NameDiffersByOneCode(int start) const;
+
+  // Street: the candidate ZIP Codes of a street match (street/candidates/).
+  bool PositionInUse(int p) const;
+  int DigitTextByte(int index) const;
+  bool DigitReadingsHold(int p, bool (*test)(int)) const;
+  int NextPastBlank(int p) const;
+  int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
+
+  // Street: the house numbers (street/numbers/).
   int AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput& input);
   const ::WordGroup* StreetLineGroup() const;
   int TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& input);
@@ -2114,18 +2213,8 @@ class ZIP5 {
   int CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input);
   void HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c);
   void HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group, int start);
-  int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
-  bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
-  bool PositionInUse(int p) const;
-  int DigitTextByte(int index) const;
-  bool DigitReadingsHold(int p, bool (*test)(int)) const;
-  int NextPastBlank(int p) const;
-  int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
-  int DirectoryNameLength() const;
-  bool NameHoldsCode(int code) const;
-  bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
-  bool FirstReadingDiffersFromName(int start) const;
-  bool NameDiffersByOneCode(int start) const;
+
+  // Street: the ZIP+4 assignment (street/assignment/).
   std::int32_t TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType, const std::uint8_t* record,
                                     std::int32_t zip, const std::string& numberText, StreetRecordDetail& working,
                                     StreetSearchInput& input);
