@@ -56,6 +56,20 @@ std::span<const std::uint8_t> StateCityNames(std::int32_t state) {
                      : std::span<const std::uint8_t>();
 }
 
+// The characters of the bottom line printed after the city: each later
+// word with the blank before it; 0 when the city is not on the bottom line.
+std::int32_t BottomLineTail(const InputTextTable& table, int cityLow) {
+  if (!OnTable(table, cityLow) || table.WordAt(cityLow) != 0) return 0;
+  const WordAlternative* city = table.AlternativeAt(cityLow);
+  if (city == nullptr) return 0;
+  const ::WordGroup& line = *table.WordGroup(0);
+  std::size_t tail = 0;
+  for (int w = std::min(city->index, kMaxGroupWords) - 1; w >= 0; --w) {
+    tail += table.AlternativeText(&line.words[static_cast<std::size_t>(w)]).size() + 1;
+  }
+  return static_cast<std::int32_t>(tail);
+}
+
 constexpr std::int32_t kLineCitySearchFailed = 4;
 constexpr int kLineCityLeastPercent = 60;
 
@@ -299,11 +313,19 @@ int ZIP5::city_processor(void*) {
     a.matchedZip = best.matchedZip;
   }
   a.cityNameBlock = best.nameBlock;
-  a.zipNotConfirmed = best.prefixDigitsMismatched != 0 || best.zipNotPinned != 0 ? 1 : 0;
+  // The city's ZIP Codes do not confirm the ZIP Code read: a prefix digit
+  // disagrees, or the suffix pins none of them.
+  a.city_match_word = best.prefixDigitsMismatched != 0 || best.zipNotPinned != 0 ? 1 : 0;
   a.lineCursor = a.lineCursorCopy = best.highPosition;
+  // Where the city lies: its lowest position, its first letter (the last
+  // line's position) and what the bottom line holds after it.
+  a.city_position = a.cityStartPosition;
+  a.city_end_position = a.last_line_position = best.highPosition;
+  a.last_line_tail_length = BottomLineTail(table, a.city_position);
   a.city.Set(best.cityIndex, best.stateCode, &LoadedDirectory());
   a.city_word = best.scoreByte8;
-  a.cityPartialMatch = best.points != best.maxPoints ? 1 : 0;
+  // The input spells the city otherwise than the directory.
+  a.city_name_differs = best.points != best.maxPoints ? 1 : 0;
   a.cityFlagBit = best.flagBit;
   if (a.cityAlternativeCount == 0) {
     a.cityHasOneZip = best.oneZipCity;
@@ -317,7 +339,7 @@ int ZIP5::city_processor(void*) {
     a.cityNameRef = best.nameRef;
     a.cityStateRef = best.stateRef;
   }
-  a.cityFullMatch = best.points == best.maxPoints ? 1 : 0;
+  a.city_exact = best.points == best.maxPoints ? 1 : 0;
   // The state of the accepted city, when the input spelled it, is the
   // found state the parsed input reads.
   if (acceptedState != nullptr && acceptedState->fromZipList == 0 && OnTable(table, acceptedState->startPosition)) {

@@ -102,7 +102,7 @@ bool ForeignRegionFilter::CheckPosition(const ForeignMatch& m, const DirectoryMa
   const bool foreignOption = lookupOptions.Get(kForeignOption) != 0;
   if ((!foreignOption && n <= 3) || (m.flags != 0 && n <= 5) || m.added > 0) return true;
   const int threshold = RegionLengthThreshold(n);
-  if (buffer.zip_present != 0 && buffer.zipIsZeros == 0 && buffer.zipIsForeignCode == 0) {
+  if (buffer.zip_present != 0 && buffer.zip_all_zero == 0 && buffer.zip_prefix_001 == 0) {
     return !(foreignOption && m.tokenIndex == 0 && m.start < m.tokenPosition && m.percentage >= threshold && n > 3);
   }
   if (m.percentage < threshold) return true;

@@ -564,6 +564,21 @@ void SetReadZipText(LookupResult& result, const AFBUF& a) {
   }
 }
 
+// The ZIP Code the input wrote: the five ZIP Code characters read, as a
+// number; 0 when one of them is unreadable or its readings disagree.
+void NoteInputZip(AFBUF& a) {
+  std::int32_t zip = 0;
+  for (int i = 0; i < 5; ++i) {
+    const char c = a.barcode_digits[i];
+    if (c < '0' || c > '9') {
+      a.zip_input_word = 0;
+      return;
+    }
+    zip = zip * 10 + (c - '0');
+  }
+  a.zip_input_word = zip;
+}
+
 // A ZIP+4 read on the decided last line is what the nine-digit path
 // answers from: its digits and where its ZIP Code stands.
 void NoteReadNineDigits(AFBUF& a) {
@@ -624,6 +639,7 @@ int ZIP5::FinishLastLine() {
     if (a.zip_present != 0) {
       SetReadZipText(result, a);
       NoteReadNineDigits(a);
+      NoteInputZip(a);
     }
     SetResultCity();
     return term == kTermNoInboundData ? 1 : 0;
@@ -651,6 +667,7 @@ int ZIP5::FinishUndecidedLastLine(int spanPosition, int spanForm) {
   a.zip_kind = 1;
   SetResultZip(result, z);
   result.SetZipText(a.barcode_digits);
+  NoteInputZip(a);
   return 0;
 }
 

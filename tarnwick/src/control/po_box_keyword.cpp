@@ -81,7 +81,7 @@ void ZIP5::PreparePoBoxLine(int g, int keywordIndex) {
       group.wordCount - keywordIndex - 1 > 1)
     Bfbuf().noPoBoxFlag = 1;
   w.inputCityCodes.clear();
-  if (afbuf.last_line_kind == 1 || afbuf.last_line_kind == 2) return;
+  if (afbuf.zip_kind == 1 || afbuf.zip_kind == 2) return;
   const auto add = [&w](const RecordLocator& city) {
     if (city.CityEntry() < 0) return;
     std::array<std::uint8_t, 6> code{};

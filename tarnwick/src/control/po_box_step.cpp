@@ -290,7 +290,7 @@ void ZIP5::TakePoBoxAddOns() {
 
 bool ZIP5::InputZipAdjacentToBox(int g) {
   const AFBUF& afbuf = Afbuf();
-  if (afbuf.last_line_kind != 1) return true;
+  if (afbuf.zip_kind != 1) return true;
   const InputTextTable& table = TextTable();
   const int p = afbuf.zip_position;
   if (p < 0 || p >= std::min(table.positionCount, kInputTextSize)) return true;

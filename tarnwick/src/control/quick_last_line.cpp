@@ -66,6 +66,7 @@ bool ZIP5::AcceptQuickLastLine(const QuickLastLine& q) {
   a.last_line_doubtful = 0;
   a.city_zip = q.zip;
   a.zip = q.zip;
+  a.zip_input_word = q.zip;
   a.city_text = q.city_text;
   a.zip_kind = kQuickZipKind;
   a.addon_read = 0;

@@ -93,7 +93,6 @@ void AFBUF::Clear() {
   city_state_flag = 0;
   address_line_position = 0;
   zip_flag40 = 0;
-  zipIsZeros = zipIsForeignCode = 0;
   zipTokenCount = 0;
   zipTokens.fill(ZipToken{});
   for (RecordLocator& alternative : cityAlternatives) alternative.Init(-1, -1);
@@ -105,7 +104,6 @@ void AFBUF::Clear() {
   area_position = 0;
   city_only = 0;
   zip_entry = 0;
-  last_line_kind = 0;
   route_request = RouteRequest{};
   skipMarkedCities = 0;
   zipText.fill('\0');
@@ -126,7 +124,7 @@ void AFBUF::Clear() {
   stateSearch = StateSearchRecord{};
   extra_line = 0;
   secondaryLength = 0;
-  urbanizationStart = urbanizationLength = zipFromLineFlag = 0;
+  zipFromLineFlag = 0;
   range_flag = range_value = range_count = 0;
   range_entries.clear();
   city_confirm_word = last_line_word = zip_input_word = zip_source_word = 0;
@@ -147,8 +145,8 @@ void AFBUF::ClearStateArea() {
   zipTokenPosition = cityStartPosition = 0;
   triedWordGroups = 0;
   lineCursorCopy = 0;
-  zipNotConfirmed = zipDisagrees = zipSuffixUnconfirmed = zipPrefixMismatch = 0;
-  cityHasOneZip = matchedZip = cityOnlyZip = cityPartialMatch = cityFullMatch = 0;
+  zipDisagrees = zipSuffixUnconfirmed = zipPrefixMismatch = 0;
+  cityHasOneZip = matchedZip = cityOnlyZip = 0;
   cityNameBlock = nullptr;
   cityNameRef = cityStateRef = -1;
   cityWeakMatch = 0;

@@ -155,9 +155,6 @@ class AFBUF {
   std::uint8_t city_state_flag = 0;
   std::int32_t address_line_position = 0;
   std::int32_t zip_flag40 = 0;
-  // The ZIP Code reads 00000 (or as good as), or 001xx: foreign forms.
-  std::uint8_t zipIsZeros = 0;
-  std::uint8_t zipIsForeignCode = 0;
   // The number tokens that may be the ZIP Code, in the order to try them.
   static constexpr int kZipTokens = 5;
   std::int32_t zipTokenCount = 0;
@@ -187,15 +184,12 @@ class AFBUF {
   std::int32_t cityStartPosition = 0;
   std::uint32_t triedWordGroups = 0;
   std::int32_t lineCursorCopy = 0;
-  std::int32_t zipNotConfirmed = 0;
   std::int32_t zipDisagrees = 0;
   std::int32_t zipSuffixUnconfirmed = 0;
   std::int32_t zipPrefixMismatch = 0;
   std::int32_t cityHasOneZip = 0;
   std::int32_t matchedZip = 0;
   std::int32_t cityOnlyZip = 0;
-  std::int32_t cityPartialMatch = 0;
-  std::int32_t cityFullMatch = 0;
   const std::uint8_t* cityNameBlock = nullptr;
   std::int32_t cityNameRef = -1;
   std::int32_t cityStateRef = -1;
@@ -208,13 +202,12 @@ class AFBUF {
   HouseNumberReadings house_readings;
   // What the street-name match evaluation reads of the last line: an area
   // address (its flag and the position of its area word), an answer from
-  // the city alone, the ZIP Code written on the last line, and the last
-  // line's kind.
+  // the city alone and the ZIP Code written on the last line (the last
+  // line's kind is zip_kind).
   std::uint8_t area_flag = 0;
   std::int32_t area_position = 0;
   std::uint8_t city_only = 0;
   std::uint8_t zip_entry = 0;
-  std::int32_t last_line_kind = 0;
   // The route and box of the rural-route line, as read from its words.
   RouteRequest route_request;
   // Cities whose trailer mark is 1 are not taken for the result's name;
@@ -270,11 +263,8 @@ class AFBUF {
   // The number of positions the secondary address part spans from its
   // position on.
   std::int32_t secondaryLength = 0;
-  // The urbanization span of a Puerto Rico address (its lowest position
-  // and its number of positions), and the mark of a ZIP Code taken from an
-  // input line.
-  std::int32_t urbanizationStart = 0;
-  std::int32_t urbanizationLength = 0;
+  // The mark of a ZIP Code taken from an input line (the urbanization span
+  // of a Puerto Rico address is urbanization_word and urbanization_word2).
   std::int32_t zipFromLineFlag = 0;
   // The range block of the line: a flag word, and when it is set a value
   // word and entries of four bytes each (their count).

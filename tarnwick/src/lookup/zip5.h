@@ -405,9 +405,6 @@ class ZIP5 {
   // has no such region.
   void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
 
-  // Marks the ZIP Code readings 00000 and 001xx, the foreign forms.
-  void NoteForeignZipForms();
-
   // The ZIP move of the directory's move index that holds the ZIP Code and
   // add-on, applied to the current result.
   void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);

@@ -60,7 +60,7 @@ TEST(CityStateStepTest, TheCityOfTheStateIsChosenAndStored) {
     EXPECT_EQ(a.city.CityEntry(), c.city) << c.line;
     EXPECT_EQ(a.city.StateIndex(), 0) << c.line;
     EXPECT_EQ(a.matchedZip, c.matchedZip) << c.line;
-    EXPECT_EQ(a.cityFullMatch, c.fullMatch) << c.line;
+    EXPECT_EQ(a.city_exact, c.fullMatch) << c.line;
     EXPECT_EQ(a.zipDisagrees, 0) << c.line;
     EXPECT_EQ(input.engine.result->cityZipAgreement, c.agreement) << c.line;
     EXPECT_EQ(input.engine.TimingDepth(), 0) << c.line;

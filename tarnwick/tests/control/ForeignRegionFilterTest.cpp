@@ -74,8 +74,8 @@ TEST(ForeignRegionFilterTest, ThePositionRulesCatchWeakShortAndLateMatches) {
     OptionScope option(11, c.foreignOption ? 1 : 0);
     AFBUF& a = engine.Afbuf();
     a.zip_present = c.zipPresent;
-    a.zipIsZeros = static_cast<std::uint8_t>(c.zeros);
-    a.zipIsForeignCode = static_cast<std::uint8_t>(c.foreignCode);
+    a.zip_all_zero = c.zeros;
+    a.zip_prefix_001 = c.foreignCode;
     DirectoryMatch match;
     match.status = c.indicator;
     match.callerWords[0] = c.wildcards;
@@ -129,26 +129,6 @@ TEST(ForeignRegionFilterTest, AcceptCatchesWhenEitherTestDoes) {
   EXPECT_FALSE(ForeignRegionFilter::Create(1)->Accept(strong, match, engine.Afbuf(), engine.TextTable()));
   const ForeignMatch weak{4, 0, 0, 0, embedded, 20, 40};
   EXPECT_TRUE(ForeignRegionFilter::Create(1)->Accept(weak, match, engine.Afbuf(), engine.TextTable()));
-}
-
-TEST(ForeignRegionFilterTest, ForeignZipFormsAreMarkedFromTheReadings) {
-  const struct {
-    const char* line;
-    int zeros, foreignCode;
-  } cases[] = {
-      {"00000", 1, 0}, {"00123", 0, 1}, {"00?00", 1, 0}, {"000??", 1, 0}, {"000?1", 0, 0},
-      {"01000", 0, 0}, {"0(10)123", 0, 0}, {"00(01)00", 0, 0}, {"12345", 0, 0},
-  };
-  for (const auto& c : cases) {
-    tarnwicktest::LastLineEngine engine({c.line});
-    ASSERT_TRUE(engine.scanned) << c.line;
-    ASSERT_GE(engine.ReadZipDigits(engine.WordHigh(0)), 0) << c.line;
-    engine.Afbuf().zipIsZeros = 7;
-    engine.Afbuf().zipIsForeignCode = 7;
-    engine.NoteForeignZipForms();
-    EXPECT_EQ(engine.Afbuf().zipIsZeros, c.zeros) << c.line;
-    EXPECT_EQ(engine.Afbuf().zipIsForeignCode, c.foreignCode) << c.line;
-  }
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST(PoBoxLineTest, AZipCodeTwoLinesAwayIsNotTheBoxLinesOwn) {
     afbuf.zip_present = 1;
     afbuf.zip = 15201;
     afbuf.zip_position = line.engine.WordLow(4);
-    afbuf.last_line_kind = kind;
+    afbuf.zip_kind = kind;
     EXPECT_EQ(line.engine.MatchPoBox(line.keyword), kind == 1 ? 2 : 0) << kind;
     EXPECT_EQ(line.engine.BinaryWorkspace().poBox.result.resultCode, kind == 1 ? 72 : 0) << kind;
   }

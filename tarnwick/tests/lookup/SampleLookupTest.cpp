@@ -295,6 +295,12 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
       if (nineDigit) {
         EXPECT_EQ(data->result.GetNineDigitMatch(), 1) << lines.back() << " | " << lines.front();
         EXPECT_EQ(data->result.pipeline.finishedAt, 0u) << lines.back() << " | " << lines.front();
+        // The city is the bottom line up to the state: what follows the
+        // city there is not part of it.
+        EXPECT_EQ(FixedText(data->result.parsed.parsedCity), q.city) << lines.front();
+        const std::string nineLine(FixedText(data->result.nineDigit.lastLine));
+        EXPECT_EQ(nineLine.rfind(q.city + " ", 0), 0U) << nineLine;
+        EXPECT_NE(nineLine.find(" " + answers[i].zip4 + "-"), std::string::npos) << nineLine;
       }
       if (rows.classCheckedKinds.count(q.kind) != 0) {
         EXPECT_TRUE(HasExpectedClass(q, data->result))

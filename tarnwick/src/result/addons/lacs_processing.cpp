@@ -227,7 +227,7 @@ void ZIP5::LacsProcessing(vqm::LookupData* data) {
       TrimTrailingChar(line, ' ');
       // The urbanization words and the blank before them; a span longer
       // than the line leaves the empty line.
-      const std::int64_t cut = std::int64_t{afbuf_->urbanizationLength} + 1;
+      const std::int64_t cut = std::int64_t{afbuf_->urbanization_word2} + 1;
       const std::int64_t kept = static_cast<std::int64_t>(line.size()) - std::max<std::int64_t>(cut, 0);
       line.resize(static_cast<std::size_t>(std::max<std::int64_t>(kept, 0)));
     }

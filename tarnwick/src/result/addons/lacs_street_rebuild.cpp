@@ -41,7 +41,7 @@ void ZIP5::RebuildLacsStreetName(std::string& street, std::string& primary, std:
   } else {
     w = &t.WordCovering(ws.startPosition);
     const AFBUF& af = *afbuf_;
-    const std::int64_t past = std::int64_t{af.urbanizationStart} + af.urbanizationLength + 1;
+    const std::int64_t past = std::int64_t{af.urbanization_word} + af.urbanization_word2 + 1;
     if (currentResult != nullptr && !FixedText(currentResult->matchedUrbanizationName).empty() &&
         LacsRebuildInUse(t, past) && LacsRebuildInUse(t, ws.startPosition) &&
         t.WordAt(static_cast<int>(past)) == t.WordAt(ws.startPosition)) {

@@ -100,7 +100,7 @@ void ZIP5::ChooseCandidateCity() {
     result.SetCityFromRecord(city, state, true);
     result.SetNameFromCodeIndex(state);
   };
-  if (afbuf.last_line_kind == kFromTheLastLine) {
+  if (afbuf.zip_kind == kFromTheLastLine) {
     if (found) {
       if (!skipped) take(keyCity, keyState);
       return;

@@ -579,12 +579,12 @@ void ExtraneousTextBuilder::MeasureAndTake() {
     }
     if (h->index == 1 && Has(lexicon_, right, kAsSuffixCode, 1) && text_.empty()) return;
   }
-  if (table_.groupCount == kAsBlockLines && afbuf_.puerto_rico != 0 && afbuf_.urbanizationStart == 0 &&
+  if (table_.groupCount == kAsBlockLines && afbuf_.puerto_rico != 0 && afbuf_.urbanization_word == 0 &&
       result_.matchedUrbanizationName[0] != '\0') {
     return;
   }
   if (h->index != 0 && right.length > 0 && right.LastPosition() == afbuf_.city_end_position) return;
-  const int urb = afbuf_.urbanizationStart;
+  const int urb = afbuf_.urbanization_word;
   const int f = h->first;
   if (n <= 0 || h->index == 0 || urb == f - n || urb == f - n - 1 || urb == f - n - 2 || urb == f - n - h->index) {
     if (engine_.lineForm.Matched()) return;

@@ -83,7 +83,7 @@ void StandardizationBuilder::ChooseOutputCity(bool& storeLastLine) {
     return;
   }
   if ((result_->recordTypeCode & 0x3F) == 0 &&
-      !(lookupOptions.Get(kKeepInputCityOption) != 0 && afbuf_->last_line_kind == 3)) {
+      !(lookupOptions.Get(kKeepInputCityOption) != 0 && afbuf_->zip_kind == 3)) {
     SetFixedText(f.outputCity, FixedText(f.directoryCity));
   }
 }
@@ -129,7 +129,7 @@ std::string StandardizationBuilder::LastLineCity(bool& abbreviated) {
   std::string key(FixedText(f.abbreviationCityName));
   const RecordLocator& city = a.city;
   const RecordLocator& second = a.result_city;
-  if (a.last_line_kind == 3 && a.streetIndexCityUsed == 0 && a.tiedZipsFlagged == 0 && f.aliasCityFlag == 0 &&
+  if (a.zip_kind == 3 && a.streetIndexCityUsed == 0 && a.tiedZipsFlagged == 0 && f.aliasCityFlag == 0 &&
       second.CityEntry() != -1 && second.StateIndex() != -1 && second.CityEntry() == city.CityEntry() &&
       second.StateIndex() == city.StateIndex()) {
     char code[8] = {};

@@ -275,7 +275,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       }
       continue;
     }
-    if (h.first >= afbuf_->urbanizationStart && h.first < afbuf_->urbanizationStart + afbuf_->urbanizationLength) {
+    if (h.first >= afbuf_->urbanization_word && h.first < afbuf_->urbanization_word + afbuf_->urbanization_word2) {
       pending = j;
       continue;
     }

@@ -106,7 +106,7 @@ bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   if (ev.j == 0 && ws.secondPass == 0) {
     const int u = UnreadableFrom(e.start, ev.length);
     const bool lastLine = ev.matchZip == ev.inputZip && bfbuf_->resolved_zip_count == 1 &&
-                          af.last_line_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0 &&
+                          af.zip_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0 &&
                           WordBeside(a, 1).kind != kWordPunctuation;
     if (!(ev.length - u < 3 || a.index == 0) && ((ev.flags & 12) == 0 || lastLine) && neighbour) {
       ev.level = 18;
@@ -118,7 +118,7 @@ bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   if ((ev.matchCount == 1 || ev.k == 0) && ev.length > 5 && ev.percent > 25 && ws.secondPass == 0) {
     const bool spanned = (ev.flags & 12) == 12 && ev.matchZip == ev.inputZip &&
                          !HasReading(WordBeside(a, 1), kPlainDirectional, 1) && a.index > 0 &&
-                         af.last_line_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0;
+                         af.zip_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0;
     if (((ev.flags & 12) == 0 || spanned) && af.area_flag == 0) {
       ev.level = 18;
       ev.accept = true;

@@ -39,7 +39,7 @@ void ZIP5::RefillStreetZipList(const StreetNameEvaluation& ev) {
     append(stored.substr(0, kStoredKeyLength), kZipKeyFlag);
     return;
   }
-  if (afbuf.last_line_kind == 1 || afbuf.last_line_kind == 2) {
+  if (afbuf.zip_kind == 1 || afbuf.zip_kind == 2) {
     list.clear();
     return;
   }

@@ -83,7 +83,7 @@ class LacsProcessingTest : public LacsLinkSetTest {
     data_.result = fresh.result;
     engine_.Bfbuf().Clear();
     engine_.Afbuf().fiveDigitZip = 0;
-    engine_.Afbuf().urbanizationLength = 0;
+    engine_.Afbuf().urbanization_word2 = 0;
     engine_.nineDigitHandled = 0;
     engine_.lacsConversionKind = 0;
     engine_.lacsLinkThisCall = 1;
@@ -325,7 +325,7 @@ TEST_F(LacsProcessingTest, TrailingUrbanizationWordsLeaveTheLineButNeverMoreThan
     SetFixedText(r.parsed.parsedPrimaryNumber, "1");
     r.nineDigit.lacsListed = 1;
     r.urbanizationTrailsStreetLine = 1;
-    engine_.Afbuf().urbanizationLength = row.urbanizationLength;
+    engine_.Afbuf().urbanization_word2 = row.urbanizationLength;
     engine_.LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, 1);
     EXPECT_EQ(FixedText(r.deliveryLine), row.line);

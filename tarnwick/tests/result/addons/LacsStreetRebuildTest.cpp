@@ -83,8 +83,8 @@ TEST(LacsStreetRebuildTest, TrailingUrbanizationWordsMoveTheStartLeftOfThem) {
   ASSERT_TRUE(e.scanned);
   e.MatchLine("FLORES");
   e.Workspace().matchWordCount = 1;
-  e.engine->Afbuf().urbanizationStart = e.First("FLORES");
-  e.engine->Afbuf().urbanizationLength = 14;
+  e.engine->Afbuf().urbanization_word = e.First("FLORES");
+  e.engine->Afbuf().urbanization_word2 = 14;
   RebuildTexts out = Rebuild(e, false);
   EXPECT_EQ(out.street, "FLORES");
   EXPECT_EQ(e.result.urbanizationTrailsStreetLine, 0);

@@ -130,7 +130,7 @@ TEST(ResultSettersTest, TheResultsCityIsChosenByTheCandidatesKey) {
     engine.chooseResultCity = c.choose;
     AFBUF& afbuf = engine.Afbuf();
     afbuf.city.Init(0, 0);
-    afbuf.last_line_kind = c.lastLineKind;
+    afbuf.zip_kind = c.lastLineKind;
     afbuf.matchedZip = c.matchedZip;
     std::strncpy(afbuf.zipText.data(), c.zipText, 5);
     afbuf.fiveDigitZip = c.fiveDigitZip;

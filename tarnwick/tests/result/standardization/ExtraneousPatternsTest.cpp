@@ -425,8 +425,8 @@ TEST(TrailingExtraneousLengthTest, APendingWordBetweenCountedWordsJoinsTheCount)
     SCOPED_TRACE(std::string(row.line) + (row.separators ? " with separators" : ""));
     ExtraneousLine line(row.line);
     AFBUF& a = line.engine.Afbuf();
-    a.urbanizationStart = line.W("URB").first;
-    a.urbanizationLength = 3;
+    a.urbanization_word = line.W("URB").first;
+    a.urbanization_word2 = 3;
     const TrailingMeasure m = MeasureTrailingText(line, line.W("ST"), row.separators, row.check);
     EXPECT_EQ(m.count, row.count);
     EXPECT_EQ(m.pending, row.pending);

@@ -689,8 +689,8 @@ TEST(ExtraneousTextTest, AnyAnchorsOverAnyLineStayInsideTheInput) {
     line.engine.BinaryWorkspace().routeNumberPosition = position();
     line.engine.BinaryWorkspace().boxNumberLength = pick(6);
     line.engine.suffixPosition = position();
-    line.engine.Afbuf().urbanizationStart = position();
-    line.engine.Afbuf().urbanizationLength = pick(5);
+    line.engine.Afbuf().urbanization_word = position();
+    line.engine.Afbuf().urbanization_word2 = pick(5);
     line.engine.lineForm.flagBytes[0] = static_cast<std::uint8_t>(pick(2));
     line.engine.lineForm.trailingPosition = position();
     // Anchors that do not fit the line may take some positions twice; every

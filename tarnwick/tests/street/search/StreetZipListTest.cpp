@@ -56,7 +56,7 @@ TEST(StreetZipListTest, TheZipListFollowsTheLastLinesZipEntry) {
     afbuf.zip_entry_position = 20;
     afbuf.zip_entry_end = 25;
     afbuf.zip_list_byte = c.listByte;
-    afbuf.last_line_kind = c.lastLineKind;
+    afbuf.zip_kind = c.lastLineKind;
     engine.BinaryWorkspace().storedZipText = c.stored;
     engine.BinaryWorkspace().zipList.clear();
     StreetNameCandidate candidate;
