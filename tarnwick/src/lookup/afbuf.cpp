@@ -121,7 +121,7 @@ void AFBUF::Clear() {
   streetLinePosition = secondStreetLinePosition = 0;
   secondStreetLineFlag = 0;
   cityMark = -1;
-  stateFlag = markedFlag = endNumberFlag = 0;
+  markedFlag = endNumberFlag = 0;
   markedPosition = 0;
   stateSearch = StateSearchRecord{};
   extra_line = 0;

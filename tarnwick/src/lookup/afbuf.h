@@ -244,15 +244,14 @@ class AFBUF {
   // Where the parse put the address parts (positions, 0 none): the street
   // line and a second street line (with its flag); the city mark (-1 none;
   // the city span's low and high positions are city_position and
-  // city_end_position); the state flag; a marked word of the last line and
-  // its mark; the state search record (state value, position, length,
-  // status word: 0 found); the end-number flag (the house number ends the
-  // street line).
+  // city_end_position); a marked word of the last line and its mark; the
+  // state search record (state value, position, length, status word: 0
+  // found, which is also whether state_position holds a found state); the
+  // end-number flag (the house number ends the street line).
   std::int32_t streetLinePosition = 0;
   std::int32_t secondStreetLinePosition = 0;
   std::uint8_t secondStreetLineFlag = 0;
   std::int32_t cityMark = -1;
-  std::uint8_t stateFlag = 0;
   std::int32_t markedPosition = 0;
   std::uint8_t markedFlag = 0;
   struct StateSearchRecord {
