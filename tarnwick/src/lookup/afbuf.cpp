@@ -104,7 +104,6 @@ void AFBUF::Clear() {
   area_flag = 0;
   area_position = 0;
   city_only = 0;
-  zip_entry = 0;
   last_line_kind = 0;
   route_request = RouteRequest{};
   skipMarkedCities = 0;

@@ -208,12 +208,11 @@ class AFBUF {
   HouseNumberReadings house_readings;
   // What the street-name match evaluation reads of the last line: an area
   // address (its flag and the position of its area word), an answer from
-  // the city alone, the ZIP Code written on the last line, and the last
-  // line's kind.
+  // the city alone (the ZIP Code written on the last line is zip_present),
+  // and the last line's kind.
   std::uint8_t area_flag = 0;
   std::int32_t area_position = 0;
   std::uint8_t city_only = 0;
-  std::uint8_t zip_entry = 0;
   std::int32_t last_line_kind = 0;
   // The route and box of the rural-route line, as read from its words.
   RouteRequest route_request;
