@@ -70,7 +70,7 @@ void RejectZipAndCityFin(AFBUF& a, LookupResult& r) {
 
 // An inquiry from a z4 parameter block: a ZIP-only answer stays the ZIP
 // Code alone.
-bool KeepsZipAloneFin(const LookupResult& r) { return r.fromParameterBlock != 0; }
+bool KeepsZipAloneFin(const LookupResult& r) { return r.standardizedFlag != 0; }
 
 // The ZIP Code alone: no add-on, no delivery point, no delivery match.
 void KeepZipAloneFin(LookupResult& r, const AFBUF& a) {

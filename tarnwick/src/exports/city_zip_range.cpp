@@ -35,7 +35,7 @@ void AddInputLine(vqm::LookupData& data, const GET_ZIPCODE_STRUCT& block) {
 
 // This lookup's switches, on its own interface and result only.
 void SetLookupSwitches(vqm::AddressLookupInterface& lookup, LookupResult& result) {
-  result.fromParameterBlock = 1;
+  result.standardizedFlag = 1;
   lookup.candidateList = false;
   lookup.dpvThisCall = 0;
   for (const std::size_t request : DpvDetailRecord::kRequests) result.dpv.SetRequested(request, false);

@@ -66,5 +66,5 @@ void SetInputPresenceFlags(vqm::LookupData& data, const ZIP4_PARM& parm) {
   if (FieldText(parm.ictyi).empty() && FieldText(parm.istai).empty() && FieldText(parm.izipc).empty()) {
     result.noLastLineFields = 1;
   }
-  result.fromParameterBlock = 1;
+  result.standardizedFlag = 1;
 }

@@ -70,7 +70,7 @@ int Inquire(ZIP4_PARM& parm, const AdfDataDx& candidates, DetailRecord* detail, 
   try {
     LoadOcrCandidates(*data, candidates);
     AddParmInputLines(data->lines, parm, BuildLastLineText(parm));
-    data->result.fromParameterBlock = 0;
+    data->result.standardizedFlag = 0;
     SetEngineSwitches(parm, lookup);
     const std::int32_t mode = vqm::AddressLookupInterface::CandidateModeCode(OcrCandidateBlock::KindOf(candidates));
     lookup.LookupTheAddress(data.get(), 0, kOcrSequence, mode, detail, 0);

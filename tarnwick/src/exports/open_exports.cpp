@@ -22,6 +22,7 @@
 #include "exports/open_state.h"
 #include "lookup/dpv_pool.h"
 #include "lookup/lookup_options.h"
+#include "lookup/module_version.h"
 #include "lookup/module_starts.h"
 #include "platform/export.h"
 
@@ -267,12 +268,26 @@ namespace {
 
 void CloseAtUnload(void*) { static_cast<void>(CloseLibraryAtUnload()); }
 
+// The holders the close releases from, made before the close is registered
+// so that they go only after it ran.
+void MakeHoldersOfTheUnloadClose() {
+  static_cast<void>(LibraryVersionTexts());
+  static_cast<void>(DpvInterfaceCount());
+  static_cast<void>(CurrentDirectoryInterface());
+}
+
 // The close when the library is unloaded or the process ends while it is
-// open. It is registered after each open, under this module, so that it runs
-// before the tables that open made go and never after the module is gone;
-// the close never waits for an inquiry that still runs, and finds nothing to
-// release after an earlier run or a z4close.
-void CloseAtExitAfterThisOpen() { static_cast<void>(abi::__cxa_atexit(&CloseAtUnload, nullptr, &__dso_handle)); }
+// open. It is registered once per load of this module, at the first open
+// that builds anything, so that it runs before the tables that open made go
+// and never after the module is gone; the close never waits for an inquiry
+// that still runs, and finds nothing to release after a z4close.
+void CloseAtExitOnce() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    MakeHoldersOfTheUnloadClose();
+    static_cast<void>(abi::__cxa_atexit(&CloseAtUnload, nullptr, &__dso_handle));
+  });
+}
 
 }  // namespace
 
@@ -288,7 +303,7 @@ int OpenLibrary(Z4OPEN_PARM& parm) {
   }
   if (IsEmpty(parm.config.address1)) return kDirectoryFailed;
   const int code = BuildAndOpen(parm);
-  CloseAtExitAfterThisOpen();
+  CloseAtExitOnce();
   return code;
 }
 

@@ -103,7 +103,6 @@ void AFBUF::Clear() {
   area_flag = 0;
   area_position = 0;
   city_only = 0;
-  zip_entry = 0;
   route_request = RouteRequest{};
   skipMarkedCities = 0;
   zipText.fill('\0');
@@ -119,7 +118,7 @@ void AFBUF::Clear() {
   streetLinePosition = secondStreetLinePosition = 0;
   secondStreetLineFlag = 0;
   cityMark = -1;
-  stateFlag = markedFlag = endNumberFlag = 0;
+  markedFlag = endNumberFlag = 0;
   markedPosition = 0;
   stateSearch = StateSearchRecord{};
   extra_line = 0;

@@ -202,12 +202,11 @@ class AFBUF {
   HouseNumberReadings house_readings;
   // What the street-name match evaluation reads of the last line: an area
   // address (its flag and the position of its area word), an answer from
-  // the city alone and the ZIP Code written on the last line (the last
-  // line's kind is zip_kind).
+  // the city alone (the ZIP Code written on the last line is zip_present,
+  // the last line's kind zip_kind).
   std::uint8_t area_flag = 0;
   std::int32_t area_position = 0;
   std::uint8_t city_only = 0;
-  std::uint8_t zip_entry = 0;
   // The route and box of the rural-route line, as read from its words.
   RouteRequest route_request;
   // Cities whose trailer mark is 1 are not taken for the result's name;
@@ -237,15 +236,14 @@ class AFBUF {
   // Where the parse put the address parts (positions, 0 none): the street
   // line and a second street line (with its flag); the city mark (-1 none;
   // the city span's low and high positions are city_position and
-  // city_end_position); the state flag; a marked word of the last line and
-  // its mark; the state search record (state value, position, length,
-  // status word: 0 found); the end-number flag (the house number ends the
-  // street line).
+  // city_end_position); a marked word of the last line and its mark; the
+  // state search record (state value, position, length, status word: 0
+  // found, which is also whether state_position holds a found state); the
+  // end-number flag (the house number ends the street line).
   std::int32_t streetLinePosition = 0;
   std::int32_t secondStreetLinePosition = 0;
   std::uint8_t secondStreetLineFlag = 0;
   std::int32_t cityMark = -1;
-  std::uint8_t stateFlag = 0;
   std::int32_t markedPosition = 0;
   std::uint8_t markedFlag = 0;
   struct StateSearchRecord {

@@ -666,17 +666,17 @@ class LookupResult {
   // with "HC " or "RR ").
   bool IsPoBoxConversion() const;
   bool IsRuralConversion() const;
-  // The result is to be standardized (the standardize flag the inquiry
-  // gives and a reset for the nine-digit path sets).
+  // The result is to be standardized: set by an inquiry from the caller's
+  // block (and by a reset for the nine-digit path), taken by the engine as
+  // its standardize byte unless the options force it, and given back as
+  // that byte.
   std::uint8_t standardizedFlag = 0;
   // What the result finishing reads and writes besides the fields above.
   // Input presence: an urbanization line and a third address line given;
-  // the first address line given, and the input came in the caller's
-  // inquiry block (both set by the inquiry).
+  // the first address line given (set by the inquiry).
   std::uint8_t urbanizationGiven = 0;
   std::uint8_t thirdLineGiven = 0;
   std::uint8_t lineOneGiven = 0;
-  std::uint8_t fromParameterBlock = 0;
   // The route is the ZIP Code's default route (C000 for any delivery
   // point); the add-on is the ZIP Code's default one (a route of 0 becomes
   // C000, the county comes from the city and state).

@@ -67,9 +67,10 @@ bool OnLineOf(const InputTextTable& t, int line, int p) {
   return p >= 0 && p < t.positionCount && t.WordAt(p) == line;
 }
 
-// A word of the last line (state, marked word, city) when nothing matched.
+// A word of the last line (the found state, marked word, city) when
+// nothing matched.
 bool IsLastLineWord(const InputTextTable& t, const AFBUF& af, int line) {
-  return (af.stateFlag != 0 && OnLineOf(t, line, af.state_position)) ||
+  return (af.stateSearch.status == 0 && OnLineOf(t, line, af.state_position)) ||
          (af.markedFlag != 0 && OnLineOf(t, line, af.markedPosition)) ||
          (af.cityMark != -1 && OnLineOf(t, line, af.city_position));
 }

@@ -2144,7 +2144,6 @@ class ZIP5 {
     std::uint8_t thirdLineGiven = 0;
     std::uint8_t noLastLineFields = 0;
     std::uint8_t lineOneGiven = 0;
-    std::uint8_t fromParameterBlock = 0;
     std::array<char, DpvDetailRecord::kRequests.size()> dpvRequests{};
     bool rdiRequested = false;
   };

@@ -166,7 +166,7 @@ TEST(ControlKindFinishTest, ABlockInquiryWithoutADeliveryMatchKeepsTheZipAlone) 
     LookupResult& r = *block.engine.result;
     r.stateIndex = -1;
     r.terminationCode = c.startTermcode;
-    r.fromParameterBlock = 1;
+    r.standardizedFlag = 1;
     block.engine.FinishControlKind(2);
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << c.name;

@@ -119,6 +119,20 @@ TEST(AddressInquiryTest, PoBoxAndStreetInquiriesGetTheZip4OfTheirAnswers) {
   }
 }
 
+// Under the default open profile an inquiry from the block is standardized,
+// matched or not: the tail says 'Y'.
+TEST(AddressInquiryTest, AnInquiryFromTheBlockIsStandardizedUnderTheDefaultProfile) {
+  OpenedInquiryLibrary library({});
+  ASSERT_EQ(library.OpenCode(), 0);
+  for (const char* kind : {"pobox", "street", "not-found"}) {
+    const testkit::SampleInquiry& q = library.InquiryOfKind(kind);
+    ZIP4_PARM parm = InquiryBlockOf(q);
+    parm.rsvd4[Z4_RSVD4_ABCTY_SAME] = 'N';
+    ASSERT_EQ(z4adrinq(&parm), 0) << kind;
+    EXPECT_EQ(parm.rsvd4[Z4_RSVD4_ABCTY_SAME], 'Y') << kind << ": " << q.line1;
+  }
+}
+
 // A street the ZIP Code does not have is not found: retcc 21, the ZIP Code
 // of the input without an add-on or delivery point, nothing on the stack.
 TEST(AddressInquiryTest, AStreetTheZipCodeDoesNotHaveIsNotFound) {

@@ -143,7 +143,7 @@ TEST(InquiryInputTest, TheInputPresenceFlagsFollowTheBlockAndTheStoredLines) {
     EXPECT_EQ(data.result.thirdLineGiven, c.thirdLineGiven) << c.name;
     EXPECT_EQ(data.result.lineOneGiven, c.lineOneGiven) << c.name;
     EXPECT_EQ(data.result.noLastLineFields, c.noLastLine) << c.name;
-    EXPECT_EQ(data.result.fromParameterBlock, 1) << c.name;
+    EXPECT_EQ(data.result.standardizedFlag, 1) << c.name;
   }
 }
 

@@ -5,7 +5,9 @@
 
 #include "tarnwick/tarnwick.h"
 
+#include <cstddef>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -175,6 +177,27 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
   Z4OPEN_PARM good = Block();
   EXPECT_EQ(Open(good), 0);
   EXPECT_EQ(Close(), 0);
+}
+
+// A host that opens again and again, failing between closes, does not make
+// the process keep more memory for it: what an open leaves for the end of
+// the process is left once per load, not once per open.
+TEST_F(OpenLibraryTest, RepeatedOpensDoNotMakeTheProcessKeepMore) {
+  constexpr int kOpens = 3000;
+  // Far below what a few bytes kept per open would add up to.
+  constexpr std::size_t kAllowedGrowth = 16 * 1024;
+  Z4OPEN_PARM parm = Block();
+  parm.ewsflag = 'Y';
+  parm.config.ewspath = "";
+  ASSERT_EQ(Open(parm), 8);
+  ASSERT_EQ(Close(), 0);
+  const std::size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < kOpens; ++i) {
+    ASSERT_EQ(Open(parm), 8);
+    ASSERT_EQ(Close(), 0);
+  }
+  const std::size_t after = mallinfo2().uordblks;
+  EXPECT_LT(after > before ? after - before : 0, kAllowedGrowth);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST(ParsedStreetNameTest, NothingMatchedSkipsTheLastLinesWordsAndStopsOnAOneWor
   e.MatchLine("BROADWAY");
   EXPECT_EQ(e.engine->ParsedStreetName(nullptr), "BROADWAY");
   // The same line marked as the last line's gives no name.
-  e.engine->Afbuf().stateFlag = 1;
+  e.engine->Afbuf().stateSearch.status = 0;
   e.engine->Afbuf().state_position = e.First("BROADWAY");
   e.MatchLine("BROADWAY");
   EXPECT_EQ(e.engine->ParsedStreetName(nullptr), "");

@@ -282,7 +282,7 @@ std::map<std::string, std::pair<int, int>> ExpectAnswersOfRows(const testkit::Sa
         lines = SampleInquiryLines(spelled);
       }
       for (std::string text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-      data->result.fromParameterBlock = rows.blockInquiry ? 1 : 0;
+      data->result.standardizedFlag = rows.blockInquiry ? 1 : 0;
       engine->LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(i + 1), 0, nullptr, 0);
       const std::string got = Zip4TextOf(data->result);
       const auto [zip4, dpbc] =
@@ -725,7 +725,7 @@ int ExpectOneSecondPassForBuildingsOfSeed(std::uint64_t seed) {
         SCOPED_TRACE(testing::Message() << q.line1 << (exceptionAsked ? ", exception asked" : ""));
         auto data = std::make_unique<vqm::LookupData>();
         for (std::string text : SampleInquiryLines(q)) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-        data->result.fromParameterBlock = 1;
+        data->result.standardizedFlag = 1;
         data->result.dpv.SetRequested(DpvDetailRecord::kHsxRequest, exceptionAsked);
         const int passes = DpvStepsOfLookup(*engine, *data, static_cast<std::int32_t>(i + 1));
         const LookupResult& r = data->result;

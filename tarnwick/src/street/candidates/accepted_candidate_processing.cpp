@@ -243,9 +243,9 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   binary.ChosenCandidate().Reset();
   binary.ClearFirmMode();
   run.recordLevel = AcceptedCandidateRun::kNoRecordLevel;
-  const bool cityZipEntry = afbuf_->zip_entry != 0 && afbuf_->city_only == 0 && afbuf_->city_found != 0;
+  const bool cityZipEntry = afbuf_->zip_present != 0 && afbuf_->city_only == 0 && afbuf_->city_found != 0;
   const bool widened = (ev.orderingMark && z.onFile == 0) || ws.secondPass != 0 ||
-                       (ws.severalZips == 1 && afbuf_->zip_entry != 0 && afbuf_->city_only != 0 && !MatchIsExact(m));
+                       (ws.severalZips == 1 && afbuf_->zip_present != 0 && afbuf_->city_only != 0 && !MatchIsExact(m));
   if ((widened && cityZipEntry) || (ev.earlierHit == 1 && ev.databaseFlag == 0 && ev.earlierLength >= length &&
                                     ev.earlierLevel == kAcceptedLevel18)) {
     binary.ReferenceCandidate().grade = kAcceptedLevel18;

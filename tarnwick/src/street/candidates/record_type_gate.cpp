@@ -95,7 +95,7 @@ RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input
   if (severalForms && input.numberMissing != 0) return stop(kGateRecordType);
   const bool area = afbuf.area_flag != 0;
   const bool widened = ws.secondPass != 0 || afbuf.city_only != 0 || bfbuf_->alternate_flag != 0;
-  if (!area && ws.severalZips == 1 && widened && afbuf.zip_entry != 0 && f.found && length < 3) {
+  if (!area && ws.severalZips == 1 && widened && afbuf.zip_present != 0 && f.found && length < 3) {
     const InputTextTable& t = *textTable_;
     if (run.spanStart >= 0 && run.spanStart < t.positionCount) {
       const WordAlternative& w = *t.AlternativeAt(run.spanStart);
@@ -105,15 +105,15 @@ RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input
     }
   }
   const bool unreadableStop = ws.secondPass != 0 || afbuf.city_only != 0 || bfbuf_->alternate_flag != 0;
-  if (!area && ws.severalZips == 1 && afbuf.zip_entry != 0 && f.found && !typed && unreadableStop &&
+  if (!area && ws.severalZips == 1 && afbuf.zip_present != 0 && f.found && !typed && unreadableStop &&
       IsNumberUnreadable(input)) {
     return stop(kGateZipEntry);
   }
   const WordAlternative& a = *run.copy.word;
-  if (length < 3 && afbuf.zip_entry != 0 && afbuf.city_only != 0 && f.found &&
+  if (length < 3 && afbuf.zip_present != 0 && afbuf.city_only != 0 && f.found &&
       (severalForms || f.count > 1 || input.numberMissing != 0) && !typed) {
     z.level = kGateWeakestLevel;
-  } else if (length == 2 && ws.processedCount == 0 && afbuf.zip_entry != 0 && a.index == 0 && a.kind == 1 &&
+  } else if (length == 2 && ws.processedCount == 0 && afbuf.zip_present != 0 && a.index == 0 && a.kind == 1 &&
              length == a.length && input.flagBytes[kGateTwoLetterDirectional] != 0 &&
              input.flagBytes[kGateFlag53] != 0 && GateZipTextValue(afbuf) == MatchZip(m)) {
     z.level = kGateStrongLevel;

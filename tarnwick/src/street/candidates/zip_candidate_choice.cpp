@@ -380,7 +380,7 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
     s += 6;
   }
   if (ChoiceHolds(c.matchFlags, kChoiceFlags39)) s += 12;
-  if (workspace.severalZips != 0 && afbuf.zip_entry != 0 &&
+  if (workspace.severalZips != 0 && afbuf.zip_present != 0 &&
       MatchesInputZipNumber(ChoiceZipReadings(afbuf), static_cast<std::uint32_t>(c.Zip())) == 1) {
     s += 18;
   }
@@ -400,7 +400,7 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
       s -= 12;
     }
   }
-  if (ChoiceOption(kChoiceOptionBare) && !ChoiceInputAddOnOptions() && afbuf.zip_entry == 0 && !ChoiceHolds(c.matchFlags, kChoiceFlags39) &&
+  if (ChoiceOption(kChoiceOptionBare) && !ChoiceInputAddOnOptions() && afbuf.zip_present == 0 && !ChoiceHolds(c.matchFlags, kChoiceFlags39) &&
       onFile) {
     if (workspace.zipCandidateCount == 1) {
       stop = true;

@@ -201,7 +201,7 @@ void StreetAnalysisStep::PlanPasses() {
   secondList_ = differing;
   several_ = !bf.zip_list_a.Empty();
   ws_.movedToZip = 0;
-  if (af.zip_entry != 0 && af.alternate_zip != 0) {
+  if (af.zip_present != 0 && af.alternate_zip != 0) {
     if (DirectoryImageAccessors::IsZipOnFile(af.alternate_zip) > 0) {
       moved_ = true;
       ws_.movedToZip = af.alternate_zip;
@@ -377,7 +377,7 @@ ResultChainContext StreetAnalysisStep::ChainContext() const {
   ResultChainContext c;
   c.inputZip = InputZip();
   c.zipText = af.fiveDigitZip;
-  c.lastLineZip = af.zip_entry != 0;
+  c.lastLineZip = af.zip_present != 0;
   c.movedToZip = ws_.movedToZip;
   c.zipList = ws_.zipListFlag != 0;
   c.entryCandidates = ws_.zipCandidateCount;

@@ -119,7 +119,7 @@ bool StreetMatchWorkspace::ChooseBestEntry(std::int32_t& index, const AFBUF& afb
   if (ties != 0 || best < 0) return false;
   index = best;
   const StreetNameCandidate& b = entries[static_cast<std::size_t>(best)];
-  if (afbuf.zip_entry == 0 || afbuf.zip != afbuf.fiveDigitZip || b.zip != afbuf.fiveDigitZip) return true;
+  if (afbuf.zip_present == 0 || afbuf.zip != afbuf.fiveDigitZip || b.zip != afbuf.fiveDigitZip) return true;
   for (int j = 0; j < n; ++j) {
     const StreetNameCandidate& e = entries[static_cast<std::size_t>(j)];
     if (j == best || (e.entryResult != 104 && e.entryResult != 123) || e.listed == 0) continue;
@@ -160,7 +160,7 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
     return true;
   };
   if (e.record.IsAfter(h.record)) {
-    const bool guarded = afbuf.zip_entry != 0 && afbuf.zip_unsettled == 0 && afbuf.secondary_present == 0 &&
+    const bool guarded = afbuf.zip_present != 0 && afbuf.zip_unsettled == 0 && afbuf.secondary_present == 0 &&
                          BestLevel(h) != 0;
     if (!guarded) return take();
     if (e.record.settled == 0 && h.record.settled != 0) return take();
@@ -185,7 +185,7 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
       return take();
   }
   if (e.stateFlagC == 0 && h.stateFlagC != 0) {
-    if (afbuf.zip_entry == 0) return take();
+    if (afbuf.zip_present == 0) return take();
     if (inputZip == zipText && (inputZip == e.zip || HitScoresEqual(e))) return take();
   }
   return false;

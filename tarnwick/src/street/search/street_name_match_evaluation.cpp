@@ -116,7 +116,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
     ev.weak = false;
     return MatchVerdict::kGoOn;
   }
-  if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_entry != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
+  if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_present != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
       MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && streetWorkspace_->remembered.count == 0 &&
       SuffixClassOf(a) != kEvalHighway) {
     return MatchVerdict::kGoOn;
@@ -267,7 +267,7 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
     if (std::find(e.acceptedZips.begin(), e.acceptedZips.end(), ev.matchZip) != e.acceptedZips.end()) return false;
   }
   int onFile = 0;
-  if (ws.secondPass == 0 && afbuf_->zip_entry != 0 && afbuf_->city_only == 0 && ws.zipListFlag == 0) {
+  if (ws.secondPass == 0 && afbuf_->zip_present != 0 && afbuf_->city_only == 0 && ws.zipListFlag == 0) {
     onFile = ev.matchZip == afbuf_->zip ? 1 : 0;
     ev.orderingMark = true;
   }

@@ -47,7 +47,7 @@ StreetNameEvidence ZIP5::CollectEvidence(const StreetNameEvaluation& ev) const {
   } else {
     x.e1 = oneChange && (flagged || SuffixClassOf(a) != kWordLevelHighway);
   }
-  x.e2 = IsSingleChange(m) && !secondPass && af.zip_entry != 0 && (ev.flags & 12) == 12 && af.area_flag == 0 &&
+  x.e2 = IsSingleChange(m) && !secondPass && af.zip_present != 0 && (ev.flags & 12) == 12 && af.area_flag == 0 &&
          ev.matchZip == ev.inputZip && !HasReading(a, kWordLevelClass12, 0);
   x.e3 = StrongEvidence(a, m.changeC + m.changeB + m.changeA - m.changeD == 2, ev.matchZip, ev.inputZip, ev.flags,
                         ev.length, e.start, ev.percent, ev.threshold);
@@ -274,7 +274,7 @@ MatchVerdict ZIP5::VariantCandidateLevel(StreetNameEvaluation& ev) {
   }
   if (toSpan) return VariantSpanLevel(ev);
   if (reached && (ev.flags & 4) != 0 && w.index > 0) {
-    if (!HasReading(a, kWordLevelSuffix, 1) && afbuf_->zip_entry != 0 && ev.matchZip == ev.inputZip &&
+    if (!HasReading(a, kWordLevelSuffix, 1) && afbuf_->zip_present != 0 && ev.matchZip == ev.inputZip &&
         MatchMarkA(m) == 1 && !ScoreMarginTest(ev.percent, ev.threshold, ev.length, w.LastPosition()) &&
         !HasReading(a1, kWordLevelDirectional, 1)) {
       ev.level = 18;

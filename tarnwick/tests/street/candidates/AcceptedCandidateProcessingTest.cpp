@@ -257,7 +257,7 @@ TEST(AcceptedCandidateProcessingTest, TheRecordTypeGateLeavesItsStatus) {
     const auto has = [&](int f) { return (c.flags & f) != 0; };
     ws.severalZips = has(kSeveralZips) ? 1 : 0;
     ws.secondPass = has(kSecondPass) ? 1 : 0;
-    engine.Afbuf().zip_entry = has(kZipEntry) ? 1 : 0;
+    engine.Afbuf().zip_present = has(kZipEntry) ? 1 : 0;
     engine.Afbuf().city_only = has(kCityOnly) ? 1 : 0;
     ws.zipCandidates[0] = ZipCandidate();
     ZipCandidate& z = ws.zipCandidates[0];

@@ -217,13 +217,13 @@ TEST(StreetAnalysisTest, ThePassesFollowTheZipStatusTheMovedZipAndTheFirstList) 
        true, 15201, 0, 0},
       {"a moved-to ZIP on file is searched after the input ZIP",
        [](AFBUF& a, BFBUF&) {
-         a.zip_entry = 1;
+         a.zip_present = 1;
          a.alternate_zip = 15203;
        },
        true, 15203, 15203, 0},
       {"a moved-to ZIP not on file is not",
        [](AFBUF& a, BFBUF&) {
-         a.zip_entry = 1;
+         a.zip_present = 1;
          a.alternate_zip = 15299;
        },
        true, 15201, 0, 0},

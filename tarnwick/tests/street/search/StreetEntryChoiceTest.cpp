@@ -437,25 +437,25 @@ TEST(StreetEntryChoiceTest, AnEntryReplacesTheChosenOneByRankScoreAndZip) {
        },
        true},
       {"a guarded rank: the chosen one settled", [](EntryBench& b, StreetNameCandidate& e, StreetNameCandidate& h) {
-         b.afbuf.zip_entry = 1;
+         b.afbuf.zip_present = 1;
          e.record.grade = 18;
          h.record.settled = 1;
        },
        true},
       {"a guarded rank: the chosen one has a code", [](EntryBench& b, StreetNameCandidate& e, StreetNameCandidate& h) {
-         b.afbuf.zip_entry = 1;
+         b.afbuf.zip_present = 1;
          e.record.grade = 18;
          h.entryResult = 105;
        },
        true},
       {"a guarded rank: the chosen one is not confirmed by DPV", [](EntryBench& b, StreetNameCandidate& e,
                                                                     StreetNameCandidate&) {
-         b.afbuf.zip_entry = 1;
+         b.afbuf.zip_present = 1;
          e.record.grade = 18;
        },
        true},
       {"a guarded rank against an exact chosen one", [](EntryBench& b, StreetNameCandidate& e, StreetNameCandidate& h) {
-         b.afbuf.zip_entry = 1;
+         b.afbuf.zip_present = 1;
          e.record.grade = 18;
          h.record.grade = 18;
          e.record.flags[4] = 0;
@@ -477,7 +477,7 @@ TEST(StreetEntryChoiceTest, AnEntryReplacesTheChosenOneByRankScoreAndZip) {
     StreetNameCandidate& h = bench.workspace->chosen;
     h = e;
     c.set(bench, e, h);
-    engine.Afbuf().zip_entry = bench.afbuf.zip_entry;
+    engine.Afbuf().zip_present = bench.afbuf.zip_present;
     engine.Afbuf().fiveDigitZip = bench.afbuf.fiveDigitZip;
     EXPECT_EQ(bench.workspace->AcceptChosenEntry(0, engine), c.taken) << c.name;
     if (c.taken) {
