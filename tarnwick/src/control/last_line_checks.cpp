@@ -64,7 +64,9 @@ bool ZIP5::LastLineIsDoubtful() {
   const int u = stateKnown ? table.CountUnrecognised(a.state_position) : 0;
   const char* cityName = currentResult == nullptr ? "" : currentResult->cityName.data();
   const int cityLength = currentResult == nullptr ? 0 : LastLineFieldLength(cityName, currentResult->cityName.size());
-  const std::int32_t firstState = a.city_candidates[0][7];
+  // The best state candidate's state, when the city step had one.
+  const bool firstStateDiffers = a.stateCandidateCount != 0 && a.stateCandidates[0].stateCode >= 0 &&
+                                 a.stateCandidates[0].stateCode != a.city.StateIndex();
   const bool cityWordMatched = a.city_match_word != 0 || a.city_name_differs != 0;
   // The word after the state word in reading order, when the state word is
   // not the line's last.
@@ -78,7 +80,7 @@ bool ZIP5::LastLineIsDoubtful() {
       return true;
     }
     if ((cityWordMatched || WordsBeforeCity()) &&
-        (a.unreadable_zip_digits != 0 || (firstState != 0 && firstState != a.city.StateIndex()) || u != 0)) {
+        (a.unreadable_zip_digits != 0 || firstStateDiffers || u != 0)) {
       return true;
     }
     if (a.zip_present == 0 && a.FirstCityCandidateUsable() && afterState != nullptr && afterState->kind == kWordLetters) {

@@ -71,8 +71,6 @@ void AFBUF::Clear() {
   city_text = nullptr;
   city_text_index = -1;
   text_table = nullptr;
-  city_candidate_count = 0;
-  city_candidates = {};
   zip_spans = CodeSpanList();
   EmptySearch(city_search);
   EmptySearch(city_search2);

@@ -44,7 +44,9 @@ class AFBUF {
   bool HasClassOne() const { return zip_kind == 1; }
   // A Puerto Rico street part begins earlier than when format analysis began.
   bool StreetStartMovedBack() const { return puerto_rico != 0 && street_start_copy > street_start; }
-  bool FirstCityCandidateUsable() const { return city_candidates[0][13] == 0; }
+  // The best state candidate was read from the text, not taken from a ZIP
+  // Code prefix's list.
+  bool FirstCityCandidateUsable() const { return stateCandidates[0].fromZipList == 0; }
 
   char tag[8] = {};
   std::int32_t zip_unsettled = 0;
@@ -102,8 +104,6 @@ class AFBUF {
   const std::uint8_t* city_text = nullptr;
   std::int32_t city_text_index = -1;
   InputTextTable* text_table = nullptr;
-  std::int32_t city_candidate_count = 0;
-  std::array<std::array<std::int32_t, 14>, 4> city_candidates{};
   CodeSpanList zip_spans;
   IndexList city_search{kSearchCapacity};
   IndexList city_search2{kSearchCapacity};

@@ -52,8 +52,6 @@ void BFBUF::Clear() {
   candidateZip = 0;
   candidateWordGroup = 0;
   noPoBoxFlag = 0;
-  lineClass = 0;
-  lineNumber = -1;
   alternate_zip_known = 0;
   restart = 0;
   second_list_count = 0;

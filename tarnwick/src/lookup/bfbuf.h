@@ -82,7 +82,12 @@ class BFBUF {
   std::int32_t retry_zip = 0;
   std::int32_t zip_move_number = 0;
   std::int32_t po_box_first = 0;
+  // The best format candidate of the control step: its format (the class
+  // of the line: 0 street, 2 PO Box, 3 rural route, ...), score and line
+  // (-1 none).
   IntQuad best = kNoBest;
+  std::int32_t BestLineFormat() const { return best[0]; }
+  std::int32_t BestLine() const { return best[2]; }
   ZipIndexList zip_list_a;
   ZipIndexList zip_list_b;
   ZipIndexList zip_list_c;
@@ -126,10 +131,6 @@ class BFBUF {
   // The line beside a settled ZIP Code is no PO Box line: the PO Box step
   // answers 72.
   std::uint8_t noPoBoxFlag = 0;
-  // The class of the line the control step chose (2 PO Box, 3 rural route;
-  // 0 a street line) and its number (-1 none).
-  std::int32_t lineClass = 0;
-  std::int32_t lineNumber = -1;
   // The street step's search state (the status of the search ZIP Code is
   // kind_flag_a): whether an alternate ZIP Code is known, the restart byte,
   // the count word of the second ZIP list, the code copied from the first

@@ -618,7 +618,7 @@ class LookupResult {
   // number taken from the candidate and of a secondary matched by the
   // record; the matched
   // record's suffix and postdirectional codes and a saved postdirectional
-  // code; the second unit number; the matched urbanization name; the flag
+  // code; the second unit number; the flag
   // word of the matched secondary designator (0x40 a level designator);
   // the PMB scan position and text; and the mark that the primary number
   // was split (its unit part is extraneous).
@@ -630,7 +630,6 @@ class LookupResult {
   std::int32_t recordPostdirectionalCode = 0;
   std::int32_t savedPostdirectionalCode = 0;
   std::array<char, 11> secondUnitNumber{};
-  std::array<char, 32> matchedUrbanizationName{};
   std::int32_t matchedDesignatorFlags = 0;
   std::int32_t pmbScanPosition = 0;
   std::array<char, 16> pmbScanText{};
@@ -646,10 +645,9 @@ class LookupResult {
   // indices and steering bytes) besides the members above.
   StandardizationFields standardization;
   // What the parsed-input step reads besides the fields above: the
-  // secondary number came from a candidate; the postdirectional code of the
-  // matched street's header; the result has no last-line fields.
+  // secondary number came from a candidate; the result has no last-line
+  // fields.
   std::uint8_t candidateSecondaryFlag = 0;
-  std::int32_t headerPostdirectionalCode = 0;
   std::uint8_t noLastLineFields = 0;
   // What the lookup pipeline keeps besides the members above.
   LookupPipelineFields pipeline;

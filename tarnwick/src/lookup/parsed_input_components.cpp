@@ -124,7 +124,7 @@ std::string ZIP5::ParsedSecondaryNumber() {
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const std::int32_t a = ws.secondaryNumberPosition;
   const bool unitIsNumber = ws.spanState.designatorStart == a && r.candidateSecondaryFlag != 0;
-  const bool postdirectionalIsNumber = a > 0 && a == ws.postdirectionalPosition && r.headerPostdirectionalCode >= 1 &&
+  const bool postdirectionalIsNumber = a > 0 && a == ws.postdirectionalPosition && r.postDirectionalCode >= 1 &&
                                        ws.postdirectionalKept == 0;
   if (unitIsNumber || postdirectionalIsNumber) {
     ws.secondaryNumberPosition = 0;

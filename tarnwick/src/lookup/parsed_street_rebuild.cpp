@@ -83,9 +83,9 @@ std::string ZIP5::RebuildStreetName() {
   const LookupResult& r = *currentResult;
   const std::int32_t type = ParsedRecordType(r);
   bool restart = false;
-  if (type == kRebuildNothingMatched && bfbuf_->lineClass == 0 && bfbuf_->lineNumber != -1 &&
-      bfbuf_->lineNumber != ws.wordGroup) {
-    ws.wordGroup = bfbuf_->lineNumber;
+  if (type == kRebuildNothingMatched && bfbuf_->BestLineFormat() == 0 && bfbuf_->BestLine() != -1 &&
+      bfbuf_->BestLine() != ws.wordGroup) {
+    ws.wordGroup = bfbuf_->BestLine();
     restart = true;
   }
   if (ws.wordGroup < 0) ChooseRebuildLine(t, *afbuf_, ws);

@@ -36,8 +36,6 @@ void DirtyAfbuf(AFBUF& b) {
   b.last_line_reject = 30;
   b.last_line_position = b.city_end_position = b.city_position = b.zip_end_position = b.state_position = 21;
   b.city_name_code = b.city_text_index = 8;
-  b.city_candidate_count = 4;
-  b.city_candidates[3][13] = 1;
   b.zip_spans.count = 5;
   b.zip_spans.spans[4].form = 9;
   b.city_search.resultBlock.matchCount = 7;
@@ -73,7 +71,7 @@ TEST(AfbufTest, ClearGivesEveryPerLookupField) {
     EXPECT_EQ(b.city_text_index, -1) << when;
     EXPECT_EQ(b.zip_city_index, -1) << when;
     for (const std::int32_t count : {b.zip_city_count, b.zip3_count, b.zip2_count, b.addon_count, b.dp_count,
-                                     b.city_candidate_count, b.zip_spans.count, b.city_search.resultBlock.matchCount})
+                                     b.zip_spans.count, b.city_search.resultBlock.matchCount})
       EXPECT_EQ(count, 0) << when;
     for (const std::int32_t word :
          {b.zip_unsettled, b.last_line_doubtful, b.city_match_flag_a, b.city_match_flag_b, b.zip_kept,
@@ -101,7 +99,6 @@ TEST(AfbufTest, ClearGivesEveryPerLookupField) {
     EXPECT_EQ(std::string(b.barcode_digits), "") << when;
     EXPECT_EQ(b.zip3_readings[11][2], 0) << when;
     EXPECT_EQ(b.dp_packed[7][1], 0) << when;
-    EXPECT_EQ(b.city_candidates[3][13], 0) << when;
     EXPECT_EQ(b.zip_spans.spans[4].form, 0) << when;
     EXPECT_EQ(b.city_search.order[0], 0) << when;
     EXPECT_EQ(b.city_search.order[31], 31) << when;
@@ -200,8 +197,8 @@ TEST(AfbufTest, TheThreeBufferTests) {
     b.puerto_rico = c.puertoRico;
     b.street_start_copy = c.copy;
     b.street_start = c.start;
-    b.city_candidates[0][13] = c.flag14;
-    b.city_candidates[1][13] = 1;  // only the first candidate counts
+    b.stateCandidates[0].fromZipList = c.flag14;
+    b.stateCandidates[1].fromZipList = 1;  // only the first candidate counts
     EXPECT_EQ(b.HasClassOne(), c.classOne) << c.zipKind;
     EXPECT_EQ(b.StreetStartMovedBack(), c.movedBack) << c.puertoRico << " " << c.copy << " " << c.start;
     EXPECT_EQ(b.FirstCityCandidateUsable(), c.usable) << c.flag14;

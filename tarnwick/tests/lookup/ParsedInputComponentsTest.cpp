@@ -316,7 +316,7 @@ TEST(ParsedInputComponentsTest, RejectedSecondaryNumbersClearTheirMarks) {
     }
     if (c.postdirectionalIsNumber) {
       ws.postdirectionalPosition = ws.secondaryNumberPosition;
-      e.result.headerPostdirectionalCode = 2;
+      e.result.postDirectionalCode = 2;
     }
     e.engine->CandidateMatcher().choiceMatched = c.matched;
     e.engine->CandidateMatcher().extendedByRecord = c.recordChoice;

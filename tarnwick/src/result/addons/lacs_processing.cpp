@@ -98,8 +98,8 @@ void ZIP5::SetAddressTypeAfterLacs(std::int32_t kind) {
   const BFBUF& bf = *bfbuf_;
   const bool lineTaken = bf.lineResult > kLacsTakenLineResult ||
                          (bf.lineResult == kLacsTakenLineResult && binaryWorkspace_->currentRecord.recordFlag != 0);
-  const bool poBoxLine = bf.lineClass == 2 && standardizationInputs.formatAnalyzerFlag == 0;
-  if (kind == kLacsPoBoxKind ? poBoxLine && lineTaken : bf.lineClass == 3 && lineTaken) r.recordKind = kind;
+  const bool poBoxLine = bf.BestLineFormat() == 2 && standardizationInputs.formatAnalyzerFlag == 0;
+  if (kind == kLacsPoBoxKind ? poBoxLine && lineTaken : bf.BestLineFormat() == 3 && lineTaken) r.recordKind = kind;
 }
 
 void ZIP5::TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary) {
@@ -120,11 +120,11 @@ int ZIP5::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std
   LookupResult& r = data.result;
   const BFBUF& bf = *bfbuf_;
   int index = -1;
-  if (std::find(kLacsSecondLineClasses.begin(), kLacsSecondLineClasses.end(), bf.lineClass) !=
+  if (std::find(kLacsSecondLineClasses.begin(), kLacsSecondLineClasses.end(), bf.BestLineFormat()) !=
       kLacsSecondLineClasses.end()) {
     index = 1;
-  } else if (bf.lineNumber >= 0 && bf.lineNumber <= kLacsHighestLine) {
-    index = bf.lineNumber;
+  } else if (bf.BestLine() >= 0 && bf.BestLine() <= kLacsHighestLine) {
+    index = bf.BestLine();
   }
   line = index >= 0 ? data.lines.LineText(index).substr(0, kLacsInputLineLimit) : std::string();
   std::array<char, kLacsLineBuffer> buffer{};
@@ -156,10 +156,10 @@ bool ZIP5::LacsStreetPrecheck(std::string& street, const std::string& line, cons
   std::string suffix;
   if (street.empty()) {
     const std::size_t box = line.find("BOX");
-    if (bfbuf_->lineClass == 3) {
+    if (bfbuf_->BestLineFormat() == 3) {
       street = box == std::string::npos ? line : line.substr(0, box == 0 ? 0 : box - 1);
       streetCheck = true;
-    } else if (bfbuf_->lineClass == 2) {
+    } else if (bfbuf_->BestLineFormat() == 2) {
       street = box == std::string::npos ? line : line.substr(0, box + 3);
       streetCheck = true;
     } else {

@@ -42,7 +42,7 @@ void ZIP5::RebuildLacsStreetName(std::string& street, std::string& primary, std:
     w = &t.WordCovering(ws.startPosition);
     const AFBUF& af = *afbuf_;
     const std::int64_t past = std::int64_t{af.urbanization_word} + af.urbanization_word2 + 1;
-    if (currentResult != nullptr && !FixedText(currentResult->matchedUrbanizationName).empty() &&
+    if (currentResult != nullptr && !FixedText(currentResult->urbanization).empty() &&
         LacsRebuildInUse(t, past) && LacsRebuildInUse(t, ws.startPosition) &&
         t.WordAt(static_cast<int>(past)) == t.WordAt(ws.startPosition)) {
       w = &t.WordCovering(static_cast<int>(past));

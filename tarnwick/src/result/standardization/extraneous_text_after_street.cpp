@@ -580,7 +580,7 @@ void ExtraneousTextBuilder::MeasureAndTake() {
     if (h->index == 1 && Has(lexicon_, right, kAsSuffixCode, 1) && text_.empty()) return;
   }
   if (table_.groupCount == kAsBlockLines && afbuf_.puerto_rico != 0 && afbuf_.urbanization_word == 0 &&
-      result_.matchedUrbanizationName[0] != '\0') {
+      result_.urbanization[0] != '\0') {
     return;
   }
   if (h->index != 0 && right.length > 0 && right.LastPosition() == afbuf_.city_end_position) return;

@@ -61,7 +61,7 @@ class LacsProcessingTest : public LacsLinkSetTest {
     r.assignedCodes.deliveryPoint = -1;
     SetFixedText(r.streetName, "RR 1");
     SetFixedText(r.numberText, box);
-    engine_.Bfbuf().lineClass = 3;
+    engine_.Bfbuf().best[0] = 3;
     engine_.Bfbuf().match.zip = 15201;
   }
 
@@ -356,7 +356,7 @@ TEST_F(LacsProcessingTest, ThePrecheckTakesTheStreetOfABoxOrRouteLineFromTheLine
   const auto lookup = std::make_shared<lacs::Lookup>(false, true);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    engine_.Bfbuf().lineClass = row.lineClass;
+    engine_.Bfbuf().best[0] = row.lineClass;
     std::string street = row.streetIn;
     std::string primary;
     std::string secondary;
@@ -419,7 +419,7 @@ TEST_F(LacsAddressTypeTest, TheKindIsStoredByTheRecordTypeAndTheLineItCameFrom) 
     r.recordTypeCode = row.type;
     r.dualAddress = row.dual;
     r.recordKind = 9;
-    engine_.Bfbuf().lineClass = row.lineClass;
+    engine_.Bfbuf().best[0] = row.lineClass;
     engine_.standardizationInputs.formatAnalyzerFlag = row.formatFlag;
     engine_.Bfbuf().lineResult = row.lineResult;
     engine_.BinaryWorkspace().currentRecord.recordFlag = row.recordFlag;

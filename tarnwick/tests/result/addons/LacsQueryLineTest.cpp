@@ -183,8 +183,8 @@ TEST_F(LacsQueryLineTest, TheQueryTextsComeFromTheResultTheInputLineAndTheZipCod
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     r.assignedCodes.zip = row.zip;
-    engine_.Bfbuf().lineClass = row.lineClass;
-    engine_.Bfbuf().lineNumber = row.lineNumber;
+    engine_.Bfbuf().best[0] = row.lineClass;
+    engine_.Bfbuf().best[2] = row.lineNumber;
     SetFixedText(r.inputZip, row.inputZip);
     engine_.Afbuf().fiveDigitZip = row.fiveDigitZip;
     std::string line, street, primary, secondary, unit, zip;

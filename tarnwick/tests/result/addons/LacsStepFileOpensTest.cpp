@@ -110,7 +110,7 @@ class LacsStepFileOpensTest : public LacsLinkSetTest {
     r.assignedCodes.deliveryPoint = -1;
     SetFixedText(r.streetName, "RR 1");
     SetFixedText(r.numberText, box);
-    engine_.Bfbuf().lineClass = 3;
+    engine_.Bfbuf().best[0] = 3;
     engine_.Bfbuf().match.zip = 15201;
   }
 

@@ -88,7 +88,7 @@ TEST(LacsStreetRebuildTest, TrailingUrbanizationWordsMoveTheStartLeftOfThem) {
   RebuildTexts out = Rebuild(e, false);
   EXPECT_EQ(out.street, "FLORES");
   EXPECT_EQ(e.result.urbanizationTrailsStreetLine, 0);
-  SetFixedText(e.result.matchedUrbanizationName, "LAS FLORES");
+  SetFixedText(e.result.urbanization, "LAS FLORES");
   out = Rebuild(e, false);
   EXPECT_EQ(out.street, "SOL");
   EXPECT_EQ(out.primary, "123");
