@@ -67,7 +67,7 @@ void MarkZipAndCandidates(ZIP4_PARM& parm, const FootnoteFacts& f) {
   if (nonDeliverable && f.above && f.matched) Mark(parm, 'D');
   if (!f.nineDigit && f.retcc == kMultipleRetcc && noPrimary) Mark(parm, 'E');
   if (f.retcc == kNotFoundRetcc && r.terminationCode != kTermEarlyWarning) Mark(parm, 'F');
-  if (f.matched && f.above && c.footnoteGFlag != 0 && (r.recordTypeLetter == 'F' || r.recordTypeLetter == 'H')) {
+  if (f.matched && f.above && r.nineDigit.firmLineUsed != 0 && (r.recordTypeLetter == 'F' || r.recordTypeLetter == 'H')) {
     Mark(parm, 'G');
   }
   if (f.above && r.SecondaryMissingOnKind()) Mark(parm, 'H');
@@ -165,7 +165,7 @@ void MarkLastFootnotes(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const ResultFootnoteConditions& c = r.footnoteConditions;
   if ((c.footnoteXFlagA != 0 || c.footnoteXFlagB != 0) && f.above && f.matched) Mark(parm, 'X');
   if ((r.GetDpvFootnoteFlag("F1") != 0 || r.recordKind == kZipLineType) && f.above) Mark(parm, 'Y');
-  if (c.footnoteZFlag != 0 && f.above) Mark(parm, 'Z');
+  if (r.zipMoveMark != 0 && f.above) Mark(parm, 'Z');
 }
 
 }  // namespace footnote_flags

@@ -258,7 +258,11 @@ void StandardizationBuilder::AssignLineRoles() {
   if (i >= 0) secondPos = i;
   if ((r.assignedCodes.deliveryPoint == -1 && blankDpv) || r.resultCode == 50) {
     if (lineSplit_->multiGroup == 0 && blankDpv) {
-      if (frozenLine_ == 0 && deliveryPos >= 0) CopyInputLine(r.deliveryLine, deliveryPos);
+      if (frozenLine_ == 0 && deliveryPos >= 0) {
+        // The input's line takes the place of the one built.
+        CopyInputLine(r.deliveryLine, deliveryPos);
+        r.footnoteConditions.deliveryLineBuilt = 0;
+      }
       if (thirdPos >= 0) CopyInputLine(f.thirdLine, thirdPos);
       if (!lineSplit_->boxSideText.empty()) ClearFixedText(f.thirdLine);
     }

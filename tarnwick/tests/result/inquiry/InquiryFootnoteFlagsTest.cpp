@@ -107,11 +107,11 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"F not for an early warning", 21, [](LookupResult& r) { r.terminationCode = 128; }, "R"},
       {"G on a firm", 31,
        [](LookupResult& r) {
-         r.footnoteConditions.footnoteGFlag = 1;
+         r.nineDigit.firmLineUsed = 1;
          r.recordTypeLetter = 'F';
        },
        "G"},
-      {"G not on a street", 31, [](LookupResult& r) { r.footnoteConditions.footnoteGFlag = 1; }, ""},
+      {"G not on a street", 31, [](LookupResult& r) { r.nineDigit.firmLineUsed = 1; }, ""},
       {"H", 32,
        [](LookupResult& r) {
          r.recordTypeCode = 49;
@@ -174,8 +174,8 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"X", 31, [](LookupResult& r) { r.footnoteConditions.footnoteXFlagB = 1; }, "X"},
       {"Y by F1", 31, [](LookupResult& r) { r.SetDpvFootnoteFlag("F1"); }, "Y"},
       {"Y by type 8", 32, [](LookupResult& r) { r.recordKind = 8; }, "Y"},
-      {"Z", 31, [](LookupResult& r) { r.footnoteConditions.footnoteZFlag = 1; }, "Z"},
-      {"Z not unmatched", 21, [](LookupResult& r) { r.footnoteConditions.footnoteZFlag = 1; }, "F"},
+      {"Z", 31, [](LookupResult& r) { r.zipMoveMark = 1; }, "Z"},
+      {"Z not unmatched", 21, [](LookupResult& r) { r.zipMoveMark = 1; }, "F"},
   };
   for (const FootnoteCase& c : cases) ExpectLetters(c);
 }
