@@ -36,6 +36,8 @@ struct FootnoteLookupCase {
   std::function<void(testkit::SampleInquiry&)> change;
   char letter;
   bool present;
+  // The answer's return code; 0 stands for a match (above 22).
+  int retcc = 0;
 };
 
 TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupDecided) {
@@ -50,13 +52,18 @@ TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupD
       {"a PO Box has no street component to change", "pobox", {}, 'L', false},
       {"a street of a moved range is answered in its new ZIP Code: Z", "zip-move", {}, 'Z', true},
       {"a street that did not move", "street", {}, 'Z', false},
+      {"a street of every ZIP Code of its city leaves several candidates: 22 and O", "multiple", {}, 'O', true, 22},
   };
   for (const FootnoteLookupCase& c : cases) {
     testkit::SampleInquiry q = library.InquiryOfKind(c.kind);
     if (c.change) c.change(q);
     ZIP4_PARM parm = InquiryBlockOf(q);
     ASSERT_EQ(z4adrinq(&parm), 0) << c.name;
-    EXPECT_GT(parm.retcc, 22) << c.name << ": " << q.line1;
+    if (c.retcc == 0) {
+      EXPECT_GT(parm.retcc, 22) << c.name << ": " << q.line1;
+    } else {
+      EXPECT_EQ(parm.retcc, c.retcc) << c.name << ": " << q.line1;
+    }
     const std::string letters = FootnoteLetters(parm);
     EXPECT_EQ(letters.find(c.letter) != std::string::npos, c.present) << c.name << ": " << q.line1 << " " << letters;
   }

@@ -15,8 +15,10 @@ struct ResultFootnoteConditions {
   // Highrise marks besides the highrise default (footnote O).
   std::uint8_t highriseFlagA = 0;
   std::uint8_t highriseFlagB = 0;
-  // Several candidates remained (retcc 22); the second mark is footnote
-  // T's and is kept with the DPV footnote flags.
+  // Several candidates remained (retcc 22): the street step found more
+  // than one candidate ZIP for a street name (A), and chose none of them
+  // (C). The mark between them is footnote T's and is kept with the DPV
+  // footnote flags.
   std::uint8_t multiCandidateFlagA = 0;
   std::uint8_t multiCandidateFlagC = 0;
   // Address parts changed (footnotes I, L, N).
