@@ -53,6 +53,10 @@ TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupD
       {"a street of a moved range is answered in its new ZIP Code: Z", "zip-move", {}, 'Z', true},
       {"a street that did not move", "street", {}, 'Z', false},
       {"a street of every ZIP Code of its city leaves several candidates: 22 and O", "multiple", {}, 'O', true, 22},
+      {"a highrise asked without a unit is answered by its default: O", "street-default", {}, 'O', true},
+      {"a highrise asked with a unit it holds", "highrise-unit", {}, 'O', false},
+      {"a highrise asked with a unit it does not hold is answered by its default: O", "street-default",
+       [](testkit::SampleInquiry& q) { q.line1 += " APT 999"; }, 'O', true},
   };
   for (const FootnoteLookupCase& c : cases) {
     testkit::SampleInquiry q = library.InquiryOfKind(c.kind);

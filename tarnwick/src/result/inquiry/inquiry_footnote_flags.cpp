@@ -106,11 +106,7 @@ void MarkAddressChanges(ZIP4_PARM& parm, const FootnoteFacts& f) {
 
 void MarkMatchKinds(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const LookupResult& r = f.r;
-  const ResultFootnoteConditions& c = r.footnoteConditions;
-  if (f.retcc == kMultipleRetcc || r.nineDigit.highriseWithoutUnit != 0 || c.highriseFlagA != 0 ||
-      c.highriseFlagB != 0) {
-    Mark(parm, 'O');
-  }
+  if (f.retcc == kMultipleRetcc || r.nineDigit.highriseWithoutUnit != 0) Mark(parm, 'O');
   const char better = r.standardization.nameKind;
   if (f.above && (better == 'O' || better == 'A')) Mark(parm, 'P');
   if (r.uniqueZip != 0 && f.above) Mark(parm, 'Q');

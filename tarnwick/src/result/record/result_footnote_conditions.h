@@ -1,10 +1,12 @@
 #pragma once
 // Conditions of a lookup result that only the footnote flags and the main
 // fields of the inquiry block read: how the delivery line came about, the
-// highrise and multiple-candidate marks, which parts of the address and of
+// multiple-candidate marks, which parts of the address and of
 // the last line were changed, and the marks of footnotes K and X. (The
 // firm-line mark of footnote G is nineDigit.firmLineUsed, the ZIP-move mark
-// of footnote Z is zipMoveMark.) The engine steps that decide them set
+// of footnote Z is zipMoveMark, and a highrise answered by its default,
+// without a unit or with one it does not hold, footnote O's, is
+// nineDigit.highriseWithoutUnit.) The engine steps that decide them set
 // them; a result starts with all clear.
 
 #include <cstdint>
@@ -12,9 +14,6 @@
 struct ResultFootnoteConditions {
   // The engine built the delivery line itself.
   std::uint8_t deliveryLineBuilt = 0;
-  // Highrise marks besides the highrise default (footnote O).
-  std::uint8_t highriseFlagA = 0;
-  std::uint8_t highriseFlagB = 0;
   // Several candidates remained (retcc 22): the street step found more
   // than one candidate ZIP for a street name (A), and chose none of them
   // (C). The mark between them is footnote T's and is kept with the DPV

@@ -167,7 +167,7 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"N by an added number sign", 31, [](LookupResult& r) { SetFixedText(r.deliveryLine, "100 MAIN ST # 4"); }, "N"},
       {"N by a different suffix", 31, [](LookupResult& r) { SetFixedText(r.parsed.parsedSuffix, "AVE"); }, "N"},
       {"O by the highrise default", 31, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "O"},
-      {"O by a highrise mark", 21, [](LookupResult& r) { r.footnoteConditions.highriseFlagB = 1; }, "FO"},
+      {"O by the highrise default when not found", 21, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "FO"},
       {"P", 31, [](LookupResult& r) { r.standardization.nameKind = 'O'; }, "P"},
       {"Q", 31, [](LookupResult& r) { r.uniqueZip = 1; }, "Q"},
       {"R", 22, [](LookupResult& r) { r.terminationCode = 128; }, "OR"},
