@@ -30,6 +30,16 @@ void DropLastWord(testkit::SampleInquiry& q) {
   if (blank != std::string::npos) q.line1.resize(blank);
 }
 
+// Line 1's last two words (a unit's designator and number) moved onto
+// line 2.
+void UnitOnLineTwo(testkit::SampleInquiry& q) {
+  std::string::size_type blank = q.line1.rfind(' ');
+  if (blank != std::string::npos && blank > 0) blank = q.line1.rfind(' ', blank - 1);
+  if (blank == std::string::npos) return;
+  q.line2 = q.line1.substr(blank + 1);
+  q.line1.resize(blank);
+}
+
 struct FootnoteLookupCase {
   const char* name;
   const char* kind;
@@ -55,6 +65,8 @@ TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupD
       {"a street of every ZIP Code of its city leaves several candidates: 22 and O", "multiple", {}, 'O', true, 22},
       {"a highrise asked without a unit is answered by its default: O", "street-default", {}, 'O', true},
       {"a highrise asked with a unit it holds", "highrise-unit", {}, 'O', false},
+      {"a unit given on line 1 with the street", "highrise-unit", {}, 'N', false},
+      {"a unit given on line 2 is joined to the delivery line: N", "highrise-unit", UnitOnLineTwo, 'N', true},
       {"a highrise asked with a unit it does not hold is answered by its default: O", "street-default",
        [](testkit::SampleInquiry& q) { q.line1 += " APT 999"; }, 'O', true},
   };

@@ -152,6 +152,12 @@ bool StandardizationBuilder::DeliveryLineHoldsSecondary() const {
   return line.find(" " + std::string(secondary) + " ") != std::string::npos;
 }
 
+bool StandardizationBuilder::DeliveryLineJoinsUnitLine() const {
+  const StandardizationFields& f = Fields();
+  return f.secondaryLineIndex >= 0 && f.streetLineIndex >= 0 && f.secondaryLineIndex != f.streetLineIndex &&
+         DeliveryLineHoldsSecondary();
+}
+
 // The input line the second line is taken from; -1 for none.
 int StandardizationBuilder::SecondLineIndex() const {
   const StandardizationFields& f = Fields();
@@ -262,6 +268,7 @@ void StandardizationBuilder::AssignLineRoles() {
         // The input's line takes the place of the one built.
         CopyInputLine(r.deliveryLine, deliveryPos);
         r.footnoteConditions.deliveryLineBuilt = 0;
+        r.footnoteConditions.secondAddressFlag = 0;
       }
       if (thirdPos >= 0) CopyInputLine(f.thirdLine, thirdPos);
       if (!lineSplit_->boxSideText.empty()) ClearFixedText(f.thirdLine);
