@@ -213,6 +213,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   AssignUrbanizationKey();
   SetAddressTypeAfterLacs(lacsConversionKind);
   if (data->lines.count != 0) SetTheParsedInput(data);
+  CheckComponentChange();
   CopyLineFormTexts();
   NoteWrittenState();
   result.stateChanged = IsStateChanged() ? 1 : 0;

@@ -700,7 +700,6 @@ class LookupResult {
   std::uint8_t cityMatch = 0;
   std::uint8_t streetNameFound = 0;
   std::uint8_t magnetStreet = 0;
-  std::uint8_t cityNotFound = 0;
   std::int32_t cityFlag40 = 0;
   std::uint8_t alternateCandidate = 0;
   // Stores the 16-bit route code (type in the top four bits, number in

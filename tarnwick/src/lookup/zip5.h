@@ -1825,8 +1825,12 @@ class ZIP5 {
   void CheckCityMatched();
   // The street-name-found and magnet-street flags.
   void CheckMagnetStreet();
-  // The city-not-found flag or the city's flag-0x40 indicator.
+  // The city-resolve-failed mark or the city's flag-0x40 indicator.
   void CheckCityOfZip();
+  // The component-change mark of a street answer: the matched street's
+  // suffix or a directional was added to the input, dropped from it or
+  // differs from the one given.
+  void CheckComponentChange();
   // Under option 38: the county code and the congressional district.
   void AssignCountyCode();
   void AssignCongressionalDistrict();

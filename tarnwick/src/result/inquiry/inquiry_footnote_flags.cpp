@@ -67,7 +67,7 @@ void MarkZipAndCandidates(ZIP4_PARM& parm, const FootnoteFacts& f) {
   if (nonDeliverable && f.above && f.matched) Mark(parm, 'D');
   if (!f.nineDigit && f.retcc == kMultipleRetcc && noPrimary) Mark(parm, 'E');
   if (f.retcc == kNotFoundRetcc && r.terminationCode != kTermEarlyWarning) Mark(parm, 'F');
-  if (f.matched && f.above && c.footnoteGFlag != 0 && (r.recordTypeLetter == 'F' || r.recordTypeLetter == 'H')) {
+  if (f.matched && f.above && r.nineDigit.firmLineUsed != 0 && (r.recordTypeLetter == 'F' || r.recordTypeLetter == 'H')) {
     Mark(parm, 'G');
   }
   if (f.above && r.SecondaryMissingOnKind()) Mark(parm, 'H');
@@ -106,11 +106,7 @@ void MarkAddressChanges(ZIP4_PARM& parm, const FootnoteFacts& f) {
 
 void MarkMatchKinds(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const LookupResult& r = f.r;
-  const ResultFootnoteConditions& c = r.footnoteConditions;
-  if (f.retcc == kMultipleRetcc || r.nineDigit.highriseWithoutUnit != 0 || c.highriseFlagA != 0 ||
-      c.highriseFlagB != 0) {
-    Mark(parm, 'O');
-  }
+  if (f.retcc == kMultipleRetcc || r.nineDigit.highriseWithoutUnit != 0) Mark(parm, 'O');
   const char better = r.standardization.nameKind;
   if (f.above && (better == 'O' || better == 'A')) Mark(parm, 'P');
   if (r.uniqueZip != 0 && f.above) Mark(parm, 'Q');
@@ -165,7 +161,7 @@ void MarkLastFootnotes(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const ResultFootnoteConditions& c = r.footnoteConditions;
   if ((c.footnoteXFlagA != 0 || c.footnoteXFlagB != 0) && f.above && f.matched) Mark(parm, 'X');
   if ((r.GetDpvFootnoteFlag("F1") != 0 || r.recordKind == kZipLineType) && f.above) Mark(parm, 'Y');
-  if (c.footnoteZFlag != 0 && f.above) Mark(parm, 'Z');
+  if (r.zipMoveMark != 0 && f.above) Mark(parm, 'Z');
 }
 
 }  // namespace footnote_flags

@@ -196,7 +196,7 @@ void ZIP5::CheckCityOfZip() {
   a.alternate_state_number = r.stateIndex;
   const std::int32_t zip = r.assignedCodes.zip;
   if (AmsDatabase::ResolveZipCityArgs(-1, r.stateIndex, zip) < 0) {
-    r.cityNotFound = 1;
+    r.footnoteConditions.cityResolveFailed = 1;
     return;
   }
   r.cityFlag40 = AmsDatabase::ZipCityHasFlag40(a.result_city.CityEntry(), a.result_city.StateIndex(), zip);

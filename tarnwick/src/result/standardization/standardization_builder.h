@@ -97,6 +97,9 @@ class StandardizationBuilder {
   // Whether the composed delivery line holds the secondary number as a
   // word of its own.
   bool DeliveryLineHoldsSecondary() const;
+  // Whether the delivery line carries a unit the input gave on a line of
+  // its own (a second address line joined to the street's).
+  bool DeliveryLineJoinsUnitLine() const;
   void AssignLineRoles();
   void CopyInputLine(std::array<char, 128>& field, int position) const;
   void RestorePunctuation(std::array<char, 128>& field, int position) const;

@@ -85,6 +85,8 @@ void StandardizationBuilder::BuildAll() {
   AdjustPmbFootnotes(line);
   frozenLine_ = r.resultCode == 53 ? 1 : composed;
   SetFixedText(r.deliveryLine, line);
+  r.footnoteConditions.deliveryLineBuilt = line.empty() ? 0 : 1;
+  r.footnoteConditions.secondAddressFlag = DeliveryLineJoinsUnitLine() ? 1 : 0;
   if (FixedText(f.thirdLine) == FixedText(r.deliveryLine)) ClearFixedText(f.thirdLine);
   if (!FixedText(f.extraText).empty()) {
     std::string extra(FixedText(f.extraText));

@@ -82,8 +82,9 @@ void StandardizationBuilder::ChooseOutputCity(bool& storeLastLine) {
     SetFixedText(f.outputState, FixedText(f.directoryState));
     return;
   }
-  if ((result_->recordTypeCode & 0x3F) == 0 &&
-      !(lookupOptions.Get(kKeepInputCityOption) != 0 && afbuf_->zip_kind == 3)) {
+  const bool keepInputCity = lookupOptions.Get(kKeepInputCityOption) != 0 && afbuf_->zip_kind == 3;
+  result_->footnoteConditions.inputCityKept = keepInputCity ? 1 : 0;
+  if ((result_->recordTypeCode & 0x3F) == 0 && !keepInputCity) {
     SetFixedText(f.outputCity, FixedText(f.directoryCity));
   }
 }

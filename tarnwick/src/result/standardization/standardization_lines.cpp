@@ -152,6 +152,12 @@ bool StandardizationBuilder::DeliveryLineHoldsSecondary() const {
   return line.find(" " + std::string(secondary) + " ") != std::string::npos;
 }
 
+bool StandardizationBuilder::DeliveryLineJoinsUnitLine() const {
+  const StandardizationFields& f = Fields();
+  return f.secondaryLineIndex >= 0 && f.streetLineIndex >= 0 && f.secondaryLineIndex != f.streetLineIndex &&
+         DeliveryLineHoldsSecondary();
+}
+
 // The input line the second line is taken from; -1 for none.
 int StandardizationBuilder::SecondLineIndex() const {
   const StandardizationFields& f = Fields();
@@ -258,7 +264,12 @@ void StandardizationBuilder::AssignLineRoles() {
   if (i >= 0) secondPos = i;
   if ((r.assignedCodes.deliveryPoint == -1 && blankDpv) || r.resultCode == 50) {
     if (lineSplit_->multiGroup == 0 && blankDpv) {
-      if (frozenLine_ == 0 && deliveryPos >= 0) CopyInputLine(r.deliveryLine, deliveryPos);
+      if (frozenLine_ == 0 && deliveryPos >= 0) {
+        // The input's line takes the place of the one built.
+        CopyInputLine(r.deliveryLine, deliveryPos);
+        r.footnoteConditions.deliveryLineBuilt = 0;
+        r.footnoteConditions.secondAddressFlag = 0;
+      }
       if (thirdPos >= 0) CopyInputLine(f.thirdLine, thirdPos);
       if (!lineSplit_->boxSideText.empty()) ClearFixedText(f.thirdLine);
     }

@@ -451,7 +451,10 @@ std::optional<int> StreetAnalysisStep::TakeCandidates(int i, const StreetSearchR
   noPrior_ = true;
   if (takeNow) return StoreNow(i);
   if (count > 1) several_ = true;
+  LookupResult* r = engine_.currentResult;
+  if (r != nullptr && count > 1) r->footnoteConditions.multiCandidateFlagA = 1;
   if (count == 1 || chosen_) return AcceptOrWeigh(i, current);
+  if (r != nullptr) r->footnoteConditions.multiCandidateFlagC = 1;
   return Undecided(i);
 }
 

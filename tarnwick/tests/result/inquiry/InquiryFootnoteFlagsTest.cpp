@@ -107,11 +107,11 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"F not for an early warning", 21, [](LookupResult& r) { r.terminationCode = 128; }, "R"},
       {"G on a firm", 31,
        [](LookupResult& r) {
-         r.footnoteConditions.footnoteGFlag = 1;
+         r.nineDigit.firmLineUsed = 1;
          r.recordTypeLetter = 'F';
        },
        "G"},
-      {"G not on a street", 31, [](LookupResult& r) { r.footnoteConditions.footnoteGFlag = 1; }, ""},
+      {"G not on a street", 31, [](LookupResult& r) { r.nineDigit.firmLineUsed = 1; }, ""},
       {"H", 32,
        [](LookupResult& r) {
          r.recordTypeCode = 49;
@@ -167,15 +167,15 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"N by an added number sign", 31, [](LookupResult& r) { SetFixedText(r.deliveryLine, "100 MAIN ST # 4"); }, "N"},
       {"N by a different suffix", 31, [](LookupResult& r) { SetFixedText(r.parsed.parsedSuffix, "AVE"); }, "N"},
       {"O by the highrise default", 31, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "O"},
-      {"O by a highrise mark", 21, [](LookupResult& r) { r.footnoteConditions.highriseFlagB = 1; }, "FO"},
+      {"O by the highrise default when not found", 21, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "FO"},
       {"P", 31, [](LookupResult& r) { r.standardization.nameKind = 'O'; }, "P"},
       {"Q", 31, [](LookupResult& r) { r.uniqueZip = 1; }, "Q"},
       {"R", 22, [](LookupResult& r) { r.terminationCode = 128; }, "OR"},
       {"X", 31, [](LookupResult& r) { r.footnoteConditions.footnoteXFlagB = 1; }, "X"},
       {"Y by F1", 31, [](LookupResult& r) { r.SetDpvFootnoteFlag("F1"); }, "Y"},
       {"Y by type 8", 32, [](LookupResult& r) { r.recordKind = 8; }, "Y"},
-      {"Z", 31, [](LookupResult& r) { r.footnoteConditions.footnoteZFlag = 1; }, "Z"},
-      {"Z not unmatched", 21, [](LookupResult& r) { r.footnoteConditions.footnoteZFlag = 1; }, "F"},
+      {"Z", 31, [](LookupResult& r) { r.zipMoveMark = 1; }, "Z"},
+      {"Z not unmatched", 21, [](LookupResult& r) { r.zipMoveMark = 1; }, "F"},
   };
   for (const FootnoteCase& c : cases) ExpectLetters(c);
 }

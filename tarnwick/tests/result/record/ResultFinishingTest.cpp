@@ -336,7 +336,7 @@ TEST_F(ResultFinishingTest, TheCityOfTheZipIsLookedUpInTheResultsState) {
     Engine().Afbuf().result_city.Init(0, 0);
     Engine().CheckCityOfZip();
     EXPECT_EQ(Engine().Afbuf().alternate_state_number, 0) << c.zip;
-    EXPECT_EQ(r.cityNotFound, c.notFound) << c.zip;
+    EXPECT_EQ(r.footnoteConditions.cityResolveFailed, c.notFound) << c.zip;
     EXPECT_EQ(r.cityFlag40, c.flag40) << c.zip;
   }
 }
