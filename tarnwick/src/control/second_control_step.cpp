@@ -14,7 +14,9 @@
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
+#include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
+#include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
@@ -22,6 +24,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 
@@ -132,6 +135,14 @@ bool FirstLineLooksLikeStreetScs(const InputTextTable& t, const LexiconEntryList
   for (const int cls : {2, 11, 14})
     if (w.HasLexiconCode(list, cls, 1) != 0) return false;
   return true;
+}
+
+// The block held a second address line of the other kind beside the one
+// tried first: the result is a dual address, and the line the answer does
+// not use is kept as its other address line (line g is input line g).
+void NoteDualAddressScs(LookupResult& r, const vqm::LookupData* data, int unusedLine) {
+  r.dualAddress = 1;
+  if (data != nullptr) SetFixedText(r.alternateLine, data->lines.LineText(unusedLine));
 }
 
 std::int32_t FiveDigitTextScs(const char* text) {
@@ -412,6 +423,7 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
         box = ProcessControlKind(kScsPoBoxKind, line, position, walk.streetLine);
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
         box = ProcessControlKind(kScsPoBoxKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine);
+        NoteDualAddressScs(*currentResult, walk.data, box == 0 ? line : (*c2)[2]);
       }
       if (box == 0) {
         walk.kind = kScsPoBoxKind;
@@ -433,7 +445,10 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
       } else if (designators.found != 0 && (*c2)[2] == line && (*c2)[1] >= 12) {
         if (ProcessControlKind(kScsStreetKind, line, designators.position, walk.streetLine) == 0) walk.kind = kScsStreetKind;
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
-        if (ProcessControlKind(kScsStreetKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine) == 0) {
+        const bool street =
+            ProcessControlKind(kScsStreetKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine) == 0;
+        NoteDualAddressScs(*currentResult, walk.data, street ? line : (*c2)[2]);
+        if (street) {
           CopyZipOnFileScs(*this);
           walk.kind = kScsStreetKind;
         }
