@@ -44,7 +44,6 @@ constexpr int kScsBoxPrefixHistory = 0x80;
 constexpr int kScsLowPoBoxScore = 24;
 constexpr int kScsFewPositionsBeforeBox = 4;
 constexpr int kScsBoxWordClass = 3;
-constexpr int kScsRouteNumberClass = 6;
 constexpr int kScsDesignatorClass = 5;
 constexpr int kScsSuffixOption = 35;
 constexpr int kScsNineDigitOption = 72;
@@ -102,24 +101,6 @@ bool BoxWordNearLineStartScs(const InputTextTable& t, const LexiconEntryList& li
       if (e == nullptr || e->score < first->score) break;
       if (e->code->cls != kScsBoxWordClass) continue;
       return end - w.first - e->length < kScsFewPositionsBeforeBox;
-    }
-  }
-  return false;
-}
-
-// A word of the line has among its first three entries a route number
-// word (class 6, neither flag 4 nor 8, a value above 0).
-bool HasRouteNumberWordScs(const InputTextTable& t, const LexiconEntryList& list, int line) {
-  if (!OnLineScs(t, line)) return false;
-  const ::WordGroup& g = t.groups[static_cast<std::size_t>(line)];
-  for (int i = 0; i < std::min(g.wordCount, kMaxGroupWords); ++i) {
-    const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
-    for (int k = 0; k < std::min(w.lexiconCount, 3); ++k) {
-      const LexiconEntry* e = EntryAtScs(list, w.lexiconFirst + k);
-      if (e != nullptr && e->code->cls == kScsRouteNumberClass && (e->flags & (kLexiconFlagFour | kLexiconFlagEight)) == 0 &&
-          e->code->value > 0) {
-        return true;
-      }
     }
   }
   return false;
@@ -351,6 +332,17 @@ int ZIP5::RetryWithInputTextZip(int kind, int line, int position, int& streetLin
   return again;
 }
 
+// A word of the line has among its first three entries an unflagged route
+// number word (class 6) with a value above 0.
+bool ZIP5::LineHasRouteNumberWord(int line) {
+  const InputTextTable& table = TextTable();
+  if (!OnLineScs(table, line)) return false;
+  const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
+  for (int i = 0; i < std::min(g.wordCount, kMaxGroupWords); ++i)
+    if (Code6Value(g.words[static_cast<std::size_t>(i)]) > 0) return true;
+  return false;
+}
+
 void ZIP5::FinishAfterWalk(ControlWalk& walk) {
   LookupResult& r = *currentResult;
   AFBUF& a = Afbuf();
@@ -360,7 +352,7 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
   if (p > 0) {
     if (OnLineScs(table, p + 1) && HasFormatScs(table, p + 1, kScsRouteFormat)) {
       walk.r = ProcessControlKind(kScsRouteKind, walk.lastLine, walk.lastPosition, walk.streetLine);
-    } else if (HasRouteNumberWordScs(table, Lexicon(), p)) {
+    } else if (LineHasRouteNumberWord(p)) {
       walk.r = 1;
     } else {
       walk.kind = kScsPoBoxKind;
