@@ -10,7 +10,6 @@
 #include <string>
 
 struct NineDigitResultFields {
-  std::uint8_t detailStackFlag = 0;
   std::int32_t detailTypeCode = 0;
   std::string matchedFirmName;
   std::uint8_t listedAddress = 0;

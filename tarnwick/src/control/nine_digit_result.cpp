@@ -188,7 +188,9 @@ void AddressComponentBuilder::BuildResult(const Zip4DetailRecord& record, const 
   }
   const char letter = record.GetTypeLetter();
   if (letter == 'A' || letter == 'C' || letter == 'O' || letter == 'P') {
-    result_->nineDigit.detailStackFlag = 1;
+    // A record of another kind than the plain detail: the answer lists the
+    // ZIP+4's detail records, the chosen one first.
+    result_->rangeListFlag = 1;
     result_->nineDigit.detailTypeCode = record.DetailCode;
   }
   result_->nineDigit.matchedFirmName = record.FirmName;

@@ -14,7 +14,9 @@
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
+#include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
+#include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
@@ -22,6 +24,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
+#include "support/fixed_text.h"
 
 namespace {
 
@@ -41,7 +44,6 @@ constexpr int kScsBoxPrefixHistory = 0x80;
 constexpr int kScsLowPoBoxScore = 24;
 constexpr int kScsFewPositionsBeforeBox = 4;
 constexpr int kScsBoxWordClass = 3;
-constexpr int kScsRouteNumberClass = 6;
 constexpr int kScsDesignatorClass = 5;
 constexpr int kScsSuffixOption = 35;
 constexpr int kScsNineDigitOption = 72;
@@ -104,24 +106,6 @@ bool BoxWordNearLineStartScs(const InputTextTable& t, const LexiconEntryList& li
   return false;
 }
 
-// A word of the line has among its first three entries a route number
-// word (class 6, neither flag 4 nor 8, a value above 0).
-bool HasRouteNumberWordScs(const InputTextTable& t, const LexiconEntryList& list, int line) {
-  if (!OnLineScs(t, line)) return false;
-  const ::WordGroup& g = t.groups[static_cast<std::size_t>(line)];
-  for (int i = 0; i < std::min(g.wordCount, kMaxGroupWords); ++i) {
-    const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
-    for (int k = 0; k < std::min(w.lexiconCount, 3); ++k) {
-      const LexiconEntry* e = EntryAtScs(list, w.lexiconFirst + k);
-      if (e != nullptr && e->code->cls == kScsRouteNumberClass && (e->flags & (kLexiconFlagFour | kLexiconFlagEight)) == 0 &&
-          e->code->value > 0) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 // The first delivery line is plainly a street line beside an earlier one.
 bool FirstLineLooksLikeStreetScs(const InputTextTable& t, const LexiconEntryList& list, int g) {
   if (!OnLineScs(t, g)) return false;
@@ -132,6 +116,14 @@ bool FirstLineLooksLikeStreetScs(const InputTextTable& t, const LexiconEntryList
   for (const int cls : {2, 11, 14})
     if (w.HasLexiconCode(list, cls, 1) != 0) return false;
   return true;
+}
+
+// The block held a second address line of the other kind beside the one
+// tried first: the result is a dual address, and the line the answer does
+// not use is kept as its other address line (line g is input line g).
+void NoteDualAddressScs(LookupResult& r, const vqm::LookupData* data, int unusedLine) {
+  r.dualAddress = 1;
+  if (data != nullptr) SetFixedText(r.alternateLine, data->lines.LineText(unusedLine));
 }
 
 std::int32_t FiveDigitTextScs(const char* text) {
@@ -340,6 +332,17 @@ int ZIP5::RetryWithInputTextZip(int kind, int line, int position, int& streetLin
   return again;
 }
 
+// A word of the line has among its first three entries an unflagged route
+// number word (class 6) with a value above 0.
+bool ZIP5::LineHasRouteNumberWord(int line) {
+  const InputTextTable& table = TextTable();
+  if (!OnLineScs(table, line)) return false;
+  const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
+  for (int i = 0; i < std::min(g.wordCount, kMaxGroupWords); ++i)
+    if (Code6Value(g.words[static_cast<std::size_t>(i)]) > 0) return true;
+  return false;
+}
+
 void ZIP5::FinishAfterWalk(ControlWalk& walk) {
   LookupResult& r = *currentResult;
   AFBUF& a = Afbuf();
@@ -349,7 +352,7 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
   if (p > 0) {
     if (OnLineScs(table, p + 1) && HasFormatScs(table, p + 1, kScsRouteFormat)) {
       walk.r = ProcessControlKind(kScsRouteKind, walk.lastLine, walk.lastPosition, walk.streetLine);
-    } else if (HasRouteNumberWordScs(table, Lexicon(), p)) {
+    } else if (LineHasRouteNumberWord(p)) {
       walk.r = 1;
     } else {
       walk.kind = kScsPoBoxKind;
@@ -412,6 +415,7 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
         box = ProcessControlKind(kScsPoBoxKind, line, position, walk.streetLine);
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
         box = ProcessControlKind(kScsPoBoxKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine);
+        NoteDualAddressScs(*currentResult, walk.data, box == 0 ? line : (*c2)[2]);
       }
       if (box == 0) {
         walk.kind = kScsPoBoxKind;
@@ -433,7 +437,10 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
       } else if (designators.found != 0 && (*c2)[2] == line && (*c2)[1] >= 12) {
         if (ProcessControlKind(kScsStreetKind, line, designators.position, walk.streetLine) == 0) walk.kind = kScsStreetKind;
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
-        if (ProcessControlKind(kScsStreetKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine) == 0) {
+        const bool street =
+            ProcessControlKind(kScsStreetKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine) == 0;
+        NoteDualAddressScs(*currentResult, walk.data, street ? line : (*c2)[2]);
+        if (street) {
           CopyZipOnFileScs(*this);
           walk.kind = kScsStreetKind;
         }

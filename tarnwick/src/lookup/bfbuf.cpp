@@ -68,7 +68,6 @@ void BFBUF::Clear() {
   alternateZips.Clear();
   zip4MatchWord = 0;
   zip4_match_companion = 0;
-  match_flag = 0;
 }
 
 void BFBUF::ClearRecordTypeWords() {

@@ -171,8 +171,6 @@ class BFBUF {
   ZipIndexList alternateZips;
   std::int32_t zip4MatchWord = 0;
   // What the lookup pipeline reads and clears beside the match record: the
-  // companion of the ZIP+4 match word, and the match flag byte the result
-  // takes after the pass.
+  // companion of the ZIP+4 match word.
   std::int32_t zip4_match_companion = 0;
-  std::uint8_t match_flag = 0;
 };

@@ -237,7 +237,6 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   NoteClassOneWord();
   SetFixedText(result.pipeline.terminationText, TermcodeText(result.terminationCode));
   Database().ReleaseCurrentBlocks();
-  result.matchFlag = b.match_flag;
   result.pipeline.onFileIndicator = b.OnFileFlag() != 0 ? 1 : 0;
   const std::int32_t zip = result.assignedCodes.zip;
   if (zip != 0) result.pipeline.zipCarrierRouteFlag = AmsDatabase::GetZipCarrierRouteFlag(zip);

@@ -274,6 +274,8 @@ class LookupResult {
 
   // The members, in order.
   std::int32_t candidateTag = 0;
+  // The line-match flag: written by the street match (TakeMatchRecord);
+  // a result with it set keeps its last line from the next inquiry.
   std::uint8_t matchFlag = 0;
   std::uint8_t auxFlag = 0;
   lacs::LookupOutput lacsOutput;

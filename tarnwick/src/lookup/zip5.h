@@ -769,6 +769,7 @@ class ZIP5 {
   int RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r);
   void FinishAfterWalk(struct ControlWalk& walk);
   void DecideAfterLeavingWalk(struct ControlWalk& walk, int i);
+  bool LineHasRouteNumberWord(int line);
 
   // Control: the control kinds, their searches and finishing (control/).
   // The add-on and delivery point a match gives the result (options 63
