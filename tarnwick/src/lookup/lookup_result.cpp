@@ -142,7 +142,6 @@ void LookupResult::ResetAssignment() {
   streetName.fill('\0');
   primaryNumber.fill('\0');
   preferredStreetName.fill('\0');
-  inputPrimaryText.fill('\0');
   preferredStreet.Clear();
   recordTypeLetter = ' ';
   carrierRouteCode = 0;

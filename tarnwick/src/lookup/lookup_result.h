@@ -302,7 +302,6 @@ class LookupResult {
   std::array<char, 32> streetName{};
   std::array<char, 32> joinedNames{};
   std::array<char, 32> preferredStreetName{};
-  std::array<char, 11> inputPrimaryText{};
   std::int32_t stateIndex = -1;
   std::int32_t nameIndex = -1;
   std::int32_t matchQuality = 0;

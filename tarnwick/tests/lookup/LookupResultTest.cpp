@@ -221,7 +221,6 @@ TEST(LookupResultTest, ResettingTheAssignmentKeepsTheZip) {
   result.deliveryPointCheck = 4;
   SetFixedText(result.primaryNumber, "12");
   SetFixedText(result.preferredStreetName, "MAIN ST");
-  SetFixedText(result.inputPrimaryText, "12");
   SetFixedText(result.preferredStreet.name, "MAIN");
   result.preferredStreet.suffixCode = 5;
   SetFixedText(result.carrierRoute, "C001");
@@ -243,7 +242,6 @@ TEST(LookupResultTest, ResettingTheAssignmentKeepsTheZip) {
   EXPECT_TRUE(FixedText(result.streetName).empty());
   EXPECT_TRUE(FixedText(result.primaryNumber).empty());
   EXPECT_TRUE(FixedText(result.preferredStreetName).empty());
-  EXPECT_TRUE(FixedText(result.inputPrimaryText).empty());
   EXPECT_TRUE(FixedText(result.preferredStreet.name).empty());
   EXPECT_EQ(result.preferredStreet.suffixCode, 0);
   EXPECT_EQ(result.recordTypeLetter, ' ');

@@ -37,7 +37,6 @@ bool SuiteLinkStep::Run() {
   const bool box = lineType_ == kSuiteLinkPoBoxLine;
   primaryText_ = FixedText(result_.primaryNumber);
   if (primaryText_.empty() && box) primaryText_ = FixedText(result_.numberText);
-  if (primaryText_.empty()) primaryText_ = FixedText(result_.inputPrimaryText);
   if (primaryText_.empty() && (box || lineType_ == kSuiteLinkRouteLine)) primaryText_ = FixedText(result_.numberText);
   SetSuiteLinkQueryPrimary(query_, primaryText_);
   BuildFirmText();

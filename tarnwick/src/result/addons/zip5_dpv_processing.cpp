@@ -70,7 +70,7 @@ DpvStepMatch DpvMatchOf(const LookupResult& r, int lineType) {
   // A suite SuiteLink gave a building's default is the address's unit.
   if (!boxLine && match.secondaryNumberText.empty() && r.suiteLinkDetail.matched != 0)
     match.secondaryNumberText = std::string(FixedText(r.numberText));
-  match.formattedPrimaryText = std::string(FixedText(r.inputPrimaryText));
+  match.formattedPrimaryText = std::string(FixedText(r.primaryNumber));
   return match;
 }
 

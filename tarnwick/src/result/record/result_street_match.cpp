@@ -107,12 +107,12 @@ void LookupResult::TakeMatchRecord(const vqm::StreetMatchRecord& match) {
   const bool headersEmpty = !headers[1] && !headers[2] && !headers[3] && !headers[4];
   const std::string_view preferred = FixedText(preferredStreetName);
   const std::string_view street = FixedText(streetName);
-  if (!keepsMatchedNumber && preferred != street && FixedText(secondaryLow).empty() &&
-      !FixedText(inputPrimaryText).empty() && headersEmpty) {
-    SetFixedText(preferredStreet.number, FixedText(inputPrimaryText));
+  if (!keepsMatchedNumber && !preferred.empty() && preferred != street && FixedText(secondaryLow).empty() &&
+      !FixedText(primaryNumber).empty() && headersEmpty) {
+    SetFixedText(preferredStreet.number, FixedText(primaryNumber));
     if (!(preferred.size() > street.size() && preferred.ends_with(street))) {
-      SetFixedText(primaryLow, FixedText(inputPrimaryText));
-      SetFixedText(primaryHigh, FixedText(inputPrimaryText));
+      SetFixedText(primaryLow, FixedText(primaryNumber));
+      SetFixedText(primaryHigh, FixedText(primaryNumber));
     }
     const std::string name(preferred);
     SetFixedText(streetName, name);
@@ -230,6 +230,9 @@ void LookupResult::SetFromStreetMatch(const vqm::StreetCandidate& candidate, std
   SetSecondaryRange(RangeField(candidate.secondaryLow, low), RangeField(candidate.secondaryHigh, high),
                     candidate.parityByte, false);
   if (candidate.secondaryPresent == 0) zipRestoreBlockFlag = 1;
+  // The house number as the line gives it, before the match record's rule
+  // that may take it as the preferred street's number.
+  SetPrimaryNumberFromCandidate(candidate);
   if (match != nullptr) TakeMatchRecord(*match);
   chosenLineIndex = lineIndex;
   rangeValue = value;
@@ -239,7 +242,6 @@ void LookupResult::SetFromStreetMatch(const vqm::StreetCandidate& candidate, std
   candidateOwnFlag = candidate.ownFlag;
   matchQuality = CandidateMatchQuality(candidate, match, endInside);
   primaryParityCode = candidate.parityByte;
-  SetPrimaryNumberFromCandidate(candidate);
   TakeCandidateValues(candidate);
   TakeAlternateZipTexts(candidate);
   TakeCandidateNumbers(candidate, coverage.startInside);

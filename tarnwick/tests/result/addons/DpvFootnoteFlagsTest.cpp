@@ -135,7 +135,7 @@ TEST(DpvFootnoteFlagsTest, AnUnconfirmedAddressRecordsItsFootnotes) {
     result.statusBytes[LookupResult::kZip4MatchFlag] = c.zip4Match ? 1 : 0;
     result.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] = c.tFlag ? 1 : 0;
     result.terminationCode = c.termination;
-    SetFixedText(result.inputPrimaryText, c.primary);
+    SetFixedText(result.primaryNumber, c.primary);
     SetFixedText(result.parsed.parsedPrimaryNumber, c.parsedPrimary);
     result.recordKind = c.kind;
     result.SetDpvFootnoteFlag("A1");

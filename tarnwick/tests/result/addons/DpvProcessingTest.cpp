@@ -221,7 +221,7 @@ TEST(DpvStepInputsTest, TheLineTypeAndTheSecondaryFollowTheMatchedRecord) {
   LookupResult result;
   SetFixedText(result.numberText, "77");
   SetFixedText(result.parsed.parsedSecondaryNumber, "5");
-  SetFixedText(result.inputPrimaryText, "12");
+  SetFixedText(result.primaryNumber, "12");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int lineType = DpvLineTypeOf(c.conversionKind, c.recordType);

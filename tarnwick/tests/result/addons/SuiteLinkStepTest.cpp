@@ -99,24 +99,22 @@ TEST_F(SuiteLinkStepTest, WithItsFlagByteALongFirmLineGivesItsWords) {
 
 TEST_F(SuiteLinkStepTest, APrimaryNumberComesFromTheFirstTextThatHoldsOne) {
   struct Case {
-    std::string primary, secondary, formatted;
+    std::string primary, secondary;
     int lineType;
     std::string want;
   };
   const std::vector<Case> cases = {
-      {"12", "900", "15", kSuiteLinkStreetLine, "12"},
-      {"", "900", "15", kSuiteLinkPoBoxLine, "900"},
-      {"", "900", "15", kSuiteLinkStreetLine, "15"},
-      {"", "900", "", kSuiteLinkRouteLine, "900"},
-      {"", "900", "", kSuiteLinkStreetLine, ""},
-      {"1234567890", "", "", kSuiteLinkStreetLine, "1234567890"},
+      {"12", "900", kSuiteLinkStreetLine, "12"},
+      {"", "900", kSuiteLinkPoBoxLine, "900"},
+      {"", "900", kSuiteLinkRouteLine, "900"},
+      {"", "900", kSuiteLinkStreetLine, ""},
+      {"1234567890", "", kSuiteLinkStreetLine, "1234567890"},
   };
   for (const Case& c : cases) {
     SuiteLinkInquiry inquiry({"12 MAIN ST", "SPRINGFIELD ST 58102"});
     LookupResult& r = inquiry.data.result;
     SetFixedText(r.primaryNumber, c.primary);
     SetFixedText(r.numberText, c.secondary);
-    SetFixedText(r.inputPrimaryText, c.formatted);
     SuiteLinkStep step(c.lineType, r, *inquiry.input.table, 0, inquiry.data, inquiry.input.scanner);
     step.Run();
     EXPECT_EQ(step.PrimaryText(), c.want);

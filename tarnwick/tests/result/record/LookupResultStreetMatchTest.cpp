@@ -73,6 +73,7 @@ class LookupResultStreetMatchTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(LookupResultStreetMatchTest, TheStreetNameIsTheCandidatesAndThePreferredOneComesFromTheDirectory) {
   candidate_.nameCode = testkit::TarnwickCode('N');
+  Put(candidate_.primaryText, "");  // no house number: the matched name stays
   Fill(&match_);
   EXPECT_EQ(FixedText(result_.streetName), "NELM");
   EXPECT_EQ(FixedText(result_.matchedStreet.name), "NELM");
@@ -180,7 +181,6 @@ TEST_P(LookupResultStreetMatchTest, TheInputHouseNumberBecomesThePrimaryOnlyForA
     result.namesWanted = 1;
     result.assignedCodes = ZipCodeTriple(kSampleZip, 0, -1, 32);
     result.engineValue9 = c.engineValue9;
-    SetFixedText(result.inputPrimaryText, c.inputNumber);
     vqm::StreetMatchRecord match = match_;
     match.restoreByte = c.restoreByte;
     match.matchByte = c.matchByte;
@@ -191,6 +191,7 @@ TEST_P(LookupResultStreetMatchTest, TheInputHouseNumberBecomesThePrimaryOnlyForA
     if (c.header1) match.headers[1] = std::make_shared<vqm::HeaderInfo>();
     vqm::StreetCandidate candidate = candidate_;
     candidate.secondaryLow = c.secondaryLow;
+    Put(candidate.primaryText, c.inputNumber);
     result.SetFromStreetMatch(candidate, 7, 7, &match, 0, parse_, database_, context_);
     EXPECT_EQ(FixedText(result.streetName), c.street);
     EXPECT_EQ(FixedText(result.primaryLow), c.primary);
@@ -203,7 +204,7 @@ TEST_P(LookupResultStreetMatchTest, TheInputHouseNumberBecomesThePrimaryOnlyForA
 
 TEST_P(LookupResultStreetMatchTest, APreferredNameEndingWithTheStreetKeepsTheRange) {
   SetName("INE");
-  SetFixedText(result_.inputPrimaryText, "150");
+  Put(candidate_.primaryText, "150");
   Fill(&match_);
   EXPECT_EQ(FixedText(result_.streetName), "PINE");
   EXPECT_EQ(FixedText(result_.preferredStreet.number), "150");
