@@ -41,7 +41,7 @@ class LastLineLookup {
   LastLineAnswer Ask(const std::vector<std::string>& lines, bool block) {
     auto data = std::make_unique<vqm::LookupData>();
     for (std::string text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-    data->result.fromParameterBlock = block ? 1 : 0;
+    data->result.standardizedFlag = block ? 1 : 0;
     engine_->LookupTheAddress(data.get(), 0, ++sequence_, 0, nullptr, 0);
     const LookupResult& r = data->result;
     LastLineAnswer a;
