@@ -91,6 +91,18 @@ void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
   r.hitFlags = e.hitFlags;
 }
 
+// The match level of the best street result stored in this lookup and
+// the number of stored results at that level: a level-2 or better street
+// match keeps the PO Box step from answering out of the last line.
+void CountStreetMatch(BFBUF& bf, std::int32_t level) {
+  if (level > bf.match_level) {
+    bf.match_level = level;
+    bf.match_count = 1;
+  } else if (level == bf.match_level) {
+    ++bf.match_count;
+  }
+}
+
 // A unit matched in a room list answers with the designator of the
 // secondary record that holds it (a number sign or a spelled-out word of
 // the input takes the record's abbreviation); a record without one leaves
@@ -162,6 +174,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
     return entry.entryResult;
   }
   StoreInBfbuf(bf, entry);
+  CountStreetMatch(bf, entry.record.grade);
   MarkHighriseWithoutUnit(entry, bf, result);
   StreetMatchWorkspace& ws = StreetWorkspace();
   ws.resultZip = entry.zip;
