@@ -70,8 +70,6 @@ class LookupResult {
   static constexpr std::size_t kZipRestoreFlag1 = 1;
   static constexpr std::size_t kNineDigitZipMatch = 2;
   static constexpr std::size_t kZipRestoreEngineFlag = 4;
-  // Byte of dpvFootnoteFlags that is no footnote's.
-  static constexpr std::size_t kFootnoteTFlag = 18;
   // Byte of kindFlags and of parsedFlags.
   static constexpr std::size_t kSecondaryFromTextFlag = 2;
   static constexpr std::size_t kSecondaryTextFlag = 0;

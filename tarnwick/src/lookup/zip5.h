@@ -1830,7 +1830,8 @@ class ZIP5 {
   void CheckCityOfZip();
   // The component-change mark of a street answer: the matched street's
   // suffix or a directional was added to the input, dropped from it or
-  // differs from the one given.
+  // differs from the one given; and its directional-mismatch mark: the
+  // street matched has directionals other than the ones given.
   void CheckComponentChange();
   // Under option 38: the county code and the congressional district.
   void AssignCountyCode();

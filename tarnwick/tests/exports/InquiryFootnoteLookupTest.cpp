@@ -40,6 +40,24 @@ void UnitOnLineTwo(testkit::SampleInquiry& q) {
   q.line1.resize(blank);
 }
 
+// The directional of a street given as "number D name ...", else 0.
+char Predirectional(const std::string& line1) {
+  const std::string::size_type blank = line1.find(' ');
+  if (blank == std::string::npos || blank + 2 >= line1.size() || line1[blank + 2] != ' ') return 0;
+  const char d = line1[blank + 1];
+  return d == 'N' || d == 'S' || d == 'E' || d == 'W' ? d : 0;
+}
+
+// The street's directional turned to the opposite one (W for E).
+void OppositeDirectional(testkit::SampleInquiry& q) {
+  const std::string::size_type at = q.line1.find(' ') + 1;
+  const char d = q.line1[at];
+  q.line1[at] = d == 'N' ? 'S' : d == 'S' ? 'N' : d == 'E' ? 'W' : 'E';
+}
+
+// The street's directional left out.
+void DropDirectional(testkit::SampleInquiry& q) { q.line1.erase(q.line1.find(' ') + 1, 2); }
+
 struct FootnoteLookupCase {
   const char* name;
   const char* kind;
@@ -48,11 +66,25 @@ struct FootnoteLookupCase {
   bool present;
   // The answer's return code; 0 stands for a match (above 22).
   int retcc = 0;
+  // The first inquiry of the kind whose street has a directional before
+  // its name, not the first of the kind.
+  bool predirectional = false;
 };
+
+testkit::SampleInquiry InquiryOfCase(const OpenedInquiryLibrary& library, const FootnoteLookupCase& c) {
+  if (!c.predirectional) return library.InquiryOfKind(c.kind);
+  for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
+    if (q.kind == c.kind && Predirectional(q.line1) != 0) return q;
+  }
+  ADD_FAILURE() << "no inquiry of kind " << c.kind << " with a directional";
+  return library.InquiryOfKind(c.kind);
+}
 
 TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupDecided) {
   OpenedInquiryLibrary::Settings settings;
   settings.seed = 40;
+  // Enough street inquiries for one on a street with a directional.
+  settings.inquiriesPerKind = 6;
   OpenedInquiryLibrary library(settings);
   ASSERT_EQ(library.OpenCode(), 0);
   const FootnoteLookupCase cases[] = {
@@ -69,9 +101,13 @@ TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupD
       {"a unit given on line 2 is joined to the delivery line: N", "highrise-unit", UnitOnLineTwo, 'N', true},
       {"a highrise asked with a unit it does not hold is answered by its default: O", "street-default",
        [](testkit::SampleInquiry& q) { q.line1 += " APT 999"; }, 'O', true},
+      {"a street asked as filed, its directional too", "street", {}, 'K', false, 0, true},
+      {"a street asked with the opposite directional is matched to its own: K", "street", OppositeDirectional, 'K',
+       true, 0, true},
+      {"a street asked without its directional gets it added, no K", "street", DropDirectional, 'K', false, 0, true},
   };
   for (const FootnoteLookupCase& c : cases) {
-    testkit::SampleInquiry q = library.InquiryOfKind(c.kind);
+    testkit::SampleInquiry q = InquiryOfCase(library, c);
     if (c.change) c.change(q);
     ZIP4_PARM parm = InquiryBlockOf(q);
     ASSERT_EQ(z4adrinq(&parm), 0) << c.name;

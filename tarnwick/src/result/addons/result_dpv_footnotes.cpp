@@ -76,7 +76,7 @@ void LookupResult::BuildDpvFootnotes() {
 void LookupResult::SetNoDpvFootnotes() {
   const bool noPrimary = FixedText(parsed.parsedPrimaryNumber).empty();
   bool allAssigned = statusBytes[kZip4MatchFlag] != 0;
-  if (terminationCode == 104 && dpvFootnoteFlags[kFootnoteTFlag] != 0 && noPrimary) allAssigned = true;
+  if (terminationCode == 104 && magnetStreet != 0 && noPrimary) allAssigned = true;
   if (terminationCode == 109 && primaryNumber[0] == '-' && noPrimary) allAssigned = true;
   SetDpvFootnoteFlag(allAssigned ? "AA" : "A1");
   if (recordKind != 1 && recordKind != 4 && noPrimary) SetDpvFootnoteFlag("M1");

@@ -73,7 +73,7 @@ void MarkZipAndCandidates(ZIP4_PARM& parm, const FootnoteFacts& f) {
   if (f.above && r.SecondaryMissingOnKind()) Mark(parm, 'H');
   if (!f.nineDigit && f.retcc == kMultipleRetcc && (noPrimary || c.componentChangeFlag != 0)) Mark(parm, 'I');
   const bool anyPrimary = !noPrimary || !FieldText(parm.ppnum).empty();
-  if (!f.nineDigit && f.retcc == kMultipleRetcc && r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] != 0 &&
+  if (!f.nineDigit && f.retcc == kMultipleRetcc && r.magnetStreet != 0 &&
       anyPrimary) {
     Mark(parm, 'T');
   }

@@ -227,7 +227,7 @@ std::int8_t UnmatchedReturnCode(const LookupResult& r) {
   if (term == kHouseNumberDisagrees && noParsedNumber) return kMultipleMatches;
   const ResultFootnoteConditions& f = r.footnoteConditions;
   const bool allCandidates =
-      f.multiCandidateFlagA != 0 && r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] != 0 && f.multiCandidateFlagC != 0;
+      f.multiCandidateFlagA != 0 && r.magnetStreet != 0 && f.multiCandidateFlagC != 0;
   if (allCandidates && (!FixedText(r.primaryNumber).empty() || !noParsedNumber)) return kMultipleMatches;
   if (noParsedNumber && f.multiCandidateFlagC != 0 && term == kNoGrossRange) return kMultipleMatches;
   return kNotFound;

@@ -16,8 +16,8 @@ struct ResultFootnoteConditions {
   std::uint8_t deliveryLineBuilt = 0;
   // Several candidates remained (retcc 22): the street step found more
   // than one candidate ZIP for a street name (A), and chose none of them
-  // (C). The mark between them is footnote T's and is kept with the DPV
-  // footnote flags.
+  // (C). The mark between them, footnote T's, is the finishing's
+  // magnet-street mark (LookupResult::magnetStreet).
   std::uint8_t multiCandidateFlagA = 0;
   std::uint8_t multiCandidateFlagC = 0;
   // Address parts changed (footnotes I, L, N).

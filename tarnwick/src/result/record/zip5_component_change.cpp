@@ -1,5 +1,6 @@
-// The component-change mark of a street answer (footnotes L and I): the
-// parsed input's suffix and directionals against the matched street's.
+// The component-change mark of a street answer (footnotes L and I) and its
+// directional-mismatch mark (footnote K): the parsed input's suffix and
+// directionals against the matched street's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,28 @@ constexpr std::int32_t kRouteKind = 4;
 // component spelled out (EAST for E) where the input kept its word.
 bool ComponentChanged(std::string_view given, const std::string& matched, const std::string& spelled) {
   return given != matched && (given.empty() || given != spelled);
+}
+
+// A directional of the matched street, as its abbreviation and its
+// spelling; empty for none.
+struct MatchedDirectional {
+  std::string text;
+  std::string spelled;
+  bool Names(std::string_view given) const { return !text.empty() && (given == text || given == spelled); }
+};
+
+// The input named a directional, the matched street has one, and none the
+// input named is one of the street's: the match went to the street of
+// another direction (E for W, S for N). A directional only moved from
+// before the name to after it, or added or dropped, is no mismatch.
+bool DirectionalsDisagree(std::string_view givenPre, std::string_view givenPost, const MatchedDirectional& pre,
+                          const MatchedDirectional& post) {
+  if (givenPre.empty() && givenPost.empty()) return false;
+  if (pre.text.empty() && post.text.empty()) return false;
+  for (const std::string_view given : {givenPre, givenPost}) {
+    if (!given.empty() && (pre.Names(given) || post.Names(given))) return false;
+  }
+  return true;
 }
 
 }  // namespace component_change
@@ -41,4 +64,13 @@ void ZIP5::CheckComponentChange() {
       ComponentChanged(FixedText(p.parsedPostDirectional), LookupResult::DirectionalTextOfCode(r.postDirectionalCode),
                        DirectionalSpelling(r.postDirectionalCode));
   r.footnoteConditions.componentChangeFlag = changed ? 1 : 0;
+  const component_change::MatchedDirectional pre{LookupResult::DirectionalTextOfCode(r.preDirectionalCode),
+                                                 DirectionalSpelling(r.preDirectionalCode)};
+  const component_change::MatchedDirectional post{LookupResult::DirectionalTextOfCode(r.postDirectionalCode),
+                                                  DirectionalSpelling(r.postDirectionalCode)};
+  r.footnoteConditions.footnoteKFlag =
+      component_change::DirectionalsDisagree(FixedText(p.parsedPreDirectional), FixedText(p.parsedPostDirectional),
+                                             pre, post)
+          ? 1
+          : 0;
 }

@@ -133,7 +133,7 @@ TEST(DpvFootnoteFlagsTest, AnUnconfirmedAddressRecordsItsFootnotes) {
     SCOPED_TRACE(c.name);
     auto result = FootnoteResult();
     result.statusBytes[LookupResult::kZip4MatchFlag] = c.zip4Match ? 1 : 0;
-    result.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] = c.tFlag ? 1 : 0;
+    result.magnetStreet = c.tFlag ? 1 : 0;
     result.terminationCode = c.termination;
     SetFixedText(result.primaryNumber, c.primary);
     SetFixedText(result.parsed.parsedPrimaryNumber, c.parsedPrimary);

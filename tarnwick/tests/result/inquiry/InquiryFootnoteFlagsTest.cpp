@@ -131,7 +131,7 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
        },
        "S"},
       {"S on an alternate", 31, [](LookupResult& r) { r.statusBytes[LookupResult::kBaseAlternateFlag] = 1; }, "S"},
-      {"T", 22, [](LookupResult& r) { r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] = 1; }, "OT"},
+      {"T", 22, [](LookupResult& r) { r.magnetStreet = 1; }, "OT"},
       {"J and N for a dual address", 31, [](LookupResult& r) { r.dualAddress = 1; }, "JN"},
       {"J and N for a box with text", 21,
        [](LookupResult& r) {

@@ -434,7 +434,7 @@ TEST(InquiryMainFieldsTest, UnmatchedReturnCodes) {
     SetFixedText(r.parsed.parsedPrimaryNumber, c.parsedPrimary);
     SetFixedText(r.primaryNumber, c.primary);
     r.footnoteConditions.multiCandidateFlagA = c.flagA ? 1 : 0;
-    r.dpvFootnoteFlags[LookupResult::kFootnoteTFlag] = c.flagB ? 1 : 0;
+    r.magnetStreet = c.flagB ? 1 : 0;
     r.footnoteConditions.multiCandidateFlagC = c.flagC ? 1 : 0;
     FormatMainFields(b.parm, r);
     EXPECT_EQ(b.parm.retcc, c.retcc);
