@@ -112,7 +112,7 @@ void FillDpvResult(DpvFields& f, LookupResult& r) {
   r.nineDigit.unitLine = f.Byte() % 3;
   f.Text(r.primaryNumber);
   f.Text(r.numberText);
-  f.Text(r.inputPrimaryText);
+  f.Text(r.primaryNumber);
   f.Text(r.nineDigit.matchedUnitDesignator);
 }
 

@@ -144,7 +144,7 @@ void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
   SetFixedText(r.stateName, in.Text(3));
   SetFixedText(r.pmbNumber, in.Text(12));
   SetFixedText(r.inputZip, in.Text(8));
-  SetFixedText(r.matchedUrbanizationName, in.Text(34));
+  SetFixedText(r.urbanization, in.Text(34));
   SetFixedText(r.nineDigit.matchedPrimaryNumber, in.Text(12));
   SetFixedText(r.nineDigit.matchedSecondaryNumber, in.Text(12));
   SetFixedText(r.parsed.parsedStreetName, in.Text(34));
@@ -165,13 +165,13 @@ void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
   bf.match.termcode = in.Pick(kTermcodes);
   bf.secondTermcode = in.Pick(kTermcodes);
   bf.match.zip = in.Pick(kZips);
-  bf.lineClass = in.Byte() % 16;
-  bf.lineNumber = in.Small() % 16;
+  bf.best[0] = in.Byte() % 16;
+  bf.best[2] = in.Small() % 16;
   bf.lineResult = in.Small();
   AFBUF& af = engine.Afbuf();
   af.fiveDigitZip = in.Pick(kZips);
-  af.urbanizationStart = in.Wide();
-  af.urbanizationLength = in.Wide();
+  af.urbanization_word = in.Wide();
+  af.urbanization_word2 = in.Wide();
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   ws.spanState.designatorStart = in.Small();
   ws.spanState.designatorEntry = in.Byte() % 3;

@@ -65,8 +65,7 @@ void ReadEachToken(FuzzEngine& engine) {
   for (int i = 0; i < a.zipTokenCount; ++i) {
     if (engine.ReadZipDigits(a.zipTokens[static_cast<std::size_t>(i)].highest) < 0) continue;
     engine.PackZipReadings();
-    engine.NoteForeignZipForms();
-    Check(a.zipIsZeros <= 1 && a.zipIsForeignCode <= 1 && (a.zipIsZeros & a.zipIsForeignCode) == 0);
+    Check(a.zip_all_zero <= 1 && a.zip_prefix_001 <= 1 && (a.zip_all_zero & a.zip_prefix_001) == 0);
   }
 }
 
@@ -106,7 +105,7 @@ void CheckLastLine(FuzzEngine& engine, const std::uint8_t* knobs) {
   a.unreadable_zip_digits = knobs[5] % 3;
   a.city_match_word = knobs[6] & 1;
   a.city_word_flag = (knobs[6] >> 1) & 1;
-  a.city_candidates[0][13] = (knobs[6] >> 2) & 1;
+  a.stateCandidates[0].fromZipList = (knobs[6] >> 2) & 1;
   a.zip_on_file = (knobs[6] >> 3) & 1;
   engine.LastLineIsDoubtful();
   engine.StateWordIsZipWord();
@@ -266,7 +265,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count > 0) {
     engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
     engine.PackZipReadings();
-    engine.NoteForeignZipForms();
   }
   StateAndCity(engine);
   FilterEachWord(engine, data + 1);

@@ -68,7 +68,7 @@ void Check(const std::array<char, N>& field) {
 void CheckTexts(const LookupResult& r) {
   Check(r.carrierRoute), Check(r.lacsStatusText), Check(r.cityName), Check(r.cityNameAlt);
   Check(r.cityNameCopy), Check(r.cityNameAltCopy), Check(r.stateName), Check(r.urbanization);
-  Check(r.streetName), Check(r.joinedNames), Check(r.preferredStreetName), Check(r.inputPrimaryText);
+  Check(r.streetName), Check(r.joinedNames), Check(r.preferredStreetName);
   Check(r.matchedStreet.name), Check(r.preferredStreet.name), Check(r.preferredStreet.number);
   Check(r.primaryLow), Check(r.primaryHigh), Check(r.secondaryLow), Check(r.secondaryHigh);
   Check(r.primaryNumber), Check(r.numberText), Check(r.pmbNumber), Check(r.numberAsRead);
@@ -224,7 +224,7 @@ void StreetMatch(LookupResult& r, Input& in) {
   m.flagWord = in.Byte(), m.typeByte = in.Byte(), m.streetMatchKind = in.Byte() % 20;
   m.aliasByte = static_cast<std::int8_t>(in.Byte()), m.streetNameCode = in.Int();
   in.Fill(m.numberText), in.Fill(m.primaryText), in.Fill(m.ownNumberText);
-  SetFixedText(r.inputPrimaryText, in.Text());
+  SetFixedText(r.primaryNumber, in.Text());
   SetFixedText(r.numberAsRead, in.Text());
   r.engineFlag3 = in.Byte() % 2;
   vqm::ParseValues parse;

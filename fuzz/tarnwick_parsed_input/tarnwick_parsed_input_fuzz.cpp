@@ -99,7 +99,7 @@ void SetMarks(ZIP5& engine, Bytes& in, std::uint8_t flags) {
   af.city_end_position = p[15] + in.Next() % 20;
   af.stateSearch = {in.Next() & 1, p[2], in.Next() % 4, in.Next() & 1};
   af.endNumberFlag = (flags & 32) != 0 ? 1 : 0;
-  engine.Bfbuf().lineNumber = static_cast<std::int32_t>(in.Next() % 8) - 1;
+  engine.Bfbuf().best[2] = static_cast<std::int32_t>(in.Next() % 8) - 1;
 }
 
 void SetChoice(ZIP5& engine, Bytes& in) {
