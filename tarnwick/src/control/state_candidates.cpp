@@ -69,6 +69,7 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
                                  std::vector<int>& starts) {
   AFBUF& a = *afbuf_;
   const InputTextTable& table = *textTable_;
+  const std::int32_t firstForeign = FirstForeignCode();
   const bool hasTokens = a.zipTokenCount > 0;
   const ZipToken* token = hasTokens && t >= 0 && t < a.zipTokenCount ? &a.zipTokens[static_cast<std::size_t>(t)] : nullptr;
   const bool oddWidth = token != nullptr && token->digitCount == 5 && token->highest - token->lowest != 4;
@@ -98,7 +99,7 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
       bool check = (m.flags & kMatchKeyLeft) == 0;
       if (!check && m.keyIndex >= longest - 3 && p > 24) {
         const std::int32_t code = m.groupNumber & 0xFF;
-        const bool weakForeign = lookupOptions.Get(kOptionForeign) != 0 && code >= firstForeignCode &&
+        const bool weakForeign = lookupOptions.Get(kOptionForeign) != 0 && code >= firstForeign &&
                                  m.keyIndex > 5 && p < 40;
         const bool shortWeak = m.keyIndex == 4 && m.score <= 9 && startWord != nullptr && startWord->length == 2;
         if (weakForeign && i == 0) longest = 0;
@@ -147,7 +148,7 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
     }
     const int p = Percentage(m);
     const int flags = (prefixCount > 0 && start == tokenPosition + 1 ? 1 : 0) | ((m.flags & kMatchKeyLeft) != 0 ? 2 : 0);
-    if (code < firstForeignCode) {
+    if (code < firstForeign) {
       bool add = false;
       if (restricted) {
         add = (prefixCount == 1 || p >= 20) && !(junk > 2 && p < 45);
@@ -170,17 +171,17 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
       a.lineCursor = start + m.keyIndex;
       continue;
     }
-    const std::int32_t type = DirectoryImageAccessors::GetRegionKind(code - firstForeignCode);
+    const std::int32_t type = DirectoryImageAccessors::GetRegionKind(code - firstForeign);
     const ForeignMatch foreign{m.keyIndex, flags, added, t, start, tokenPosition, p};
     const auto filter = ForeignRegionFilter::Create(type);
     if (filter != nullptr && filter->Accept(foreign, m, a, table)) continue;
-    const RegionSearch search{&SearchStep(), &table, StateNameBlock(), &a.city_search2, firstForeignCode};
+    const RegionSearch search{&SearchStep(), &table, StateNameBlock(), &a.city_search2, firstForeign};
     const auto finder = ForeignRegionFinder::Create(type, search);
     const std::int32_t region = finder != nullptr ? finder->FindOne(start, code) : code;
     if (m.keyIndex > 3 || finder != nullptr) {
       if (m.keyIndex > 6 || m.score == m.idealScore) {
         a.last_line_reject = kForeignDestination;
-        ApplyRegionCodes(region, firstForeignCode);
+        ApplyRegionCodes(region, firstForeign);
       }
       return -1;
     }

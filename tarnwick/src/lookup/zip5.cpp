@@ -37,6 +37,10 @@ std::span<const std::uint8_t> ZIP5::StateNameBlock() const {
   return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
 }
 
+std::int32_t ZIP5::FirstForeignCode() const {
+  return stateNames.empty() ? DirectoryImageAccessors::GetFirstForeignCode() : firstForeignCode;
+}
+
 std::span<const std::uint8_t> ZIP5::SpecialNameBlock() const {
   return specialNames.empty() ? IndexedTextBlock(kSpecialWordText) : specialNames;
 }

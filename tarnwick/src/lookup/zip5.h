@@ -149,9 +149,12 @@ class ZIP5 {
   void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
 
   // The names the state step searches: stateNames and specialNames, or the
-  // open directory's blocks while they are empty.
+  // open directory's blocks while they are empty; and the first state code
+  // of a foreign region among those state names (firstForeignCode, or the
+  // open directory's with its names).
   std::span<const std::uint8_t> StateNameBlock() const;
   std::span<const std::uint8_t> SpecialNameBlock() const;
+  std::int32_t FirstForeignCode() const;
 
   std::int32_t TimingDepth() const { return timingDepth_; }
   // Every timer made since the last release, oldest first.
@@ -1946,8 +1949,9 @@ class ZIP5 {
 
   // The state and region names and the three-letter special words the
   // state step searches, and the first state code that stands for a
-  // foreign region. Empty names stand for the open directory's: its state
-  // abbreviations and its indexed text 6.
+  // foreign region among those names. Empty names stand for the open
+  // directory's: its state names with their first foreign code, and its
+  // indexed text 6.
   std::span<const std::uint8_t> stateNames;
   std::span<const std::uint8_t> specialNames;
   std::int32_t firstForeignCode = 0x7FFFFFFF;

@@ -22,6 +22,7 @@ namespace {
 struct LastLineAnswer {
   std::int32_t termination = 0, zip = 0, zip4 = 0;
   int alternateZip = 0;
+  std::int32_t foreign = 0;
 };
 
 class LastLineLookup {
@@ -49,6 +50,7 @@ class LastLineLookup {
     a.zip = r.assignedCodes.zip;
     a.zip4 = r.assignedCodes.zip4;
     a.alternateZip = r.alternateZipFlag;
+    a.foreign = r.ForeignDestination();
     return a;
   }
 
@@ -119,6 +121,48 @@ TEST(LastLineLookupTest, TheCitysZipCodeInPlaceOfAnotherWrittenIsMarkedAlternate
     EXPECT_EQ(a.zip, static_cast<std::int32_t>(q->answerZip)) << last;
     EXPECT_EQ(a.zip4, q->answerAddon) << last;
     EXPECT_EQ(a.alternateZip, c.alternate) << last;
+  }
+}
+
+// A foreign region named on the last line over a ZIP Code that reads
+// 00000 or 001xx sends the mailpiece abroad: termination 7 with the
+// region's pseudo ZIP+4 Code (00100 + its ZIP offset, its add-on value, in
+// thousands below 10). A province before its country names the province.
+// A country without a filter of its own is passed over inside a longer
+// line (a city before it), and a region's name over a domestic ZIP Code;
+// a domestic address keeps its answer.
+TEST(LastLineLookupTest, AForeignRegionOverAForeignZipCodeEndsAsAForeignDestination) {
+  LastLineLookup lookup(7);
+  ASSERT_TRUE(lookup.IsOpen());
+  const testkit::SampleInquiry* q = LastLineStreetInquiry(lookup, 1);
+  ASSERT_NE(q, nullptr);
+  const std::string domestic = q->city + " " + q->state + " " + q->zip;
+  const auto zip = static_cast<std::int32_t>(q->answerZip);
+  const struct {
+    std::vector<std::string> lines;
+    std::int32_t termination, zip, zip4, foreign;
+  } cases[] = {
+      {{"AUSTRALIA 00000"}, 7, 112, 3000, 1},
+      {{"AUSTRALIA 00000", "SYDNEY", "12 GEORGE ST"}, 7, 112, 3000, 1},
+      {{"JAPAN 00145", "1 CHOME"}, 7, 145, 1234, 1},
+      {{"JAPAN 00100"}, 7, 145, 1234, 1},
+      {{"SWEDEN 00000"}, 7, 107, 10, 1},
+      {{"CANADA 00000"}, 7, 120, 2000, 1},
+      {{"ONTARIO CANADA 00000"}, 7, 121, 8000, 1},
+      {{"TORONTO ONTARIO 00000"}, 7, 121, 8000, 1},
+      {{"STOCKHOLM SWEDEN 00000"}, 50, 0, 0, 0},
+      {{"JAPAN " + q->zip, q->line1}, 0, zip, q->answerAddon, 0},
+      {{domestic, q->line1}, 0, zip, q->answerAddon, 0},
+  };
+  for (const auto& c : cases) {
+    for (const bool block : {false, true}) {
+      const LastLineAnswer a = lookup.Ask(c.lines, block);
+      const std::string label = c.lines.front() + (block ? " (block)" : "");
+      EXPECT_EQ(a.termination, c.termination) << label;
+      EXPECT_EQ(a.zip, c.zip) << label;
+      EXPECT_EQ(a.zip4, c.zip4) << label;
+      EXPECT_EQ(a.foreign, c.foreign) << label;
+    }
   }
 }
 

@@ -205,6 +205,12 @@ ByteVector OutChr(const DirectoryDescription& d, OutPlaces& places) {
   chr.Fill(kFiller);
   std::vector<std::vector<std::string>> abbreviations;
   for (const DirectoryState& state : d.states) abbreviations.push_back({state.abbreviation});
+  if (d.regions) {
+    for (const DirectoryRegion& region : *d.regions) {
+      if (region.names.empty()) break;
+      abbreviations.push_back(region.names);
+    }
+  }
   places.abbreviations = static_cast<std::uint32_t>(chr.size());
   chr.Bytes(TarnwickTextBlock(abbreviations));
   for (std::size_t s = 0; s < d.states.size(); ++s) {

@@ -691,6 +691,16 @@ void TarnwickSampleSideTables(DirectoryDescription& d) {
   d.multiMatches = {{.addOnLow = 1, .addOnHigh = 9, .route = "C001", .zip = zip, .low = "1", .high = "9", .kind = 'S'}};
 }
 
+// Foreign regions: their names follow the states' in the state names, so
+// a last line that names one gets the region's pseudo ZIP+4 Code.
+void TarnwickSampleForeignRegions(DirectoryDescription& d) {
+  d.regions = std::vector<DirectoryRegion>{{.zipOffset = 12, .addOn = 3, .type = 2, .names = {"AUSTRALIA"}},
+                                           {.zipOffset = 45, .addOn = 1234, .type = 3, .names = {"JAPAN"}},
+                                           {.zipOffset = 7, .addOn = 10, .type = 4, .names = {"SWEDEN"}},
+                                           {.zipOffset = 20, .addOn = 2000, .type = 1, .names = {"CANADA"}},
+                                           {.zipOffset = 21, .addOn = 8, .type = 12, .names = {"ONTARIO"}}};
+}
+
 DirectoryDescription TarnwickSampleDirectory(const SampleModel& model) {
   DirectoryDescription d;
   // Letter N: the least cycle a configured open (option 64) accepts.
@@ -702,6 +712,7 @@ DirectoryDescription TarnwickSampleDirectory(const SampleModel& model) {
   TarnwickSampleDictionary(model, places, d);
   TarnwickSampleEws(model, d);
   TarnwickSampleStandardCities(model, d);
+  TarnwickSampleForeignRegions(d);
   return d;
 }
 

@@ -83,8 +83,11 @@ class DirectoryImageAccessors {
   static std::int32_t GetScfInfoByte(std::int32_t offset, std::int32_t i);
   static std::int32_t GetTrailerMark(std::int32_t n);
 
-  // Word lists, regions and the two text maps.
+  // Word lists, regions and the two text maps. The places of the state
+  // names from the first foreign code on are foreign regions, numbered from
+  // it: regions follow the states, so the code is the number of states.
   static const std::uint8_t* GetOutBinEntry(std::int32_t n, std::int32_t group);
+  static std::int32_t GetFirstForeignCode();
   static std::int32_t GetRegionZipOffset(std::int32_t region);
   static std::int32_t GetRegionAddon(std::int32_t region);
   static std::int32_t GetRegionKind(std::int32_t region);

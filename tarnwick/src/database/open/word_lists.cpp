@@ -80,6 +80,8 @@ void BuildWordGroupMap() {
   }
 }
 
+std::int32_t DirectoryImageAccessors::GetFirstForeignCode() { return GetStateCount(); }
+
 std::int32_t DirectoryImageAccessors::GetRegionZipOffset(std::int32_t region) {
   const std::uint8_t* record = RegionRecord(region);
   if (record == nullptr) return -1;

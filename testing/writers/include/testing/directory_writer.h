@@ -17,7 +17,8 @@
 //   C at 180 (32), D at 212 (24), the state table at 236 (44 bytes a state),
 //   then the text-less middle, then the 4,096 trailer marks at the end;
 // - out.chr: filler, the state abbreviation list (a name block of the
-//   abbreviations), each state's city-name block, then the text area;
+//   abbreviations, then the regions' names), each state's city-name block,
+//   then the text area;
 // - out.bin: filler, per state its city entries and their hundred-block
 //   bitmaps, per state its segment list entries and references, the segment
 //   area (records, then bitmaps), the SCF table (1,000 16-bit entries), the
@@ -418,11 +419,15 @@ struct EwsRecord {
 
 enum class SizeListSource { kOutBinTail, kCodirCsm };
 
-// A region of the region table: ZIP offset, add-on and type values.
+// A region of the region table: ZIP offset, add-on and type values, and
+// its names. The regions' names follow the states' abbreviations in table
+// order, up to the first region without names: the places from the number
+// of states on are the regions.
 struct DirectoryRegion {
   std::int16_t zipOffset = 0;
   std::int16_t addOn = 0;
   std::int16_t type = 0;
+  std::vector<std::string> names{};
 };
 
 // An entry of the reverse index (the location files): the ZIP+4 (ZIP Code

@@ -30,6 +30,12 @@
 //   urbanization words, the states (6), each valued with its word-table
 //   code or number;
 //   text 6 the special last-line words APO and FPO;
+// - five foreign regions after the states (their names in the state
+//   names, their records in the region table): AUSTRALIA (ZIP offset 12,
+//   add-on value 3, type 2), JAPAN (45, 1234, type 3) and SWEDEN (7, 10,
+//   type 4), of region types without a filter or finder of their own;
+//   CANADA (20, 2000, type 1, the country whose finder looks for a
+//   province before it) and ONTARIO (21, 8, type 12, a province);
 // - ranges that moved to another ZIP Code are left out of their old one;
 //   the converted street of the LACSLink inquiry is LACS-coded.
 // Beside it: "ews.txt" with one street no inquiry names;
