@@ -30,6 +30,11 @@
 //   urbanization words, the states (6), each valued with its word-table
 //   code or number;
 //   text 6 the special last-line words APO and FPO;
+// - the first aliased range has a second alias name, KESTRELGATE, that the
+//   model does not hold: an alias record (kind 3) of its own range that
+//   refers to the base street's record, so that the ZIP+4's detail records
+//   list it beside the base street and the model's alias (no inquiry names
+//   it; the model's alias stays an ordinary street);
 // - ranges that moved to another ZIP Code are left out of their old one;
 //   the converted street of the LACSLink inquiry is LACS-coded.
 // Beside it: "ews.txt" with one street no inquiry names;
