@@ -77,6 +77,11 @@ constexpr const char* kTarnwickSampleGeneralDeliveryKind = "general-delivery";
 // A street record whose addresses moved to another ZIP Code: the ZIP move
 // file tells where.
 constexpr std::uint8_t kTarnwickSampleMovedRecord = 0x20;
+// An alias record: the record flag and its kind (the top three bits of the
+// primary-name word).
+constexpr std::uint8_t kTarnwickSampleAliasRecord = 0x80;
+constexpr std::uint8_t kTarnwickSampleAliasKind = 3;
+constexpr const char* kTarnwickSampleSecondAliasName = "KESTRELGATE";
 // The record type a LACS range names for street records.
 constexpr std::uint8_t kTarnwickSampleLacsStreet = 1;
 
@@ -86,6 +91,14 @@ std::uint8_t TarnwickSampleCodeOf(std::span<const TarnwickSampleWord> words, con
   }
   if (text.empty()) return 0;
   throw std::invalid_argument("sample word without a directory code: " + text);
+}
+
+// The word of a code (empty for 0).
+std::string TarnwickSampleWordOf(std::span<const TarnwickSampleWord> words, std::uint8_t code) {
+  for (const TarnwickSampleWord& w : words) {
+    if (code != 0 && w.code == code) return std::string(w.text);
+  }
+  return {};
 }
 
 // A decimal number as packed BCD, the last digit lowest.
@@ -174,7 +187,16 @@ struct TarnwickSampleZipData {
   std::set<TarnwickSampleStreetKey> moved;
   // The add-ons of each street's ranges, buildings and firms.
   std::map<TarnwickSampleStreetKey, std::set<int>> addOns;
+  // Each alias street with the street whose range it names.
+  std::map<TarnwickSampleStreetKey, TarnwickSampleStreetKey> aliasBases;
   bool generalDelivery = false;
+};
+
+// Where a street's record lands in its ZIP Code: its street's number in the
+// street list and the record's number across the ZIP Code's records.
+struct TarnwickSampleRecordPlace {
+  std::uint32_t street = 0;
+  std::int16_t record = 0;
 };
 
 TarnwickSampleStreetKey TarnwickSampleKeyOf(const SampleRange& r) {
@@ -295,10 +317,68 @@ StreetRecord TarnwickSampleRecord(const TarnwickSampleStreetKey& key, std::vecto
   return record;
 }
 
+// An alias's base: the ordinary street range of the alias's ZIP Code that
+// has the alias's numbers and add-on.
+const SampleRange* TarnwickSampleAliasBase(const SampleModel& model, const SampleRange& alias) {
+  for (const SampleRange& r : model.ranges) {
+    if (!r.alias && r.kind == SampleKind::kStreet && r.zip == alias.zip && r.addon == alias.addon &&
+        r.primaryLow == alias.primaryLow && r.primaryHigh == alias.primaryHigh)
+      return &r;
+  }
+  return nullptr;
+}
+
+// The sample's first alias range gets a second alias name that the model
+// does not hold (no model street starts with a K): an alias record (kind 3)
+// that the ZIP+4's detail records list beside the base street and the
+// model's alias. No inquiry of the model names it.
+void TarnwickSampleAliases(const SampleModel& model, std::map<std::uint32_t, TarnwickSampleZipData>& data) {
+  for (const SampleRange& r : model.ranges) {
+    if (!r.alias || r.movedTo != 0) continue;
+    const SampleRange* base = TarnwickSampleAliasBase(model, r);
+    if (base == nullptr) continue;
+    SampleRange second = *base;
+    second.name = kTarnwickSampleSecondAliasName;
+    TarnwickSampleZipData& zip = data[r.zip];
+    TarnwickSampleAddRange(zip, second);
+    zip.aliasBases[TarnwickSampleKeyOf(second)] = TarnwickSampleKeyOf(*base);
+    return;
+  }
+}
+
+// An alias street's record is an alias record (kind 3): it keeps its own
+// range, the numbers the alias covers, and refers to the base street's
+// record (its street as the primary name, its record as the base), so
+// that the ZIP+4's detail records list the alias with its kind.
+void TarnwickSampleLinkAliases(const TarnwickSampleZipData& data, DirectoryStreetBlock& block) {
+  std::map<TarnwickSampleStreetKey, TarnwickSampleRecordPlace> places;
+  for (std::uint32_t s = 0; s < block.streets.size(); ++s) {
+    for (const StreetRecord& r : block.streets[s].records) {
+      const std::string& name = block.streets[s].name.names.front();
+      places[{name, TarnwickSampleWordOf(kTarnwickSampleSuffixes, r.suffix),
+              TarnwickSampleWordOf(kTarnwickSampleDirectionals, r.preDirectional),
+              TarnwickSampleWordOf(kTarnwickSampleDirectionals, r.postDirectional)}] = {s, r.baseFirst};
+    }
+  }
+  for (const auto& [alias, base] : data.aliasBases) {
+    const auto from = places.find(alias), to = places.find(base);
+    if (from == places.end() || to == places.end()) continue;
+    for (StreetRecord& r : block.streets[from->second.street].records) {
+      if (r.baseFirst != from->second.record) continue;
+      r.flags |= kTarnwickSampleAliasRecord;
+      r.nameType = kTarnwickSampleAliasKind;
+      r.primaryName = to->second.street;
+      r.baseFirst = to->second.record;
+    }
+  }
+}
+
 // A street is listed under its name alone, one record for each suffix and
-// directionals it is filed with. No record is cross-referenced: each names
-// its own street as its primary name and itself as its base record. The
-// records of a street that moved to another ZIP Code carry the moved mark.
+// directionals it is filed with. Each record names its own street as its
+// primary name and itself as its base record, except the second alias
+// name's record, which refers to its base street's
+// (TarnwickSampleLinkAliases). The records of a street that moved to
+// another ZIP Code carry the moved mark.
 // Each add-on of a street gets its reverse index entry: the street's number
 // in the ZIP Code's street list.
 DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data, std::uint32_t zip,
@@ -327,6 +407,7 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data, std:
     block.streets.push_back({{{name}}, std::move(records)});
     ++street;
   }
+  TarnwickSampleLinkAliases(data, block);
   for (const auto& [key, addOns] : data.addOns) {
     for (const int addOn : addOns) {
       reverse.push_back({.zip4 = zip * 10000u + static_cast<std::uint32_t>(addOn), .ordinal = ordinals[std::get<0>(key)]});
@@ -458,6 +539,7 @@ void TarnwickSampleZips(const SampleModel& model, const TarnwickSamplePlaces& pl
   for (const SampleRange& r : model.ranges) {
     if (r.movedTo == 0) TarnwickSampleAddRange(data[r.zip], r);
   }
+  TarnwickSampleAliases(model, data);
   TarnwickSampleZipMoves(model, data, d);
   TarnwickSampleLacsRanges(model, d);
   std::map<int, std::uint8_t> scfs;

@@ -107,6 +107,8 @@ TEST(SampleTarnwickTest, TheTenantsUnitIsNoUnitAnsweredS) {
 // street range in a street record of its ZIP Code (a moved range also stays
 // in its old one, whose record the ZIP move file names), every PO Box run
 // and route in its ZIP Code.
+constexpr std::uint8_t kTarnwickAliasRecordFlag = 0x80;
+
 TEST(SampleTarnwickTest, EveryRangeLandsInItsZipCode) {
   const testkit::SampleModel model = testkit::GenerateSample(TarnwickSampleSmallDescription(3));
   const testkit::DirectoryDescription d = testkit::RenderTarnwickSample(model);
@@ -131,6 +133,8 @@ TEST(SampleTarnwickTest, EveryRangeLandsInItsZipCode) {
     if (rendered.streets && rendered.streets->block) {
       for (const testkit::DirectoryStreet& s : rendered.streets->block->streets) {
         for (const testkit::StreetRecord& record : s.records) {
+          // The second alias name's record repeats its base's range.
+          if ((record.flags & kTarnwickAliasRecordFlag) != 0) continue;
           for (const testkit::StreetGrossRange& g : record.ranges) plain += g.frm ? 0 : 1;
         }
       }
@@ -143,6 +147,45 @@ TEST(SampleTarnwickTest, EveryRangeLandsInItsZipCode) {
     }
     EXPECT_EQ(routeEntries, routes[zip]) << zip;
   }
+}
+
+// The first aliased range's second alias name is an alias record (kind 3)
+// with the base's range that names the base street's record as its primary
+// name and base.
+TEST(SampleTarnwickTest, TheFirstAliasedRangeHasASecondAliasRecordOfItsBase) {
+  const testkit::SampleModel model = testkit::GenerateSample(TarnwickSampleSmallDescription(3));
+  const testkit::DirectoryDescription d = testkit::RenderTarnwickSample(model);
+  const testkit::SampleRange* alias = nullptr;
+  for (const testkit::SampleRange& r : model.ranges) {
+    if (r.alias && alias == nullptr) alias = &r;
+  }
+  ASSERT_NE(alias, nullptr);
+  const testkit::DirectoryStreetBlock* block = nullptr;
+  for (const testkit::DirectoryZip& z : d.zips) {
+    if (z.zip == static_cast<std::int32_t>(alias->zip) && z.streets) block = &*z.streets->block;
+  }
+  ASSERT_NE(block, nullptr);
+  const testkit::StreetRecord* second = nullptr;
+  std::map<std::int16_t, std::pair<std::string, const testkit::StreetRecord*>> byBase;
+  for (const testkit::DirectoryStreet& s : block->streets) {
+    for (const testkit::StreetRecord& r : s.records) {
+      if (s.name.names.front() == "KESTRELGATE") second = &r;
+      else byBase[r.baseFirst] = {s.name.names.front(), &r};
+    }
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->flags & kTarnwickAliasRecordFlag, kTarnwickAliasRecordFlag);
+  EXPECT_EQ(second->nameType, 3);
+  ASSERT_EQ(byBase.count(second->baseFirst), 1u);
+  const auto& [baseName, base] = byBase.at(second->baseFirst);
+  EXPECT_NE(baseName, alias->name);
+  EXPECT_EQ(block->streets[second->primaryName].name.names.front(), baseName);
+  EXPECT_EQ(second->suffix, base->suffix);
+  ASSERT_EQ(second->ranges.size(), 1u);
+  bool baseHasRange = false;
+  for (const testkit::StreetGrossRange& g : base->ranges)
+    baseHasRange |= g.numbers == second->ranges[0].numbers && g.addOn == second->ranges[0].addOn;
+  EXPECT_TRUE(baseHasRange);
 }
 
 // A block range's numbers, add-on and sides as the street record holds

@@ -36,6 +36,11 @@
 //   type 4), of region types without a filter or finder of their own;
 //   CANADA (20, 2000, type 1, the country whose finder looks for a
 //   province before it) and ONTARIO (21, 8, type 12, a province);
+// - the first aliased range has a second alias name, KESTRELGATE, that the
+//   model does not hold: an alias record (kind 3) of its own range that
+//   refers to the base street's record, so that the ZIP+4's detail records
+//   list it beside the base street and the model's alias (no inquiry names
+//   it; the model's alias stays an ordinary street);
 // - ranges that moved to another ZIP Code are left out of their old one;
 //   the converted street of the LACSLink inquiry is LACS-coded.
 // Beside it: "ews.txt" with one street no inquiry names;
