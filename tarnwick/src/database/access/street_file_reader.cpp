@@ -24,6 +24,7 @@ std::shared_ptr<StreetFile> StreetFileReader::ReadSection(std::int32_t zip, cons
     AddToCache(cached);
     return cached;
   }
+  const std::lock_guard<std::mutex> turn(workerTurn_);
   if (readAhead_ && readAheadOutstanding_) AddToCache(TakeReadAhead());
   std::shared_ptr<StreetFile> answer = FindSection(section);
   if (!answer) answer = RequestAndWait(section, place);

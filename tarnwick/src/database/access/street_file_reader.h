@@ -2,8 +2,9 @@
 // The street section reader: hands out the street data of the hundred ZIP
 // Codes of one three-digit prefix (a section) from the open strbin files. A
 // worker thread reads the requested sections; the nine sections used last
-// stay cached; with read-ahead on (one caller only) the section after the
-// one read is asked for in advance.
+// stay cached; with read-ahead on the section after the one read is asked
+// for in advance. Callers that miss the cache go to the worker one at a
+// time, so that no caller takes an answer another one waits for.
 
 #include <atomic>
 #include <cstdint>
@@ -67,6 +68,9 @@ class StreetFileReader {
   void Work();
 
   mutable std::mutex mutex_;
+  // Held by a caller from taking the read-ahead answer to asking for the
+  // next section.
+  std::mutex workerTurn_;
   std::list<std::shared_ptr<StreetFile>> cache_;
   std::uint32_t useCounter_ = 0;
   std::atomic<bool> readAheadOutstanding_{false};

@@ -1,5 +1,6 @@
 // Eight threads reading street sections and location blocks at once, as the
-// lookups of eight engines do: every answer holds its own bytes.
+// lookups of eight engines do: every answer holds its own bytes, with the
+// street sections' read-ahead off and on.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,35 @@ TEST(DirectoryReadersThreadsTest, SectionsAndBlocksOnEightThreadsEachGetTheirOwn
           std::uint32_t length = 0;
           const std::uint8_t* block = locations.ReadBlock(s * 11, length);
           if (block == nullptr || length != 5 || block[4] != ReaderByteOf(s)) ++wrong;
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+  }
+  std::fclose(strbin);
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+// With read-ahead on, each caller also asks for the section after its own:
+// the answers of eight callers meet in one queue, and none may take the
+// answer another one waits for.
+TEST(DirectoryReadersThreadsTest, SectionsReadAheadOnEightThreadsEachGetTheirOwnBytes) {
+  const testkit::TempDir dir;
+  for (const auto& [name, bytes] : testkit::DirectoryWriter(ReadersDescription()).Files())
+    if (name == "str/strbin.001") dir.WriteFile(name, bytes);
+  std::FILE* strbin = std::fopen(dir.Join("str/strbin.001").c_str(), "rb");
+  ASSERT_NE(strbin, nullptr);
+  std::atomic<int> wrong{0};
+  {
+    dgu::StreetFileReader streets(true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kReaderThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < kReaderRounds; ++round) {
+          const auto s = static_cast<std::uint32_t>((round * 7 + t * 3) % (kReaderSections - 1));
+          const auto section = streets.ReadSection(static_cast<std::int32_t>(10000 + s * 100 + t),
+                                                   {strbin, 4 + s * 3, 3}, {strbin, 4 + (s + 1) * 3, 3});
+          if (!section || !section->data || section->data[2] != ReaderByteOf(s)) ++wrong;
         }
       });
     }
