@@ -24,6 +24,9 @@ struct StandardizationFields {
   // list does not give for the ZIP Code. The city and state the lookup
   // settled on are the result's cityName and stateName.
   std::array<char, 32> preferredCity{};
+  // The key of the city abbreviation (a six-character city code) when it
+  // is not the last line's own city record.
+  std::array<char, 32> abbreviationCityName{};
   // The primary text of the match: for a box or route match its designator
   // text ("PO BOX", or a route text such as "RR 2"); a street name is
   // written only when it is set. The builder takes it from the result's

@@ -151,7 +151,7 @@ std::string StandardizationBuilder::LastLineCity(bool& abbreviated) {
   }
   const bool abbreviations = lookupOptions.Get(kAbbreviationOptionA) != 0 || lookupOptions.Get(kAbbreviationOptionB) != 0;
   if (!abbreviations || engine_->standardizationSwitch == 0) return std::string(FixedText(f.outputCity));
-  std::string key(FixedText(r.cityName));
+  std::string key(FixedText(f.abbreviationCityName));
   const RecordLocator& city = a.city;
   const RecordLocator& second = a.result_city;
   if (a.zip_kind == 3 && a.streetIndexCityUsed == 0 && a.tiedZipsFlagged == 0 && f.aliasCityFlag == 0 &&

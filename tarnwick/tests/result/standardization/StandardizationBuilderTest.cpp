@@ -152,6 +152,37 @@ TEST_F(StandardizationBuilderTest, ALonePoBoxLineLeavesCityStateAndLastLineUntou
   }
 }
 
+// The last line names the city the input named (as the directory spells
+// it) unless an answer without a record settled on another city; with the
+// input city kept (option 69) and the city deciding the last line, the
+// input's city stays.
+TEST_F(StandardizationBuilderTest, TheInputsCityStaysOnlyWhereKeptOrMatched) {
+  const struct {
+    const char* name;
+    int keep;
+    std::int32_t lastLineKind, type;
+    const char* lastLine;
+    std::uint8_t kept;
+  } rows[] = {
+      {"no record: the settled city", 0, 3, 0, "PITTSBURGH PA", 0},
+      {"no record, kept", 1, 3, 0, "LAWRENCEVILLE PA", 1},
+      {"no record, kept, the ZIP decided", 1, 1, 0, "PITTSBURGH PA", 0},
+      {"a record keeps the input's city", 0, 3, 17, "LAWRENCEVILLE PA", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Input({"LAWRENCEVILLE PA", "100 MAIN ST"});
+    SetFixedText(r.cityNameCopy, "LAWRENCEVILLE");
+    r.assignedCodes = ZipCodeTriple(0, 0, -1, 32);
+    r.recordTypeCode = row.type;
+    lookupOptions.Set(69, row.keep);
+    engine_.Afbuf().zip_kind = row.lastLineKind;
+    Build();
+    EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
+    EXPECT_EQ(r.footnoteConditions.inputCityKept, row.kept);
+  }
+}
+
 TEST_F(StandardizationBuilderTest, AnUrbanizationRepeatingTheDeliveryLineEndGoesWithoutAnAddOn) {
   for (const auto& [addOn, kept] : {std::pair{0, false}, std::pair{1234, true}}) {
     SCOPED_TRACE(addOn);
