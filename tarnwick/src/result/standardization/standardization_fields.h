@@ -20,9 +20,12 @@ struct StandardizationFields {
   std::array<char, 128> lastLine{};
   std::array<char, 32> outputCity{};
   std::array<char, 32> outputState{};
+  // The ZIP Code's own city, which replaces a city the standard-cities
+  // list does not give for the ZIP Code. The city and state the lookup
+  // settled on are the result's cityName and stateName.
   std::array<char, 32> preferredCity{};
-  std::array<char, 32> directoryCity{};
-  std::array<char, 32> directoryState{};
+  // The key of the city abbreviation (a six-character city code) when it
+  // is not the last line's own city record.
   std::array<char, 32> abbreviationCityName{};
   // The primary text of the match: for a box or route match its designator
   // text ("PO BOX", or a route text such as "RR 2"); a street name is
@@ -38,7 +41,6 @@ struct StandardizationFields {
   std::string secondaryExtension;
   std::uint8_t secondaryExtensionFlag = 0;
   std::array<char, 65> alternateStreetName{};
-  std::string inputZipText;
   // A parenthesised remainder of the input, and the text that trailed it.
   std::array<char, 64> extraText{};
   std::string trailingText;

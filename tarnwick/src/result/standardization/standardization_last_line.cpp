@@ -57,6 +57,24 @@ bool IsFiveDigitText(const std::string& text) {
   return true;
 }
 
+// The ZIP Code as the input wrote it (five characters at most, without the
+// blanks that pad a shorter one).
+std::string LastLineInputZip(const LookupResult& r) {
+  std::string text(FixedText(r.inputZip.data(), 5));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The name of the ZIP Code's own city (alias links followed); empty when
+// the directory gives none.
+std::string LastLinePreferredCity(std::int32_t zip) {
+  std::int32_t state = -1;
+  const std::int32_t city = AmsDatabase::ResolveZipCity(-1, state, zip);
+  std::string name;
+  if (city < 0 || state < 0 || !AmsDatabase::GetStateCityName(city, state, name)) name.clear();
+  return name;
+}
+
 }  // namespace
 
 // Step 9's single-line case: true when the last line is not to be stored
@@ -70,22 +88,28 @@ bool StandardizationBuilder::SingleLineLeavesCity() const {
   return SpellsBoxOrRoute(table);
 }
 
+// The output city starts as the city the input's last line named (the
+// result keeps it apart from the city the lookup settled on), empty when
+// the input named none; the output state is the result's state.
 void StandardizationBuilder::ChooseOutputCity(bool& storeLastLine) {
   StandardizationFields& f = Fields();
+  const LookupResult& r = *result_;
   storeLastLine = true;
+  SetFixedText(f.outputCity, FixedText(r.cityNameCopy));
+  SetFixedText(f.outputState, FixedText(r.stateName));
   if (FixedText(f.outputCity).empty()) {
     if (inputText_->groupCount == 1 && inputText_->WordGroup(0)->wordCount <= 3 && SingleLineLeavesCity()) {
       storeLastLine = false;
+      ClearFixedText(f.outputState);
       return;
     }
-    SetFixedText(f.outputCity, FixedText(f.directoryCity));
-    SetFixedText(f.outputState, FixedText(f.directoryState));
+    SetFixedText(f.outputCity, FixedText(r.cityName));
     return;
   }
   const bool keepInputCity = lookupOptions.Get(kKeepInputCityOption) != 0 && afbuf_->zip_kind == 3;
   result_->footnoteConditions.inputCityKept = keepInputCity ? 1 : 0;
-  if ((result_->recordTypeCode & 0x3F) == 0 && !keepInputCity) {
-    SetFixedText(f.outputCity, FixedText(f.directoryCity));
+  if ((r.recordTypeCode & 0x3F) == 0 && !keepInputCity) {
+    SetFixedText(f.outputCity, FixedText(r.cityName));
   }
 }
 
@@ -154,7 +178,7 @@ void StandardizationBuilder::AppendLastLineZip(std::string& line) {
   char zip5[16];
   std::snprintf(zip5, sizeof zip5, "%05ld", static_cast<long>(codes.zip));
   if (codes.deliveryPoint == -1 && codes.zip4 == 0 && a.zip_present != 0 && a.zipDisagrees != 0) {
-    const std::string input = f.inputZipText.substr(0, 5);
+    const std::string input = LastLineInputZip(r);
     const bool onFile = !input.empty() && AmsDatabase::IsZipOnFile(std::atoi(input.c_str())) != 0;
     const std::int32_t type = r.recordTypeCode & 0x3F;
     if (codes.zip != 0 && (!onFile || type != 0)) {
@@ -199,6 +223,7 @@ void StandardizationBuilder::ApplyStandardCities(std::string& city, bool abbrevi
   char zip[16];
   std::snprintf(zip, sizeof zip, "%05ld", static_cast<long>(r.assignedCodes.zip));
   if (standardCities_->Check(zip, city.c_str()) != StandardCitiesFile::kNotListed) return;
+  SetFixedText(f.preferredCity, LastLinePreferredCity(r.assignedCodes.zip));
   const std::string preferred(FixedText(f.preferredCity));
   if (city != preferred) {
     cityReplaced_ = 1;

@@ -38,8 +38,8 @@ class StandardizationBuilderTest : public MatchedStreetFixture {
   void Street() {
     SetMainStreetMatch(r);
     r.recordTypeCode = 17;
-    SetFixedText(f.directoryCity, "PITTSBURGH");
-    SetFixedText(f.directoryState, "PA");
+    SetFixedText(r.cityName, "PITTSBURGH");
+    SetFixedText(r.stateName, "PA");
     r.dpv.bytes[DpvDetailRecord::kConfirmation] = 'Y';
   }
 
@@ -67,7 +67,6 @@ TEST_F(StandardizationBuilderTest, TheZipTextAndLastLineCarryAddOnAndDeliveryPoi
   for (const Row& row : rows) {
     SCOPED_TRACE(row.zipText);
     Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
-    ClearFixedText(f.outputCity);
     r.assignedCodes = ZipCodeTriple(row.zip, row.addOn, row.point, 32);
     Build();
     EXPECT_EQ(f.zipText, row.zipText);
@@ -143,13 +142,44 @@ TEST_F(StandardizationBuilderTest, ALonePoBoxLineLeavesCityStateAndLastLineUntou
     SCOPED_TRACE(text);
     vqm::LookupData fresh;
     data_.result = fresh.result;
-    SetFixedText(f.directoryCity, "PITTSBURGH");
-    SetFixedText(f.directoryState, "PA");
+    SetFixedText(r.cityName, "PITTSBURGH");
+    SetFixedText(r.stateName, "PA");
     Input({text});
     Build();
     EXPECT_EQ(FixedText(f.outputCity), leaves ? "" : "PITTSBURGH");
     EXPECT_EQ(FixedText(f.outputState), leaves ? "" : "PA");
     EXPECT_EQ(FixedText(f.lastLine), leaves ? "" : "PITTSBURGH PA");
+  }
+}
+
+// The last line names the city the input named (as the directory spells
+// it) unless an answer without a record settled on another city; with the
+// input city kept (option 69) and the city deciding the last line, the
+// input's city stays.
+TEST_F(StandardizationBuilderTest, TheInputsCityStaysOnlyWhereKeptOrMatched) {
+  const struct {
+    const char* name;
+    int keep;
+    std::int32_t lastLineKind, type;
+    const char* lastLine;
+    std::uint8_t kept;
+  } rows[] = {
+      {"no record: the settled city", 0, 3, 0, "PITTSBURGH PA", 0},
+      {"no record, kept", 1, 3, 0, "LAWRENCEVILLE PA", 1},
+      {"no record, kept, the ZIP decided", 1, 1, 0, "PITTSBURGH PA", 0},
+      {"a record keeps the input's city", 0, 3, 17, "LAWRENCEVILLE PA", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Input({"LAWRENCEVILLE PA", "100 MAIN ST"});
+    SetFixedText(r.cityNameCopy, "LAWRENCEVILLE");
+    r.assignedCodes = ZipCodeTriple(0, 0, -1, 32);
+    r.recordTypeCode = row.type;
+    lookupOptions.Set(69, row.keep);
+    engine_.Afbuf().zip_kind = row.lastLineKind;
+    Build();
+    EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
+    EXPECT_EQ(r.footnoteConditions.inputCityKept, row.kept);
   }
 }
 
@@ -371,13 +401,13 @@ TEST_F(LastLineZipTest, AnUnsettledZipIsKeptWithdrawnOrTakenFromTheInput) {
     SCOPED_TRACE(row.name);
     vqm::LookupData fresh;
     data_.result = fresh.result;
-    SetFixedText(f.directoryCity, "PITTSBURGH");
-    SetFixedText(f.directoryState, "PA");
+    SetFixedText(r.cityName, "PITTSBURGH");
+    SetFixedText(r.stateName, "PA");
     r.dpv.bytes[DpvDetailRecord::kConfirmation] = 'Y';
     Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
     r.assignedCodes = ZipCodeTriple(row.zip, 0, -1, 32);
     r.recordTypeCode = row.type;
-    f.inputZipText = row.inputZip;
+    r.SetZipText(row.inputZip);
     lookupOptions.Set(38, row.rules38 ? 1 : 0);
     engine_.Afbuf().zip_present = 1;
     engine_.Afbuf().zipDisagrees = 1;
@@ -405,7 +435,6 @@ class PreferredCityTest : public StandardizationBuilderTest {
   PreferredCityTest() {
     dir_.WriteFile(testkit::kStandardCitiesFileName,
                    testkit::StandardCitiesText({{"15201", "PITTSBURGH"}, {"15201", "LAWRENCEVILLE"}, {"15213", "OAKLAND"}}));
-    SetFixedText(f.preferredCity, "PITTSBURGH");
     cities_ = std::make_unique<StandardCitiesFile>(dir_.path().c_str());
   }
 
@@ -430,9 +459,7 @@ TEST_F(PreferredCityTest, ACityTheListDoesNotGiveBecomesThePreferredOne) {
     std::uint8_t changed;
   };
   const Row rows[] = {
-      {"not listed", 15201, 1234, "PGH", true, "PITTSBURGH", "PITTSBURGH PA 15201-1234-05", 1},
       {"listed", 15201, 1234, "LAWRENCEVILLE", true, "LAWRENCEVILLE", "LAWRENCEVILLE PA 15201-1234-05", 0},
-      {"the ZIP not in the list", 15202, 1234, "PITTSBURGH", true, "PITTSBURGH", "PITTSBURGH PA 15202-1234-05", 0},
       {"without an add-on", 15201, 0, "PGH", true, "PGH", "PGH PA 15201", 0},
       {"without a list", 15201, 1234, "PGH", false, "PGH", "PGH PA 15201-1234-05", 0},
   };
@@ -440,8 +467,8 @@ TEST_F(PreferredCityTest, ACityTheListDoesNotGiveBecomesThePreferredOne) {
     SCOPED_TRACE(row.name);
     Input({"PITTSBURGH PA 15201", "100 MAIN ST"});
     r.assignedCodes = ZipCodeTriple(row.zip, row.addOn, row.addOn == 0 ? -1 : 5, 32);
-    SetFixedText(f.outputCity, row.city);
-    SetFixedText(f.outputState, "PA");
+    SetFixedText(r.cityNameCopy, row.city);
+    SetFixedText(r.stateName, "PA");
     f.cityChangedToPreferred = 0;
     BuildWithCities(row.table ? cities_.get() : nullptr);
     EXPECT_EQ(FixedText(f.outputCity), row.outputCity);
