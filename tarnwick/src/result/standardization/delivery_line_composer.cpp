@@ -200,7 +200,7 @@ void StandardizationBuilder::ChooseDirectionals(vqm::HeaderInfo* alternate) {
   std::int32_t post = r.postDirectionalCode;
   const bool alternateCodes = f.alternateNameFlag != 0 && r.GetTextOverrideFlag() == 0;
   const bool officialAlternate = lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
-                                 (f.nameKind == 'O' || f.nameKind == 'A');
+                                 (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A');
   if (engine_->nineDigitHandled != 0) {
     // The nine-digit path left the detail record's texts in the street parts.
     preDirectional_ = r.streetParts.texts[LookupResultTexts::kPreDirection];
@@ -285,7 +285,7 @@ std::string StandardizationBuilder::StreetNameFor(vqm::HeaderInfo* alternate) {
   } else if (AlternateNamesOn() && alternate != nullptr) {
     name = StreetNameOfRecord(*alternate, r.assignedCodes.zip, *database_);
   } else if (lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
-             (f.nameKind == 'O' || f.nameKind == 'A')) {
+             (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A')) {
     name = std::string(FixedText(f.alternateStreetName));
   } else {
     name = std::string(FixedText(r.streetName));

@@ -67,7 +67,6 @@ struct StandardizationFields {
   std::int32_t breakPositionB = -1;
   // Bytes.
   char pmbConfirmedIndicator = ' ';
-  char nameKind = ' ';  // 'O' or 'A' prefer the alternates
   std::uint8_t lacsConverted = 0;
   std::uint8_t zipWithdrawn = 0;
   std::uint8_t cityChangedToPreferred = 0;

@@ -360,7 +360,7 @@ TEST_F(AlternateNameChoiceTest, TheNameKindPrefersItsAlternate) {
     r.SetHeader2(s[2]);
     r.SetHeader3(s[3]);
     r.SetHeader4(s[4]);
-    f.nameKind = row.kind;
+    r.aliasTypeCode = row.kind;
     EXPECT_EQ(ComposeChoice(), "100");
     for (int i = 0; i < 5; ++i) {
       if (s[static_cast<std::size_t>(i)]) {
