@@ -432,7 +432,7 @@ int StandardizationBuilder::AppendDefaultForm(std::string& line, const std::stri
                                               vqm::HeaderInfo* alternate) {
   const LookupResult& r = *result_;
   const StandardizationFields& f = Fields();
-  const std::string_view boxRouteBox = FixedText(f.boxRouteBox);
+  const std::string_view boxRouteBox = BoxNumber();
   if (f.noRouteText != 0) return 0;
   if (IsZipFlag40(r.assignedCodes.zip) > 0) {
     AppendBounded(line, f.routeText);

@@ -41,7 +41,6 @@ struct StandardizationFields {
   // A parenthesised remainder of the input, and the text that trailed it.
   std::array<char, 64> extraText{};
   std::string trailingText;
-  std::array<char, 11> boxRouteBox{};
   std::string routeNumber;
   std::array<char, 6> unitDesignatorOut{};
   std::array<char, 12> suiteLinkSecondary{};

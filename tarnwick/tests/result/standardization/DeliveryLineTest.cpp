@@ -111,7 +111,8 @@ TEST_F(DeliveryLineTest, BoxAndRouteFormsTakeTheRouteText) {
     SetFixedText(r.numberText, row.secondary);
     SetFixedText(f.secondaryNumber, row.secondary);
     f.routeNumber = row.routeNumber;
-    SetFixedText(f.boxRouteBox, row.boxRouteBox);
+    // A box without a record is the box number the box or route line gave.
+    if (*row.boxRouteBox != '\0') SetFixedText(r.numberText, row.boxRouteBox);
     engine_.standardizationInputs.routeKind = row.routeKind;
     int answer = -1;
     EXPECT_EQ(Compose(nullptr, &answer), row.line);
