@@ -101,7 +101,7 @@ void StandardizationBuilder::AppendLacsQueryStreetForm(std::string& line, const 
   const StandardizationFields& f = Fields();
   std::string number(FixedText(r.primaryNumber));
   if (number == "-") number = "0";
-  if (number.empty()) number = std::string(FixedText(f.boxNumber));
+  if (number.empty()) number = std::string(BoxNumber());
   AppendLacsLineWord(line, number);
   AppendLacsLineWord(line, preDirectional_);
   if (!f.routeText.empty()) {
@@ -148,9 +148,9 @@ void StandardizationBuilder::AppendLacsQueryByRecordType(std::string& line, cons
     AppendBounded(line, " ");
   } else if (IsZipFlag40(r.assignedCodes.zip) > 0) {
     AppendBounded(line, f.routeText);
-    if (!FixedText(f.boxNumber).empty()) {
+    if (!BoxNumber().empty()) {
       AppendBounded(line, " BOX ");
-      AppendBounded(line, FixedText(f.boxNumber));
+      AppendBounded(line, BoxNumber());
     }
   } else {
     AppendLacsQueryStreetForm(line, secondary, pmbText, suffixEqual, primaryName);

@@ -107,7 +107,7 @@ void MarkAddressChanges(ZIP4_PARM& parm, const FootnoteFacts& f) {
 void MarkMatchKinds(ZIP4_PARM& parm, const FootnoteFacts& f) {
   const LookupResult& r = f.r;
   if (f.retcc == kMultipleRetcc || r.nineDigit.highriseWithoutUnit != 0) Mark(parm, 'O');
-  const char better = r.standardization.nameKind;
+  const std::int32_t better = r.aliasTypeCode;
   if (f.above && (better == 'O' || better == 'A')) Mark(parm, 'P');
   if (r.uniqueZip != 0 && f.above) Mark(parm, 'Q');
   if (r.terminationCode == kTermEarlyWarning && f.retcc <= kMultipleRetcc) Mark(parm, 'R');

@@ -43,6 +43,8 @@ constexpr int kBreakResultCode = 33;
 constexpr std::int32_t kHashDesignator = 200;
 constexpr std::int32_t kLevelDesignatorBit = 0x40;
 constexpr std::int32_t kHighwayContractKind = 12;
+constexpr std::int32_t kPoBoxAddressKind = 1;
+constexpr std::int32_t kRouteAddressKind = 4;
 constexpr std::size_t kPmbTextLimit = 10;
 
 // Secondary words that are dropped.
@@ -121,6 +123,11 @@ bool StandardizationBuilder::HasPmbFootnote() const {
   return result_->GetDpvFootnoteFlag("RR") != 0 || result_->GetDpvFootnoteFlag("R1") != 0;
 }
 
+std::string_view StandardizationBuilder::BoxNumber() const {
+  const std::int32_t kind = Fields().addressKind;
+  return kind == kPoBoxAddressKind || kind == kRouteAddressKind ? FixedText(result_->numberText) : std::string_view();
+}
+
 // Step 1: "-" and a leading '-' of the secondary number become '0'.
 std::string StandardizationBuilder::CleanedSecondary() {
   StandardizationFields& f = Fields();
@@ -164,16 +171,17 @@ std::string StandardizationBuilder::PmbText(const std::string& line) {
   const StandardizationInputs& in = Inputs();
   const bool spanRecorded = in.designatorSpanRecorded != 0 || in.streetNameSpanRecorded != 0;
   const std::string_view slSecondary = FixedText(f.suiteLinkSecondary);
+  const bool suiteLinkMatched = r.suiteLinkDetail.matched != 0;
+  const std::string suiteLinkDesignator(r.SuiteLinkSecondaryDesignator());
   std::string text;
   if (FixedText(r.pmbNumber).empty()) {
-    if (f.suiteLinkMatched != 'Y' || in.matcherSkipByte != 0 || slSecondary.empty() ||
-        slSecondary == f.suiteLinkCheckText) {
+    if (!suiteLinkMatched || in.matcherSkipByte != 0 || slSecondary.empty() || slSecondary == f.suiteLinkCheckText) {
       return text;
     }
     SetFixedText(r.pmbNumber, slSecondary);
-    text = !f.suiteLinkDesignator.empty() && spanRecorded ? f.suiteLinkDesignator + " " : " # ";
-  } else if (!line.empty() && f.suiteLinkMatched == 'Y' && spanRecorded) {
-    text = f.suiteLinkDesignator + " ";
+    text = !suiteLinkDesignator.empty() && spanRecorded ? suiteLinkDesignator + " " : " # ";
+  } else if (!line.empty() && suiteLinkMatched && spanRecorded) {
+    text = suiteLinkDesignator + " ";
   } else if (f.pmbDesignatorCode != 0 && f.pmbDesignatorCode != kHashDesignator) {
     text = PmbDesignatorText(f.pmbDesignatorCode) + " ";
   } else {
@@ -192,11 +200,12 @@ void StandardizationBuilder::ChooseDirectionals(vqm::HeaderInfo* alternate) {
   std::int32_t post = r.postDirectionalCode;
   const bool alternateCodes = f.alternateNameFlag != 0 && r.GetTextOverrideFlag() == 0;
   const bool officialAlternate = lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
-                                 (f.nameKind == 'O' || f.nameKind == 'A');
+                                 (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A');
   if (engine_->nineDigitHandled != 0) {
-    preDirectional_ = f.nineDigitPreDirectional;
-    suffix_ = f.nineDigitSuffix;
-    postDirectional_ = f.nineDigitPostDirectional;
+    // The nine-digit path left the detail record's texts in the street parts.
+    preDirectional_ = r.streetParts.texts[LookupResultTexts::kPreDirection];
+    suffix_ = r.streetParts.texts[LookupResultTexts::kSuffix];
+    postDirectional_ = r.streetParts.texts[LookupResultTexts::kPostDirection];
   } else {
     const bool recordCodes =
         AlternateNamesOn() && alternate != nullptr && r.assignedCodes.zip != 0 && f.aliasNameFlag == 0;
@@ -262,7 +271,7 @@ std::string StandardizationBuilder::StreetNumber() {
     return number;
   }
   const std::string primary(FixedText(r.primaryNumber));
-  if (primary.empty()) return std::string(FixedText(f.boxNumber));
+  if (primary.empty()) return std::string(BoxNumber());
   return ZeroForHyphen(primary);
 }
 
@@ -276,7 +285,7 @@ std::string StandardizationBuilder::StreetNameFor(vqm::HeaderInfo* alternate) {
   } else if (AlternateNamesOn() && alternate != nullptr) {
     name = StreetNameOfRecord(*alternate, r.assignedCodes.zip, *database_);
   } else if (lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
-             (f.nameKind == 'O' || f.nameKind == 'A')) {
+             (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A')) {
     name = std::string(FixedText(f.alternateStreetName));
   } else {
     name = std::string(FixedText(r.streetName));
@@ -355,7 +364,7 @@ void StandardizationBuilder::PlaceExtraText(std::string& line, const std::string
   StandardizationFields& f = Fields();
   const std::string extra(FixedText(f.extraText));
   const bool noUnit = FixedText(f.secondaryNumber).empty() && FixedText(r.unitDesignatorText).empty() &&
-                      f.suiteLinkDesignator.empty() && FixedText(f.suiteLinkSecondary).empty();
+                      r.SuiteLinkSecondaryDesignator().empty() && FixedText(f.suiteLinkSecondary).empty();
   if (noUnit && !extra.empty() && !HoldsDigit(extra)) {
     AppendBounded(line, " # ");
     AppendBounded(line, extra);
@@ -423,13 +432,13 @@ int StandardizationBuilder::AppendDefaultForm(std::string& line, const std::stri
                                               vqm::HeaderInfo* alternate) {
   const LookupResult& r = *result_;
   const StandardizationFields& f = Fields();
-  const std::string_view boxRouteBox = FixedText(f.boxRouteBox);
+  const std::string_view boxRouteBox = BoxNumber();
   if (f.noRouteText != 0) return 0;
   if (IsZipFlag40(r.assignedCodes.zip) > 0) {
     AppendBounded(line, f.routeText);
-    if (!FixedText(f.boxNumber).empty()) {
+    if (!BoxNumber().empty()) {
       AppendBounded(line, " BOX ");
-      AppendBounded(line, FixedText(f.boxNumber));
+      AppendBounded(line, BoxNumber());
     }
     return 0;
   }

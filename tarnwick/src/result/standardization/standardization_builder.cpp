@@ -148,7 +148,8 @@ int StandardizationBuilder::ComposeWithAlternateNames(std::string& line) {
     MarkUsed(s[1]);
     return answer;
   }
-  const char nameKind = Fields().nameKind;
+  // The alias kind of the matched range: 'O' or 'A' prefer the alternates.
+  const char nameKind = static_cast<char>(r.aliasTypeCode);
   if (nameKind == 'O') {
     if (s[4] != nullptr && compose(s[4])) {
       MarkUsed(s[4]);

@@ -114,6 +114,9 @@ class StandardizationBuilder {
   const StandardizationFields& Fields() const;
   const StandardizationInputs& Inputs() const;
   bool HasPmbFootnote() const;
+  // The box number of a PO Box or route match (the match keeps it in the
+  // result's number text); empty for other matches.
+  std::string_view BoxNumber() const;
   void ClearStrings();
 
   // Delivery line pieces.

@@ -33,7 +33,6 @@ struct StandardizationFields {
   // streetName, where the matching keeps it.
   std::string routeText;
   // Numbers and names of the match.
-  std::array<char, 11> boxNumber{};
   std::array<char, 11> alternatePrimaryNumber{};
   std::array<char, 11> alternatePrimaryNumberCopy1{};
   std::array<char, 11> alternatePrimaryNumberCopy2{};
@@ -44,16 +43,10 @@ struct StandardizationFields {
   // A parenthesised remainder of the input, and the text that trailed it.
   std::array<char, 64> extraText{};
   std::string trailingText;
-  std::array<char, 11> boxRouteBox{};
   std::string routeNumber;
   std::array<char, 6> unitDesignatorOut{};
   std::array<char, 12> suiteLinkSecondary{};
-  std::string suiteLinkDesignator;
   std::string suiteLinkCheckText;
-  // The three texts the nine-digit ZIP Code path stores.
-  std::string nineDigitPreDirectional;
-  std::string nineDigitSuffix;
-  std::string nineDigitPostDirectional;
   // Codes.
   std::int32_t unitDesignatorCode = 0;  // 200 "#", bit 0x40 a level designator
   std::int32_t pmbDesignatorCode = 0;
@@ -75,8 +68,6 @@ struct StandardizationFields {
   std::int32_t breakPositionB = -1;
   // Bytes.
   char pmbConfirmedIndicator = ' ';
-  char suiteLinkMatched = ' ';
-  char nameKind = ' ';  // 'O' or 'A' prefer the alternates
   std::uint8_t lacsConverted = 0;
   std::uint8_t zipWithdrawn = 0;
   std::uint8_t cityChangedToPreferred = 0;

@@ -52,7 +52,7 @@ TEST_F(LacsQueryLineTest, TheStreetFormWritesTheMailboxAfterANumberSign) {
       {"mailbox after # with footnote RR", "100", "#", "5", "7", "RR", "100 MAIN ST # 5 # 7"},
       {"secondary PMB is dropped", "100", "", "PMB", "", "", "100 MAIN ST"},
       {"a word the line drops", "100", "", "STATION", "", "", "100 MAIN ST"},
-      {"no number takes the box number", "", "", "", "", "", "44 MAIN ST"},
+      {"a street match's number text is no box number", "", "", "", "", "", "MAIN ST"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -61,7 +61,7 @@ TEST_F(LacsQueryLineTest, TheStreetFormWritesTheMailboxAfterANumberSign) {
     SetMainStreetMatch(r);
     r.recordTypeCode = 17;
     SetFixedText(r.primaryNumber, row.primary);
-    SetFixedText(f.boxNumber, "44");
+    SetFixedText(r.numberText, "44");
     f.unitDesignatorCode = std::string(row.designator) == "#" ? 200 : GetUnitDesignatorCode(row.designator);
     SetFixedText(f.secondaryNumber, row.secondary);
     SetFixedText(r.pmbNumber, row.pmb);

@@ -168,7 +168,7 @@ TEST(InquiryFootnoteFlagsTest, EachLetterUnderItsCondition) {
       {"N by a different suffix", 31, [](LookupResult& r) { SetFixedText(r.parsed.parsedSuffix, "AVE"); }, "N"},
       {"O by the highrise default", 31, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "O"},
       {"O by the highrise default when not found", 21, [](LookupResult& r) { r.nineDigit.highriseWithoutUnit = 1; }, "FO"},
-      {"P", 31, [](LookupResult& r) { r.standardization.nameKind = 'O'; }, "P"},
+      {"P", 31, [](LookupResult& r) { r.aliasTypeCode = 'O'; }, "P"},
       {"Q", 31, [](LookupResult& r) { r.uniqueZip = 1; }, "Q"},
       {"R", 22, [](LookupResult& r) { r.terminationCode = 128; }, "OR"},
       {"X", 31, [](LookupResult& r) { r.footnoteConditions.footnoteXFlagB = 1; }, "X"},

@@ -111,7 +111,8 @@ TEST_F(DeliveryLineTest, BoxAndRouteFormsTakeTheRouteText) {
     SetFixedText(r.numberText, row.secondary);
     SetFixedText(f.secondaryNumber, row.secondary);
     f.routeNumber = row.routeNumber;
-    SetFixedText(f.boxRouteBox, row.boxRouteBox);
+    // A box without a record is the box number the box or route line gave.
+    if (*row.boxRouteBox != '\0') SetFixedText(r.numberText, row.boxRouteBox);
     engine_.standardizationInputs.routeKind = row.routeKind;
     int answer = -1;
     EXPECT_EQ(Compose(nullptr, &answer), row.line);
@@ -360,7 +361,7 @@ TEST_F(AlternateNameChoiceTest, TheNameKindPrefersItsAlternate) {
     r.SetHeader2(s[2]);
     r.SetHeader3(s[3]);
     r.SetHeader4(s[4]);
-    f.nameKind = row.kind;
+    r.aliasTypeCode = row.kind;
     EXPECT_EQ(ComposeChoice(), "100");
     for (int i = 0; i < 5; ++i) {
       if (s[static_cast<std::size_t>(i)]) {
