@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "addon_fixture.h"
-#include "directory_fixture.h"
-#include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
-#include "lookup_fixtures.h"
-#include "opened_sample_directory.h"
+#include "sample_lookup_engine.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {
@@ -25,50 +21,17 @@ struct LastLineAnswer {
   std::int32_t foreign = 0;
 };
 
-class LastLineLookup {
- public:
-  explicit LastLineLookup(std::uint64_t seed) {
-    testkit::SampleDescription d;
-    d.seed = seed;
-    d.inquiriesPerKind = 8;
-    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", d);
-    directory_ = std::make_unique<OpenedSampleDirectory>(sample_, true);
-    engine_ = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-  }
-  ~LastLineLookup() { SelectSampleModules(sample_.folders, false); }
-  const std::vector<testkit::SampleInquiry>& Inquiries() const { return sample_.inquiries; }
-  bool IsOpen() const { return directory_->IsOpen(); }
-
-  LastLineAnswer Ask(const std::vector<std::string>& lines, bool block) {
-    auto data = std::make_unique<vqm::LookupData>();
-    for (std::string text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-    data->result.standardizedFlag = block ? 1 : 0;
-    engine_->LookupTheAddress(data.get(), 0, ++sequence_, 0, nullptr, 0);
-    const LookupResult& r = data->result;
-    LastLineAnswer a;
-    a.termination = r.terminationCode;
-    a.zip = r.assignedCodes.zip;
-    a.zip4 = r.assignedCodes.zip4;
-    a.alternateZip = r.alternateZipFlag;
-    a.foreign = r.ForeignDestination();
-    return a;
-  }
-
- private:
-  DirectoryScope scope_;
-  AddOnStateGuard addOns_;
-  testkit::TarnwickSample sample_;
-  std::unique_ptr<OpenedSampleDirectory> directory_;
-  std::unique_ptr<vqm::AddressLookupInterface> engine_;
-  std::int32_t sequence_ = 0;
-};
-
-// The first street inquiry whose city has at least minimum letters.
-const testkit::SampleInquiry* LastLineStreetInquiry(const LastLineLookup& lookup, std::size_t minimum) {
-  for (const testkit::SampleInquiry& q : lookup.Inquiries()) {
-    if (q.kind == "street" && q.city.size() >= minimum) return &q;
-  }
-  return nullptr;
+// The answer of the lines as the last-line cases read it.
+LastLineAnswer AskLastLine(SampleLookupEngine& lookup, const std::vector<std::string>& lines, bool block) {
+  const std::unique_ptr<vqm::LookupData> data = lookup.Ask(lines, block);
+  const LookupResult& r = data->result;
+  LastLineAnswer a;
+  a.termination = r.terminationCode;
+  a.zip = r.assignedCodes.zip;
+  a.zip4 = r.assignedCodes.zip4;
+  a.alternateZip = r.alternateZipFlag;
+  a.foreign = r.ForeignDestination();
+  return a;
 }
 
 // A misspelled city confirms the ZIP Code less than the directory's
@@ -76,9 +39,9 @@ const testkit::SampleInquiry* LastLineStreetInquiry(const LastLineLookup& lookup
 // line is too doubtful to answer; a spelled city keeps its ZIP Code, and a
 // street found keeps the answer whatever the spelling.
 TEST(LastLineLookupTest, AMisspelledCityWithAnUnreadableZipDigitAndNoStreetIsRejected) {
-  LastLineLookup lookup(7);
+  SampleLookupEngine lookup(7);
   ASSERT_TRUE(lookup.IsOpen());
-  const testkit::SampleInquiry* q = LastLineStreetInquiry(lookup, 8);
+  const testkit::SampleInquiry* q = lookup.StreetInquiryWithCity(8);
   ASSERT_NE(q, nullptr);
   std::string misspelled = q->city;
   std::swap(misspelled[2], misspelled[3]);
@@ -96,7 +59,7 @@ TEST(LastLineLookupTest, AMisspelledCityWithAnUnreadableZipDigitAndNoStreetIsRej
   };
   for (const auto& c : cases) {
     const std::string last = c.city + " " + q->state + " " + c.zip;
-    const LastLineAnswer a = lookup.Ask({last, c.line1}, false);
+    const LastLineAnswer a = AskLastLine(lookup, {last, c.line1}, false);
     EXPECT_EQ(a.termination, c.termination) << last << " | " << c.line1;
     EXPECT_EQ(a.zip, c.resultZip) << last << " | " << c.line1;
     EXPECT_EQ(a.zip4, c.addon) << last << " | " << c.line1;
@@ -107,9 +70,9 @@ TEST(LastLineLookupTest, AMisspelledCityWithAnUnreadableZipDigitAndNoStreetIsRej
 // own ZIP Code, which the answer marks as an alternate of the one written.
 // The written ZIP Code itself, or one that reads 00000, is no alternate.
 TEST(LastLineLookupTest, TheCitysZipCodeInPlaceOfAnotherWrittenIsMarkedAlternate) {
-  LastLineLookup lookup(7);
+  SampleLookupEngine lookup(7);
   ASSERT_TRUE(lookup.IsOpen());
-  const testkit::SampleInquiry* q = LastLineStreetInquiry(lookup, 1);
+  const testkit::SampleInquiry* q = lookup.StreetInquiryWithCity(1);
   ASSERT_NE(q, nullptr);
   const struct {
     std::string zip;
@@ -117,7 +80,7 @@ TEST(LastLineLookupTest, TheCitysZipCodeInPlaceOfAnotherWrittenIsMarkedAlternate
   } cases[] = {{q->zip, 0}, {"99999", 1}, {"12345", 1}, {"00000", 0}};
   for (const auto& c : cases) {
     const std::string last = q->city + " " + q->state + " " + c.zip;
-    const LastLineAnswer a = lookup.Ask({last, q->line1}, false);
+    const LastLineAnswer a = AskLastLine(lookup, {last, q->line1}, false);
     EXPECT_EQ(a.zip, static_cast<std::int32_t>(q->answerZip)) << last;
     EXPECT_EQ(a.zip4, q->answerAddon) << last;
     EXPECT_EQ(a.alternateZip, c.alternate) << last;
@@ -132,9 +95,9 @@ TEST(LastLineLookupTest, TheCitysZipCodeInPlaceOfAnotherWrittenIsMarkedAlternate
 // line (a city before it), and a region's name over a domestic ZIP Code;
 // a domestic address keeps its answer.
 TEST(LastLineLookupTest, AForeignRegionOverAForeignZipCodeEndsAsAForeignDestination) {
-  LastLineLookup lookup(7);
+  SampleLookupEngine lookup(7);
   ASSERT_TRUE(lookup.IsOpen());
-  const testkit::SampleInquiry* q = LastLineStreetInquiry(lookup, 1);
+  const testkit::SampleInquiry* q = lookup.StreetInquiryWithCity(1);
   ASSERT_NE(q, nullptr);
   const std::string domestic = q->city + " " + q->state + " " + q->zip;
   const auto zip = static_cast<std::int32_t>(q->answerZip);
@@ -156,7 +119,7 @@ TEST(LastLineLookupTest, AForeignRegionOverAForeignZipCodeEndsAsAForeignDestinat
   };
   for (const auto& c : cases) {
     for (const bool block : {false, true}) {
-      const LastLineAnswer a = lookup.Ask(c.lines, block);
+      const LastLineAnswer a = AskLastLine(lookup, c.lines, block);
       const std::string label = c.lines.front() + (block ? " (block)" : "");
       EXPECT_EQ(a.termination, c.termination) << label;
       EXPECT_EQ(a.zip, c.zip) << label;
@@ -169,13 +132,13 @@ TEST(LastLineLookupTest, AForeignRegionOverAForeignZipCodeEndsAsAForeignDestinat
 // Last lines of nothing but digits or blanks end without a ZIP Code, as
 // the lookup itself and as a parameter block.
 TEST(LastLineLookupTest, OddLastLinesEndWithoutAZipCode) {
-  LastLineLookup lookup(7);
+  SampleLookupEngine lookup(7);
   ASSERT_TRUE(lookup.IsOpen());
   const std::vector<std::vector<std::string>> cases = {
       {""}, {"00000"}, {"12345678901234567890"}, {"", ""}, {"00000", "00000"}, {"?????"}, {"001"}, {"00123"}};
   for (const auto& lines : cases) {
     for (const bool block : {false, true}) {
-      const LastLineAnswer a = lookup.Ask(lines, block);
+      const LastLineAnswer a = AskLastLine(lookup, lines, block);
       EXPECT_EQ(a.zip, 0) << lines.front() << (block ? " (block)" : "");
       EXPECT_NE(a.termination, 0) << lines.front() << (block ? " (block)" : "");
     }

@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "addon_fixture.h"
-#include "directory_fixture.h"
-#include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup_fixtures.h"
-#include "opened_sample_directory.h"
+#include "sample_lookup_engine.h"
 #include "support/fixed_text.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/standard_cities_writer.h"
@@ -29,48 +25,17 @@ struct StandardizedLastLine {
   std::int32_t zip = 0, zip4 = 0;
 };
 
-class StandardizedLastLineLookup {
- public:
-  explicit StandardizedLastLineLookup(std::uint64_t seed, const testkit::TarnwickDirectoryEdit& edit = {}) {
-    testkit::SampleDescription d;
-    d.seed = seed;
-    d.inquiriesPerKind = 8;
-    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", d, edit);
-    directory_ = std::make_unique<OpenedSampleDirectory>(sample_, true);
-    engine_ = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-  }
-  ~StandardizedLastLineLookup() { SelectSampleModules(sample_.folders, false); }
-  const std::vector<testkit::SampleInquiry>& Inquiries() const { return sample_.inquiries; }
-  bool IsOpen() const { return directory_->IsOpen(); }
-
-  StandardizedLastLine Ask(const std::vector<std::string>& lines) {
-    auto data = std::make_unique<vqm::LookupData>();
-    for (std::string text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
-    engine_->LookupTheAddress(data.get(), 0, ++sequence_, 0, nullptr, 0);
-    const LookupResult& r = data->result;
-    StandardizedLastLine a;
-    a.lastLine = std::string(FixedText(r.standardization.lastLine));
-    a.city = r.standardization.cityText;
-    a.state = r.standardization.stateText;
-    a.zip = r.assignedCodes.zip;
-    a.zip4 = r.assignedCodes.zip4;
-    return a;
-  }
-
- private:
-  DirectoryScope scope_;
-  AddOnStateGuard addOns_;
-  testkit::TarnwickSample sample_;
-  std::unique_ptr<OpenedSampleDirectory> directory_;
-  std::unique_ptr<vqm::AddressLookupInterface> engine_;
-  std::int32_t sequence_ = 0;
-};
-
-const testkit::SampleInquiry* FirstStreetInquiry(const StandardizedLastLineLookup& lookup, std::size_t minimum) {
-  for (const testkit::SampleInquiry& q : lookup.Inquiries()) {
-    if (q.kind == "street" && q.city.size() >= minimum) return &q;
-  }
-  return nullptr;
+// The standardized last line of the lines.
+StandardizedLastLine AskStandardized(SampleLookupEngine& lookup, const std::vector<std::string>& lines) {
+  const std::unique_ptr<vqm::LookupData> data = lookup.Ask(lines);
+  const LookupResult& r = data->result;
+  StandardizedLastLine a;
+  a.lastLine = std::string(FixedText(r.standardization.lastLine));
+  a.city = r.standardization.cityText;
+  a.state = r.standardization.stateText;
+  a.zip = r.assignedCodes.zip;
+  a.zip4 = r.assignedCodes.zip4;
+  return a;
 }
 
 // "CITY ST 12345-6789", the ZIP+4 part of the answer.
@@ -87,9 +52,9 @@ bool StartsWith(const std::string& text, const std::string& start) { return text
 // whose street is not found keeps the ZIP Code it wrote when the directory
 // does not have it.
 TEST(StandardizedLastLineLookupTest, TheLastLineNamesTheCityAndStateOfTheAnswer) {
-  StandardizedLastLineLookup lookup(7);
+  SampleLookupEngine lookup(7);
   ASSERT_TRUE(lookup.IsOpen());
-  const testkit::SampleInquiry* q = FirstStreetInquiry(lookup, 8);
+  const testkit::SampleInquiry* q = lookup.StreetInquiryWithCity(8);
   ASSERT_NE(q, nullptr);
   std::string misspelled = q->city;
   std::swap(misspelled[2], misspelled[3]);
@@ -106,7 +71,7 @@ TEST(StandardizedLastLineLookupTest, TheLastLineNamesTheCityAndStateOfTheAnswer)
       {{cityState + " 12345", "9999 NOWHERE ST"}, cityState + " 12345", false},
   };
   for (const auto& c : cases) {
-    const StandardizedLastLine a = lookup.Ask(c.lines);
+    const StandardizedLastLine a = AskStandardized(lookup, c.lines);
     EXPECT_TRUE(StartsWith(a.lastLine, c.lastLineStart)) << c.lines.front() << " -> " << a.lastLine;
     if (c.matched) {
       EXPECT_EQ(a.city, q->city) << c.lines.front();
@@ -122,14 +87,14 @@ TEST(StandardizedLastLineLookupTest, ACityTheStandardCitiesDoNotListBecomesTheZi
     const std::string text = testkit::StandardCitiesText({{"99999", "NOWHERE"}});
     d.rawFiles[std::string("out/") + testkit::kStandardCitiesFileName] = testkit::ByteVector(text.begin(), text.end());
   };
-  StandardizedLastLineLookup lookup(7, unlisted);
+  SampleLookupEngine lookup(7, unlisted);
   ASSERT_TRUE(lookup.IsOpen());
-  const testkit::SampleInquiry* q = FirstStreetInquiry(lookup, 8);
+  const testkit::SampleInquiry* q = lookup.StreetInquiryWithCity(8);
   ASSERT_NE(q, nullptr);
   std::string misspelled = q->city;
   std::swap(misspelled[2], misspelled[3]);
   for (const std::string& city : {q->city, misspelled}) {
-    const StandardizedLastLine a = lookup.Ask({city + " " + q->state + " " + q->zip, q->line1});
+    const StandardizedLastLine a = AskStandardized(lookup, {city + " " + q->state + " " + q->zip, q->line1});
     EXPECT_TRUE(StartsWith(a.lastLine, CityStateZip4(*q))) << city << " -> " << a.lastLine;
     EXPECT_EQ(a.zip4, static_cast<std::int32_t>(q->answerAddon)) << city;
   }
