@@ -155,7 +155,7 @@ void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
   StandardizationFields& f = r.standardization;
   f.routeText = in.Text(12);
   SetFixedText(f.secondaryNumber, in.Text(14));
-  SetFixedText(f.boxNumber, in.Text(12));
+  SetFixedText(r.numberText, in.Text(12));
   f.unitDesignatorCode = in.Byte();
   f.streetLineIndex = in.Small() % 4;
   f.secondaryLineIndex = in.Small() % 4;
