@@ -2,13 +2,15 @@
 //
 //   z4_cas_sample <seed> <records> <inquiries> <folder>
 //
-// <folder> gets Address.cas, DPV.cas, ELot.cas, SuiteLink.cas (no suites),
-// LACSLink.cas (no conversions), the empty residential
-// filters RTS.hs9 and RTS.hs11 (no address is residential) and
-// inquiries.txt (line1|line2|city|state|ZIP|urbanization); <folder>/ncoa the
-// NCOALink set of the same model (one reverse-nine record per add-on). The
-// seed and counts are those of z4_sample_data, which writes the same model
-// as AMS files: the same arguments give the same addresses to both engines.
+// <folder> gets Address.cas, DPV.cas (the points of the DPV answers),
+// ELot.cas, SuiteLink.cas (the tenant's suite), LACSLink.cas (the old
+// address's conversion), the empty residential filters RTS.hs9 and RTS.hs11
+// (no address is residential) and inquiries.txt
+// (line1|line2|city|state|ZIP|urbanization); <folder>/ncoa the NCOALink set
+// of the same model (one reverse-nine record per add-on). The seed and
+// counts are those of z4_sample_data, which writes the same model as AMS
+// files, with the same two inquiries of its own ("lacslink" and
+// "suitelink"): the same arguments give the same addresses to both engines.
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "testing/rdi_files.h"
 #include "testing/sample_cas.h"
 #include "testing/sample_data.h"
+#include "testing/sample_link_inquiries.h"
 
 namespace {
 
@@ -41,14 +44,17 @@ int WriteCasFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inqu
   namespace fs = std::filesystem;
   const fs::path target = fs::absolute(folder);
   fs::create_directories(target / "ncoa");
-  const testkit::SampleModel model = testkit::GenerateSample(testkit::SampleDescriptionFor(seed, records, inquiries));
+  const testkit::SampleLinkedModel linked =
+      testkit::GenerateLinkedSample(testkit::SampleDescriptionFor(seed, records, inquiries));
+  const testkit::SampleModel& model = linked.model;
   testkit::AddressCas cas = testkit::RenderCasSample(model);
   testkit::UseEnginePhoneticKeys(cas);
   WriteBytes(target / "Address.cas", testkit::WriteAddressCas(cas).bytes);
-  WriteBytes(target / "DPV.cas", testkit::WriteDpvCas(testkit::RenderCasSampleDpv(model)).bytes);
+  WriteBytes(target / "DPV.cas", testkit::WriteDpvCas(testkit::RenderCasSampleDpv(model, linked.dpv)).bytes);
   WriteBytes(target / "ELot.cas", testkit::WriteELotCas(testkit::RenderCasSampleElot(model)).bytes);
-  WriteBytes(target / "SuiteLink.cas", testkit::WriteSuiteLinkCas(testkit::RenderCasSampleSuiteLink(model)).bytes);
-  WriteBytes(target / "LACSLink.cas", testkit::RenderCasSampleLacsLink());
+  WriteBytes(target / "SuiteLink.cas",
+             testkit::WriteSuiteLinkCas(testkit::RenderCasSampleSuiteLink(model, linked.suiteLink)).bytes);
+  WriteBytes(target / "LACSLink.cas", testkit::RenderCasSampleLacsLink(model, linked.lacsLink));
   WriteBytes(target / "RTS.hs9", testkit::WriteRdiFilter(kResidentialFilterSize, {}));
   WriteBytes(target / "RTS.hs11", testkit::WriteRdiFilter(kResidentialFilterSize, {}));
   WriteText(target / "inquiries.txt", testkit::SampleInquiryText(model.inquiries));

@@ -117,4 +117,19 @@ AnswerAgreement AgreementWith(const Block& block, const std::string& answer) {
   return agreement;
 }
 
+std::string RuleDifferenceOf(const std::string& host, const Block& block, const std::string& answer,
+                             const std::string& inquiry) {
+  const AnswerAgreement agreement = AgreementWith(block, answer);
+  if (!agreement.answered || agreement.All() || host != "quorbit_host") return {};
+  const std::vector<std::string> asked = SplitAnswer(inquiry);
+  const bool secondLine = asked.size() > 1 && !asked[1].empty();
+  if (secondLine && agreement.kind == "highrise-unit" && ClassOf(block) == "default") return "firm line";
+  const std::string dpbc = FieldOf(block, "dpbc");
+  if (agreement.classSame && agreement.zip4Same && agreement.dpvSame && ClassOf(block) == "default" &&
+      dpbc.rfind("99", 0) == 0) {
+    return "default digits";
+  }
+  return {};
+}
+
 }  // namespace z4compare

@@ -41,4 +41,18 @@ struct AnswerAgreement {
 };
 AnswerAgreement AgreementWith(const Block& block, const std::string& answer);
 
+// The named rule by which a host's block differs from an answer it does
+// not agree with, where that host's library follows a rule of its own
+// rather than the one the answers were worked out by; empty when no named
+// rule explains the difference (a miss). inquiry is the inquiry line
+// (line1|line2|city|state|ZIP|urbanization). The rules of quorbit_host:
+// - "firm line": an inquiry with a second line is sent with that line as
+//   the engine's firm line, so a unit given there is not the address's and
+//   the building's number answers as its default (class default);
+// - "default digits": a high-rise default answers the delivery-point digits
+//   of its empty unit, 99, where the answers take the primary number's
+//   (class, ZIP+4 and DPV code alike).
+std::string RuleDifferenceOf(const std::string& host, const Block& block, const std::string& answer,
+                             const std::string& inquiry);
+
 }  // namespace z4compare

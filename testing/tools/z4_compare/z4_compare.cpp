@@ -13,8 +13,10 @@
 // forms and a failure's wording count alike), then the count of differing
 // inquiries by field and by the triple of result classes, and each host's
 // agreement with the AMS set's answers (class, ZIP+4, delivery-point digits,
-// DPV code), overall and by inquiry kind. The engines follow different
-// rules: the report says where they part, it judges none. The exit status
+// DPV code), overall and by inquiry kind; an answer a host does not agree
+// with by a rule of its own that result_blocks.h names counts as that rule
+// difference, not as a miss. The engines follow different rules: the
+// report says where they part, it judges none. The exit status
 // is 0 when every inquiry of the file has a block from each host, 1 when
 // one is missing, 2 for a command line or a run that failed. Each sample
 // writer's output goes to a log of its own in <folder>.
@@ -39,6 +41,7 @@ using z4compare::Block;
 using z4compare::ClassOf;
 using z4compare::ComparedForm;
 using z4compare::ReadBlocks;
+using z4compare::RuleDifferenceOf;
 
 constexpr std::size_t kHosts = 3;
 const std::array<const char*, kHosts> kHostNames = {"zemmitt_host", "quorbit_host", "tarnwick_host"};
@@ -51,10 +54,11 @@ struct ClassCount {
 
 // One host's agreement with the answers: whole answers and each item.
 struct Agreement {
-  int answered = 0, all = 0, classSame = 0, zip4Same = 0, dpbcSame = 0, dpvSame = 0;
+  int answered = 0, all = 0, classSame = 0, zip4Same = 0, dpbcSame = 0, dpvSame = 0, ruleDifferences = 0;
   std::map<std::string, std::pair<int, int>> byKind;  // agreeing, answered
+  std::map<std::string, int> byRule;                  // inquiries parting by each named rule
 
-  void Add(const AnswerAgreement& a) {
+  void Add(const AnswerAgreement& a, const std::string& rule) {
     if (!a.answered) return;
     ++answered;
     all += a.All();
@@ -65,6 +69,9 @@ struct Agreement {
     auto& kind = byKind[a.kind];
     kind.first += a.All();
     ++kind.second;
+    if (rule.empty()) return;
+    ++ruleDifferences;
+    ++byRule[a.kind + ", " + rule];
   }
 };
 
@@ -90,16 +97,20 @@ void PrintAgreement(const std::array<Agreement, kHosts>& agreement) {
   for (std::size_t h = 0; h < kHosts; ++h) {
     const Agreement& a = agreement[h];
     std::cout << "  " << kHostNames[h] << ": " << a.all << " of " << a.answered << " (class " << a.classSame
-              << ", zip4 " << a.zip4Same << ", dpbc " << a.dpbcSame << ", dpv " << a.dpvSame << ")\n";
+              << ", zip4 " << a.zip4Same << ", dpbc " << a.dpbcSame << ", dpv " << a.dpvSame << "); "
+              << a.ruleDifferences << " rule differences, " << a.answered - a.all - a.ruleDifferences
+              << " misses\n";
     for (const auto& [kind, count] : a.byKind) {
       std::cout << "    " << kind << " " << count.first << " of " << count.second << "\n";
     }
+    for (const auto& [rule, count] : a.byRule) std::cout << "    rule difference (" << rule << ") " << count << "\n";
   }
 }
 
 // The per-inquiry lines, the counts and the agreement with the answers
 // (answer line n for inquiry n); the number of inquiries missing a block.
-int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std::string>& answers) {
+int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std::string>& answers,
+           const std::vector<std::string>& asked) {
   std::map<std::string, int> byField;
   std::map<std::string, ClassCount> byClass;
   std::array<Agreement, kHosts> agreement;
@@ -121,7 +132,10 @@ int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std
       continue;
     }
     const std::string answer = static_cast<std::size_t>(n) <= answers.size() ? answers[n - 1] : std::string();
-    for (std::size_t h = 0; h < kHosts; ++h) agreement[h].Add(AgreementWith(*blocks[h], answer));
+    const std::string inquiry = static_cast<std::size_t>(n) <= asked.size() ? asked[n - 1] : std::string();
+    for (std::size_t h = 0; h < kHosts; ++h) {
+      agreement[h].Add(AgreementWith(*blocks[h], answer), RuleDifferenceOf(kHostNames[h], *blocks[h], answer, inquiry));
+    }
     const std::string differences = Differences(blocks, byField);
     ClassCount& count = byClass[ClassOf(*blocks[0]) + " / " + ClassOf(*blocks[1]) + " / " + ClassOf(*blocks[2])];
     ++count.inquiries;
@@ -183,11 +197,12 @@ int main(int argc, char** argv) {
     std::cerr << "z4_compare: a host did not end normally\n";
     return 2;
   }
-  const std::size_t total = Lines(testkit::ReadFile(sets.inquiries), false).size();
+  const std::vector<std::string> asked = Lines(testkit::ReadFile(sets.inquiries), false);
+  const std::size_t total = asked.size();
   std::cout << "zemmitt_host (" << sets.ams << "), quorbit_host (" << sets.cas << ") and tarnwick_host ("
             << sets.tarnwick << ") on " << sets.inquiries << ", answers " << sets.answers << "\n";
   HostBlocks hosts;
   for (std::size_t h = 0; h < kHosts; ++h) hosts[h] = ReadBlocks(testkit::ReadFile(outputs[h]));
-  const int missing = Report(total, hosts, Lines(testkit::ReadFile(sets.answers), true));
+  const int missing = Report(total, hosts, Lines(testkit::ReadFile(sets.answers), true), asked);
   return missing == 0 ? 0 : 1;
 }

@@ -1,14 +1,18 @@
-// The sample model rendered as Address.cas, DPV.cas and ELot.cas.
+// The sample model rendered as Address.cas, DPV.cas, ELot.cas, SuiteLink.cas
+// and LACSLink.cas.
 #include "testing/sample_cas.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "testing/dpv_keys.h"
 #include "testing/lacslink_cas.h"
@@ -69,6 +73,39 @@ CasPlus4Record CasSampleRecord(const SampleRange& r) {
   return record;
 }
 
+// The street range that holds a building's number: of its ZIP Code and
+// street, its number within the range and of the range's parity.
+const SampleRange* CasSampleStreetRangeOf(const SampleModel& model, const SampleRange& building) {
+  const int number = std::stoi(building.primaryHigh);
+  for (const SampleRange& r : model.ranges) {
+    if (r.kind != SampleKind::kStreet || r.zip != building.zip || r.movedTo != building.movedTo ||
+        r.name != building.name || r.preDir != building.preDir || r.suffix != building.suffix ||
+        r.postDir != building.postDir || r.primaryHigh.empty()) {
+      continue;
+    }
+    const int low = std::stoi(r.primaryLow.empty() ? r.primaryHigh : r.primaryLow);
+    const int high = std::stoi(r.primaryHigh);
+    const bool parityFits = r.parity == 3 || r.parity == 0 || (number % 2 == 1) == (r.parity == 1);
+    if (low <= number && number <= high && parityFits) return &r;
+  }
+  return nullptr;
+}
+
+// The high-rise default record of a building's unit range: the building's
+// number without a unit, with the add-on and carrier route of the street
+// range that holds the number; none when no street range holds it.
+std::optional<CasPlus4Record> CasSampleHighRiseDefault(const SampleModel& model, const SampleRange& unitRange) {
+  if (unitRange.kind != SampleKind::kHighRise || unitRange.primaryHigh.empty()) return std::nullopt;
+  const SampleRange* street = CasSampleStreetRangeOf(model, unitRange);
+  if (street == nullptr) return std::nullopt;
+  CasPlus4Record record;
+  record.type = 'H';
+  record.carrierRoute = street->carrierRoute;
+  record.addOnLow = street->addon;
+  record.primary = CasRange{unitRange.primaryHigh, unitRange.primaryHigh, CasSampleParity(unitRange.parity)};
+  return record;
+}
+
 bool CasSampleIsStreet(SampleKind kind) {
   return kind == SampleKind::kStreet || kind == SampleKind::kHighRise || kind == SampleKind::kFirm;
 }
@@ -112,11 +149,37 @@ class CasSampleBuilder {
 
   void AddRange(const SampleRange& r) {
     const std::uint32_t zip = r.movedTo != 0 ? r.movedTo : r.zip;
+    const CasLocationRef base = LocationOf(r, zip, 0);
+    std::vector<CasPlus4Record>& records = LocationAt(base).records;
+    if (r.kind == SampleKind::kHighRise && buildings_.insert({base.financeArea, base.street, base.location,
+                                                              r.primaryHigh}).second) {
+      if (const std::optional<CasPlus4Record> building = CasSampleHighRiseDefault(model_, r)) {
+        records.push_back(*building);
+      }
+    }
+    records.push_back(CasSampleRecord(r));
+    if (r.movedTo != 0) AddZipMoveAlias(r, base);
+  }
+
+ private:
+  int CityOf(std::uint32_t zip) const {
     const auto city = cityOfZip_.find(zip);
     if (city == cityOfZip_.end()) throw std::invalid_argument("sample rendering: a range outside the model's ZIP Codes");
-    CasFinanceArea& area = cas_.financeAreas[static_cast<std::size_t>(city->second)];
+    return city->second;
+  }
+
+  CasLocation& LocationAt(const CasLocationRef& ref) {
+    CasFinanceArea& area = cas_.financeAreas[static_cast<std::size_t>(ref.financeArea)];
+    return area.streets[static_cast<std::size_t>(ref.street)].locations[static_cast<std::size_t>(ref.location)];
+  }
+
+  // The location of the range's street in the ZIP Code's finance area, of
+  // the location type given (0 records, 2 ZIP move); added when new.
+  CasLocationRef LocationOf(const SampleRange& r, std::uint32_t zip, std::int32_t type) {
+    const int city = CityOf(zip);
+    CasFinanceArea& area = cas_.financeAreas[static_cast<std::size_t>(city)];
     const std::string name = CasSampleStreetName(r);
-    auto [entry, added] = streets_[city->second].try_emplace(name);
+    auto [entry, added] = streets_[city].try_emplace(name);
     if (added) {
       entry->second.index = area.streets.size();
       area.streets.push_back(CasStreet{name, 0, {}});
@@ -129,26 +192,97 @@ class CasSampleBuilder {
       if (street.locations.size() == 255) throw std::invalid_argument("sample rendering: a street of 256 locations");
       CasLocation location;
       location.zip = static_cast<std::int32_t>(zip);
+      location.type = type;
       location.number16 = named && !r.suffix.empty() ? SampleSuffixId(r.suffix) : -1;
       location.wordCode1 = named ? CasSampleDirection(r.preDir) : 0xFF;
       location.wordCode2 = named ? CasSampleDirection(r.postDir) : 0xFF;
-      location.recordNumber = city->second;
+      location.recordNumber = city;
       street.locations.push_back(location);
     }
-    street.locations[at->second].records.push_back(CasSampleRecord(r));
+    return CasLocationRef{city, static_cast<std::int32_t>(entry->second.index), static_cast<std::int32_t>(at->second),
+                          1};
   }
 
- private:
+  // A moved range stays findable under its old ZIP Code: a ZIP move
+  // location of its street there (in the old ZIP Code's finance area, so
+  // the base, which may lie in another, does not list it), whose alias names
+  // the range's numbers at the location in the new ZIP Code.
+  void AddZipMoveAlias(const SampleRange& r, const CasLocationRef& base) {
+    const CasLocationRef moved = LocationOf(r, r.zip, 2);
+    CasAlias alias;
+    alias.target = base;
+    alias.streetWords = CasSampleStreetName(r);
+    if (!r.primaryHigh.empty()) {
+      alias.range = CasRange{r.primaryLow.empty() ? r.primaryHigh : r.primaryLow, r.primaryHigh,
+                             CasSampleParity(r.parity)};
+    }
+    LocationAt(moved).aliases.push_back(alias);
+  }
+
   const SampleModel& model_;
   AddressCas& cas_;
   std::map<std::uint32_t, int> cityOfZip_;
   std::map<int, std::map<std::string, CasSampleStreet>> streets_;
+  // The buildings whose high-rise default is written: finance area,
+  // street and location indexes, and number.
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>> buildings_;
 };
 
 std::string CasSampleZip4(std::uint32_t zip, int addon) {
   char text[16];
   std::snprintf(text, sizeof text, "%05u%04d", static_cast<unsigned>(zip), addon);
   return text;
+}
+
+// A name's words in sorted order, one blank between them, as the suite
+// records key a firm.
+std::string CasSampleSortedWords(const std::string& name) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t end = std::min(name.find(' ', at), name.size());
+    if (end > at) words.push_back(name.substr(at, end - at));
+    at = end + 1;
+  }
+  std::sort(words.begin(), words.end());
+  std::string sorted;
+  for (const std::string& word : words) sorted += (sorted.empty() ? "" : " ") + word;
+  return sorted;
+}
+
+// The parity letter of a LACSLink address record: B both, E even, O odd.
+char CasSampleLacsParity(int parity) { return parity == 1 ? 'O' : parity == 2 ? 'E' : 'B'; }
+
+// The LACSLink tables of a conversion: the old address's key and its new
+// code, the new ZIP+4's street range and its city's last line.
+lacslink::LacsLinkData CasSampleLacsLinkData(const SampleModel& model, const SampleLacsLinkConversion& conversion) {
+  lacslink::LacsLinkData data;
+  if (!conversion.added) return data;
+  const std::uint32_t zip4 = static_cast<std::uint32_t>(std::stoul(conversion.newZip4));
+  const auto range = std::find_if(model.ranges.begin(), model.ranges.end(), [&](const SampleRange& r) {
+    return r.kind == SampleKind::kStreet && r.zip * 10000 + static_cast<std::uint32_t>(r.addon) == zip4;
+  });
+  const auto zip = std::find_if(model.zips.begin(), model.zips.end(),
+                                [&](const SampleZip& z) { return z.zip == zip4 / 10000; });
+  if (range == model.ranges.end() || zip == model.zips.end()) {
+    throw std::invalid_argument("sample rendering: a LACSLink conversion to no street range of the model");
+  }
+  char key[8];
+  std::snprintf(key, sizeof key, "C%05d", zip->city);
+  const SampleCity& city = model.cities[static_cast<std::size_t>(zip->city)];
+  data.conversions.push_back({conversion.zip, conversion.line, conversion.newCode});
+  lacslink::AddressRecord record;
+  record.zip4 = zip4;
+  record.preDirectional = range->preDir;
+  record.postDirectional = range->postDir;
+  record.primaryLow = range->primaryLow.empty() ? range->primaryHigh : range->primaryLow;
+  record.primaryHigh = range->primaryHigh;
+  record.primaryOddEven = CasSampleLacsParity(range->parity);
+  record.streetName = range->name;
+  record.suffix = range->suffix;
+  record.lastLineKey = key;
+  data.addresses.push_back(record);
+  data.lastLines.push_back({key, city.state, city.name.substr(0, 13), city.name});
+  return data;
 }
 
 }  // namespace
@@ -172,26 +306,27 @@ AddressCas RenderCasSample(const SampleModel& model) {
   return cas;
 }
 
-DpvCas RenderCasSampleDpv(const SampleModel& model) {
-  DpvCas dpv;
-  int streets = 0;
+DpvCas RenderCasSampleDpv(const SampleModel& model, const std::vector<SampleDpvAnswer>& dpv) {
+  DpvCas file;
   std::set<std::string> points;
-  for (const SampleInquiry& q : model.inquiries) {
-    if (q.answer != SampleClass::kExact && q.answer != SampleClass::kDefault) continue;
-    if (q.pointPrimary.empty()) continue;
-    if (q.kind == "street" && ++streets % 4 == 0) continue;
-    const DeliveryPointFields point{CasSampleZip4(q.answerZip, q.answerAddon), q.pointPrimary, q.pointDesignator,
-                                    q.pointSecondary};
+  const auto confirm = [&](const SampleInquiry& q, const std::string& designator, const std::string& secondary) {
+    const DeliveryPointFields point{CasSampleZip4(q.answerZip, q.answerAddon), q.pointPrimary, designator, secondary};
     if (!points.insert(point.zip4 + "|" + point.primary + "|" + point.designator + "|" + point.secondary).second) {
-      continue;
+      return;
     }
     DpvRecord record;
     record.zip = q.answerZip;
     record.digest = DeliveryPointDigest(point);
     record.flags0 = 0x01;
-    dpv.records.push_back(record);
+    file.records.push_back(record);
+  };
+  for (std::size_t i = 0; i < model.inquiries.size() && i < dpv.size(); ++i) {
+    const SampleInquiry& q = model.inquiries[i];
+    if (q.pointPrimary.empty()) continue;
+    if (dpv[i].pointOnFile) confirm(q, q.pointDesignator, q.pointSecondary);
+    if (dpv[i].buildingOnFile) confirm(q, "", "");
   }
-  return dpv;
+  return file;
 }
 
 ELotCas RenderCasSampleElot(const SampleModel& model) {
@@ -214,7 +349,7 @@ ELotCas RenderCasSampleElot(const SampleModel& model) {
   return elot;
 }
 
-SuiteLinkCas RenderCasSampleSuiteLink(const SampleModel& model) {
+SuiteLinkCas RenderCasSampleSuiteLink(const SampleModel& model, const SampleSuiteLinkTenant& tenant) {
   const PackedDate date = AddressCas{}.dataDate;
   const PackedDate release = AddressCas{}.releaseDate;
   SuiteLinkCas file;
@@ -232,10 +367,15 @@ SuiteLinkCas RenderCasSampleSuiteLink(const SampleModel& model) {
   }
   file.zip4s.assign(zip4s.begin(), zip4s.end());
   file.noiseWords = {"INC", "OF", "THE"};
+  if (tenant.added) {
+    const std::string zip = tenant.zip4.substr(0, 5);
+    file.records.push_back({std::stoi(zip.substr(0, 2)), SampleSuiteKey(zip, tenant.zip4.substr(5), tenant.primary),
+                            CasSampleSortedWords(tenant.tenant), tenant.designator, tenant.secondary});
+  }
   return file;
 }
 
-std::vector<std::uint8_t> RenderCasSampleLacsLink() {
+std::vector<std::uint8_t> RenderCasSampleLacsLink(const SampleModel& model, const SampleLacsLinkConversion& conversion) {
   const AddressCas dated;
   lacslink::CasContainer container;
   container.year = static_cast<std::uint16_t>(dated.dataDate.year);
@@ -244,7 +384,7 @@ std::vector<std::uint8_t> RenderCasSampleLacsLink() {
   container.releaseYear = static_cast<std::uint16_t>(dated.releaseDate.year);
   container.releaseMonth = static_cast<std::uint8_t>(dated.releaseDate.month);
   container.releaseDay = static_cast<std::uint8_t>(dated.releaseDate.day);
-  container.tables = lacslink::BuildLacsLinkTables(lacslink::LacsLinkData{});
+  container.tables = lacslink::BuildLacsLinkTables(CasSampleLacsLinkData(model, conversion));
   return lacslink::WriteCasContainer(container);
 }
 

@@ -4,14 +4,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "sample_models.h"
+#include "testing/dpv_keys.h"
 #include "testing/sample_cas.h"
 #include "testing/sample_data.h"
 #include "testing/sample_dictionary.h"
+#include "testing/sample_link_inquiries.h"
 
 namespace {
 
@@ -91,7 +94,12 @@ TEST(SampleCasTest, EveryRangeIsOneRecordOfItsKindInItsZipCode) {
   const testkit::SampleModel model = SmallCasModel();
   const testkit::AddressCas cas = testkit::RenderCasSample(model);
   const std::vector<RenderedRecord> records = RecordsOf(cas);
-  EXPECT_EQ(records.size(), model.ranges.size());
+  const auto isHighRiseDefault = [](const testkit::CasPlus4Record& record) {
+    return record.type == 'H' && !record.secondary;
+  };
+  const auto defaults = std::count_if(records.begin(), records.end(),
+                                      [&](const RenderedRecord& r) { return isHighRiseDefault(*r.record); });
+  EXPECT_EQ(records.size() - static_cast<std::size_t>(defaults), model.ranges.size());
   struct Case {
     SampleKind kind;
     char type;
@@ -110,7 +118,7 @@ TEST(SampleCasTest, EveryRangeIsOneRecordOfItsKindInItsZipCode) {
         const testkit::CasPlus4Record& record = *rendered.record;
         const std::int32_t low = r.addonLow > 0 ? r.addonLow : r.addon;
         if (rendered.street != street || rendered.location->zip != static_cast<std::int32_t>(zip) ||
-            record.addOnLow != low) {
+            record.addOnLow != low || isHighRiseDefault(record)) {
           continue;
         }
         ++found;
@@ -191,20 +199,138 @@ TEST(SampleCasTest, WrittenFileKnowsEveryCityAndStreetWordAsATextOfItsTable) {
   }
 }
 
-TEST(SampleCasTest, DpvHoldsTheAnsweredPointsButEveryFourthStreet) {
+// A building's number asked without its unit answers with its high-rise
+// default: an H record of that number without a unit, filed with the
+// street range's add-on in the same location, before the building's units.
+TEST(SampleCasTest, EachBuildingHasAHighRiseDefaultWithTheAddOnItsNumberAnswers) {
   const testkit::SampleModel model = SmallCasModel();
-  const testkit::DpvCas dpv = testkit::RenderCasSampleDpv(model);
-  std::size_t points = 0, streets = 0;
+  const testkit::AddressCas cas = testkit::RenderCasSample(model);
+  const std::vector<RenderedRecord> records = RecordsOf(cas);
+  int asked = 0;
   for (const testkit::SampleInquiry& q : model.inquiries) {
-    if (q.answer != testkit::SampleClass::kExact && q.answer != testkit::SampleClass::kDefault) continue;
-    if (q.pointPrimary.empty()) continue;
-    if (q.kind == "street" && ++streets % 4 == 0) continue;
-    ++points;
+    if (q.kind != "street-default") continue;
+    ++asked;
+    SCOPED_TRACE(q.line1);
+    int defaults = 0;
+    for (const RenderedRecord& rendered : records) {
+      const testkit::CasPlus4Record& record = *rendered.record;
+      if (record.type != 'H' || rendered.location->zip != static_cast<std::int32_t>(q.answerZip)) continue;
+      if (!record.primary || record.primary->low != q.pointPrimary) continue;
+      if (record.secondary) continue;
+      ++defaults;
+      EXPECT_EQ(record.addOnLow, q.answerAddon);
+      EXPECT_EQ(record.primary->high, q.pointPrimary);
+      EXPECT_FALSE(record.carrierRoute.empty());
+      // It comes first among the building's records in its location.
+      const auto& all = rendered.location->records;
+      const auto first = std::find_if(all.begin(), all.end(), [&](const testkit::CasPlus4Record& r) {
+        return r.type == 'H' && r.primary && r.primary->high == q.pointPrimary;
+      });
+      EXPECT_EQ(&*first, &record);
+    }
+    EXPECT_EQ(defaults, 1);
   }
-  EXPECT_GT(streets, 3u);
-  EXPECT_LE(dpv.records.size(), points);
-  EXPECT_GT(dpv.records.size(), points / 2);
-  for (const testkit::DpvRecord& record : dpv.records) EXPECT_EQ(record.flags0, 0x01);
+  EXPECT_GT(asked, 0);
+}
+
+// A moved street keeps a ZIP move location (type 2) in its old ZIP Code,
+// in the old ZIP Code's finance area, whose aliases lead each of its ranges
+// to the location in the new ZIP Code that holds the range's record.
+TEST(SampleCasTest, AMovedStreetIsAZipMoveLocationInItsOldZipCode) {
+  const testkit::SampleModel model = SmallCasModel();
+  const testkit::AddressCas cas = testkit::RenderCasSample(model);
+  std::map<std::uint32_t, std::size_t> areaOfZip;
+  for (const testkit::SampleZip& z : model.zips) areaOfZip[z.zip] = static_cast<std::size_t>(z.city);
+  int moved = 0;
+  for (const testkit::SampleRange& r : model.ranges) {
+    if (r.movedTo == 0) continue;
+    ++moved;
+    SCOPED_TRACE(r.name + " " + r.primaryHigh);
+    int aliases = 0;
+    for (const testkit::CasStreet& street : cas.financeAreas.at(areaOfZip.at(r.zip)).streets) {
+      if (street.name != r.name) continue;
+      for (const testkit::CasLocation& location : street.locations) {
+        if (location.zip != static_cast<std::int32_t>(r.zip)) continue;
+        EXPECT_EQ(location.type, 2);
+        EXPECT_TRUE(location.records.empty());
+        for (const testkit::CasAlias& alias : location.aliases) {
+          if (!alias.range || alias.range->high != r.primaryHigh) continue;
+          ++aliases;
+          EXPECT_EQ(alias.range->low, r.primaryLow);
+          EXPECT_EQ(alias.streetWords, r.name);
+          ASSERT_EQ(alias.target.financeArea, static_cast<std::int32_t>(areaOfZip.at(r.movedTo)));
+          const testkit::CasLocation& target = cas.financeAreas.at(static_cast<std::size_t>(alias.target.financeArea))
+                                                   .streets.at(static_cast<std::size_t>(alias.target.street))
+                                                   .locations.at(static_cast<std::size_t>(alias.target.location));
+          EXPECT_EQ(target.zip, static_cast<std::int32_t>(r.movedTo));
+          EXPECT_TRUE(std::any_of(target.records.begin(), target.records.end(), [&](const testkit::CasPlus4Record& x) {
+            return x.addOnLow == r.addon && x.primary && x.primary->high == r.primaryHigh;
+          }));
+        }
+      }
+    }
+    EXPECT_EQ(aliases, 1);
+  }
+  EXPECT_GT(moved, 0);
+}
+
+// DPV.cas holds each inquiry's point as its DPV answer has it on file: the
+// point itself (Y, D), only the building's number without the unit (S), or
+// nothing (N, and inquiries without a code).
+TEST(SampleCasTest, DpvHoldsThePointsOfTheDpvAnswers) {
+  testkit::SampleDescription d;
+  d.seed = 11;
+  const testkit::SampleLinkedModel linked = testkit::GenerateLinkedSample(d);
+  const testkit::DpvCas dpv = testkit::RenderCasSampleDpv(linked.model, linked.dpv);
+  std::set<std::string> held;
+  for (const testkit::DpvRecord& record : dpv.records) {
+    EXPECT_EQ(record.flags0, 0x01);
+    held.insert(std::string(record.digest.begin(), record.digest.end()));
+  }
+  EXPECT_EQ(held.size(), dpv.records.size());
+  const auto onFile = [&](const testkit::SampleInquiry& q, const std::string& designator, const std::string& unit) {
+    const testkit::Sha256Digest digest = testkit::DeliveryPointDigest(
+        {testkit::SampleZip4Digits(q), q.pointPrimary, designator, unit});
+    return held.count(std::string(digest.begin(), digest.end())) == 1;
+  };
+  std::map<char, int> codes;
+  for (std::size_t i = 0; i < linked.model.inquiries.size(); ++i) {
+    const testkit::SampleInquiry& q = linked.model.inquiries[i];
+    const char code = linked.dpv[i].code;
+    if (q.pointPrimary.empty()) continue;
+    SCOPED_TRACE(q.kind + ": " + q.line1 + " (" + std::string(1, code) + ")");
+    ++codes[code];
+    if (code == 'Y' || code == 'D') {
+      EXPECT_TRUE(onFile(q, q.pointDesignator, q.pointSecondary));
+    }
+    if (code == 'S') {
+      EXPECT_FALSE(onFile(q, q.pointDesignator, q.pointSecondary));
+      EXPECT_TRUE(onFile(q, "", ""));
+    }
+    if (code == 'N') {
+      EXPECT_FALSE(onFile(q, q.pointDesignator, q.pointSecondary));
+    }
+  }
+  for (const char code : {'Y', 'D', 'S', 'N'}) EXPECT_GT(codes[code], 0) << code;
+}
+
+// The tenant's suite is the one suite record, keyed by the building's
+// ZIP+4 and number and the tenant's words in order.
+TEST(SampleCasTest, SuiteLinkHoldsTheTenantsSuite) {
+  testkit::SampleDescription d;
+  d.seed = 11;
+  const testkit::SampleLinkedModel linked = testkit::GenerateLinkedSample(d);
+  ASSERT_TRUE(linked.suiteLink.added);
+  const testkit::SampleSuiteLinkTenant& t = linked.suiteLink;
+  const testkit::SuiteLinkCas file = testkit::RenderCasSampleSuiteLink(linked.model, t);
+  ASSERT_EQ(file.records.size(), 1u);
+  const testkit::SuiteLinkCasRecord& record = file.records[0];
+  EXPECT_EQ(record.prefix, std::stoi(t.zip4.substr(0, 2)));
+  EXPECT_EQ(record.addressKey, testkit::SampleSuiteKey(t.zip4.substr(0, 5), t.zip4.substr(5), t.primary));
+  EXPECT_EQ(record.firm, "HARBOR LIGHT STUDIO");
+  EXPECT_EQ(record.designator, t.designator);
+  EXPECT_EQ(record.number, t.secondary);
+  EXPECT_TRUE(testkit::RenderCasSampleSuiteLink(linked.model).records.empty());
 }
 
 TEST(SampleCasTest, SuiteLinkListsEveryZip4AndElotEveryRouteOfItsZipCode) {

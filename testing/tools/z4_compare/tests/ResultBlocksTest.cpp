@@ -1,7 +1,7 @@
 // The hosts' printed result blocks read back by field, the form their
 // values are compared in (the hosts print an unset letter, the footnotes
-// and a failure each their own way), and a block's agreement with an
-// answer line.
+// and a failure each their own way), a block's agreement with an answer
+// line, and the named rules by which the bridge parts from the answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +107,42 @@ TEST(AgreementWith, EachItemOfTheAnswerIsComparedAsTheHostsCompareIt) {
     EXPECT_EQ(a.dpbcSame, c.dpbcSame);
     EXPECT_EQ(a.dpvSame, c.dpvSame);
     EXPECT_EQ(a.All(), c.classSame && c.zip4Same && c.dpbcSame && c.dpvSame);
+  }
+}
+
+struct RuleCase {
+  const char* host;
+  const char* block;
+  const char* answer;
+  const char* inquiry;
+  const char* rule;  // empty: none (agreement or a miss)
+};
+
+TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
+  const char* buildingDefault = "inquiry 1\n  retcc 32 (default)\n  zip4 60003-0002\n  dpbc 991\n  dpv D AAN1\n";
+  const char* unitExact = "inquiry 1\n  retcc 31 (exact)\n  zip4 60003-0249\n  dpbc 012\n  dpv Y AABB\n";
+  const char* unitOnLine2 = "150 HOLLYMONT LN|APT 301|ELMBURG|IL|60003|";
+  const char* unitOnLine1 = "150 HOLLYMONT LN APT 301||ELMBURG|IL|60003|";
+  const char* building = "150 HOLLYMONT LN||ELMBURG|IL|60003|";
+  const RuleCase cases[] = {
+      {"quorbit_host", buildingDefault, "highrise-unit|exact|60003-0249|012|Y", unitOnLine2, "firm line"},
+      // The unit on line 1 is the address's own: answering the building is a miss.
+      {"quorbit_host", buildingDefault, "highrise-unit|exact|60003-0249|012|Y", unitOnLine1, ""},
+      {"zemmitt_host", buildingDefault, "highrise-unit|exact|60003-0249|012|Y", unitOnLine2, ""},
+      {"quorbit_host", unitExact, "highrise-unit|exact|60003-0249|012|Y", unitOnLine2, ""},
+      {"quorbit_host", buildingDefault, "street-default|default|60003-0002|504|D", building, "default digits"},
+      {"tarnwick_host", buildingDefault, "street-default|default|60003-0002|504|D", building, ""},
+      // Another ZIP+4, DPV code or class is not the digits rule.
+      {"quorbit_host", buildingDefault, "street-default|default|60003-0003|504|D", building, ""},
+      {"quorbit_host", buildingDefault, "street-default|default|60003-0002|504|Y", building, ""},
+      {"quorbit_host", unitExact, "street-default|exact|60003-0249|504|Y", building, ""},
+      {"quorbit_host", buildingDefault, "street-default|default|60003-0002|991|D", building, ""},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + ": " + c.block + " against [" + c.answer + "] for [" + c.inquiry + "]");
+    const auto blocks = z4compare::ReadBlocks(c.block);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(z4compare::RuleDifferenceOf(c.host, blocks.at(1), c.answer, c.inquiry), c.rule);
   }
 }
 
