@@ -47,7 +47,7 @@ TEST(LacsLinkHostTest, ConvertedAddressesComeBackAsTheirNewAddresses) {
   ASSERT_EQ(h.single->SetUseDPV(true), 0);
   ASSERT_EQ(h.single->SetUseLACSLink(true), 0);
   ASSERT_EQ(h.single->SetUpperCase(true), 0);
-  for (const testkit::SampleLacsLinkConversion& c : testkit::SampleLacsLinkConversions(h.set.corpus)) {
+  for (const testkit::SampleCorpusLacsConversion& c : testkit::SampleLacsLinkConversions(h.set.corpus)) {
     const std::string got = h.Check(c.line1, c.lastLine);
     const std::string want = c.converted.line1 + "|" + c.converted.zip + "-" + c.converted.addOn + "|" + c.footnote +
                              "|" + c.indicator;

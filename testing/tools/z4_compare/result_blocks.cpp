@@ -124,6 +124,7 @@ std::string RuleDifferenceOf(const std::string& host, const Block& block, const 
   const std::vector<std::string> asked = SplitAnswer(inquiry);
   const bool secondLine = asked.size() > 1 && !asked[1].empty();
   if (secondLine && agreement.kind == "highrise-unit" && ClassOf(block) == "default") return "firm line";
+  if (agreement.kind == "multiple" && ClassOf(block) == "notfound") return "unconfirmed candidates";
   const std::string dpbc = FieldOf(block, "dpbc");
   if (agreement.classSame && agreement.zip4Same && agreement.dpvSame && ClassOf(block) == "default" &&
       dpbc.rfind("99", 0) == 0) {

@@ -51,7 +51,10 @@ AnswerAgreement AgreementWith(const Block& block, const std::string& answer);
 //   the building's number answers as its default (class default);
 // - "default digits": a high-rise default answers the delivery-point digits
 //   of its empty unit, 99, where the answers take the primary number's
-//   (class, ZIP+4 and DPV code alike).
+//   (class, ZIP+4 and DPV code alike);
+// - "unconfirmed candidates": with DPV on, candidates of several ZIP+4 Codes
+//   whose points DPV does not confirm are all dropped, so an inquiry the
+//   answers give as multiple is not found.
 std::string RuleDifferenceOf(const std::string& host, const Block& block, const std::string& answer,
                              const std::string& inquiry);
 

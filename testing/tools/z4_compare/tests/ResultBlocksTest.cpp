@@ -124,6 +124,9 @@ TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
   const char* unitOnLine2 = "150 HOLLYMONT LN|APT 301|ELMBURG|IL|60003|";
   const char* unitOnLine1 = "150 HOLLYMONT LN APT 301||ELMBURG|IL|60003|";
   const char* building = "150 HOLLYMONT LN||ELMBURG|IL|60003|";
+  const char* notFound = "inquiry 1\n  retcc 21 (notfound)\n  zip4 \n  dpbc \n  dpv - A1\n";
+  const char* multiple = "inquiry 1\n  retcc 22 (multiple)\n  zip4 \n  dpbc \n  dpv - \n";
+  const char* shared = "201 FERNDALE ST||HARWOOD|GA||";
   const RuleCase cases[] = {
       {"quorbit_host", buildingDefault, "highrise-unit|exact|60003-0249|012|Y", unitOnLine2, "firm line"},
       // The unit on line 1 is the address's own: answering the building is a miss.
@@ -137,6 +140,10 @@ TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
       {"quorbit_host", buildingDefault, "street-default|default|60003-0002|504|Y", building, ""},
       {"quorbit_host", unitExact, "street-default|exact|60003-0249|504|Y", building, ""},
       {"quorbit_host", buildingDefault, "street-default|default|60003-0002|991|D", building, ""},
+      {"quorbit_host", notFound, "multiple|multiple|||", shared, "unconfirmed candidates"},
+      {"quorbit_host", multiple, "multiple|multiple|||", shared, ""},
+      {"quorbit_host", notFound, "street|exact|30001-0003|012|Y", shared, ""},
+      {"zemmitt_host", notFound, "multiple|multiple|||", shared, ""},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(std::string(c.host) + ": " + c.block + " against [" + c.answer + "] for [" + c.inquiry + "]");

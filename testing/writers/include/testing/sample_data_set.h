@@ -58,7 +58,7 @@ struct SampleDataSet {
 
 // One conversion of the sample LACSLink.cas: the old address as a host
 // writes it, the corpus address it becomes and the LACSLink texts.
-struct SampleLacsLinkConversion {
+struct SampleCorpusLacsConversion {
   std::string line1;
   std::string lastLine;
   StreetCorpusAddress converted;
@@ -82,7 +82,7 @@ inline void AddSampleLacsStreet(StreetCorpus& corpus) {
 
 // The first three plain street addresses of the corpus receive the
 // conversions: the rural route, the LACS-coded street and its unit address.
-inline std::vector<SampleLacsLinkConversion> SampleLacsLinkConversions(const StreetCorpus& corpus) {
+inline std::vector<SampleCorpusLacsConversion> SampleLacsLinkConversions(const StreetCorpus& corpus) {
   std::vector<const StreetCorpusAddress*> targets;
   for (const StreetCorpusAddress& a : corpus.addresses) {
     if (a.recordType == 'S' && a.line2.empty() && a.line1.find("HILLTOP") == std::string::npos) targets.push_back(&a);
@@ -98,7 +98,7 @@ inline std::vector<SampleLacsLinkConversion> SampleLacsLinkConversions(const Str
 // target's ZIP+4 and delivery digits (the last two of its house number);
 // one candidate record per target, a single house number on its street.
 inline lacslink::LacsLinkData SampleLacsLinkData(const StreetCorpus& corpus) {
-  const std::vector<SampleLacsLinkConversion> conversions = SampleLacsLinkConversions(corpus);
+  const std::vector<SampleCorpusLacsConversion> conversions = SampleLacsLinkConversions(corpus);
   const char* keyLines[] = {"RR 2 BOX 17", "20 HILLTOP RD", "10 HILLTOP RD"};
   const char* keyZips[] = {"62701", "62704", "62704"};
   lacslink::LacsLinkData d;
