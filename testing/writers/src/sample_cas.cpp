@@ -198,6 +198,8 @@ class CasSampleBuilder {
       location.wordCode2 = named ? CasSampleDirection(r.postDir) : 0xFF;
       location.recordNumber = city;
       street.locations.push_back(location);
+    } else if (street.locations[at->second].type != type) {
+      throw std::invalid_argument("sample rendering: a street's ZIP move location in a ZIP Code where it has records");
     }
     return CasLocationRef{city, static_cast<std::int32_t>(entry->second.index), static_cast<std::int32_t>(at->second),
                           1};
