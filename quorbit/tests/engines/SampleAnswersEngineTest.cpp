@@ -114,7 +114,7 @@ int ReturnCodeOf(testkit::SampleClass answer) {
   }
 }
 
-TEST(SampleAnswers, EveryKindGetsItsAnswerWithDpvButWhereTheBridgesRulesPart) {
+TEST(SampleAnswers, EveryKindGetsItsAnswerWithDpvButWhereTheBridgesRulesDiffer) {
   testkit::TempDir dir;
   const std::string folder = dir.Join("cas");
   ASSERT_EQ(testkit::RunProgram({QUORBIT_CAS_SAMPLE, std::to_string(kSeed), std::to_string(kRecords),
