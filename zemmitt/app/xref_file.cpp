@@ -266,11 +266,54 @@ int XrefWalkStart(const char* text, ADDR_DETAIL* out, std::int16_t* count) {
   return XrefWalkNext(out, count);
 }
 
+// The highest stream offset that the ZIP5 file's records give, or -1 when
+// none gives one (or the ZIP5 file is not open).
+std::int64_t HighestXrefOffset() {
+  LOGICAL_FILE* zip5 = find_logical_file("ZIP5FLE");
+  std::uint8_t record[ZIP5_RECORD_BUFFER_SIZE];
+  std::uint8_t key[3] = {};
+  std::int16_t length = 0;
+  std::int64_t highest = -1;
+  int request = KEY_FIRST;
+  while (read_table_by_key(zip5, record, sizeof record, &length, key, sizeof key, request) == 0) {
+    request = KEY_NEXT;
+    if (length < 12) continue;
+    const std::uint32_t offset = static_cast<std::uint32_t>(record[8]) << 24 |
+                                 static_cast<std::uint32_t>(record[9]) << 16 |
+                                 static_cast<std::uint32_t>(record[10]) << 8 | record[11];
+    if (offset != 0xFFFFFFFFu && offset > highest) highest = offset;
+  }
+  return highest;
+}
+
+// Every stream the ZIP5 file points at must lie whole in the file: a cut
+// file would otherwise answer as if the ZIP Codes at its end had no
+// records. The streams follow one another, so the one at the highest
+// offset ends last.
+bool XrefStreamsFit(LOGICAL_FILE* table) {
+  const std::int64_t highest = HighestXrefOffset();
+  if (highest < 0) return true;
+  const std::int64_t size = table->multipart != nullptr ? table->multipart->total_size : 0;
+  std::uint8_t length[2];
+  std::uint16_t count = sizeof length;
+  if (highest + 2 > size || seek_table(table, static_cast<std::int32_t>(highest), 0) != 0 ||
+      read_table(table, length, &count) != 0 || count != sizeof length) {
+    return false;
+  }
+  return highest + ((length[0] << 8) | length[1]) <= size;
+}
+
 int OpenXrefFile() {
   if (g_xref.table != nullptr) close_table(g_xref.table);
   g_xref.table = nullptr;
   g_xref.walking = false;
-  return open_table(&g_xref.table, "ZXREFDTL", "R") != 0 ? 1 : 0;
+  if (open_table(&g_xref.table, "ZXREFDTL", "R") != 0) return 1;
+  if (XrefStreamsFit(g_xref.table)) return 0;
+  set_last_error(Z4ERR_READ, FILE_ZXREFDTL_DAT, "zxrefdtl.dat ends before a stream that zip5fle.dat points at");
+  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, kXrefModule, 60);
+  close_table(g_xref.table);
+  g_xref.table = nullptr;
+  return 1;
 }
 
 int CloseXrefFile() {
