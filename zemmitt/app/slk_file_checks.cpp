@@ -89,6 +89,10 @@ std::string slk_file_digest_text(const char* path) {
 }
 
 int slk_first_disagreeing_file(slk_engine* engine) {
+  // A header that ends inside a line is cut short: the lines it lacks
+  // could not be compared.
+  const slk_module& header = engine->header.frame;
+  if (header.record_length > 0 && header.file_size % header.record_length != 0) return kSlkHeaderModule;
   int found = -1;
   for (int module = kSlkLcdModule; module < kSlkHeaderModule && found < 0; ++module) {
     if (!SlkFileAgrees(engine, module)) found = module;

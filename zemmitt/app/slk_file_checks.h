@@ -9,9 +9,10 @@
 
 namespace zemmitt {
 
-// The first of the modules 0-4 whose open file disagrees with the size or
-// digest that the open header gives for it, or -1. A header line or field
-// that is missing is not compared.
+// The header module when the header ends inside a line, else the first of
+// the modules 0-4 whose open file disagrees with the size or digest that
+// the header gives for it, or -1. A header line or field that is missing
+// is not compared.
 int slk_first_disagreeing_file(slk_engine* engine);
 
 // The SHA-256 digest of a file's bytes as the header writes it (44

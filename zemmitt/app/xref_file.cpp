@@ -266,23 +266,19 @@ int XrefWalkStart(const char* text, ADDR_DETAIL* out, std::int16_t* count) {
   return XrefWalkNext(out, count);
 }
 
+void NoteXrefOffset(const ZIP5_DETAIL& record, void* context) {
+  auto* highest = static_cast<std::int64_t*>(context);
+  const std::uint8_t* b = record.xref_offset;
+  const std::uint32_t offset = static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+                               static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+  if (offset != 0xFFFFFFFFu && offset > *highest) *highest = offset;
+}
+
 // The highest stream offset that the ZIP5 file's records give, or -1 when
 // none gives one (or the ZIP5 file is not open).
 std::int64_t HighestXrefOffset() {
-  LOGICAL_FILE* zip5 = find_logical_file("ZIP5FLE");
-  std::uint8_t record[ZIP5_RECORD_BUFFER_SIZE];
-  std::uint8_t key[3] = {};
-  std::int16_t length = 0;
   std::int64_t highest = -1;
-  int request = KEY_FIRST;
-  while (read_table_by_key(zip5, record, sizeof record, &length, key, sizeof key, request) == 0) {
-    request = KEY_NEXT;
-    if (length < 12) continue;
-    const std::uint32_t offset = static_cast<std::uint32_t>(record[8]) << 24 |
-                                 static_cast<std::uint32_t>(record[9]) << 16 |
-                                 static_cast<std::uint32_t>(record[10]) << 8 | record[11];
-    if (offset != 0xFFFFFFFFu && offset > highest) highest = offset;
-  }
+  zip5_visit_records(&NoteXrefOffset, &highest);
   return highest;
 }
 
