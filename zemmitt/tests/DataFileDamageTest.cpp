@@ -45,7 +45,7 @@ struct DamageHost {
 
 // What one inquiry answers: the block's result fields, the SuiteLink
 // footnote after z4SLNKQuery, the DPV code and footnotes.
-std::string AnswerOf(const DamageHost& host, ZIP4_PARM* parm, const std::string& inquiry) {
+std::string DamagedSetAnswer(const DamageHost& host, ZIP4_PARM* parm, const std::string& inquiry) {
   std::vector<std::string> fields;
   std::stringstream in(inquiry);
   for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
@@ -90,7 +90,7 @@ OpenOutcome RunFolder(const DamageHost& host, const std::string& folder, const s
     host.error(&error);
     outcome.message = std::string(error.strErrorMessage) + " " + error.strDiagnostics;
   } else {
-    for (const std::string& inquiry : inquiries) outcome.answers.push_back(AnswerOf(host, &parm, inquiry));
+    for (const std::string& inquiry : inquiries) outcome.answers.push_back(DamagedSetAnswer(host, &parm, inquiry));
   }
   host.close();  // also ends an open that failed
   return outcome;
