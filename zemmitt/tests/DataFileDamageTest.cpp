@@ -155,10 +155,11 @@ struct DamageRow {
 
 constexpr Expect kNoSuiteLinkFile{13, "Missing data table(s)"};
 
-// The five damages of every file the open reads. A missing optional DPV
-// table is harmless; a damaged one is refused like a required one. A byte
-// changed where no inquiry reads, in a file that carries no check over
-// it, leaves the answers whole.
+// The five damages of the files the open reads (of the six LACSLink hash
+// tables the first and the last; the LACSLink side files carry nothing to
+// check). A missing optional DPV table is harmless; a damaged one is
+// refused like a required one. A byte changed where no inquiry reads, in a
+// file that carries no check over it, leaves the answers whole.
 const DamageRow kDamageRows[] = {
     {"addr/zadrfle.dat",
      {1, "Open Failure: [ZADRFLE.DAT]"},
