@@ -237,6 +237,14 @@ int OpenAddressFile() {
     g_addressReader.table = nullptr;
     return 1;
   }
+  // A partial last block would be decoded from what the buffer held before.
+  if (table_data_size(g_addressReader.table) % static_cast<std::int32_t>(ADDRESS_BLOCK_SIZE) != 0) {
+    set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, "zadrfle.dat is not a whole number of 2,048-byte blocks");
+    set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 756);
+    close_table(g_addressReader.table);
+    g_addressReader.table = nullptr;
+    return 1;
+  }
   // The block in the buffer may belong to the files of an earlier opening.
   address_decoder().loaded_block = -1;
   address_decoder().block[ADDRESS_BLOCK_SIZE] = 0xFF;

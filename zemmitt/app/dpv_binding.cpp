@@ -500,6 +500,19 @@ int dpv_open_tables(DPV_BINDING* b, int table, const char* path) {
   return (b->state_flags & kDpvRequiredTables) != 0 ? 1 : 0;
 }
 
+int dpv_refused_table(DPV_BINDING* b) {
+  b = dbind::or_default(b);
+  for (int t = 0; t < kDpvTableCount; ++t) {
+    const auto options = static_cast<std::uint32_t>(dbind::call(b, kDpvOptions, t));
+    if ((options & kTablePathExists) != 0 && dbind::call(b, kDpvIsOpen, t) == 0) return t;
+  }
+  return -1;
+}
+
+const char* dpv_table_path(DPV_BINDING* b, int table) {
+  return dbind::text_of(dbind::call(dbind::or_default(b), kDpvPath, table));
+}
+
 int dpv_check_dates(DPV_BINDING* b, const char* date) {
   b = dbind::or_default(b);
   if (b->error == 0 && (b->state_flags & kDpvDatesSynchronized) == 0) {

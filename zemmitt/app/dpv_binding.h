@@ -105,6 +105,13 @@ void dpv_clear_error(DPV_BINDING* b);
 int dpv_open_tables(DPV_BINDING* b, int table, const char* path);
 int dpv_check_dates(DPV_BINDING* b, const char* date);
 int dpv_tables_present(DPV_BINDING* b);
+// The first table whose file is there but did not open (a damaged table:
+// its length, trailer or check refused), or -1. A table whose file is
+// missing is not counted: the tables beside the required ones are
+// optional.
+int dpv_refused_table(DPV_BINDING* b);
+// The path of a table's file ("" when none is set).
+const char* dpv_table_path(DPV_BINDING* b, int table);
 std::int32_t dpv_error_code(DPV_BINDING* b);
 bool dpv_has_error(DPV_BINDING* b);
 const char* dpv_error_message(DPV_BINDING* b);

@@ -160,6 +160,43 @@ std::FILE* OpenElotFile(const char* setting, const char* name, int file_code, in
   return file;
 }
 
+struct ElotDamage {
+  int file_code;
+  const char* what;  // null: the files agree
+};
+
+void NoteElotEntriesEnd(const ZIP5_DETAIL& record, void* context) {
+  auto* highest = static_cast<std::int64_t*>(context);
+  if (record.elot_offset < 0 || record.elot_length < 0) return;
+  const std::int64_t end = std::int64_t{record.elot_offset} + record.elot_length + std::int64_t{kElotEntrySize};
+  if (end > *highest) *highest = end;
+}
+
+// The index holds whole 8-byte entries after its header, among them every
+// ZIP Code's entries and the entry after them; the data file holds the
+// route data up to the offset of the index's last entry. A file cut short
+// would otherwise answer "0000" for the routes it lacks.
+ElotDamage CheckElotFiles() {
+  struct stat info;
+  if (::fstat(fileno(g_elot.index), &info) != 0) return {FILE_ELTRVFLE_NDX, "eltrvfle.ndx cannot be sized"};
+  const std::int64_t entries = static_cast<std::int64_t>(info.st_size) - static_cast<std::int64_t>(INDEX_HEADER_SIZE);
+  if (entries < static_cast<std::int64_t>(kElotEntrySize) || entries % static_cast<std::int64_t>(kElotEntrySize) != 0) {
+    return {FILE_ELTRVFLE_NDX, "eltrvfle.ndx is not its header and whole 8-byte entries"};
+  }
+  std::int64_t highest = -1;
+  zip5_visit_records(&NoteElotEntriesEnd, &highest);
+  if (highest > entries) return {FILE_ELTRVFLE_NDX, "eltrvfle.ndx ends before entries that zip5fle.dat points at"};
+  std::uint8_t last[kElotEntrySize];
+  if (!ReadElotBytes(g_elot.index, static_cast<long>(info.st_size) - static_cast<long>(kElotEntrySize), last,
+                     sizeof last)) {
+    return {FILE_ELTRVFLE_NDX, "eltrvfle.ndx cannot be read"};
+  }
+  if (ElotBigEndian32(last + 4) > static_cast<std::uint64_t>(g_elot.data_size)) {
+    return {FILE_ELTRVFLE_DAT, "eltrvfle.dat ends before the route data its index lists"};
+  }
+  return {0, nullptr};
+}
+
 int OpenElotFiles() {
   const char* compat = read_file_header_value("ELTRVFLE", "FILECOMPAT");
   if (compat == nullptr || std::strcmp(compat, "12/2003") != 0) {
@@ -173,7 +210,14 @@ int OpenElotFiles() {
   if (std::fseek(g_elot.data, 0, SEEK_END) == 0) g_elot.data_size = std::ftell(g_elot.data);
   if (g_elot.data_size < 0) g_elot.data_size = 0;
   g_elot.index = OpenElotFile("ELOTINDEX", "eltrvfle.ndx", FILE_ELTRVFLE_NDX, 341);
-  return g_elot.index != nullptr ? 0 : 1;
+  if (g_elot.index == nullptr) return 1;
+  if (const ElotDamage damage = CheckElotFiles(); damage.what != nullptr) {
+    set_last_error(Z4ERR_READ, damage.file_code, damage.what);
+    ElotDiagnostic(DIAG_CLASS_CORRUPT, 345);
+    CloseElotFiles();
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace

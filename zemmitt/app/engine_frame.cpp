@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/abs_binding.h"
@@ -48,7 +49,16 @@ int RunDpvStep() {
   if (!FrameFlagOn("DPVFLAG")) return 0;
   char path[CONFIG_PATH_MAX];
   config_build_path(path, sizeof path, "DPVPATH", "", "");
-  if (dpv_open_tables(nullptr, -1, path) == 0) return DpvStepFails("DPV could not be opened");
+  const int opened = dpv_open_tables(nullptr, -1, path);
+  // A table that is there but refused is damaged: optional or not, the
+  // engine does not answer as if it were missing.
+  if (const int refused = dpv_refused_table(nullptr); refused >= 0) {
+    char text[CONFIG_PATH_MAX + 96];
+    const char* why = dpv_has_error(nullptr) ? dpv_error_message(nullptr) : "its length or trailer is not valid";
+    std::snprintf(text, sizeof text, "%s could not be opened: %s", dpv_table_path(nullptr, refused), why);
+    return DpvStepFails(text);
+  }
+  if (opened == 0) return DpvStepFails("DPV could not be opened");
   if (dpv_check_dates(nullptr, engine_state().file_date) == 0) return DpvStepFails(dpv_error_message(nullptr));
   if (dpv_tables_present(nullptr) == 0) return DpvStepFails(dpv_error_message(nullptr));
   return 0;

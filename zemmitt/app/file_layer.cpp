@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/config.h"
@@ -118,6 +119,16 @@ const char* FindHeaderText(const char* key, std::size_t keyLength) {
     at += strnlen(text + at, room) + 1;
   }
   return nullptr;
+}
+
+// Records for z4geterror that an index header cannot be used, naming the
+// index file (from which the error record recognises it).
+void RecordDamagedHeader(const char* logical_name, const char* what) {
+  const LOGICAL_FILE* table = find_logical_file(logical_name);
+  if (table == nullptr) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "%s.ndx %s", table->file_name, what);
+  set_last_error(Z4ERR_READ, FILE_AMS_DATABASE, text);
 }
 
 }  // namespace
@@ -243,6 +254,11 @@ std::int32_t table_record_offset(const LOGICAL_FILE* table) {
   return table->index_state->record_offset;
 }
 
+std::int32_t table_data_size(const LOGICAL_FILE* table) {
+  if (table == nullptr || table->index_state == nullptr) return -1;
+  return table->index_state->data->total_size;
+}
+
 void table_set_cache_bypass(LOGICAL_FILE* table, bool bypass) {
   if (table == nullptr || table->index_state == nullptr) return;
   std::uint32_t& flags = table->index_state->data->flags;
@@ -276,12 +292,14 @@ const char* read_file_header_value(const char* logical_name, const char* key) {
   }
   ::close(fd);
   if (got < INDEX_HEADER_SIZE) {
+    RecordDamagedHeader(logical_name, "is shorter than its 512-byte header");
     set_diagnostic(DIAG_CLASS_READ, 0, 1, DIAG_MODULE_FIGETVAR, 247);
     return nullptr;
   }
   const std::uint16_t stored = static_cast<std::uint16_t>(g_headerBuffer[INDEX_HEADER_CHECKSUM_AT] |
                                                           (g_headerBuffer[INDEX_HEADER_CHECKSUM_AT + 1] << 8));
   if (header_checksum(g_headerBuffer + INDEX_HEADER_TEXT_START, INDEX_HEADER_TEXT_SIZE) != stored) {
+    RecordDamagedHeader(logical_name, "has a header whose checksum does not match its text");
     set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_FIGETVAR, 256);
     return nullptr;
   }

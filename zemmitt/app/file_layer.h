@@ -147,6 +147,9 @@ int read_table_by_key(LOGICAL_FILE* table, void* record, std::size_t record_size
 // The data-file offset of the record reached by the last keyed request or
 // seek (-1 none), and the cache bypass of the data file.
 std::int32_t table_record_offset(const LOGICAL_FILE* table);
+// The byte count of an open indexed file's data (all its parts); -1 when
+// the row holds no open indexed file.
+std::int32_t table_data_size(const LOGICAL_FILE* table);
 void table_set_cache_bypass(LOGICAL_FILE* table, bool bypass);
 
 // Binary search of count entries (entry_size bytes apart) for key over

@@ -1,6 +1,7 @@
 // Indexed files: a data file and its index, searched through a root block
 // kept in memory, an optional middle level and a leaf level whose entries
 // point at the records.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -269,34 +270,82 @@ bool AllocateIndexBlock(INDEX_BLOCK* block, std::int16_t size) {
   return block->bytes != nullptr;
 }
 
-// The steps of opening an indexed file after the state is attached; the
-// diagnostic class of a failure, or 0.
-int OpenIndexedFiles(LOGICAL_FILE* table, INDEX_STATE* s) {
+// Why an indexed file was refused at open: the diagnostic class, whether
+// the index (else the data file) is at fault, and what is wrong with it.
+struct IndexOpenFailure {
+  int cls;
+  bool index;
+  const char* what;
+};
+
+constexpr IndexOpenFailure kIndexOpened{0, false, nullptr};
+
+// The last record the index lists must lie whole in the data file: a data
+// file cut short, or one that belongs to another index, is refused rather
+// than answered from as if the records it lacks were not there.
+IndexOpenFailure CheckLastRecord(INDEX_STATE* s) {
+  const IndexOpenFailure cut{DIAG_CLASS_CORRUPT, false, "ends before the last record its index lists"};
+  if (LastEntry(s) != 0) return {DIAG_CLASS_CORRUPT, true, "holds a leaf block that cannot be read"};
+  const std::int64_t at = s->record_offset;
+  const std::int64_t size = s->data->total_size;
+  std::int64_t end = at + s->layout.record_length;
+  if (s->layout.record_format == INDEX_LENGTH_PREFIXED) {
+    std::uint8_t prefix[2];
+    if (at < 0 || at + 2 > size || seek_multipart_file(s->data, static_cast<std::int32_t>(at), 0) != at ||
+        read_multipart_file(s->data, prefix, 2) != 2) {
+      return cut;
+    }
+    end = at + 2 + IndexInt16(prefix);
+  }
+  if (at < 0 || end > size) return cut;
+  s->root.entry = -1;
+  s->middle.entry = -1;
+  s->leaf.entry = -1;
+  return kIndexOpened;
+}
+
+// The steps of opening an indexed file after the state is attached.
+IndexOpenFailure OpenIndexedFiles(LOGICAL_FILE* table, INDEX_STATE* s) {
   std::string dataName = std::string(table->file_name) + ".dat";
   std::string indexName = std::string(table->file_name) + ".ndx";
   s->data = open_multipart_file(dataName.c_str(), table->data_settings, table->cache_size);
   s->index = s->data != nullptr ? open_multipart_file(indexName.c_str(), table->index_setting, 0) : nullptr;
-  if (s->index == nullptr) return DIAG_CLASS_OPEN;
+  if (s->index == nullptr) return {DIAG_CLASS_OPEN, s->data != nullptr, "cannot be opened"};
   if (read_multipart_file(s->index, s->header, INDEX_HEADER_SIZE) != static_cast<std::int32_t>(INDEX_HEADER_SIZE)) {
-    return DIAG_CLASS_READ;
+    return {DIAG_CLASS_READ, true, "is shorter than its 512-byte header"};
   }
   s->layout = ReadLayout(s->header);
-  if (int cls = CheckLayout(s->layout, s->index->total_size); cls != 0) return cls;
+  if (int cls = CheckLayout(s->layout, s->index->total_size); cls != 0) {
+    return {cls, true, "has a header that does not describe blocks within the file"};
+  }
   if (!AllocateIndexBlock(&s->leaf, s->layout.block_size) || !AllocateIndexBlock(&s->root, s->layout.block_size) ||
       (HasMiddle(s) && !AllocateIndexBlock(&s->middle, s->layout.block_size))) {
-    return DIAG_CLASS_MEMORY;
+    return {DIAG_CLASS_MEMORY, true, "needs more memory than there is"};
   }
-  if (seek_multipart_file(s->index, s->layout.root_offset, 0) != s->layout.root_offset) return DIAG_CLASS_SEEK;
+  if (seek_multipart_file(s->index, s->layout.root_offset, 0) != s->layout.root_offset) {
+    return {DIAG_CLASS_SEEK, true, "cannot be positioned at its root block"};
+  }
   if (read_multipart_file(s->index, s->root.bytes, s->layout.block_size) != s->layout.block_size) {
-    return DIAG_CLASS_READ;
+    return {DIAG_CLASS_READ, true, "ends inside its root block"};
   }
   s->root.count = EntriesOf(s, s->root.bytes, false);
-  if (s->root.count < 0) return DIAG_CLASS_CORRUPT;
+  if (s->root.count < 0) return {DIAG_CLASS_CORRUPT, true, "has a root block with an impossible entry count"};
   std::memcpy(s->highest_key, EntryAt(s, s->root, s->root.count - 1), static_cast<std::size_t>(s->layout.key_length));
+  if (const IndexOpenFailure f = CheckLastRecord(s); f.cls != 0) return f;
   s->record_offset = -1;
   s->last_record_offset = -1;
   s->record_length = s->layout.record_length;
-  return 0;
+  return kIndexOpened;
+}
+
+// Records a refused open for z4geterror: the file's name (from which the
+// error record recognises it) and what is wrong with it. A file that could
+// not be opened at all is already recorded with its path.
+void RecordRefusedOpen(const LOGICAL_FILE* table, const IndexOpenFailure& f) {
+  if (f.cls == DIAG_CLASS_OPEN) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "%s.%s %s", table->file_name, f.index ? "ndx" : "dat", f.what);
+  set_last_error(f.cls == DIAG_CLASS_MEMORY ? Z4ERR_MEMORY : Z4ERR_READ, FILE_AMS_DATABASE, text);
 }
 
 }  // namespace
@@ -337,16 +386,17 @@ int open_indexed_table(LOGICAL_FILE* table) {
     return 1;
   }
   table->index_state = s;
-  int cls;
+  IndexOpenFailure failure = kIndexOpened;
   try {
-    cls = OpenIndexedFiles(table, s);
+    failure = OpenIndexedFiles(table, s);
   } catch (const std::bad_alloc&) {
-    cls = DIAG_CLASS_MEMORY;
+    failure = {DIAG_CLASS_MEMORY, true, "needs more memory than there is"};
   }
-  if (cls != 0) {
+  if (failure.cls != 0) {
     FreeIndexState(s);
     table->index_state = nullptr;
-    ReportIndexFailure(cls, 2, DIAG_MODULE_FIOPEN, 519);
+    RecordRefusedOpen(table, failure);
+    ReportIndexFailure(failure.cls, 2, DIAG_MODULE_FIOPEN, 519);
     return 1;
   }
   return 0;

@@ -145,9 +145,28 @@ bool llk_open_file(LlkFile& file) {
   return true;
 }
 
+// The size that most of the six tables have (the first of equal counts).
+std::uint64_t llk_common_table_size(const LlkEngine& e) {
+  std::uint64_t sizes[LLK_HASH_TABLES];
+  for (int t = 0; t < LLK_HASH_TABLES; ++t) sizes[t] = llk_file_size(e.files[LLK_FILE_HS1 + t].fd);
+  std::uint64_t common = sizes[0];
+  int most = 0;
+  for (const std::uint64_t candidate : sizes) {
+    int count = 0;
+    for (const std::uint64_t size : sizes) count += size == candidate ? 1 : 0;
+    if (count > most) {
+      most = count;
+      common = candidate;
+    }
+  }
+  return common;
+}
+
 // The six tables have one size, a power of two; the mask is that size - 1.
+// The size most of them share is taken for the right one, so that a
+// refusal names the table that differs.
 bool llk_check_hash_tables(LlkEngine& e) {
-  const std::uint64_t size = llk_file_size(e.files[LLK_FILE_HS1].fd);
+  const std::uint64_t size = llk_common_table_size(e);
   for (int t = 0; t < LLK_HASH_TABLES; ++t) {
     const LlkFile& table = e.files[LLK_FILE_HS1 + t];
     const std::uint64_t own = llk_file_size(table.fd);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dpv_data_file.h"
+#include "app/slk_file_checks.h"
 
 namespace zemmitt {
 namespace {
@@ -135,9 +136,23 @@ std::intptr_t slk_is_open_op(slk_engine* engine, std::intptr_t module) {
   return 1;
 }
 
+// A data file that disagrees with its header line is closed again, with
+// status 15 (the table failed its validity test).
+void slk_refuse_disagreeing_file(slk_engine* engine) {
+  const int module = slk_first_disagreeing_file(engine);
+  if (module < 0) return;
+  slk_close_one(engine, module);
+  if (module == kSlkLcdModule) {
+    engine->lcd.error = kEngineInvalidTable;
+  } else {
+    slk_frame_of(engine, module)->status = kEngineInvalidTable;
+  }
+}
+
 std::intptr_t slk_open_op(slk_engine* engine, std::intptr_t module) {
   if (slk_is_module(module)) return slk_open_one(engine, static_cast<int>(module)) ? 1 : 0;
   for (int m = 0; m < kSlkModuleCount; ++m) slk_open_one(engine, m);
+  if (slk_is_open_op(engine, kSlkAllModules) != 0) slk_refuse_disagreeing_file(engine);
   return slk_is_open_op(engine, kSlkAllModules);
 }
 

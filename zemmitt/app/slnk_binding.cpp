@@ -2,10 +2,12 @@
 #include "app/slnk_binding.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/config.h"
 #include "app/errors.h"
 #include "app/slk_engine.h"
+#include "app/utilities/table_path.h"
 
 namespace zemmitt {
 namespace {
@@ -47,6 +49,20 @@ void slnk_fold_date(SLNK_BINDING* b, int i) {
   } else if (std::strncmp(b->date, file_date, kSlnkDateWidth) != 0) {
     std::memset(b->date, 0, sizeof b->date);
   }
+}
+
+// What the open step reports: the first file that is there but did not
+// open, with the engine's reason, else the binding's message (a file that
+// is missing has no path).
+std::string slnk_refusal_text(SLNK_BINDING* b) {
+  for (std::intptr_t file = 0; file < kSlkModuleCount; ++file) {
+    if (slnk_file_open(b, file)) continue;
+    const char* path = slnk_get_path(b, file);
+    if (path[0] == '\0' || !is_readable_file(path)) break;
+    const char* why = slnk_text_of(b, kSlkStatusText, 0);
+    return std::string(path) + " could not be opened: " + why;
+  }
+  return slnk_error_message(b);
 }
 
 }  // namespace
@@ -187,7 +203,7 @@ int slnk_open_step(SLNK_BINDING* b) {
   slnk_set_path(b, kSlkAllModules, directory);
   slnk_open_tables(b, kSlkAllModules);
   if (!slnk_has_error(b)) return 0;
-  set_last_error(Z4ERR_SUITELINK, FILE_SUITELINK, slnk_error_message(b));
+  set_last_error(Z4ERR_SUITELINK, FILE_SUITELINK, slnk_refusal_text(b).c_str());
   return 1;
 }
 

@@ -266,11 +266,50 @@ int XrefWalkStart(const char* text, ADDR_DETAIL* out, std::int16_t* count) {
   return XrefWalkNext(out, count);
 }
 
+void NoteXrefOffset(const ZIP5_DETAIL& record, void* context) {
+  auto* highest = static_cast<std::int64_t*>(context);
+  const std::uint8_t* b = record.xref_offset;
+  const std::uint32_t offset = static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+                               static_cast<std::uint32_t>(b[2]) << 8 | b[3];
+  if (offset != 0xFFFFFFFFu && offset > *highest) *highest = offset;
+}
+
+// The highest stream offset that the ZIP5 file's records give, or -1 when
+// none gives one (or the ZIP5 file is not open).
+std::int64_t HighestXrefOffset() {
+  std::int64_t highest = -1;
+  zip5_visit_records(&NoteXrefOffset, &highest);
+  return highest;
+}
+
+// Every stream the ZIP5 file points at must lie whole in the file: a cut
+// file would otherwise answer as if the ZIP Codes at its end had no
+// records. The streams follow one another, so the one at the highest
+// offset ends last.
+bool XrefStreamsFit(LOGICAL_FILE* table) {
+  const std::int64_t highest = HighestXrefOffset();
+  if (highest < 0) return true;
+  const std::int64_t size = table->multipart != nullptr ? table->multipart->total_size : 0;
+  std::uint8_t length[2];
+  std::uint16_t count = sizeof length;
+  if (highest + 2 > size || seek_table(table, static_cast<std::int32_t>(highest), 0) != 0 ||
+      read_table(table, length, &count) != 0 || count != sizeof length) {
+    return false;
+  }
+  return highest + ((length[0] << 8) | length[1]) <= size;
+}
+
 int OpenXrefFile() {
   if (g_xref.table != nullptr) close_table(g_xref.table);
   g_xref.table = nullptr;
   g_xref.walking = false;
-  return open_table(&g_xref.table, "ZXREFDTL", "R") != 0 ? 1 : 0;
+  if (open_table(&g_xref.table, "ZXREFDTL", "R") != 0) return 1;
+  if (XrefStreamsFit(g_xref.table)) return 0;
+  set_last_error(Z4ERR_READ, FILE_ZXREFDTL_DAT, "zxrefdtl.dat ends before a stream that zip5fle.dat points at");
+  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, kXrefModule, 60);
+  close_table(g_xref.table);
+  g_xref.table = nullptr;
+  return 1;
 }
 
 int CloseXrefFile() {

@@ -209,4 +209,12 @@ int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out) {
   }
 }
 
+void zip5_visit_records(void (*visit)(const ZIP5_DETAIL& record, void* context), void* context) {
+  static ZIP5_DETAIL record;
+  std::memset(&record, 0, sizeof record);
+  for (int letter = zip5_file_op('G', "00000", &record); letter == 0; letter = zip5_file_op('N', nullptr, &record)) {
+    visit(record, context);
+  }
+}
+
 }  // namespace zemmitt

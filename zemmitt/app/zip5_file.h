@@ -53,4 +53,10 @@ int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETA
 // exactly that ZIP Code, 'N' of the next one. 0 or 1.
 int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out);
 
+// Hands every record of the open ZIP5 file to visit, in ZIP Code order,
+// until one does not unpack (the walk moves the file's position, as 'G'
+// and 'N' do). The readers that the ZIP5 records point into check at open
+// that the places lie in their files.
+void zip5_visit_records(void (*visit)(const ZIP5_DETAIL& record, void* context), void* context);
+
 }  // namespace zemmitt

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/engine_state.h"
 #include "dpv_test_data.h"
@@ -235,7 +236,11 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
       {"dates differ", &other_date, nullptr, "AMS and DPV database tables not synchronized", 101},
       {"no LCD file", &no_lcd, nullptr, "DPV could not be opened", 5},
       {"table 2 missing", &no_table_2, nullptr, "DPV could not be opened", 0},
-      {"table 0 damaged", &normal, "dphe.hsa", "DPV could not be opened", 15},
+      {"table 0 damaged", &normal, "dphe.hsa", "/dphe.hsa could not be opened: Data table failed validity test", 15},
+      // An optional table may be missing, but one that is there and damaged
+      // is refused like a required one.
+      {"optional table 10 damaged", &normal, "dphe.hs1",
+       "/dphe.hs1 could not be opened: Data table failed validity test", 15},
       {"no data at all", nullptr, nullptr, "DPV could not be opened", 5},
   };
   for (const auto& c : cases) {
@@ -244,7 +249,12 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
     const Z4_ERROR error = Error();
     EXPECT_EQ(error.iErrorCode, 11);
     EXPECT_EQ(error.iFileCode, 17);
-    EXPECT_STREQ(error.strDiagnostics, c.text);
+    if (c.damaged == nullptr) {
+      EXPECT_STREQ(error.strDiagnostics, c.text);
+    } else {  // the damaged table's path, and why it was refused
+      EXPECT_TRUE(std::string_view(error.strDiagnostics).ends_with(c.text)) << error.strDiagnostics;
+      EXPECT_EQ(error.strDiagnostics[0], '/') << error.strDiagnostics;
+    }
     EXPECT_EQ(z4DpvGetLastErrorCode(), c.dpv_error);
     // The message names the DPV error number in force.
     EXPECT_EQ(std::string(error.strErrorMessage),

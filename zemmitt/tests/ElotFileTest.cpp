@@ -180,9 +180,11 @@ TEST_F(ElotFileTest, TheCompatibilityStampIsChecked) {
 }
 
 TEST_F(ElotFileTest, DamagedFilesFailTheLookup) {
-  // The route data ends where the next index entry says; a file cut short,
-  // an end before the start or past the file, or items cut off are refused
-  // (1) instead of read from stale bytes.
+  // The route data ends where the next index entry says; an end before the
+  // start or past the file, or items cut off are refused (1) instead of read
+  // from stale bytes. A file cut short is refused at open already: the
+  // index must hold whole entries after its header, and the data file the
+  // route data up to the index's last entry.
   const testkit::AmsElotZip zip{enginetest::kZip,
                                 {{"C001", {{1000, 1000, 0, 99, 1, false, -1}, {1001, 1001, 0, 99, 300, false, -1}}},
                                  {"C002", {{1000, 1000, 0, 99, 2, false, -1}}}}};
@@ -190,13 +192,16 @@ TEST_F(ElotFileTest, DamagedFilesFailTheLookup) {
     const char* name;
     std::function<void(std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& index)> apply;
     int cls;
+    const char* refusal;  // null: the open succeeds and the lookup fails
   };
   const std::vector<Damage> damages = {
-      {"data file cut", [](auto& data, auto&) { data.resize(data.size() - 5); }, DIAG_CLASS_CORRUPT},
-      {"index cut", [](auto&, auto& index) { index.resize(index.size() - 4); }, DIAG_CLASS_READ},
+      {"data file cut", [](auto& data, auto&) { data.resize(data.size() - 5); }, DIAG_CLASS_CORRUPT,
+       "eltrvfle.dat ends before the route data its index lists"},
+      {"index cut", [](auto&, auto& index) { index.resize(index.size() - 4); }, DIAG_CLASS_CORRUPT,
+       "eltrvfle.ndx is not its header and whole 8-byte entries"},
       {"end before start", [](auto&, auto& index) { index[512 + 12] = 0, index[512 + 13] = 0, index[512 + 14] = 0,
-                                                   index[512 + 15] = 0; }, DIAG_CLASS_CORRUPT},
-      {"items cut off", [](auto&, auto& index) { index[512 + 15] -= 1; }, DIAG_CLASS_CORRUPT},
+                                                   index[512 + 15] = 0; }, DIAG_CLASS_CORRUPT, nullptr},
+      {"items cut off", [](auto&, auto& index) { index[512 + 15] -= 1; }, DIAG_CLASS_CORRUPT, nullptr},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);
@@ -205,8 +210,16 @@ TEST_F(ElotFileTest, DamagedFilesFailTheLookup) {
     d.apply(files.data, files.index);
     amstest::PutFile(dir(), "data/elot/eltrvfle.dat", files.data);
     amstest::PutFile(dir(), "data/elot/eltrvfle.ndx", files.index);
-    ASSERT_EQ(elot_file_op('O', nullptr, &zip5_), 0);
     amstest::ClearDiagnostic();
+    clear_last_error();
+    if (d.refusal != nullptr) {
+      EXPECT_EQ(elot_file_op('O', nullptr, &zip5_), 1);
+      EXPECT_EQ(amstest::LastDiagnostic().cls, d.cls);
+      EXPECT_STREQ(last_error_record().strDiagnostics, d.refusal);
+      EXPECT_EQ(last_error_record().iErrorCode, Z4ERR_READ);
+      continue;
+    }
+    ASSERT_EQ(elot_file_op('O', nullptr, &zip5_), 0);
     EXPECT_EQ(Look("62701", "C001", "1001", "10"), 1);
     EXPECT_EQ(amstest::LastDiagnostic().cls, d.cls);
     EXPECT_EQ(Answer(), "-----");

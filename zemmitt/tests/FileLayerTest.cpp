@@ -218,15 +218,14 @@ TEST_F(KeyedFileTest, ADamagedLeafBlockFailsItsRequestOnly) {
 
 TEST_F(KeyedFileTest, ABlockNumberOfMinusOneIsNoBlock) {
   // The last root entry points at block -1, the number that also means "no
-  // block loaded".
+  // block loaded": the open, which reaches the last record, refuses the
+  // index instead of taking the leaf buffer for that block.
   Write(kKeys, testkit::AmsMiddleLevel::kNever);
   const std::size_t pointer = files_.places.root + 12 + 3 * 7 + 3;
   for (std::size_t i = 0; i < 4; ++i) files_.index[pointer + i] = 0xFF;
   Put();
-  ASSERT_EQ(Open(), 0);
-  EXPECT_EQ(Result(KEY_LAST), KEY_BLOCK_FAILED);
+  EXPECT_EQ(Open(), 1);
   EXPECT_EQ(LastDiagnostic().cls, DIAG_CLASS_CORRUPT);
-  EXPECT_EQ(Request(KEY_AT_OR_AFTER, 10), "R10#0");
 }
 
 TEST_F(KeyedFileTest, ARecordOffsetOutsideTheDataIsAReadFailure) {
