@@ -170,7 +170,8 @@ TEST(InquiryFootnoteLookupTest, ACityGivenWithoutItsLastLetterIsCorrectedAndAnsw
 
 // A military address is answered with its ZIP+4 and checked by DPV as a
 // military one: DPV footnote F1 and footnote Y; it is no unique ZIP Code's
-// default (no U1, no Q).
+// default (no U1, no Q), and its city and state, answered as given, are
+// not changed (no V).
 TEST(InquiryFootnoteLookupTest, AMilitaryAddressIsAnsweredAsAMilitaryOneNotAsAUniqueZipCode) {
   OpenedInquiryLibrary::Settings settings;
   settings.seed = 40;
@@ -190,6 +191,7 @@ TEST(InquiryFootnoteLookupTest, AMilitaryAddressIsAnsweredAsAMilitaryOneNotAsAUn
   const std::string letters = FootnoteLetters(parm);
   EXPECT_NE(letters.find('Y'), std::string::npos) << given << " " << letters;
   EXPECT_EQ(letters.find('Q'), std::string::npos) << given << " " << letters;
+  EXPECT_EQ(letters.find('V'), std::string::npos) << given << " " << letters;
 }
 
 }  // namespace
