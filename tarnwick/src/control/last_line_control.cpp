@@ -495,8 +495,9 @@ ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
 void NoteMilitaryWords(ZIP5& engine) {
   AFBUF& a = engine.Afbuf();
   const InputTextTable& table = engine.TextTable();
-  if (a.state_position <= 0 || a.state_position >= table.positionCount) return;
+  if (a.state_position <= 0 || a.state_position >= std::min(table.positionCount, kInputTextSize)) return;
   const InputPosition& entry = *table.PositionEntry(a.state_position);
+  if (entry.group < 0 || entry.group >= table.groupCount) return;
   const WordGroup& group = *table.WordGroup(entry.group);
   if (entry.word < 0 || entry.word >= group.wordCount || entry.word >= kMaxGroupWords) return;
   const WordAlternative& state = group.words[static_cast<std::size_t>(entry.word)];
