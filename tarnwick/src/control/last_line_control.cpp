@@ -489,10 +489,31 @@ ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
 // step leaves the military state's code in its first candidate slot
 // without counting a candidate (it answers 2 before the count is made), so
 // the slot is read whatever the count says.
+// The military last line's state word and the city word printed before it
+// (APO, FPO or DPO), where the parsed input reads them as the input wrote
+// them.
+void NoteMilitaryWords(ZIP5& engine) {
+  AFBUF& a = engine.Afbuf();
+  const InputTextTable& table = engine.TextTable();
+  if (a.state_position <= 0 || a.state_position >= std::min(table.positionCount, kInputTextSize)) return;
+  const InputPosition& entry = *table.PositionEntry(a.state_position);
+  if (entry.group < 0 || entry.group >= table.groupCount) return;
+  const WordGroup& group = *table.WordGroup(entry.group);
+  if (entry.word < 0 || entry.word >= group.wordCount || entry.word >= kMaxGroupWords) return;
+  const WordAlternative& state = group.words[static_cast<std::size_t>(entry.word)];
+  a.stateSearch = {a.stateCandidates[0].stateCode, state.first, state.length, 0};
+  const int k = entry.word + 1;
+  if (k >= group.wordCount || k >= kMaxGroupWords) return;
+  const WordAlternative& city = group.words[static_cast<std::size_t>(k)];
+  a.city_position = city.first;
+  a.city_end_position = city.first + city.length - 1;
+}
+
 void TakeMilitaryState(ZIP5& engine) {
   AFBUF& a = engine.Afbuf();
   a.military_zip = 1;
   a.city.SetStateIndex(a.stateCandidates[0].stateCode);
+  NoteMilitaryWords(engine);
   if (a.city_name_code != -1) {
     engine.currentResult->SetNameFromText(engine.StateNameBlock(), a.city_name_code);
   } else {

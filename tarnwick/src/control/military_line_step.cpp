@@ -176,6 +176,8 @@ int ZIP5::StoreMilitaryResult() {
       result->deliveryPointValid = ws.resultDeliveryPoint >= 0 ? 1 : 0;
       result->deliveryPointCopy = ws.resultDeliveryPoint;
       result->recordTypeCode = bfbuf.match.record_type_code;
+      // A military address: the DPV step answers it by footnote F1.
+      result->militaryAddress = 1;
     }
   } else {
     bfbuf.match.delivery_point = -1;

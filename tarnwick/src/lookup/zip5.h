@@ -1804,9 +1804,9 @@ class ZIP5 {
   void NoteWrittenState();
   // - the class-1 word: the street of a street line was found;
   void NoteClassOneWord();
-  // - the ZIP+4 match word: the pass matched a ZIP+4, or the written ZIP
-  //   Code is not a unique one (only a unique ZIP Code answered without a
-  //   ZIP+4 is the unique-ZIP default).
+  // - the ZIP+4 match word: the pass matched a ZIP+4, by a street, a PO
+  //   Box or a route line alike (only an answer without a ZIP+4 can be the
+  //   unique-ZIP default).
   void NoteZip4Match();
   // The carrier route of a delivery point, or of a non-deliverable address
   // (termination code 53) without one.

@@ -6,6 +6,8 @@
 
 #include "tarnwick/tarnwick.h"
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -38,6 +40,12 @@ void UnitOnLineTwo(testkit::SampleInquiry& q) {
   if (blank == std::string::npos) return;
   q.line2 = q.line1.substr(blank + 1);
   q.line1.resize(blank);
+}
+
+// A zero put before the unit number that ends line 1.
+void UnitWithLeadingZero(testkit::SampleInquiry& q) {
+  const std::string::size_type blank = q.line1.rfind(' ');
+  if (blank != std::string::npos) q.line1.insert(blank + 1, "0");
 }
 
 // The directional of a street given as "number D name ...", else 0.
@@ -99,6 +107,8 @@ TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupD
       {"a highrise asked with a unit it holds", "highrise-unit", {}, 'O', false},
       {"a unit given on line 1 with the street", "highrise-unit", {}, 'N', false},
       {"a unit given on line 2 is joined to the delivery line: N", "highrise-unit", UnitOnLineTwo, 'N', true},
+      {"a unit given with a leading zero keeps that form, so no unit is changed: no N", "highrise-unit",
+       UnitWithLeadingZero, 'N', false},
       {"a highrise asked with a unit it does not hold is answered by its default: O", "street-default",
        [](testkit::SampleInquiry& q) { q.line1 += " APT 999"; }, 'O', true},
       {"a street asked as filed, its directional too", "street", {}, 'K', false, 0, true},
@@ -119,6 +129,69 @@ TEST(InquiryFootnoteLookupTest, TheFootnotesOfWholeInquiriesFollowWhatTheLookupD
     const std::string letters = FootnoteLetters(parm);
     EXPECT_EQ(letters.find(c.letter) != std::string::npos, c.present) << c.name << ": " << q.line1 << " " << letters;
   }
+}
+
+// The DPV footnote codes the block carries, run together.
+std::string DpvFootnotes(const ZIP4_PARM& parm) {
+  const char* codes = parm.rsvd4 + Z4_RSVD4_DPV_FOOT;
+  return std::string(codes, strnlen(codes, Z4_TARNWICK_DPV_FOOT_ROOM));
+}
+
+// A city given without its last letter is corrected to the city the
+// directory spells: B, and the answer otherwise as for the city given as
+// filed. A corrected last line runs the whole city step; that must not
+// make a PO Box or route answer, which has a ZIP+4 but no street record,
+// the default of a unique ZIP Code (Q, and DPV footnote U1 instead of the
+// DPV check).
+TEST(InquiryFootnoteLookupTest, ACityGivenWithoutItsLastLetterIsCorrectedAndAnsweredAsFiled) {
+  OpenedInquiryLibrary::Settings settings;
+  settings.seed = 40;
+  OpenedInquiryLibrary library(settings);
+  ASSERT_EQ(library.OpenCode(), 0);
+  for (const char* kind : {"street", "firm", "pobox", "rural-route", "highway-contract"}) {
+    const testkit::SampleInquiry& filed = library.InquiryOfKind(kind);
+    ZIP4_PARM asFiled = InquiryBlockOf(filed);
+    ASSERT_EQ(z4adrinq(&asFiled), 0) << kind;
+    testkit::SampleInquiry misspelled = filed;
+    misspelled.city.pop_back();
+    ZIP4_PARM corrected = InquiryBlockOf(misspelled);
+    ASSERT_EQ(z4adrinq(&corrected), 0) << kind;
+    const std::string given = kind + std::string(": ") + misspelled.line1 + " " + misspelled.city;
+    EXPECT_GT(corrected.retcc, 22) << given;
+    EXPECT_STREQ(corrected.dctya, asFiled.dctya) << given;
+    EXPECT_STREQ(corrected.zipc, asFiled.zipc) << given;
+    EXPECT_STREQ(corrected.addon, asFiled.addon) << given;
+    EXPECT_EQ(FootnoteLetters(asFiled).find('B'), std::string::npos) << given << " " << FootnoteLetters(asFiled);
+    EXPECT_EQ(FootnoteLetters(corrected), "B" + FootnoteLetters(asFiled)) << given;
+    EXPECT_EQ(DpvFootnotes(corrected), DpvFootnotes(asFiled)) << given;
+    EXPECT_EQ(DpvFootnotes(corrected).find("U1"), std::string::npos) << given;
+  }
+}
+
+// A military address is answered with its ZIP+4 and checked by DPV as a
+// military one: DPV footnote F1 and footnote Y; it is no unique ZIP Code's
+// default (no U1, no Q), and its city and state, answered as given, are
+// not changed (no V).
+TEST(InquiryFootnoteLookupTest, AMilitaryAddressIsAnsweredAsAMilitaryOneNotAsAUniqueZipCode) {
+  OpenedInquiryLibrary::Settings settings;
+  settings.seed = 40;
+  OpenedInquiryLibrary library(settings);
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleInquiry& q = library.InquiryOfKind("military");
+  ZIP4_PARM parm = InquiryBlockOf(q);
+  ASSERT_EQ(z4adrinq(&parm), 0);
+  const std::string given = q.line1 + " " + q.city + " " + q.zip;
+  EXPECT_GT(parm.retcc, 22) << given;
+  char zip4[16];
+  std::snprintf(zip4, sizeof zip4, "%05u%04d", static_cast<unsigned>(q.answerZip), q.answerAddon);
+  EXPECT_EQ(std::string(parm.zipc) + parm.addon, zip4) << given;
+  const std::string dpv = DpvFootnotes(parm);
+  EXPECT_NE(dpv.find("F1"), std::string::npos) << given << " " << dpv;
+  EXPECT_EQ(dpv.find("U1"), std::string::npos) << given << " " << dpv;
+  const std::string letters = FootnoteLetters(parm);
+  EXPECT_NE(letters.find('Y'), std::string::npos) << given << " " << letters;
+  EXPECT_EQ(letters.find('Q'), std::string::npos) << given << " " << letters;
+  EXPECT_EQ(letters.find('V'), std::string::npos) << given << " " << letters;
 }
 
 }  // namespace

@@ -274,5 +274,5 @@ void ZIP5::NoteClassOneWord() { Afbuf().class_one_word = StreetWorkspace().HasCh
 
 void ZIP5::NoteZip4Match() {
   const bool matched = currentResult != nullptr && currentResult->assignedCodes.zip4 > 0;
-  Bfbuf().zip4MatchWord = matched && StreetWorkspace().HasChosenRecord() ? 1 : 0;
+  Bfbuf().zip4MatchWord = matched ? 1 : 0;
 }

@@ -613,10 +613,11 @@ TEST_F(OutcomeFinishingTest, TheWrittenStateIsTheAlternateStateOfAChange) {
   }
 }
 
-// The class-1 word and the ZIP+4 match word follow the street step: a
-// street line whose street was not found is refined to 167; a single
-// written ZIP Code whose answer came from no street match is the
-// unique-ZIP default.
+// The class-1 word follows the street step, the ZIP+4 match word the
+// answer's add-on: a street line whose street was not found is refined to
+// 167; a single written ZIP Code answered without a ZIP+4 is the
+// unique-ZIP default, one answered with a ZIP+4 by no street record (a PO
+// Box or route line) is not.
 TEST_F(OutcomeFinishingTest, TheStreetStepSetsTheClassOneAndZip4MatchWords) {
   struct Case {
     const char* what;
@@ -626,7 +627,8 @@ TEST_F(OutcomeFinishingTest, TheStreetStepSetsTheClassOneAndZip4MatchWords) {
   const Case cases[] = {
       {"a street record with an add-on", 18, 1001, 1, 1, 50, 0},
       {"a street record without an add-on", 18, 0, 1, 0, 50, 1},
-      {"no street record", 0, 1001, 0, 0, 167, 1},
+      {"an add-on without a street record", 0, 1001, 0, 1, 167, 0},
+      {"no street record and no add-on", 0, 0, 0, 0, 167, 1},
   };
   const OptionScope refine(38, 1);
   for (const Case& c : cases) {
