@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "database/access/directory_lookups.h"
 #include "database/open/ams_database.h"
@@ -44,27 +46,41 @@ class CountedReloadSleep {
 };
 
 TEST(BackgroundLoadFailureTest, CallsAfterAFailedBackgroundLoadAnswerNotOpenAtOnce) {
+  // The loader waits for its mutex until the open has returned.
+  std::unique_lock<std::mutex> loaderHeld(DataFileLoadMutex);
   testing::internal::CaptureStdout();
-  OpenedInquiryLibrary library({.interfaces = 2, .editDirectory = PlaceSegmentsPastTheEnd, .backgroundLoad = true});
-  ASSERT_EQ(library.OpenCode(), 0);
+  OpenedInquiryLibrary library({.interfaces = 2,
+                                .poBoxZones = {},
+                                .dpv = true,
+                                .editDirectory = PlaceSegmentsPastTheEnd,
+                                .backgroundLoad = true});
+  const int openCode = library.OpenCode();
   AmsDatabase* opening = OpeningDatabase.load();
+  loaderHeld.unlock();
+  if (opening != nullptr) opening->WaitForLoader();
+  const std::string output = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(openCode, 0) << output;
   ASSERT_NE(opening, nullptr);
-  opening->WaitForLoader();
   EXPECT_EQ(DatabaseStatus.load(), kStatusLoader);
   EXPECT_TRUE(LoadedFileTable.Empty());
 
   const CountedReloadSleep sleep;
+  testing::internal::CaptureStdout();
   ZIP4_PARM inquiry = InquiryBlockOf(library.InquiryOfKind("pobox"));
-  EXPECT_EQ(z4adrinq(&inquiry), 2);
+  const int inquiryCode = z4adrinq(&inquiry);
   ZIP4_PARM crossReference;
   std::memset(&crossReference, 0, sizeof crossReference);
   std::memcpy(crossReference.zipc, inquiry.izipc, 5);
-  EXPECT_EQ(z4xrfinq(&crossReference), 2);
+  const int crossReferenceCode = z4xrfinq(&crossReference);
   ADDR_REC record;
   std::memset(&record, 0, sizeof record);
-  EXPECT_EQ(z4adrgetByZip(&record, inquiry.izipc), 2);
-  EXPECT_EQ(z4close(), 0);
+  const int browseCode = z4adrgetByZip(&record, inquiry.izipc);
+  const int closeCode = z4close();
   testing::internal::GetCapturedStdout();
+  EXPECT_EQ(inquiryCode, 2);
+  EXPECT_EQ(crossReferenceCode, 2);
+  EXPECT_EQ(browseCode, 2);
+  EXPECT_EQ(closeCode, 0);
   EXPECT_EQ(sleep.Sleeps(), 0);
 }
 
