@@ -10,6 +10,7 @@
 #include "opened_inquiry_library.h"
 #include "tarnwick/tarnwick.h"
 #include "testing/directory_writer.h"
+#include "testing/tempdir.h"
 
 namespace tarnwicktest {
 namespace {
@@ -21,7 +22,7 @@ void DateTheTranslationHeaderElsewhere(testkit::DirectoryDescription& d) {
   lcd.insert(lcd.begin(), header.begin(), header.end());
 }
 
-std::string ErrorLog() { return testkit::ReadFile("ErrorLogDirectory.txt"); }
+std::string DirectoryErrorLogText() { return testkit::ReadFile("ErrorLogDirectory.txt"); }
 
 TEST(DamagedSuiteLinkHeaderTest, ATranslationHeaderOfAnotherDateFailsTheOpenAndMarksTheDpvFilesNotValid) {
   {
@@ -31,7 +32,7 @@ TEST(DamagedSuiteLinkHeaderTest, ATranslationHeaderOfAnotherDateFailsTheOpenAndM
                                   .dpv = true,
                                   .editDirectory = DateTheTranslationHeaderElsewhere});
     const bool validAfterOpen = dpv::DpvFilesValid.load();
-    const std::string log = ErrorLog();
+    const std::string log = DirectoryErrorLogText();
     testing::internal::GetCapturedStdout();
     EXPECT_NE(library.OpenCode(), 0);
     EXPECT_FALSE(validAfterOpen);
