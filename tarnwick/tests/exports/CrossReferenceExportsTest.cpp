@@ -406,5 +406,45 @@ TEST(CrossReferenceExportsTest, CityKeysOfEveryLetterAndDigitListTheirCitysStree
   }
 }
 
+// The cross-reference directory whose ZIP Code answers general delivery
+// (add-on 9999) under the general-delivery key of its second city CAMDEN,
+// given as key; DOVER, the ZIP Code's first city, keeps its own key.
+testkit::DirectoryDescription DirectoryWithAGeneralDeliveryKey(const std::string& key) {
+  testkit::DirectoryDescription d = CrossReferenceDirectory();
+  constexpr int kDelaware = 11;
+  const testkit::ByteVector packed = testkit::TarnwickPackedKey(key);
+  d.states.at(kDelaware).cities.push_back({.name = "CAMDEN",
+                                           .zips = {kCrossReferenceZip},
+                                           .key = {packed[0], packed[1], packed[2], packed[3]},
+                                           .flags = static_cast<std::uint8_t>(packed[4] >> 4),
+                                           .segments = {{456, {kCrossReferenceZip}}}});
+  d.zips.front().cities.push_back({kDelaware, 1});
+  constexpr std::uint8_t kGeneralDeliveryZip = 0x10;
+  d.zips.front().flags = kGeneralDeliveryZip;
+  d.generalDeliveryKeys = {{static_cast<std::uint32_t>(kCrossReferenceZip), key}};
+  d.reverseEntries.push_back({.zip4 = static_cast<std::uint32_t>(kCrossReferenceZip) * 10000u + 9999u,
+                              .kind = 0,
+                              .ordinal = 0,
+                              .district = 7});
+  return d;
+}
+
+// The general-delivery record takes the city, and its finance number, that
+// the general-delivery key names, whatever letters the key holds.
+TEST(CrossReferenceExportsTest, TheGeneralDeliveryKeyFindsItsCityWithLettersOfEveryKind) {
+  for (const char* key : {"ABC123", "JKL001", "STUVWZ"}) {
+    SCOPED_TRACE(key);
+    const OpenedCrossReferenceLibrary library(1, DirectoryWithAGeneralDeliveryKey(key));
+    ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
+    auto block = Block("19901-9999");
+    ASSERT_EQ(z4xrfinq(block.get()), 0);
+    ASSERT_EQ(block->respn, 1);
+    EXPECT_EQ(block->stack[0].rec_type, 'G');
+    EXPECT_EQ(Text(block->dctya), "CAMDEN");
+    EXPECT_EQ(Text(block->stack[0].last_line), key);
+    EXPECT_EQ(Text(block->stack[0].finance), "000456");
+  }
+}
+
 }  // namespace cross_reference_exports_test
 }  // namespace tarnwicktest
