@@ -66,7 +66,7 @@ inline testkit::DirectoryStreetBlock ReverseLookupStreets() {
                    StreetHoldout{.addOn = 0x1236},
                    StreetHoldout{.addOn = 0x1239, .secondaryLow = "7"},
                    StreetHoldout{.addOn = 0x1237, .firm = true, .firmName = "ACME CO", .commonFirmPiece = 0},
-                   StreetHoldout{.addOn = 0x1245, .secondaryLow = "12", .addOnHigh = 0x1241},
+                   StreetHoldout{.addOn = 0x1241, .secondaryLow = "12", .addOnHigh = 0x1245},
                    StreetHoldout{.addOn = 0x1247, .secondaryLow = "A234567890", .designator = 0x88}}};
   testkit::StreetGrossRange quiet{.numbers = testkit::GrossNumbers0(0x800, 0x899), .flags = 0x14,
                                   .subRanges = {{.low = 0x801, .high = 0x899, .segment = 0x01}}};

@@ -71,9 +71,9 @@ std::vector<std::string> Slice(const std::vector<std::string>& all, std::size_t 
 // cross-reference on and the given number of lookup interfaces.
 class OpenedCrossReferenceLibrary {
  public:
-  explicit OpenedCrossReferenceLibrary(int interfaces) {
-    const testkit::WrittenDirectory written =
-        testkit::DirectoryWriter(CrossReferenceDirectory()).Write(scope_.Work().Join("dir"));
+  explicit OpenedCrossReferenceLibrary(int interfaces,
+                                       const testkit::DirectoryDescription& description = CrossReferenceDirectory()) {
+    const testkit::WrittenDirectory written = testkit::DirectoryWriter(description).Write(scope_.Work().Join("dir"));
     directory_ = written.folder + "/";
     Z4OPEN_PARM parm;
     std::memset(&parm, 0, sizeof parm);
@@ -279,6 +279,171 @@ TEST(CrossReferenceExportsTest, ClosedLibraryAnswersTwo) {
   EXPECT_EQ(z4xrfinq(nullptr), 1);
   EXPECT_EQ(z4scroll(nullptr), 1);
   EXPECT_TRUE(Untouched(block->zipc));
+}
+
+// The cross-reference directory with a high-rise TOWER (street 5) at 700
+// whose one holdout, room 5, carries the add-ons 1261 to 1265; the reverse
+// index names TOWER for 1260 to 1266.
+testkit::DirectoryDescription DirectoryWithAHoldoutRange() {
+  testkit::DirectoryDescription d = CrossReferenceDirectory();
+  testkit::StreetRecord tower;
+  tower.ranges = {{.numbers = testkit::GrossNumbers0(0x700, 0x700),
+                   .frm = true,
+                   .holdouts = {{.addOn = 0x1261, .secondaryLow = "5", .addOnHigh = 0x1265}}}};
+  d.zips.front().streets->block->streets.push_back({{{"TOWER"}}, {tower}});
+  constexpr std::uint16_t kTower = 5;
+  for (std::uint32_t addOn = 1260; addOn <= 1266; ++addOn) {
+    d.reverseEntries.push_back({.zip4 = static_cast<std::uint32_t>(kCrossReferenceZip) * 10000u + addOn,
+                                .kind = 0,
+                                .ordinal = kTower,
+                                .district = 7});
+  }
+  return d;
+}
+
+// One holdout read by the record browse and by the cross-reference: the
+// browse gives its add-on range 1261-1265, and the cross-reference finds it
+// for every add-on of that range, ends included, and for no other.
+TEST(CrossReferenceExportsTest, AHoldoutsAddOnRangeIsTheSameForTheBrowseAndTheCrossReference) {
+  const OpenedCrossReferenceLibrary library(1, DirectoryWithAHoldoutRange());
+  ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
+  ADDR_REC record;
+  std::memset(&record, 0, sizeof record);
+  bool found = false;
+  for (int answer = z4adrgetByZip(&record, "19901"); answer == 0 && !found; answer = z4adrnxt(&record)) {
+    found = Text(record.str_name) == "TOWER";
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(record.rec_type, 'H');
+  EXPECT_EQ(Text(record.addon_low), "1261");
+  EXPECT_EQ(Text(record.addon_high), "1265");
+  EXPECT_EQ(Text(record.sec_low), "00000005");
+  // Let the walk end, so that the interface is free for the inquiries.
+  while (z4adrnxt(&record) == 0) {
+  }
+
+  struct Case {
+    const char* code;
+    bool listed;
+  };
+  const Case cases[] = {{"19901-1260", false}, {"19901-1261", true}, {"19901-1263", true},
+                        {"19901-1265", true},  {"19901-1266", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto block = Block(c.code);
+    testing::internal::CaptureStdout();
+    const int answer = z4xrfinq(block.get());
+    testing::internal::GetCapturedStdout();
+    if (!c.listed) {
+      EXPECT_EQ(answer, 4);
+      continue;
+    }
+    ASSERT_EQ(answer, 0);
+    ASSERT_EQ(block->respn, 1);
+    EXPECT_EQ(Text(block->stack[0].str_name), "TOWER");
+    EXPECT_EQ(block->stack[0].rec_type, 'H');
+    EXPECT_EQ(Text(block->stack[0].sec_low), "00000005");
+  }
+}
+
+// The six city keys that spell A to Z and 0 to 9, each of a city of
+// Delaware with a ZIP Code and a street of its own.
+const char* const kAlphabetKeys[] = {"ABCDEF", "GHIJKL", "MNOPQR", "STUVWX", "YZ0123", "456789"};
+
+testkit::DirectoryDescription DirectoryWithAlphabetKeys() {
+  testkit::DirectoryDescription d = CrossReferenceDirectory();
+  constexpr int kDelaware = 11;
+  std::vector<testkit::DirectoryCity>& cities = d.states.at(kDelaware).cities;
+  for (const char* key : kAlphabetKeys) {
+    const std::int32_t zip = kCrossReferenceZip + 1 + static_cast<std::int32_t>(cities.size() - 1);
+    const testkit::ByteVector packed = testkit::TarnwickPackedKey(key);
+    cities.push_back({.name = std::string("TOWN") + key,
+                      .zips = {zip},
+                      .key = {packed[0], packed[1], packed[2], packed[3]},
+                      .flags = static_cast<std::uint8_t>(packed[4] >> 4)});
+    testkit::StreetRecord street = cross_reference_directory::Streets(1, 1, kOneRange);
+    street.lastLine = key;
+    // Wide records carry the key of their last line.
+    testkit::DirectoryStreetBlock block;
+    block.wide = true;
+    block.streets = {{{{std::string("ST") + key}}, {street}}};
+    d.zips.push_back({.zip = zip,
+                      .cities = {{kDelaware, static_cast<int>(cities.size() - 1)}},
+                      .streets = testkit::DirectoryStreetData{.block = block}});
+  }
+  return d;
+}
+
+CITY_BLOCK CityBlock(const char* zip, const char* key) {
+  CITY_BLOCK city;
+  std::memset(&city, 0, sizeof city);
+  std::strncpy(city.rec.zip_code, zip, sizeof city.rec.zip_code - 1);
+  std::strncpy(city.rec.city_key, key, sizeof city.rec.city_key - 1);
+  std::memcpy(city.rec.state_abbrev, "DE", 2);
+  return city;
+}
+
+// A host types a city's key as the directory gives it: every letter and
+// digit finds its city's street list, by the city alone and, as the key of
+// the last lines, within the city's ZIP Code.
+TEST(CrossReferenceExportsTest, CityKeysOfEveryLetterAndDigitListTheirCitysStreets) {
+  const OpenedCrossReferenceLibrary library(1, DirectoryWithAlphabetKeys());
+  ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
+  std::int32_t zip = kCrossReferenceZip;
+  for (const char* key : kAlphabetKeys) {
+    SCOPED_TRACE(key);
+    const std::string zipText = std::to_string(++zip);
+    for (const char* given : {"", zipText.c_str()}) {
+      SCOPED_TRACE(given);
+      ADDR_REC record;
+      std::memset(&record, 0, sizeof record);
+      CITY_BLOCK city = CityBlock(given, key);
+      EXPECT_EQ(z4streetNamesByCityZip(&record, &city), 0);
+      EXPECT_EQ(Text(record.str_name), std::string("ST") + key);
+      while (z4adrnxt(&record) == 0) {
+      }
+    }
+  }
+}
+
+// The cross-reference directory whose ZIP Code answers general delivery
+// (add-on 9999) under the general-delivery key of its second city CAMDEN,
+// given as key; DOVER, the ZIP Code's first city, keeps its own key.
+testkit::DirectoryDescription DirectoryWithAGeneralDeliveryKey(const std::string& key) {
+  testkit::DirectoryDescription d = CrossReferenceDirectory();
+  constexpr int kDelaware = 11;
+  const testkit::ByteVector packed = testkit::TarnwickPackedKey(key);
+  d.states.at(kDelaware).cities.push_back({.name = "CAMDEN",
+                                           .zips = {kCrossReferenceZip},
+                                           .key = {packed[0], packed[1], packed[2], packed[3]},
+                                           .flags = static_cast<std::uint8_t>(packed[4] >> 4),
+                                           .segments = {{456, {kCrossReferenceZip}}}});
+  d.zips.front().cities.push_back({kDelaware, 1});
+  constexpr std::uint8_t kGeneralDeliveryZip = 0x10;
+  d.zips.front().flags = kGeneralDeliveryZip;
+  d.generalDeliveryKeys = {{static_cast<std::uint32_t>(kCrossReferenceZip), key}};
+  d.reverseEntries.push_back({.zip4 = static_cast<std::uint32_t>(kCrossReferenceZip) * 10000u + 9999u,
+                              .kind = 0,
+                              .ordinal = 0,
+                              .district = 7});
+  return d;
+}
+
+// The general-delivery record takes the city, and its finance number, that
+// the general-delivery key names, whatever letters the key holds.
+TEST(CrossReferenceExportsTest, TheGeneralDeliveryKeyFindsItsCityWithLettersOfEveryKind) {
+  for (const char* key : {"ABC123", "JKL001", "STUVWZ"}) {
+    SCOPED_TRACE(key);
+    const OpenedCrossReferenceLibrary library(1, DirectoryWithAGeneralDeliveryKey(key));
+    ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
+    auto block = Block("19901-9999");
+    ASSERT_EQ(z4xrfinq(block.get()), 0);
+    ASSERT_EQ(block->respn, 1);
+    EXPECT_EQ(block->stack[0].rec_type, 'G');
+    EXPECT_EQ(Text(block->dctya), "CAMDEN");
+    EXPECT_EQ(Text(block->stack[0].last_line), key);
+    EXPECT_EQ(Text(block->stack[0].finance), "000456");
+  }
 }
 
 }  // namespace cross_reference_exports_test

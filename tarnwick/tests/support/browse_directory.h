@@ -4,10 +4,7 @@
 //
 // PA (state 0) has PITTSBURGH (key ABC001; ZIP Codes 15201, 15202, 15203;
 // finance numbers 123 with 15201 and 15202, 456 with 15203) and its
-// urbanization-keyed neighbour ALTO (key U00777, 15201). Packed codes read
-// back as their code plus 0x40 (digits as themselves): the writer's
-// letters agree with that for A to I only, so the key U00777 is written
-// as N00777 (the writer's code of N is 21, read back as U). 15201 has
+// urbanization-keyed neighbour ALTO (key U00777, 15201). 15201 has
 // - the streets MAIN ST (100-199 as 0001), N MAIN ST (200-298 even as 0002;
 //   12A-12C as 0004), MAINE AVE (100-198 even as 0003) and OAK ST (300-399
 //   as 0005, its record keyed U00777; a high-rise at 300 with unit 2 as
@@ -65,7 +62,7 @@ inline testkit::DirectoryStreetBlock BrowseStreets() {
   north.preDirectional = kNorth;
   testkit::StreetRecord letters{.suffix = kSuffixSt, .preDirectional = kNorth, .grossType = 2, .lastLine = "ABC001"};
   letters.ranges = {{.numbers = testkit::GrossNumbers2("12A", "12C"), .addOn = 0x0004, .flags = 0x30}};
-  testkit::StreetRecord oak = BrowseRange(kSuffixSt, 0x300, 0x399, 0x0005, 0x30, "N00777");
+  testkit::StreetRecord oak = BrowseRange(kSuffixSt, 0x300, 0x399, 0x0005, 0x30, "U00777");
   testkit::StreetRecord tower{.suffix = kSuffixSt, .lastLine = "ABC001"};
   tower.ranges = {{.numbers = testkit::GrossNumbers0(0x300, 0x300), .frm = true,
                    .holdouts = {{.addOn = 0x0006, .secondaryLow = "2", .designator = 0x85}}},
@@ -109,7 +106,7 @@ inline testkit::DirectoryDescription BrowseDirectory() {
   SetBrowseCityKey(pittsburgh, "ABC001");
   pittsburgh.segments = {{123, {kBrowseZip, kBrowseStreetsOnlyZip}}, {456, {kBrowseDeliveryZip}}};
   testkit::DirectoryCity alto{.name = "ALTO", .zips = {kBrowseZip}};
-  SetBrowseCityKey(alto, "N00777");
+  SetBrowseCityKey(alto, "U00777");
   d.states = {{"PA", {pittsburgh, alto}}};
   testkit::DirectoryRuralRoutes routes;
   routes.routes = {BrowseRoute(true, 5, 0x0300,

@@ -50,6 +50,9 @@ class OpenedInquiryLibrary {
     bool dpv = true;
     // Changes to the rendered directory before it is written.
     testkit::TarnwickDirectoryEdit editDirectory{};
+    // The open asks for the second part of the load on a thread of its own
+    // (for the rest of the process).
+    bool backgroundLoad = false;
   };
 
   explicit OpenedInquiryLibrary(const Settings& settings) {
@@ -73,6 +76,7 @@ class OpenedInquiryLibrary {
     open_.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
     open_.rsvd2[Z4OPEN_RSVD2_TWDPVMEMORY] = '2';
     open_.rsvd2[Z4OPEN_RSVD2_TWTHREADS] = static_cast<char>('0' + settings.interfaces);
+    if (settings.backgroundLoad) open_.rsvd2[Z4OPEN_RSVD2_TWBGLOAD] = 'Y';
     for (const std::size_t table : {Z4OPEN_RSVD2_TWDPVHSC, Z4OPEN_RSVD2_TWDPVHSV, Z4OPEN_RSVD2_TWDPVHSX,
                                     Z4OPEN_RSVD2_TWDPVHSP, Z4OPEN_RSVD2_TWDPVHSU, Z4OPEN_RSVD2_TWDPVHSN,
                                     Z4OPEN_RSVD2_TWDPVHST, Z4OPEN_RSVD2_TWDPVHSY, Z4OPEN_RSVD2_TWDPVHSD}) {

@@ -15,6 +15,12 @@ namespace testkit {
 namespace {
 
 constexpr std::string_view kCodeCharacters = "*ABCDEFGHI******&JKLMNOPQR=$ ***-/STUVWXYZ*.***?0123456789*#**<>";
+// The characters of a five-byte packed key by code: a letter is its
+// position in the alphabet, a digit its ASCII value, the blank of an empty
+// key the text code 28; no other character has a code.
+constexpr std::string_view kKeyCharacters =
+    "*ABCDEFGHIJKLMNOPQRSTUVWXYZ* ***"
+    "****************0123456789******";
 constexpr std::size_t kSlots = 36;
 constexpr std::size_t kListHead = 217;
 constexpr std::size_t kReferenceHead = 298;
@@ -74,10 +80,16 @@ std::vector<std::uint8_t> TarnwickCountedText(std::string_view text) {
   return bits.bytes();
 }
 
+std::uint8_t TarnwickKeyCode(char c) {
+  const auto at = c == '*' ? std::string_view::npos : kKeyCharacters.find(c);
+  if (at == std::string_view::npos) throw std::invalid_argument(std::string("no key code for ") + c);
+  return static_cast<std::uint8_t>(at);
+}
+
 std::vector<std::uint8_t> TarnwickPackedKey(std::string_view sixCharacters) {
   if (sixCharacters.size() != 6) throw std::invalid_argument("a key has six characters");
   BitWriter bits;
-  for (const char c : sixCharacters) bits.Bits(TarnwickCode(c), 6);
+  for (const char c : sixCharacters) bits.Bits(TarnwickKeyCode(c), 6);
   bits.Bits(0, 4);
   return bits.bytes();
 }

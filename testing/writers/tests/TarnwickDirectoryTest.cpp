@@ -17,6 +17,9 @@ TEST(TarnwickDirectoryTest, TextsTakeTheBytesOfTheFormat) {
   EXPECT_EQ(testkit::TarnwickCountedText(""), (Bytes{0x00}));
   EXPECT_EQ(testkit::TarnwickCountedText("0123456789").size(), 8u);
   EXPECT_EQ(testkit::TarnwickPackedKey("ABCD55"), (Bytes{0x04, 0x20, 0xC4, 0xD7, 0x50}));
+  // Key letters after I keep counting through the alphabet: J 10, S 19, Z 26.
+  EXPECT_EQ(testkit::TarnwickPackedKey("JSZ000"), (Bytes{0x29, 0x36, 0xB0, 0xC3, 0x00}));
+  EXPECT_THROW(testkit::TarnwickPackedKey("AB-123"), std::invalid_argument);
   EXPECT_EQ(testkit::TarnwickCodes("ST. "), (Bytes{34, 35, 43, 28}));
   EXPECT_THROW(testkit::TarnwickCode('t'), std::invalid_argument);
   EXPECT_EQ(testkit::TarnwickTextBlock({{"AB"}, {"C"}}, 0x80), (Bytes{0x80, 2, 2, 1, 0, 1, 3, 0, 0x80}));

@@ -1,6 +1,8 @@
 #include "addons/suitelink/preload_data.h"
 
+#include "addons/dpv/acquisition.h"
 #include "addons/dpv/data_file.h"
+#include "addons/dpv/data_set_checks.h"
 #include "addons/suitelink/suitelink_files.h"
 #include "addons/suitelink/word_lists.h"
 #include "database/open/directory_data.h"
@@ -26,10 +28,14 @@ SuiteLinkShared suiteLinkShared;
 const std::uint8_t* SharedImage() { return suiteLinkShared.image.empty() ? nullptr : suiteLinkShared.image[0].get(); }
 
 // Loads the translation file as one block, which the directory's deferred
-// loading step fills.
-void LoadSuiteLinkImage(const std::string& path) {
+// loading step fills. Its header is held to the DPV data's checks: one that
+// fails them marks the DPV files not valid, which the DPV log says under
+// the file's name.
+void LoadSuiteLinkImage(const std::string& path, const std::string& name) {
+  const bool dpvFilesValid = dpv::DpvFilesValid.load();
   dpv::DataFile file(path, suiteLinkShared.image, 1, false);
   suiteLinkShared.imageLength = SharedImage() == nullptr ? 0 : file.LoadedLength();
+  if (dpvFilesValid && !dpv::DpvFilesValid.load()) dpv::AppendDpvLogLine("DPV Error - AreFilesValid (" + name + ")\n");
 }
 
 void FreeSuiteLinkImage() {
@@ -95,9 +101,13 @@ void PreloadData::LoadTables() {
 
 void PreloadData::LoadTranslation() {
   if (suiteLinkShared.users == 1) {
+    std::string name = "lcd";
     std::string path = SuiteLinkPath("\\lcd");
-    if (!platform::PathExists(path)) path += ".dnx";
-    LoadSuiteLinkImage(path);
+    if (!platform::PathExists(path)) {
+      path += ".dnx";
+      name += ".dnx";
+    }
+    LoadSuiteLinkImage(path, name);
     if (SharedImage() == nullptr || suiteLinkShared.imageLength == 0) return;
   }
   translation_ = std::make_unique<Lcd>(SharedImage(), suiteLinkShared.imageLength);

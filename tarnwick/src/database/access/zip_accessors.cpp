@@ -25,8 +25,9 @@ std::uint32_t ZipSectionWord(std::uint64_t field) {
   return s.mapped ? ReadDirectoryWord(directoryData.outNdx.View(), s.sectionC + field) : 0;
 }
 
+// ZIP Codes run from 1 to 99999: 0 has no word.
 const std::uint8_t* ZipWordOf(std::int32_t zip) {
-  if (zip < 0 || zip >= kZipCodeCount) return nullptr;
+  if (zip < 1 || zip >= kZipCodeCount) return nullptr;
   const FileImage& image = directoryData.outZip;
   if (image.bytes == nullptr) return nullptr;
   return ImageAt(image, ZipSectionWord(kZipWordsWord) + 4ull * static_cast<std::uint32_t>(zip), 4);

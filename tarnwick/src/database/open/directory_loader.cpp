@@ -90,18 +90,27 @@ bool LoadEarlyWarningData() {
   return false;
 }
 
+// Empties the registry however the loader ends, so that no lookup waits for
+// reads that will never come: the waiters then see the status the loader
+// left.
+class RegistryClearedOnExit {
+ public:
+  RegistryClearedOnExit() = default;
+  RegistryClearedOnExit(const RegistryClearedOnExit&) = delete;
+  RegistryClearedOnExit& operator=(const RegistryClearedOnExit&) = delete;
+  ~RegistryClearedOnExit() { LoadedFileTable.Clear(); }
+};
+
 }  // namespace
 
 int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   const std::lock_guard<std::mutex> hold(DataFileLoadMutex);
+  const RegistryClearedOnExit cleared;
   const DeferredReadRegistry::Entries entries = LoadedFileTable.Snapshot();
   for (const auto& [buffer, read] : entries) {
     const DeferredOutcome outcome =
         ReadDeferredFile(const_cast<void*>(buffer), read, entries.size(), database.stopLoader_);
-    if (outcome == DeferredOutcome::kStopped) {
-      LoadedFileTable.Clear();
-      return 0;
-    }
+    if (outcome == DeferredOutcome::kStopped) return 0;
     if (outcome == DeferredOutcome::kFailed) {
       ReportDeferredFailure(read.path);
       return 1;
@@ -129,6 +138,5 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
     directoryErrorState.errorKind = kErrorFileFind;
     return 1;
   }
-  LoadedFileTable.Clear();
   return 0;
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kBinRecordBytes = 6;
 constexpr std::size_t kFirmIndexEntry = 6;
 constexpr std::size_t kFirmNameBytes = 60;
-constexpr std::uint8_t kFirmRoot = 0x01, kRoomLow = 0x02, kRoomHigh = 0x04, kLowerAddOn = 0x08, kDesignator = 0x10;
+constexpr std::uint8_t kFirmRoot = 0x01, kRoomLow = 0x02, kRoomHigh = 0x04, kAddOnHigh = 0x08, kDesignator = 0x10;
 constexpr std::uint8_t kUnitDesignator = 0x80, kLevelDesignator = 0x40;
 constexpr std::uint8_t kFirmEnd = 0x00, kSharedPieces = 0x40, kGroupMark = 0x80, kLastGroupMark = 0xC0;
 constexpr int kGroupMarksToStop = 2;
@@ -163,9 +163,11 @@ void Zip4ReverseLookup::WalkHoldouts(std::uint8_t district, std::uint32_t bin, s
     if ((flags & kRoomLow) == 0) hasDefault = 'Y';
     rangeParity_ = ' ';
     if ((flags & (kRoomLow | kRoomHigh)) != 0) rangeParity_ = zip4walk::ParityOfBits(flags, 0x80, 0x40, ' ');
-    const std::uint32_t lower = DecodeHoldout(offset, flags);
+    // The root's add-on is the low end of the holdout's add-ons; the detail's
+    // add-on high, when present, the high end.
+    const std::uint32_t high = DecodeHoldout(offset, flags);
     if (failed_) return;
-    const bool match = addOn == addOn_ || (addOn > addOn_ && (flags & kLowerAddOn) != 0 && lower < addOn_);
+    const bool match = addOn == addOn_ || (addOn < addOn_ && (flags & kAddOnHigh) != 0 && addOn_ <= high);
     if (!match) continue;
     current_.SetRoomOddEvenFlag(rangeParity_);
     if ((flags & kFirmRoot) != 0) {
@@ -191,9 +193,9 @@ std::uint16_t Zip4ReverseLookup::DecodeHoldout(std::uint32_t offset, std::uint8_
   roomLow_.clear();
   roomHigh_.clear();
   roomDesignator_.clear();
-  std::uint16_t lower = 0;
+  std::uint16_t high = 0;
   const std::int64_t at = std::int64_t{bin_->holdoutDetail} + offset;
-  if (flags & (kRoomLow | kRoomHigh | kLowerAddOn | kDesignator)) {
+  if (flags & (kRoomLow | kRoomHigh | kAddOnHigh | kDesignator)) {
     if (BlockAt(at, 1) == nullptr) {
       Fail();
       return 0;
@@ -203,18 +205,18 @@ std::uint16_t Zip4ReverseLookup::DecodeHoldout(std::uint32_t offset, std::uint8_
   std::size_t pos = 0;
   if ((flags & kRoomLow) != 0) pos += DecodeNibbleText(detail.subspan(pos), roomLow_);
   if ((flags & kRoomHigh) != 0) pos += DecodeNibbleText(detail.subspan(std::min(pos, detail.size())), roomHigh_);
-  if ((flags & kLowerAddOn) != 0) {
+  if ((flags & kAddOnHigh) != 0) {
     if (pos + 2 > detail.size()) {
       Fail();
       return 0;
     }
-    lower = static_cast<std::uint16_t>(zip4walk::Big16(detail.data() + pos));
+    high = static_cast<std::uint16_t>(zip4walk::Big16(detail.data() + pos));
     pos += 2;
   }
   if ((flags & kDesignator) != 0) {
     if (pos >= detail.size()) {
       Fail();
-      return lower;
+      return high;
     }
     const std::uint8_t byte = detail[pos];
     const char* text = nullptr;
@@ -226,7 +228,7 @@ std::uint16_t Zip4ReverseLookup::DecodeHoldout(std::uint32_t offset, std::uint8_
       roomDesignator_ = aligned;
     }
   }
-  return lower;
+  return high;
 }
 
 void Zip4ReverseLookup::FindFirmName(std::uint32_t holdoutOffset) {

@@ -6,6 +6,7 @@
 
 #include "database/access/directory_words.h"
 #include "database/access/location_entries.h"
+#include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
@@ -276,12 +277,13 @@ void Zip4ReverseLookup::WalkGeneralDelivery(std::uint8_t district) {
   AmsDatabase::GetGeneralDeliveryKey(key, Zip());
   if (!key.empty()) {
     current_.SetLastLineKey(key);
-    std::uint8_t packed[kLastLineKeyCharacters] = {};
-    for (std::size_t i = 0; i < kLastLineKeyCharacters && i < key.size(); ++i)
-      packed[i] = EncodeDirectoryCharacter(static_cast<unsigned char>(key[i]));
-    PackSixBitCodes(packed);
+    // The key's characters are packed as they stand, the way a city's key
+    // is stored (a letter by its place in the alphabet, a digit as itself).
+    PackedCode packed;
+    packed.Init(key.c_str(), 0);
+    packed.Pack(packed.code);
     std::int32_t city = -1, state = -1;
-    if (AmsDatabase::FindZipCityByKey(Zip(), packed, &city, &state) == 0) {
+    if (AmsDatabase::FindZipCityByKey(Zip(), packed.code, &city, &state) == 0) {
       std::string name;
       if (AmsDatabase::GetStateCityName(city, state, name)) current_.SetCityName(name);
       cityText_ = current_.CityName;

@@ -114,6 +114,8 @@ class Zip4ReverseLookup {
   // The bins.
   void WalkRangeRecords(std::uint8_t district, std::uint32_t bin, std::uint32_t count, std::uint8_t sector);
   void WalkHoldouts(std::uint8_t district, std::uint32_t bin, std::uint32_t count);
+  // Fills the room texts and the designator of a holdout's detail and
+  // answers its add-on high (0 when it has none).
   std::uint16_t DecodeHoldout(std::uint32_t offset, std::uint8_t flags);
   void FindFirmName(std::uint32_t holdoutOffset);
   bool FirmEntryNames(std::uint32_t entry, std::uint32_t holdoutOffset, int fd);

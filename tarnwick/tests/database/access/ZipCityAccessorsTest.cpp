@@ -185,6 +185,23 @@ TEST(ZipCityAccessorsTest, WithoutOptionZeroTheRouteFlagComesFromTheRouteIndex) 
   EXPECT_EQ(count, 0);
 }
 
+// ZIP Code 0 is no ZIP Code, whatever word the directory holds at its
+// place: every accessor answers as for one beyond 99999.
+TEST(ZipCityAccessorsTest, ZipCodeZeroIsNone) {
+  DirectoryDescription d = Cities();
+  d.zips.push_back({.zip = 0, .cities = {{0, 0, 0, 0}}, .flags = 0x50});
+  const WrittenImages images(d);
+  for (const std::int32_t zip : {0, 100000}) {
+    SCOPED_TRACE(zip);
+    EXPECT_EQ(AmsDatabase::IsZipOnFile(zip), 0);
+    EXPECT_EQ(IsZipFlag40(zip), 0);
+    EXPECT_EQ(IsZipFlag10(zip), 0);
+    EXPECT_EQ(HasZipEntry(zip), -1);
+    RecordLocator records[10];
+    EXPECT_EQ(AmsDatabase::GetZipCities(zip, kAnyState, records, 10), -2);
+  }
+}
+
 TEST(ZipCityAccessorsTest, CitiesOfAZip) {
   const WrittenImages images(Cities());
   struct Case {

@@ -88,7 +88,8 @@ std::vector<LookupCase> CasesWithoutCounty() {
       // table lists its range.
       {1235, kReverseLookupOne, {"Street|MAIN|0000000201-0000000299|O|-|| ||-|" + r + "|07|B|D|Y"}},
       // Holdouts: without a room, a firm, rooms with their default and the
-      // keyword of their designator, a lower add-on.
+      // keyword of their designator, an add-on range 1241-1245 (both ends
+      // its own).
       {1236, kReverseLookupBareHighrise, {"Highrise|MAIN|0000000300-0000000300| |-|| ||-|" + r + "|07|B|D| "}},
       // A firm, and a street range of the same add-on after it: the range is
       // a street again, without the firm's name.
@@ -97,7 +98,7 @@ std::vector<LookupCase> CasesWithoutCounty() {
         "Street|MAIN|0000000400-0000000498|E|-|| ||-|" + r + "|07|B|D| "}},
       {1238, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000005-00000009|APT|N||-|" + r + "|07|B|D| "}},
       {1239, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000007-||Y||-|" + r + "|07|B|D| "}},
-      {1241, kReverseLookupCleared, {}},
+      {1241, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000012-||Y||-|" + r + "|07|B|D| "}},
       {1243, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000012-||Y||-|" + r + "|07|B|D| "}},
       {1245, kReverseLookupOne, {"Highrise|MAIN|0000000300-0000000300| |00000012-||Y||-|" + r + "|07|B|D| "}},
       {1246, kReverseLookupCleared, {}},

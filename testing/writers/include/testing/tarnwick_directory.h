@@ -4,7 +4,8 @@
 // character; "*ABCDEFGHI******&JKLMNOPQR=$ ***-/STUVWXYZ*.***?0123456789*#**<>"
 // read by code, code 28 the blank), names stored as a length byte and their
 // codes last character first, counted six-bit texts (the count in the high
-// nibble, the codes following from bit 3), five-byte packed keys, text
+// nibble, the codes following from bit 3), five-byte packed keys (whose
+// letters and digits have codes of their own: A-Z 1-26, 0-9 48-57), text
 // blocks, the street-name lists of a ZIP Code and the street reference
 // index.
 
@@ -26,7 +27,11 @@ std::vector<std::uint8_t> TarnwickStoredCodes(const std::vector<std::uint8_t>& c
 std::vector<std::uint8_t> TarnwickStoredName(std::string_view name);
 // A counted six-bit text of at most 15 characters, in the bytes it takes.
 std::vector<std::uint8_t> TarnwickCountedText(std::string_view text);
-// Six characters packed into five bytes, the first code highest.
+// The code of a key character: a capital letter its place in the alphabet
+// (A 1 to Z 26), a digit its ASCII value (48 to 57), the blank of an empty
+// key 28; std::invalid_argument for any other character.
+std::uint8_t TarnwickKeyCode(char c);
+// Six key characters packed into five bytes, the first code highest.
 std::vector<std::uint8_t> TarnwickPackedKey(std::string_view sixCharacters);
 // A text block: the marker, then each text's names, each text closed by a
 // zero byte, and a closing marker when asked.
