@@ -15,6 +15,8 @@
 #include "sample_lookup_engine.h"
 #include "support/fixed_text.h"
 #include "testing/directory_writer.h"
+#include "testing/sample_data.h"
+#include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {
 namespace {
