@@ -158,7 +158,7 @@ void StreetCandidateMatcher::AddRecordCandidate(const DecodedStreetRecord& recor
   const std::string first = MatcherNameText(record.firstName);
   const std::string second = MatcherNameText(record.secondName);
   const std::size_t existing = choices.size();
-  for (std::size_t i = 0; i < existing; ++i) {
+  for (std::size_t i = 0; i < existing && choices.size() < kChoiceCapacity; ++i) {
     if (choices[i].text == first) continue;
     StreetChoice made;
     made.text = choices[i].text + first;

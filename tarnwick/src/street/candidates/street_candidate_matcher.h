@@ -73,7 +73,13 @@ class StreetCandidateMatcher {
   void RemoveLongChoices();
   // Removes the choices made from street records.
   void RemoveRecordChoices();
-  // Extends every choice whose text is not the record's first name with it.
+  // The most choices the list holds. A walk over range entries extends the
+  // list once per matching entry, every extension copying every choice:
+  // the list stops growing when full, so that a record of many matching
+  // entries costs time in step with its entries and no more room.
+  static constexpr std::size_t kChoiceCapacity = 64;
+  // Extends every choice whose text is not the record's first name with it,
+  // while the list has room (kChoiceCapacity).
   void AddRecordCandidate(const DecodedStreetRecord& record);
   // Makes a choice from the record alone.
   void AddRecordCandidateSimple(const DecodedStreetRecord& record);

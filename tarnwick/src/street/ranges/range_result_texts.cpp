@@ -194,6 +194,54 @@ std::string NumericNumberText(std::uint32_t value, std::span<const std::uint8_t>
   return text;
 }
 
+// The characters position n of a reading stands for, in reading order:
+// one, or each alternative of a run.
+std::string PositionAlternatives(const std::uint8_t* reading, int n) {
+  std::string out;
+  const int offset = PackedPositionOffset(reading, n);
+  const int width = PackedPositionWidth(reading, offset);
+  if (width == 0 || reading[offset] == 0) return out;
+  if (width == 1) return std::string(1, InputCodeChar(reading[offset]));
+  for (int k = offset; k < offset + width; ++k) out.push_back(InputCodeChar(reading[k] & kPackedAlternativeCode));
+  return out;
+}
+
+// The output number of an input a range of several runs took: where the
+// two bounds agree the range's own character, where they differ the
+// input's first reading (letter readings, then digit readings) that lies
+// between them, else its first letter reading. An input of another length
+// than the bounds, or whose letter stands first, keeps its first letter
+// readings. At most 10 characters.
+std::string ComposeOutputNumber(const WorkText& low, const WorkText& high, bool letterRunFirst,
+                                const StreetSearchInput& input) {
+  const int positions = std::min(input.positionCount, kMostTextCharacters);
+  const bool aligned = !letterRunFirst && low.length == positions && high.length == positions;
+  std::string text;
+  for (int n = 0; n < positions; ++n) {
+    const std::string letters = PositionAlternatives(input.textReadings.data(), n);
+    if (!aligned) {
+      if (!letters.empty()) text.push_back(letters.front());
+      continue;
+    }
+    const char lo = low.chars[static_cast<std::size_t>(n)];
+    const char hi = high.chars[static_cast<std::size_t>(n)];
+    if (lo == hi) {
+      text.push_back(lo);
+      continue;
+    }
+    const std::string readings = letters + PositionAlternatives(input.textDigitReadings.data(), n);
+    const auto between = std::find_if(readings.begin(), readings.end(), [&](char c) {
+      return std::min(lo, hi) <= c && c <= std::max(lo, hi);
+    });
+    if (between != readings.end()) {
+      text.push_back(*between);
+    } else if (!letters.empty()) {
+      text.push_back(letters.front());
+    }
+  }
+  return text;
+}
+
 std::int32_t DeliveryPointOfValue(std::uint32_t value, int pattern, const TextRangeMatchState& state,
                                   int positions, int trailing) {
   std::uint32_t f = 0x99;
@@ -245,6 +293,9 @@ RangeResultTexts BuildRangeResultTexts(std::span<const std::uint8_t> entry, std:
       if (c != 0) text.push_back(c);
     }
     out.numberText = text;
+  } else if (pattern >= 3 && pattern <= 5) {
+    if (state.hyphenBound == 0 || input.suffixPresent != 0)
+      out.numberText = ComposeOutputNumber(low, high, state.letterRunFirst != 0, input);
   } else if (pattern < 1 || pattern > 5) {
     out.numberText = std::string();
   }

@@ -2,7 +2,8 @@
 // What the engine reports about an accepted type-2 range: the low and high
 // primary-number texts of the matched range (narrowed to a secondary-list
 // entry's ends and to the range's parity), the output number text of the
-// input for numeric and letters-only bounds, and the delivery point.
+// input (for bounds of several runs composed from the range texts and the
+// input's readings), and the delivery point.
 
 #include <array>
 #include <cstdint>

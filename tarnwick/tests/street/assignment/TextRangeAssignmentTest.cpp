@@ -4,7 +4,9 @@
 // and the reading cursor after a pass that found nothing.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "text_number_readings.h"
 #include "text_range_fixture.h"
 #include "zip4_assignment_fixture.h"
 
@@ -274,6 +278,70 @@ TEST(TextRangeAssignmentTest, TheThirdFormTriesTheNumbersFirstPartWithTheRestAsA
   EXPECT_EQ(streets.Assign(kFiveHundreds, detail, input, &cursor), kNoZip4);
   EXPECT_TRUE(streets.engine.CandidateMatcher().choices.empty());
   EXPECT_EQ(input.positionCount, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A record of n text ranges that all take 125B: each match extends the
+// street choices with the number's letter. The list stays within its room
+// and the answer is the one of a record of two such ranges, however many
+// entries match; a walk over thousands of them ends as one over a few.
+TEST(TextRangeAssignmentTest, ARecordOfManyMatchingEntriesKeepsTheChoicesWithinTheirRoom) {
+  const auto assign = [](std::size_t n) {
+    std::vector<testkit::StreetGrossRange> ranges(n, TextRangeOf("100", "199", 0x0101));
+    AssignmentStreets streets(tarnwicktest::AssignmentDirectory({TextRangeRecord(ranges)}));
+    StreetCandidateMatcher& matcher = streets.engine.CandidateMatcher();
+    matcher.ClearCandidates();
+    DecodedStreetRecord street;
+    std::snprintf(street.firstName, sizeof street.firstName, "MAIN");
+    std::snprintf(street.secondName, sizeof street.secondName, "MAIN");
+    street.length = 4;
+    matcher.AddRecordCandidateSimple(street);
+    StreetRecordDetail detail;
+    StreetSearchInput input = ScannedNumber("125B");
+    const int result = streets.Assign(0, detail, input);
+    EXPECT_LE(matcher.choices.size(), StreetCandidateMatcher::kChoiceCapacity) << n;
+    return std::pair{result, detail.addOn};
+  };
+  const std::pair<int, std::uint32_t> two = assign(2);
+  for (const std::size_t n : {8u, 64u, 3000u}) EXPECT_EQ(assign(n), two) << n;
+}
+
+}  // namespace
+namespace {
+
+// A range of several runs gives the output number from its bounds: their
+// common characters as filed, the varying ones from the input's reading
+// that lies between the bounds (a doubtful position written in brackets,
+// its readings in order).
+TEST(TextRangeAssignmentTest, ARangeOfSeveralRunsComposesTheOutputNumberFromItsBounds) {
+  AssignmentStreets streets(TextStreets());
+  const struct {
+    TextStreet street;
+    const char* number;
+    const char* readings;  // the letter readings written over the scanned ones; null keeps them
+    const char* text;
+  } cases[] = {
+      {kSuffixed, "12C", nullptr, "12C"},
+      {kSuffixed, "12C", "12[GC]", "12C"},
+      {kSuffixed, "12C", "[I1]2C", "12C"},
+      {kLetterAndDigit, "5C", nullptr, "5C"},
+      {kLetterAndDigit, "5C", "[S5]C", "5C"},
+      {kHyphenated, "120-15", nullptr, "120-15"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.number) + " " + (c.readings != nullptr ? c.readings : "");
+    StreetRecordDetail detail;
+    StreetSearchInput input = ScannedNumber(c.number);
+    if (c.readings != nullptr) {
+      input.textReadings = {};
+      tarnwicktest::WriteReading(c.readings, input.textReadings.data());
+    }
+    ASSERT_EQ(streets.Assign(c.street, detail, input), kZip4FromRange) << name;
+    EXPECT_STREQ(input.numberText.data(), c.text) << name;
+  }
 }
 
 }  // namespace

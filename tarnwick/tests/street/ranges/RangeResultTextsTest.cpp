@@ -98,8 +98,10 @@ TEST(RangeResultTextsTest, OutputNumberTextsAndDeliveryPoints) {
       {"12C", "10", "19", 1, 0x12, 0, 0, 0, "", "12C", 12},
       {"AC", "AA", "AZ", 2, 0x99, 0, 0, 0, "", "AC", 99},
       {"A", "-A", "-Z", 2, 0x0, 0, 0, 1, "", "0", 0},
-      {"12C", "12A", "12F", 5, 0x12, 0, 0, 0, "", nullptr, 12},
-      {"N150", "N100", "N199", 3, 0x150, 0, 0, 0, "", nullptr, 50},
+      // Several runs: composed from the bounds and the readings, unless
+      // both bounds held a hyphen and the input marks no suffix.
+      {"12C", "12A", "12F", 5, 0x12, 0, 0, 0, "", "12C", 12},
+      {"N150", "N100", "N199", 3, 0x150, 0, 0, 0, "", "N150", 50},
       {"N150", "N100", "N199", 3, 0x150, 0, 0, 1, "", nullptr, 99},
   };
   for (const auto& c : cases) {
