@@ -13,6 +13,8 @@
 
 #include "BatchTaskTestSupport.h"
 #include "testing/corpus_lot_rdi.h"
+#include "testing/geocode_cas.h"
+#include "testing/sample_data_set.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ using USImplementation::USBatchImp;
 namespace ErrorType = ErrorHandling::ErrorType;
 
 constexpr const char* kOutputs =
-    "FLD_ZIPCODE|FLD_DPC|FLD_CARRIER_ROUTE|FLD_ERRORCODE|FLD_DPV_INDICATOR|FLD_LOT_NUMBER|FLD_IS_RESIDENCE";
+    "FLD_ZIPCODE|FLD_DPC|FLD_CARRIER_ROUTE|FLD_ERRORCODE|FLD_DPV_INDICATOR|FLD_LOT_NUMBER|FLD_IS_RESIDENCE|"
+    "FLD_GEOCODE_LATITUDE";
 
 enum class Damage { Missing, Empty, CutAt8, CutAtHalf, OneByteShort, HeadByte, RecordByte };
 
@@ -55,38 +58,52 @@ struct SetRun {
   std::string answers;
 };
 
-// The set with ELot.cas and the RDI filters, the file damaged when one is
-// named, validated and run over every corpus address.
-SetRun RunSet(const char* file, Damage damage) {
-  batchtest::BatchData data;
-  EXPECT_TRUE(data.configured);
-  testkit::WriteCorpusLotAndRdi(data.dir, "data", data.corpus, {"627041002"});
-  if (file != nullptr) {
-    const std::string path = data.folder + "/" + file;
-    const std::optional<std::string> bytes = Damaged(testkit::ReadFile(path), damage);
-    if (bytes) {
-      data.dir.WriteFile(std::string("data/") + file, *bytes);
-    } else {
-      std::filesystem::remove(path);
+// The set with ELot.cas, the RDI filters and Geocode.cas beside the batch's
+// files, and its corpus addresses as records.
+struct DamageSet {
+  DamageSet() {
+    testkit::WriteCorpusLotAndRdi(data.dir, "data", data.corpus, {"627041002"});
+    data.dir.WriteFile("data/Geocode.cas", testkit::geocode::WriteGeocodeFile(testkit::geocode::FileOfRecords(
+                                               testkit::SampleGeoRecords(data.corpus))));
+    for (const auto& address : data.corpus.addresses) {
+      if (!records.empty()) records += '/';
+      records += address.line1 + (address.line2.empty() ? "" : " " + address.line2) + "|" + address.lastLine;
     }
   }
+
+  // A new task validated over the set with the file damaged (none: whole)
+  // and run over the records; the file is whole again afterwards.
+  SetRun Run(const char* file, Damage damage) {
+    std::string kept;
+    const std::string path = file != nullptr ? data.folder + "/" + file : std::string();
+    if (file != nullptr) {
+      kept = testkit::ReadFile(path);
+      const std::optional<std::string> bytes = Damaged(kept, damage);
+      if (bytes) {
+        data.dir.WriteFile(std::string("data/") + file, *bytes);
+      } else {
+        std::filesystem::remove(path);
+      }
+    }
+    SetRun run;
+    {
+      USBatchImp task;
+      batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", kOutputs,
+                           static_cast<int>(data.corpus.addresses.size()));
+      EXPECT_FALSE(task.SetPropertyImp(251, VokraVariant(1)).IsError());
+      run.validated = task.ValidateProperties();
+      if (!run.validated.IsError()) {
+        run.answers = records;
+        EXPECT_EQ(task.UpdateText(run.answers), 0);
+      }
+    }
+    if (file != nullptr) data.dir.WriteFile(std::string("data/") + file, kept);
+    return run;
+  }
+
+  batchtest::BatchData data;
   std::string records;
-  for (const auto& address : data.corpus.addresses) {
-    if (!records.empty()) records += '/';
-    records += address.line1 + (address.line2.empty() ? "" : " " + address.line2) + "|" + address.lastLine;
-  }
-  USBatchImp task;
-  batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", kOutputs,
-                       static_cast<int>(data.corpus.addresses.size()));
-  EXPECT_FALSE(task.SetPropertyImp(251, VokraVariant(1)).IsError());
-  SetRun run;
-  run.validated = task.ValidateProperties();
-  if (!run.validated.IsError()) {
-    run.answers = records;
-    EXPECT_EQ(task.UpdateText(run.answers), 0);
-  }
-  return run;
-}
+};
 
 struct Case {
   const char* file;
@@ -155,15 +172,25 @@ const Case kCases[] = {
     {"RTS.hs11", Damage::OneByteShort, Answers::Refused, kCorrupt, "RTS.hs11 has been corrupted."},
     {"RTS.hs11", Damage::HeadByte, Answers::Unchecked, 0, ""},
     {"RTS.hs11", Damage::RecordByte, Answers::Unchecked, 0, ""},
+    {"Geocode.cas", Damage::Missing, Answers::Refused, kMissing, "Can not find \"Geocode.cas\" in the directory "},
+    {"Geocode.cas", Damage::Empty, Answers::Refused, kCorrupt, "Geocode.cas can not be read."},
+    {"Geocode.cas", Damage::CutAt8, Answers::Refused, kCorrupt, "Geocode.cas has been corrupted."},
+    {"Geocode.cas", Damage::CutAtHalf, Answers::Refused, kCorrupt, "Geocode.cas has been corrupted."},
+    {"Geocode.cas", Damage::OneByteShort, Answers::Refused, kCorrupt, "Geocode.cas has been corrupted."},
+    {"Geocode.cas", Damage::HeadByte, Answers::Refused, kCorrupt, "Geocode.cas can not be read."},
+    // Pages carry no checksum.
+    {"Geocode.cas", Damage::RecordByte, Answers::Unchecked, 0, ""},
 };
 
 TEST(BatchDataDamageTest, ADamagedDataFileIsRefusedByNameOrAnswersAsTheWholeOne) {
-  const SetRun whole = RunSet(nullptr, Damage::Missing);
+  DamageSet set;
+  ASSERT_TRUE(set.data.configured);
+  const SetRun whole = set.Run(nullptr, Damage::Missing);
   ASSERT_FALSE(whole.validated.IsError()) << whole.validated.message;
-  ASSERT_NE(whole.answers.find("|A1002|0/"), std::string::npos) << whole.answers;
+  ASSERT_NE(whole.answers.find("|A1002|0|"), std::string::npos) << whole.answers;
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.file) + ", damage " + std::to_string(static_cast<int>(c.damage)));
-    const SetRun run = RunSet(c.file, c.damage);
+    const SetRun run = set.Run(c.file, c.damage);
     if (c.answers == Answers::Refused) {
       EXPECT_EQ(run.validated.type, c.type) << run.validated.message;
       EXPECT_EQ(run.validated.message.rfind(c.message, 0), 0u) << run.validated.message;
