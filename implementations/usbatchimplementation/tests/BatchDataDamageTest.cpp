@@ -58,13 +58,16 @@ struct SetRun {
   std::string answers;
 };
 
-// The set with ELot.cas, the RDI filters and Geocode.cas beside the batch's
-// files, and its corpus addresses as records.
+// The set with ELot.cas, the RDI filters, Geocode.cas and DSF.cas beside the
+// batch's files, and its corpus addresses as records.
 struct DamageSet {
   DamageSet() {
     testkit::WriteCorpusLotAndRdi(data.dir, "data", data.corpus, {"627041002"});
     data.dir.WriteFile("data/Geocode.cas", testkit::geocode::WriteGeocodeFile(testkit::geocode::FileOfRecords(
                                                testkit::SampleGeoRecords(data.corpus))));
+    testkit::DpvCas dsf = testkit::BuildStreetCorpusDpv(data.corpus);
+    dsf.kind = "SDSF";
+    data.dir.WriteFile("data/DSF.cas", testkit::WriteDpvCas(dsf).bytes);
     for (const auto& address : data.corpus.addresses) {
       if (!records.empty()) records += '/';
       records += address.line1 + (address.line2.empty() ? "" : " " + address.line2) + "|" + address.lastLine;
@@ -91,6 +94,7 @@ struct DamageSet {
       batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", kOutputs,
                            static_cast<int>(data.corpus.addresses.size()));
       EXPECT_FALSE(task.SetPropertyImp(251, VokraVariant(1)).IsError());
+      EXPECT_FALSE(task.SetPropertyImp(7183, VokraVariant(true)).IsError());  // DSF2 beside DPV
       run.validated = task.ValidateProperties();
       if (!run.validated.IsError()) {
         run.answers = records;
@@ -132,6 +136,15 @@ const Case kCases[] = {
      "Unknown code number encountered in DPV.cas: "},
     {"DPV.cas", Damage::HeadByte, Answers::Refused, kCorrupt, "DPV.cas: Invalid version number"},
     {"DPV.cas", Damage::RecordByte, Answers::AsWhole, 0, ""},
+    {"DSF.cas", Damage::Missing, Answers::Refused, kMissing, "Can not find \"DSF.cas\" in the directory "},
+    {"DSF.cas", Damage::Empty, Answers::Refused, kCorrupt, "DSF.cas: Invalid version number"},
+    {"DSF.cas", Damage::CutAt8, Answers::Refused, kCorrupt, "DSF.cas: Invalid version number"},
+    {"DSF.cas", Damage::CutAtHalf, Answers::Refused, kCorrupt, "DSF.cas has been corrupted."},
+    // The reader's text names DPV.cas for either file; the lead names the one refused.
+    {"DSF.cas", Damage::OneByteShort, Answers::Refused, ErrorType::UnknownValue,
+     "DSF.cas: Unknown code number encountered in DPV.cas: "},
+    {"DSF.cas", Damage::HeadByte, Answers::Refused, kCorrupt, "DSF.cas: Invalid version number"},
+    {"DSF.cas", Damage::RecordByte, Answers::AsWhole, 0, ""},
     {"LACSLink.cas", Damage::Missing, Answers::Refused, kMissing, "Can not find \"LACSLink.cas\" in the directory "},
     {"LACSLink.cas", Damage::Empty, Answers::Refused, kCorrupt, "LACSLink.cas has been corrupted."},
     {"LACSLink.cas", Damage::CutAt8, Answers::Refused, kCorrupt, "LACSLink.cas has been corrupted."},
