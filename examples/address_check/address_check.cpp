@@ -19,7 +19,9 @@
 // OUT. LIST is field names separated by commas; the delimiters are one
 // character, "tab", "lf", "cr" or a byte value (defaults: tab and lf). A
 // refused record is named on standard error by its line, the others are
-// written, and the exit status is then 1.
+// written, and the exit status is then 1. FLD_LOT_NUMBER can be asked for
+// when DIR holds ELot.cas, FLD_IS_RESIDENCE when it holds RTS.hs9 and
+// RTS.hs11; without them the field is named with the files it needs.
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sample_folder.h"
@@ -18,6 +20,46 @@
 namespace {
 
 constexpr std::size_t kProgressEvery = 10000;
+constexpr int kCertifyFlag = 251;
+
+// The fields that need a product's files, and those files.
+struct ProductField {
+  const char* field;
+  std::vector<const char*> files;
+};
+const ProductField kProductFields[] = {
+    {"FLD_LOT_NUMBER", {"ELot.cas"}},
+    {"FLD_IS_RESIDENCE", {"RTS.hs9", "RTS.hs11"}},
+};
+
+bool FileInFolder(const std::string& folder, const char* name) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder + "/" + name, error);
+}
+
+bool ListHasField(const std::string& names, const char* field) {
+  const std::string list = "," + names + ",";
+  return list.find("," + std::string(field) + ",") != std::string::npos;
+}
+
+// A field of the output list whose product files the folder lacks, named
+// with what it needs; empty when every product field asked for has them.
+std::string MissingProductNote(const std::string& folder, const std::string& outputFields) {
+  for (const ProductField& product : kProductFields) {
+    if (!ListHasField(outputFields, product.field)) continue;
+    std::string needed;
+    std::string lacked;
+    for (std::size_t i = 0; i < product.files.size(); ++i) {
+      const char* name = product.files[i];
+      needed += (i == 0 ? "" : " and ") + std::string(name);
+      if (!FileInFolder(folder, name)) lacked += (lacked.empty() ? "" : ", ") + std::string(name);
+    }
+    if (!lacked.empty()) {
+      return std::string(product.field) + " needs " + needed + ", which " + folder + " lacks (" + lacked + ")";
+    }
+  }
+  return std::string();
+}
 
 std::vector<std::string> SplitRecords(const std::string& text, char delimiter) {
   std::vector<std::string> records;
@@ -100,7 +142,7 @@ std::unique_ptr<ITolvaneBatch> CreateBatch(void* library, const std::string& dat
   return batch;
 }
 
-bool SetUp(ITolvaneBatch& batch, const BatchOptions& options) {
+bool SetUp(ITolvaneBatch& batch, const std::string& dataFolder, const BatchOptions& options) {
   const std::string inputs = FieldList(options.inputFields, options.fieldDelimiter);
   const std::string outputs = FieldList(options.outputFields, options.fieldDelimiter);
   const int steps[] = {
@@ -110,6 +152,9 @@ bool SetUp(ITolvaneBatch& batch, const BatchOptions& options) {
       batch.SetIntProperty(202, options.capacity),
       batch.SetStringProperty(200, inputs.c_str()),
       batch.SetStringProperty(201, outputs.c_str()),
+      // With ELot.cas the LOT number is given whatever the input fields:
+      // every record is matched anew, as those of this host always are.
+      batch.SetIntProperty(kCertifyFlag, FileInFolder(dataFolder, "ELot.cas") ? 1 : 0),
   };
   for (int step : steps) {
     if (step != 0) {
@@ -167,12 +212,17 @@ int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& o
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<std::string> records = SplitRecords(text, options.recordDelimiter);
+  const std::string productNote = MissingProductNote(dataFolder, options.outputFields);
+  if (!productNote.empty()) {
+    std::fprintf(stderr, "%s\n", productNote.c_str());
+    return 2;
+  }
   std::unique_ptr<ITolvaneBatch> batch = CreateBatch(library, dataFolder);
   if (!batch) {
     std::fprintf(stderr, "the engine could not be configured; see the log in %s\n", dataFolder.c_str());
     return 2;
   }
-  if (!SetUp(*batch, options)) {
+  if (!SetUp(*batch, dataFolder, options)) {
     const std::string note = MissingFilesNote(dataFolder);
     if (!note.empty()) std::fprintf(stderr, "%s\n", note.substr(2).c_str());
     return 2;

@@ -36,5 +36,7 @@ bool ParseDelimiter(const std::string& text, char& out);
 // each refused one is named on standard error by its line (its number in the
 // input) with what is wrong with it. 0 when every record was written; 1 when
 // some were refused (the others are written); 2 when the batch could not run
-// (with a message on standard error).
+// (with a message on standard error), among them an output field of a
+// product whose files the data folder lacks. With ELot.cas in the folder the
+// LOT number is given without the carrier route among the input fields.
 int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& options);

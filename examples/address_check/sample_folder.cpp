@@ -2,16 +2,35 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
 
+#include "testing/corpus_lot_rdi.h"
+#include "testing/elot_cas.h"
+#include "testing/rdi_files.h"
 #include "testing/sample_data_set.h"
+#include "testing/sha256.h"
 
 namespace {
 
 constexpr const char* kSampleFiles[] = {"Address.cas", "DPV.cas", "SuiteLink.cas", "LACSLink.cas"};
+
+// ELot.cas over the set's routes, and the RDI filters: RTS.hs9 lists the
+// ZIP+4 codes of the set's firms, RTS.hs11 none.
+void WriteLotAndRdi(const std::string& folder, const testkit::StreetCorpus& corpus) {
+  testkit::SampleWriteFile(folder + "/ELot.cas", testkit::WriteELotCas(testkit::CorpusELotCas(corpus)).bytes);
+  std::vector<std::array<std::uint8_t, 32>> firms;
+  for (const auto& address : corpus.addresses) {
+    if (address.recordType == 'F') firms.push_back(testkit::Sha256(address.zip + address.addOn));
+  }
+  testkit::SampleWriteFile(folder + "/RTS.hs9", testkit::WriteRdiFilter(testkit::kCorpusRdiFilterSize, firms));
+  testkit::SampleWriteFile(folder + "/RTS.hs11", testkit::WriteRdiFilter(testkit::kCorpusRdiFilterSize, {}));
+}
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -33,7 +52,8 @@ void WriteSampleData(const std::string& folder, std::size_t streets) {
   marker << "The sample data set of address_check, which writes it anew when a file of it is missing.\n";
   marker.close();
   if (!marker) throw std::runtime_error("cannot write into " + folder);
-  testkit::WriteSampleDataSet(folder, streets);
+  const testkit::SampleDataSet set = testkit::WriteSampleDataSet(folder, streets);
+  WriteLotAndRdi(folder, set.corpus);
 }
 
 std::vector<std::string> MissingDataFiles(const std::string& folder) {

@@ -17,8 +17,9 @@ inline constexpr const char* kSampleMarker = "address_check_sample_set";
 bool SampleDataWanted(const std::string& folder);
 
 // Creates the folder, leaves the marker and writes the sample set (streets
-// generated beyond the fixed ones) into it; raises std::runtime_error when
-// the folder or the marker cannot be made.
+// generated beyond the fixed ones) into it, with ELot.cas and the RDI files
+// RTS.hs9 (the ZIP+4 codes of the set's firms) and RTS.hs11; raises
+// std::runtime_error when the folder or the marker cannot be made.
 void WriteSampleData(const std::string& folder, std::size_t streets);
 
 // The files of the sample set that the folder lacks, in the order

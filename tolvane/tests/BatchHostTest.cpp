@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,61 @@ TEST(BatchHostTest, UpdateReturnsZeroWithItsRecordsOrTheErrorTypeWithout) {
   EXPECT_EQ(batch->EndTask(), 0);
   EXPECT_FALSE(batch->IsPrepared());
   EXPECT_EQ(RunUpdate(*batch, record).first, 5);
+}
+
+// The first value of the counter list (270) is the release date of the
+// address data that the validation recorded, as the low 32 bits of its local
+// midnight. The release dates of the products in use are read after it: a
+// product whose head cannot give one fails the validation, the address
+// date already recorded; an address release date that is no date fails it
+// as an unexpected error.
+TEST(BatchHostTest, ValidationRecordsTheDataReleaseDateInTheCounterList) {
+  std::tm midnight{};
+  midnight.tm_year = 2024 - 1900;
+  midnight.tm_mon = 5 - 1;
+  midnight.tm_mday = 15;
+  midnight.tm_isdst = -1;
+  const std::string addressDate = std::to_string(static_cast<std::int32_t>(std::mktime(&midnight)));
+  struct Case {
+    const char* name;
+    const char* misLength;  // the data file whose head names a wrong length, or none
+    bool badAddressDate;
+    int validated;
+    std::string firstValue;
+  };
+  const Case cases[] = {
+      {"whole data", nullptr, false, 0, addressDate},
+      {"DPV head", "DPV.cas", false, 8, addressDate},
+      {"LACSLink head", "LACSLink.cas", false, 8, addressDate},
+      {"SuiteLink head", "SuiteLink.cas", false, 8, addressDate},
+      {"address release month 13", nullptr, true, 11, "0"},
+  };
+  BatchHost host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    singlehost::SingleHostData data(true);
+    if (c.misLength != nullptr) {
+      std::string bytes = testkit::ReadFile(data.folder + "/" + c.misLength);
+      ASSERT_GT(bytes.size(), 16u);
+      ++bytes[12];  // the low byte of the head's length word
+      data.dir.WriteFile(std::string("data/") + c.misLength, bytes);
+    }
+    if (c.badAddressDate) {
+      testkit::AddressCas cas = data.corpus.cas;
+      cas.releaseDate = testkit::PackedDate{2024, 13, 15};
+      data.dir.WriteFile("data/Address.cas", testkit::WriteAddressCas(cas).bytes);
+    }
+    auto batch = host.Batch(data.folder, data.logs);
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->PrepareTask(), 0);
+    ASSERT_EQ(batch->SetStringProperty(200, "FLD_ADDRESSLINE1\tFLD_LASTLINE"), 0);
+    ASSERT_EQ(batch->SetStringProperty(201, "FLD_ZIPCODE"), 0);
+    EXPECT_EQ(batch->ValidateProperties(), c.validated);
+    IKvString* counters = nullptr;
+    ASSERT_EQ(batch->GetStringProperty(270, &counters), 0);
+    const std::string list = Take(counters);
+    EXPECT_EQ(list.substr(0, list.find(',')), "\"" + c.firstValue + "\"") << list;
+  }
 }
 
 // A data folder named relative to the working folder serves the single

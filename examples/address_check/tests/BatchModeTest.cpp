@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch_mode.h"
+#include "testing/corpus_lot_rdi.h"
 #include "testing/environment.h"
 #include "testing/sample_data_set.h"
 #include "testing/tempdir.h"
@@ -57,10 +58,13 @@ class BatchModeTest : public ::testing::Test {
     return text;
   }
 
-  BatchRun Run(const std::string& records, const std::string& dataFolder) {
+  BatchRun Run(const std::string& records, const std::string& dataFolder,
+              const std::string& outputFields = BatchOptions().outputFields) {
     BatchOptions options;
+    options.outputFields = outputFields;
     options.input = dir_.WriteFile("in.txt", records);
     options.output = dir_.Join("out.txt");
+    std::filesystem::remove(options.output);
     BatchRun run;
     ::testing::internal::CaptureStderr();
     run.result = RunBatch(library_, dataFolder, options);
@@ -136,6 +140,44 @@ TEST_F(BatchModeTest, AFolderLackingAFileOfTheBatchNamesIt) {
   const BatchRun run = Run(Records(3), folder_);
   EXPECT_EQ(run.result, 2);
   EXPECT_NE(run.errors.find(folder_ + " lacks SuiteLink.cas"), std::string::npos) << run.errors;
+}
+
+// The products the data folder holds can be asked for: the LOT number with
+// ELot.cas, the residence flag with the RDI files. A field whose files the
+// folder lacks is named, with what it lacks, before the batch runs.
+TEST_F(BatchModeTest, TheProductsOfTheFolderCanBeAskedForAndAFieldWithoutItsFilesIsNamed) {
+  ASSERT_NE(library_, nullptr);
+  const std::string outputs = "FLD_RECORD_ID,FLD_ZIPCODE,FLD_LOT_NUMBER,FLD_IS_RESIDENCE";
+  const std::string records = "r1\t151 MAIN ST\t\tSPRINGFIELD IL 62704\n";
+  struct Case {
+    const char* name;
+    const char* removed;  // a file taken from the folder, or none
+    int result;
+    const char* written;  // the output record, or none
+    const char* message;  // on standard error
+  };
+  const Case cases[] = {
+      {"both products", nullptr, 0, "r1\t62704-1002\tA1002\t0", ""},
+      {"no ELot.cas", "ELot.cas", 2, nullptr, "FLD_LOT_NUMBER needs ELot.cas, which "},
+      {"no RTS.hs9", "RTS.hs9", 2, nullptr, "FLD_IS_RESIDENCE needs RTS.hs9 and RTS.hs11, which "},
+      {"no RTS.hs11", "RTS.hs11", 2, nullptr, "FLD_IS_RESIDENCE needs RTS.hs9 and RTS.hs11, which "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::WriteCorpusLotAndRdi(dir_, "data", set_.corpus, {"627041002"});
+    if (c.removed != nullptr) std::filesystem::remove(folder_ + "/" + c.removed);
+    const BatchRun run = Run(records, folder_, outputs);
+    EXPECT_EQ(run.result, c.result) << run.errors;
+    if (c.written != nullptr) {
+      EXPECT_EQ(run.output, std::vector<std::string>{c.written});
+    } else {
+      EXPECT_TRUE(run.output.empty());
+    }
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    if (c.removed != nullptr) {
+      EXPECT_NE(run.errors.find(folder_ + " lacks"), std::string::npos) << run.errors;
+    }
+  }
 }
 
 }  // namespace

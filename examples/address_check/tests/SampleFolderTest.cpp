@@ -47,6 +47,8 @@ TEST(SampleFolderTest, WritingMakesTheFolderWholeAndMarksIt) {
   WriteSampleData(folder, kFolderStreets);
   EXPECT_EQ(MissingDataFiles(folder), std::vector<std::string>());
   EXPECT_TRUE(testkit::FileExists(dir.Join("new/") + kSampleMarker));
+  // The products whose fields a batch may ask for.
+  for (const char* name : {"ELot.cas", "RTS.hs9", "RTS.hs11"}) EXPECT_TRUE(testkit::FileExists(folder + name)) << name;
   EXPECT_FALSE(SampleDataWanted(folder));
   // A file of the set gone: the folder is the set's own and is made whole.
   std::filesystem::remove(folder + "LACSLink.cas");

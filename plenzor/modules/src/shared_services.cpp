@@ -41,6 +41,7 @@ struct ServicesState {
   std::string webUpdate;
   std::string encoderLineBreak;
   bool encoderFlag = false;
+  std::unique_ptr<EncoderModuleState> encoder;
 };
 
 ServicesState& Services() {
@@ -182,6 +183,7 @@ const std::vector<const char*>& TimeZoneLabels() {
 const std::string& WebUpdateName() { return Services().webUpdate; }
 const std::string& EncoderLineBreak() { return Services().encoderLineBreak; }
 bool EncoderFlag() { return Services().encoderFlag; }
+EncoderModuleState* EncoderState() { return Services().encoder.get(); }
 
 void LoadSharedServices() {
   ServicesState& state = Services();
@@ -194,6 +196,7 @@ void LoadSharedServices() {
   for (const char* suffix : {"JR", "SR", "II", "III", "IV"}) state.nameSuffixes->Add(suffix);
   state.encoderLineBreak = std::string("\r\n\0", 3);
   state.encoderFlag = true;
+  state.encoder = std::make_unique<EncoderModuleState>();
   state.mapi = MapiBinding{};
   state.webUpdate = "Web Update";
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <ostream>
@@ -286,6 +287,48 @@ TEST(OsNamesAtLoad, ProductNameFromTheRegistry) {
 TEST_F(Loaded, EncoderAndWebUpdateTexts) {
   EXPECT_EQ(EncoderLineBreak(), std::string("\r\n\0", 3));
   EXPECT_EQ(WebUpdateName(), "Web Update");
+}
+
+// An object of the encoder's that counts its release.
+class CountedObject : public TObject {
+ public:
+  explicit CountedObject(int& released) : released_(released) {}
+  ~CountedObject() override { ++released_; }
+
+ private:
+  int& released_;
+};
+
+// The encoder's state is there, empty, from load; what the encoder puts in
+// it is released at unload, and the next load starts empty again.
+TEST(EncoderStateTest, EmptyAtLoadAndReleasedAtUnload) {
+  testkit::IsolatedSystem system;
+  EXPECT_EQ(EncoderState(), nullptr);
+  int released = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    RunLoadSteps(Shared(), "C:\\Apps\\host.exe");
+    EncoderModuleState* state = EncoderState();
+    ASSERT_NE(state, nullptr);
+    for (const auto& object : state->objects) EXPECT_EQ(object, nullptr);
+    for (const auto& object : state->furtherObjects) EXPECT_EQ(object, nullptr);
+    EXPECT_TRUE(state->blocks.empty());
+    EXPECT_EQ(state->openRecord.Company.Name, "");
+    EXPECT_EQ(state->openRecord.Company.ZipCode, "");
+    EXPECT_TRUE(state->lock.try_lock());
+    state->lock.unlock();
+
+    state->objects[0] = std::make_unique<CountedObject>(released);
+    state->objects[11] = std::make_unique<CountedObject>(released);
+    state->furtherObjects[5] = std::make_unique<CountedObject>(released);
+    for (int i = 0; i < 3; ++i) state->blocks.push_back(std::make_unique<EncoderBlock>());
+    EXPECT_EQ(sizeof(*state->blocks.front()), 519u);
+    state->openRecord.Company = {"Tallowmere Mailing", "1 MAIN ST", "SPRINGFIELD", "IL", "62704"};
+    released = 0;
+    RunUnloadSteps();
+    EXPECT_EQ(released, 3);
+    EXPECT_EQ(EncoderState(), nullptr);
+  }
 }
 
 TEST_F(Loaded, OtherLibrariesAreAbsent) {

@@ -1,7 +1,11 @@
 #include "datafiles/DataFileModule.h"
 
+#include <algorithm>
+#include <cctype>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "datafiles/ReaderErrors.h"
 #include "errorhandling/ResultCodes.h"
@@ -38,6 +42,36 @@ CGenericError Guarded(Operation operation) {
   }
 }
 
+bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
+  const auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
+}
+
+// The names a refusal of the data file may give: the location's own file
+// name, else the type's; the RDI data is two files, the second RTS.hs11.
+std::vector<std::string> NamesOfTheFile(const CFileLocation& location, DataFileInfo::ComponentID type) {
+  const std::string given = platform::WideToNarrow(location.GetFileName());
+  std::vector<std::string> names{given.empty() ? std::string(CDataFileModule::DefaultFileName(type)) : given};
+  if (type == FileIDs::Rdi) names.emplace_back("RTS.hs11");
+  return names;
+}
+
+// A refusal of what a file holds names the file: a message that names none
+// of the file's names (in any letter case) is led by the first of them.
+CGenericError NamingTheFile(CGenericError error, const CFileLocation& location, DataFileInfo::ComponentID type) {
+  const bool ofTheContent = error.type == ErrorType::DataFileCorrupt || error.type == ErrorType::UnknownValue;
+  if (!ofTheContent && !(error.IsError() && error.message.empty())) return error;
+  const std::vector<std::string> names = NamesOfTheFile(location, type);
+  if (names.front().empty()) return error;
+  for (const std::string& name : names) {
+    if (ContainsIgnoringCase(error.message, name)) return error;
+  }
+  error.message = error.message.empty() ? names.front() + " can not be read." : names.front() + ": " + error.message;
+  return error;
+}
+
 }  // namespace
 
 CDataFileModule::~CDataFileModule() { CloseAll(); }
@@ -72,7 +106,7 @@ void CDataFileModule::CloseAll() {
 
 CGenericError CDataFileModule::InitAddressFiles(const CFileLocation& location) {
   CloseAll();
-  return Guarded([&] { return OpenAddressFiles(location); });
+  return NamingTheFile(Guarded([&] { return OpenAddressFiles(location); }), location, FileIDs::AddressFile);
 }
 
 CGenericError CDataFileModule::OpenAddressFiles(const CFileLocation& location) {
@@ -106,7 +140,7 @@ CGenericError CDataFileModule::InitStringTableFile(const CFileLocation& location
 }
 
 CGenericError CDataFileModule::InitSecondaryDataFile(ComponentID type, const CFileLocation& location) {
-  return Guarded([&] { return OpenSecondary(type, location); });
+  return NamingTheFile(Guarded([&] { return OpenSecondary(type, location); }), location, type);
 }
 
 CGenericError CDataFileModule::OpenSecondary(ComponentID type, const CFileLocation& location) {
@@ -163,36 +197,39 @@ CGenericError CDataFileModule::OpenSecondary(ComponentID type, const CFileLocati
 
 CGenericError CDataFileModule::InitEWSFile(const CFileLocation& location, const ISemanticKeyNormalizer& table) {
   if (ews_) return CGenericError::NoError();
-  return Guarded([&] {
-    auto reader = std::make_unique<CEWSFile>();
-    const CGenericError error = reader->Open(location, table);
-    if (!error.IsError()) ews_ = std::move(reader);
-    return error;
-  });
+  return NamingTheFile(Guarded([&] {
+                         auto reader = std::make_unique<CEWSFile>();
+                         const CGenericError error = reader->Open(location, table);
+                         if (!error.IsError()) ews_ = std::move(reader);
+                         return error;
+                       }),
+                       location, FileIDs::Ews);
 }
 
 CGenericError CDataFileModule::InitGeographicFile(IGeographicDataEngine& engine, const CFileLocation& location) {
-  return Guarded([&] { return engine.OpenFile(location); });
+  return NamingTheFile(Guarded([&] { return engine.OpenFile(location); }), location, FileIDs::Geocode);
 }
 
 CGenericError CDataFileModule::InitLACSLinkFile(ILACSLinkDataEngine& engine, const CFileLocation& location,
                                                 ComponentID type) {
-  return Guarded([&] {
-    const CGenericError error = engine.Init(location);
-    if (error.IsError()) return error;
-    return CheckDataFileVersion(addressDate_, engine.GetDataDate(), type);
-  });
+  return NamingTheFile(Guarded([&] {
+                         const CGenericError error = engine.Init(location);
+                         if (error.IsError()) return error;
+                         return CheckDataFileVersion(addressDate_, engine.GetDataDate(), type);
+                       }),
+                       location, type);
 }
 
 CGenericError CDataFileModule::InitSuiteLinkFile(ISuiteLinkDataEngine& engine, const CFileLocation& location,
                                                  ComponentID type) {
-  return Guarded([&] {
-    const CGenericError error = engine.Init(location);
-    if (error.IsError()) return error;
-    CDataFileDate date;
-    engine.GetReleaseDate(date);
-    return CheckDataFileVersion(addressDate_, date, type);
-  });
+  return NamingTheFile(Guarded([&] {
+                         const CGenericError error = engine.Init(location);
+                         if (error.IsError()) return error;
+                         CDataFileDate date;
+                         engine.GetReleaseDate(date);
+                         return CheckDataFileVersion(addressDate_, date, type);
+                       }),
+                       location, type);
 }
 
 CGenericError CDataFileModule::CheckDataDirectory(const CFileLocation& location, ComponentID type) {

@@ -82,6 +82,8 @@ CGenericError CELotFileInterface::Load(std::int32_t version) {
     if (!header.HasKind("ELOT")) return IncorrectFileTypeError(ErrorType::DataFileCorrupt, "Elot.cas");
     const std::uint32_t tableOffset = platform::LoadU32LE(head + CDataFileHeader::kSize);
     const std::uint64_t size = file_.GetSize();
+    // The head gives the length of the whole file.
+    if (header.length != size) RaiseELotCorrupt();
     if (tableOffset < kTableStart || tableOffset > size) RaiseELotCorrupt();
     FileHandling::SeekOrRaise(file_, tableOffset);
     const std::uint64_t count = (size - tableOffset) / kELotZipEntrySize;

@@ -259,7 +259,8 @@ TEST_F(DataFileModuleTest, AFailingReaderIsReturnedAsAnErrorAndNotKept) {
   ASSERT_FALSE(OpenAddress().IsError());
   dir.WriteFile("data/DPV.cas", "too short");
   std::filesystem::remove(dir.Join("data/RTS.hs11"));
-  EXPECT_EQ(Open(FileIDs::Dpv).message, "Invalid version number");
+  // The reader's message is led by the name of the file it refused.
+  EXPECT_EQ(Open(FileIDs::Dpv).message, "DPV.cas: Invalid version number");
   EXPECT_FALSE(module.IsDataFileOpen(FileIDs::Dpv));
   const CGenericError rdi = Open(FileIDs::Rdi);
   EXPECT_NE(rdi.message.find("The file RTS.hs11 can not be located"), std::string::npos) << rdi.message;

@@ -202,6 +202,31 @@ TEST_F(ELotFileTest, TruncatedFilesAndRouteListsOutsideTheRouteAreaAreCorrupt) {
   }
 }
 
+// The head gives the length of the whole file: a file a byte shorter or
+// longer, or a head that names another length, is corrupt.
+TEST_F(ELotFileTest, AFileOfAnotherLengthThanItsHeadGivesIsCorrupt) {
+  const std::vector<std::uint8_t> whole = testkit::WriteELotCas(Sample()).bytes;
+  std::vector<std::uint8_t> shorter(whole.begin(), whole.end() - 1);
+  std::vector<std::uint8_t> longer = whole;
+  longer.push_back('x');
+  testkit::ByteWriter misnamed;
+  misnamed.Bytes(whole);
+  misnamed.PatchU32LE(12, static_cast<std::uint32_t>(whole.size() + 32));
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {{"a byte short", shorter}, {"a byte more", longer}, {"head length", misnamed.bytes()}};
+  for (const auto& c : cases) {
+    CELotFileInterface fresh;
+    const CGenericError error = fresh.Open(sample::LocationOf(dir.WriteFile("ELot.cas", c.bytes)));
+    EXPECT_EQ(error.code, kCorrupt) << c.what;
+    EXPECT_EQ(error.message, "Elot.cas has been corrupted.") << c.what;
+    EXPECT_FALSE(fresh.IsLoaded()) << c.what;
+  }
+  // Whole, it opens.
+  EXPECT_FALSE(OpenWritten(Sample()).IsError());
+}
+
 TEST_F(ELotFileTest, ARouteBodyThatLeavesItsBoundsIsCorrupt) {
   testkit::ELotCas cas;
   testkit::ELotZip zip;

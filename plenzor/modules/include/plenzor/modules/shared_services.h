@@ -3,7 +3,11 @@
 // portals, the MAPI loader, the host's INI file and folder, the name
 // suffixes, three lock-guarded hooks and constant tables.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,33 @@ const std::string& EncoderLineBreak();
 // The flag the encoder's module sets at load; false before load and after
 // unload.
 bool EncoderFlag();
+
+// The company the address encoder is opened for.
+struct TCompanyInfo {
+  std::string Name;
+  std::string Address;
+  std::string City;
+  std::string State;
+  std::string ZipCode;
+};
+// The parameters the address encoder was opened with.
+struct EncoderOpenRecord {
+  TCompanyInfo Company;
+};
+constexpr std::size_t kEncoderBlockSize = 519;
+using EncoderBlock = std::array<std::uint8_t, kEncoderBlockSize>;
+// The address encoder's module state, kept for the encoder from load to
+// unload: everything empty at load; unload frees the objects and the blocks
+// and clears the open parameters.
+struct EncoderModuleState {
+  std::mutex lock;
+  std::array<std::unique_ptr<TObject>, 12> objects;
+  std::array<std::unique_ptr<TObject>, 6> furtherObjects;
+  std::vector<std::unique_ptr<EncoderBlock>> blocks;
+  EncoderOpenRecord openRecord;
+};
+// Null before load and after unload.
+EncoderModuleState* EncoderState();
 
 const std::vector<const char*>& DataProductFilePrefixes();  // 13, indexed like the product folders
 const std::vector<const char*>& TimeZoneLabels();           // 38, index 0 empty
