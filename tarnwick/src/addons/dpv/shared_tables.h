@@ -66,6 +66,9 @@ struct DpvSharedTables {
   int loadedSegment = kNoSegmentLoaded;
   std::string dpvPath;
   std::string dpvDate;
+  // The header of "dph.hsf" carried a signature: every table of the set
+  // must carry one.
+  bool signedHeaders = false;
   // The database folder the DPV paths fall back to without a DPV path.
   std::string databaseFolder;
 };

@@ -1,0 +1,144 @@
+// The written sample with one of its data files damaged at a time (missing,
+// empty, cut at half or one byte short, a byte of its header or of its
+// records flipped), opened and asked every inquiry through the built
+// library: each damage is refused at the open with an error that names the
+// damaged file, or the inquiries get the answers of the undamaged set. A
+// missing optional file may leave its product off, as the open allows.
+#include <gtest/gtest.h>
+
+#include "sample_answer.h"
+#include "sample_inquiry_block.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/environment.h"
+#include "testing/sample_file_damage.h"
+#include "testing/sample_tarnwick.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+using testkit::SampleFileDamage;
+using tarnwicktest::Answer;
+
+constexpr int kOpened = 0;
+
+// What an open and the inquiries after it gave.
+struct DamageOutcome {
+  int open = -1;
+  Z4_ERROR error{};
+  std::vector<Answer> answers;
+};
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the error names the file (by its name) in its file name, message
+// or diagnostic.
+bool ErrorNames(const Z4_ERROR& error, std::string_view file) {
+  const std::string name(FileNameOf(file));
+  for (const std::string_view text : {std::string_view(error.strFileName, ::strnlen(error.strFileName, sizeof error.strFileName)),
+                                      std::string_view(error.strErrorMessage, ::strnlen(error.strErrorMessage, sizeof error.strErrorMessage)),
+                                      std::string_view(error.strDiagnostics, ::strnlen(error.strDiagnostics, sizeof error.strDiagnostics))}) {
+    if (text.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::string ErrorText(const Z4_ERROR& error) {
+  return std::to_string(error.iErrorCode) + " [" + std::string(error.strFileName, ::strnlen(error.strFileName, sizeof error.strFileName)) + "] " +
+         std::string(error.strErrorMessage, ::strnlen(error.strErrorMessage, sizeof error.strErrorMessage)) + " / " +
+         std::string(error.strDiagnostics, ::strnlen(error.strDiagnostics, sizeof error.strDiagnostics));
+}
+
+class DataFileDamageTest : public ::testing::Test {
+ protected:
+  DataFileDamageTest() : working_(work_.path()) {
+    testkit::SampleDescription description;
+    description.seed = 7;
+    description.inquiriesPerKind = 1;
+    sample_ = testkit::WriteTarnwickSample(work_, "data", description);
+    paths_ = std::make_unique<tarnwicktest::SampleOpenPaths>(sample_.folders);
+    library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
+    open_ = library_->Function<int(Z4OPEN_PARM*)>("z4opencfg");
+    close_ = library_->Function<int()>("z4close");
+    inquire_ = library_->Function<int(ZIP4_PARM*)>("z4adrinq");
+    lastError_ = library_->Function<int(Z4_ERROR*)>("z4geterror");
+  }
+  ~DataFileDamageTest() override {
+    close_();
+    library_.reset();
+  }
+
+  std::string DataFolder() const { return work_.Join("data"); }
+
+  DamageOutcome OpenAndAsk() {
+    DamageOutcome outcome;
+    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '1');
+    tarnwicktest::OpenSampleAddOns(parm, *paths_);
+    parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
+    outcome.open = open_(&parm);
+    lastError_(&outcome.error);
+    if (outcome.open == kOpened) {
+      auto inquiry = std::make_unique<ZIP4_PARM>();
+      for (const testkit::SampleInquiry& q : sample_.inquiries) {
+        std::memset(inquiry.get(), 0, sizeof *inquiry);
+        tarnwicktest::FillSampleInquiry(*inquiry, q, false);
+        inquire_(inquiry.get());
+        outcome.answers.push_back(tarnwicktest::AnswerOf(*inquiry));
+      }
+    }
+    close_();
+    return outcome;
+  }
+
+  testkit::TempDir work_;
+  testkit::ScopedWorkingDirectory working_;
+  testkit::TarnwickSample sample_;
+  std::unique_ptr<tarnwicktest::SampleOpenPaths> paths_;
+  std::unique_ptr<testkit::LoadedLibrary> library_;
+  int (*open_)(Z4OPEN_PARM*) = nullptr;
+  int (*close_)() = nullptr;
+  int (*inquire_)(ZIP4_PARM*) = nullptr;
+  int (*lastError_)(Z4_ERROR*) = nullptr;
+};
+
+TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged) {
+  const DamageOutcome whole = OpenAndAsk();
+  ASSERT_EQ(whole.open, kOpened) << ErrorText(whole.error);
+  ASSERT_FALSE(whole.answers.empty());
+  const std::string folder = DataFolder();
+  int changed = 0, refused = 0, same = 0;
+  for (const std::string& file : testkit::FilesBelow(folder)) {
+    if (file == "inquiries.txt" || file == "answers.txt") continue;
+    const std::string path = folder + "/" + file;
+    const std::vector<std::uint8_t> bytes = testkit::ReadFileBytes(path);
+    for (const testkit::SampleFileDamageName& damage : testkit::kSampleFileDamages) {
+      if (!testkit::WriteSampleFileDamage(path, damage.damage)) continue;
+      const DamageOutcome outcome = OpenAndAsk();
+      work_.WriteFile("data/" + file, bytes);
+      const std::string what = file + " " + std::string(damage.name);
+      if (outcome.open != kOpened) {
+        ++refused;
+        EXPECT_TRUE(ErrorNames(outcome.error, file)) << what << ": " << outcome.open << " " << ErrorText(outcome.error);
+        std::printf("REFUSED %s: %d %s\n", what.c_str(), outcome.open, ErrorText(outcome.error).c_str());
+        continue;
+      }
+      int differ = 0;
+      for (std::size_t i = 0; i < whole.answers.size(); ++i) differ += outcome.answers[i] != whole.answers[i];
+      if (differ == 0) { ++same; continue; }
+      ++changed;
+      ADD_FAILURE() << what << ": opened and " << differ << " of " << whole.answers.size() << " answers changed";
+    }
+  }
+  std::printf("refused %d same %d changed %d\n", refused, same, changed);
+}
+
+}  // namespace
