@@ -44,6 +44,8 @@ void SetErrorDiagnostic(std::string_view path) {
 void ClearErrorTexts() {
   directoryErrorState.fileName.clear();
   directoryErrorState.diagnostic.clear();
+  // An earlier open's message would name a file this open never failed on.
+  DatabaseErrorText.clear();
 }
 
 void AppendDirectoryLogLine(std::string_view what, std::string_view message) {
