@@ -71,6 +71,7 @@ class DataFileDamageTest : public ::testing::Test {
     close_ = library_->Function<int()>("z4close");
     inquire_ = library_->Function<int(ZIP4_PARM*)>("z4adrinq");
     lastError_ = library_->Function<int(Z4_ERROR*)>("z4geterror");
+    reload_ = library_->Function<int(Z4OPEN_PARM*)>("z4ReloadDpv");
   }
   ~DataFileDamageTest() override {
     close_();
@@ -79,22 +80,39 @@ class DataFileDamageTest : public ::testing::Test {
 
   std::string DataFolder() const { return work_.Join("data"); }
 
-  DamageOutcome OpenAndAsk() {
-    DamageOutcome outcome;
+  // The open block of the sample with every product on.
+  Z4OPEN_PARM SampleBlock() const {
     Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '1');
     tarnwicktest::OpenSampleAddOns(parm, *paths_);
     parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
-    outcome.open = open_(&parm);
-    lastError_(&outcome.error);
-    if (outcome.open == kOpened) {
-      auto inquiry = std::make_unique<ZIP4_PARM>();
-      for (const testkit::SampleInquiry& q : sample_.inquiries) {
-        std::memset(inquiry.get(), 0, sizeof *inquiry);
-        tarnwicktest::FillSampleInquiry(*inquiry, q, false);
-        inquire_(inquiry.get());
-        outcome.answers.push_back(tarnwicktest::AnswerOf(*inquiry));
-      }
+    return parm;
+  }
+
+  // Every inquiry's answer; an inquiry that does not answer 0 gives an
+  // empty answer.
+  std::vector<Answer> AskAll() {
+    std::vector<Answer> answers;
+    auto inquiry = std::make_unique<ZIP4_PARM>();
+    for (const testkit::SampleInquiry& q : sample_.inquiries) {
+      std::memset(inquiry.get(), 0, sizeof *inquiry);
+      tarnwicktest::FillSampleInquiry(*inquiry, q, false);
+      answers.push_back(inquire_(inquiry.get()) == 0 ? tarnwicktest::AnswerOf(*inquiry) : Answer());
     }
+    return answers;
+  }
+
+  Z4_ERROR LastError() {
+    Z4_ERROR error{};
+    lastError_(&error);
+    return error;
+  }
+
+  DamageOutcome OpenAndAsk() {
+    DamageOutcome outcome;
+    Z4OPEN_PARM parm = SampleBlock();
+    outcome.open = open_(&parm);
+    outcome.error = LastError();
+    if (outcome.open == kOpened) outcome.answers = AskAll();
     close_();
     return outcome;
   }
@@ -108,6 +126,7 @@ class DataFileDamageTest : public ::testing::Test {
   int (*close_)() = nullptr;
   int (*inquire_)(ZIP4_PARM*) = nullptr;
   int (*lastError_)(Z4_ERROR*) = nullptr;
+  int (*reload_)(Z4OPEN_PARM*) = nullptr;
 };
 
 TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged) {
@@ -139,6 +158,52 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
     }
   }
   std::printf("refused %d same %d changed %d\n", refused, same, changed);
+}
+
+using DpvReloadTest = DataFileDamageTest;
+
+TEST_F(DpvReloadTest, AfterAReloadTheInquiriesAnswerAsBeforeIt) {
+  Z4OPEN_PARM parm = SampleBlock();
+  ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> before = AskAll();
+  ASSERT_FALSE(before.empty());
+  ASSERT_NE(before.front(), Answer());
+  Z4OPEN_PARM again = SampleBlock();
+  ASSERT_EQ(reload_(&again), 0) << ErrorText(LastError());
+  const std::vector<Answer> after = AskAll();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(tarnwicktest::FirstDifference(after[i], before[i]), "") << sample_.inquiries[i].line1;
+  }
+}
+
+TEST_F(DpvReloadTest, AFailedReloadIsReportedAndAGoodOneAnswersAsBefore) {
+  Z4OPEN_PARM parm = SampleBlock();
+  ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> before = AskAll();
+  // A null block is refused and changes nothing.
+  EXPECT_EQ(reload_(nullptr), 1);
+  EXPECT_TRUE(AskAll() == before);
+  // A folder without the DPV files fails, and the error names a DPV file.
+  const std::string nowhere = work_.MakeDir("nowhere") + "/";
+  Z4OPEN_PARM elsewhere = SampleBlock();
+  elsewhere.config.dpvpath = nowhere.c_str();
+  EXPECT_EQ(reload_(&elsewhere), 1);
+  const Z4_ERROR error = LastError();
+  EXPECT_TRUE(ErrorNames(error, "dph.hsf") || ErrorNames(error, "lcd.dnx")) << ErrorText(error);
+  // No inquiry answers as if the reload had worked: each is refused or
+  // gets its earlier answer.
+  const std::vector<Answer> failed = AskAll();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_TRUE(failed[i].empty() || failed[i] == before[i]) << sample_.inquiries[i].line1;
+  }
+  Z4OPEN_PARM again = SampleBlock();
+  ASSERT_EQ(reload_(&again), 0) << ErrorText(LastError());
+  const std::vector<Answer> after = AskAll();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(tarnwicktest::FirstDifference(after[i], before[i]), "") << sample_.inquiries[i].line1;
+  }
 }
 
 }  // namespace
