@@ -280,6 +280,7 @@ bool AmsDatabase::CheckHighRiseList() {
   if (file == nullptr) {
     SetRowStatus(row, kRowOpenFailed);
     LogDirectoryError(path, "Open error");
+    NameOpenFailure(kName, path);
     RingDirectoryBell();
     DatabaseStatus.store(kStatusFileMissing);
     return false;

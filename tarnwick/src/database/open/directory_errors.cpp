@@ -41,6 +41,13 @@ void SetErrorDiagnostic(std::string_view path) {
   directoryErrorState.diagnostic = std::move(text);
 }
 
+void NameOpenFailure(std::string_view name, const std::string& path) {
+  SetErrorFileName(name);
+  SetErrorDiagnostic(path);
+  directoryErrorState.errorKind = kErrorFileOpen;
+  directoryErrorState.fileCode = kFileIdDirectory;
+}
+
 void ClearErrorTexts() {
   directoryErrorState.fileName.clear();
   directoryErrorState.diagnostic.clear();
