@@ -153,7 +153,9 @@ int ReloadDpv(Z4OPEN_PARM* parm) {
   try {
     const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
     std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
-    if (directory != nullptr && !LibraryClosed()) {
+    // The address directory of an open (not a DPV-only one) stays.
+    const bool addressDirectory = !LibraryClosed() && LookupInterfaceCount() > 0;
+    if (directory != nullptr && addressDirectory) {
       answer = ReloadDpvOfDirectory(*directory, *parm);
     } else {
       // A DPV-only directory closes before the reopen: inquiries still

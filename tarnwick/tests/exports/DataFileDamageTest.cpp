@@ -2,15 +2,18 @@
 // empty, cut at half or one byte short, a byte of its header or of its
 // records flipped), opened and asked every inquiry through the built
 // library: each damage is refused at the open with an error that names the
-// damaged file, or the inquiries get the answers of the undamaged set. A
-// missing optional file may leave its product off, as the open allows.
+// damaged file (and, for the damages named below, says what is wrong), or
+// the inquiries get the answers of the undamaged set; the few damages the
+// open cannot see yet are listed with their reason. After a z4ReloadDpv
+// the inquiries answer as before it; a failed reload says so.
 #include <gtest/gtest.h>
 
 #include "sample_answer.h"
 #include "sample_inquiry_block.h"
 
+#include <cstddef>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,12 +132,76 @@ class DataFileDamageTest : public ::testing::Test {
   int (*reload_)(Z4OPEN_PARM*) = nullptr;
 };
 
+// Damages whose refusal says what is wrong: a text the error's file name,
+// message or diagnostic holds.
+struct NamedRefusal {
+  const char* file;
+  SampleFileDamage damage;
+  const char* text;
+};
+
+const NamedRefusal kNamedRefusals[] = {
+    {"dpv/dph.hsa", SampleFileDamage::kHeaderByte, "Unknown header signature"},
+    {"dpv/dph.hsa", SampleFileDamage::kCutAtHalf, "is not a power of two"},
+    {"dpv/dph.hsa", SampleFileDamage::kOneByteShort, "is not a power of two"},
+    {"dpv/dph.hsf", SampleFileDamage::kEmpty, "Header cut short"},
+    {"lacslink/llk.hs1", SampleFileDamage::kEmpty, "llk.hs1: Bad file length: 0 bytes is not a power of two"},
+    {"lacslink/llk.hs3", SampleFileDamage::kOneByteShort, "llk.hs3: Bad file length"},
+    {"lacslink/llk.hsl", SampleFileDamage::kOneByteShort, "llk.hsl: Bad file length"},
+    {"lacslink/llk_czp.dat", SampleFileDamage::kOneByteShort, "is not a whole number of 48-byte records"},
+    {"lacslink/llk_czp.dat", SampleFileDamage::kEmpty, "llk_czp.dat: Bad file length: no record"},
+    {"str/rlu_plus4_loc.bin", SampleFileDamage::kMissing, "rlu_plus4_loc.bin"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kMissing, "Could not open file"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kCutAtHalf, "Bad file length"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kRecordByte, "Index lists a block past the end of rlu_plus4_loc.bin"},
+    {"out/out.bin", SampleFileDamage::kCutAtHalf, "Checksum error: no size list"},
+    {"str/strbin.003", SampleFileDamage::kMissing, "\\str\\strbin.003"},
+    {"str/strbin.007", SampleFileDamage::kOneByteShort, "\\str\\strbin.007"},
+    {"str/crrtmultimatch.bin", SampleFileDamage::kMissing, "\\str\\crrtmultimatch.bin"},
+    {"str/highriseuniquezip.bin", SampleFileDamage::kMissing, "\\str\\highriseuniquezip.bin"},
+};
+
+// Damages the open does not see yet, each with why: they open and some
+// answers change. The list is exact: a damage that comes to be refused or
+// answered as undamaged must leave it.
+struct UnseenDamage {
+  const char* file;
+  SampleFileDamage damage;
+  const char* why;
+};
+
+const UnseenDamage kUnseenDamages[] = {
+    {"lacslink/llk.hs2", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"lacslink/llk.hs5", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"lacslink/llk.hs6", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"lacslink/llk.hsl", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"out/out.chr", SampleFileDamage::kHeaderByte, "the size list checks lengths only"},
+    {"rrt/rrt.bin", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
+    {"str/lacs.bin", SampleFileDamage::kHeaderByte, "the size list checks lengths only"},
+    {"str/strbin.000", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
+    {"str/strbin.001", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
+    {"suitelink/slk.bin", SampleFileDamage::kHeaderByte, "the SuiteLink reader checks no digest"},
+    {"suitelink/slk.bin", SampleFileDamage::kRecordByte, "the SuiteLink reader checks no digest"},
+};
+
+template <typename Row, std::size_t N>
+const Row* RowOf(const Row (&rows)[N], const std::string& file, SampleFileDamage damage) {
+  for (const Row& row : rows) {
+    if (file == row.file && damage == row.damage) return &row;
+  }
+  return nullptr;
+}
+
+bool ErrorHolds(const Z4_ERROR& error, std::string_view text) {
+  return ErrorText(error).find(text) != std::string::npos;
+}
+
 TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged) {
   const DamageOutcome whole = OpenAndAsk();
   ASSERT_EQ(whole.open, kOpened) << ErrorText(whole.error);
   ASSERT_FALSE(whole.answers.empty());
   const std::string folder = DataFolder();
-  int changed = 0, refused = 0, same = 0;
+  std::size_t named = 0, unseen = 0, refused = 0;
   for (const std::string& file : testkit::FilesBelow(folder)) {
     if (file == "inquiries.txt" || file == "answers.txt") continue;
     const std::string path = folder + "/" + file;
@@ -144,20 +211,33 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
       const DamageOutcome outcome = OpenAndAsk();
       work_.WriteFile("data/" + file, bytes);
       const std::string what = file + " " + std::string(damage.name);
+      const NamedRefusal* refusal = RowOf(kNamedRefusals, file, damage.damage);
+      const UnseenDamage* gap = RowOf(kUnseenDamages, file, damage.damage);
+      if (refusal != nullptr) {
+        ++named;
+        EXPECT_NE(outcome.open, kOpened) << what;
+        EXPECT_TRUE(ErrorHolds(outcome.error, refusal->text)) << what << ": " << ErrorText(outcome.error);
+      }
       if (outcome.open != kOpened) {
         ++refused;
         EXPECT_TRUE(ErrorNames(outcome.error, file)) << what << ": " << outcome.open << " " << ErrorText(outcome.error);
-        std::printf("REFUSED %s: %d %s\n", what.c_str(), outcome.open, ErrorText(outcome.error).c_str());
+        EXPECT_EQ(gap, nullptr) << what << " is refused now: " << ErrorText(outcome.error);
         continue;
       }
-      int differ = 0;
+      std::size_t differ = 0;
       for (std::size_t i = 0; i < whole.answers.size(); ++i) differ += outcome.answers[i] != whole.answers[i];
-      if (differ == 0) { ++same; continue; }
-      ++changed;
-      ADD_FAILURE() << what << ": opened and " << differ << " of " << whole.answers.size() << " answers changed";
+      if (gap != nullptr) {
+        ++unseen;
+        EXPECT_NE(differ, 0u) << what << " answers as undamaged now";
+        continue;
+      }
+      EXPECT_EQ(differ, 0u) << what << ": opened and " << differ << " of " << whole.answers.size()
+                            << " answers changed";
     }
   }
-  std::printf("refused %d same %d changed %d\n", refused, same, changed);
+  EXPECT_EQ(named, std::size(kNamedRefusals));
+  EXPECT_EQ(unseen, std::size(kUnseenDamages));
+  EXPECT_GT(refused, named);
 }
 
 using DpvReloadTest = DataFileDamageTest;

@@ -157,10 +157,12 @@ bool PreloadData::CheckTables() {
   CheckTable(secondaryDescriptors_);
   CheckTable(secondaries_);
   CheckTable(urbanizations_);
-  CheckTable(zipCities_);
+  // Every new address takes its city from the ZIP Code table, and the
+  // header names the data set: neither may be empty.
+  CheckTable(zipCities_, false);
   CheckTable(streets_);
   CheckHashedTable(presence_);
-  CheckTable(header_);
+  CheckTable(header_, false);
   for (const ncla::Clk* hashed : {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_}) {
     CheckHashedTable(*hashed);
   }

@@ -49,17 +49,17 @@ class PreloadData {
   bool AllTablesOpen() const { return allTablesOpen_; }
 
   // Whether the table is open and its length one its records allow (whole
-  // records, at least one); lists its path (with what is wrong with the
-  // length) when it is not.
+  // records; at least one unless it may be empty); lists its path (with
+  // what is wrong with the length) when it is not.
   template <class Table>
-  bool CheckTable(const Table& table) {
+  bool CheckTable(const Table& table, bool mayBeEmpty = true) {
     if (!table.IsOpen()) {
       AppendLoadError(table.GetPath());
       return false;
     }
     const std::int32_t width = table.GetWidth();
     const std::uint32_t size = table.GetFileSize();
-    if (width <= 0 || (size != 0 && size % static_cast<std::uint32_t>(width) == 0)) return true;
+    if (width <= 0 || ((size != 0 || mayBeEmpty) && size % static_cast<std::uint32_t>(width) == 0)) return true;
     AppendLoadError(table.GetPath() + ": " + RecordLengthProblem(size, static_cast<std::uint32_t>(width)));
     return false;
   }

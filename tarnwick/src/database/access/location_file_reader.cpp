@@ -74,9 +74,10 @@ bool LocationFileReader::LoadIndex(const std::string& path) {
 }
 
 void LocationFileReader::CheckIndex(const std::string& path, std::size_t indexBytes) {
-  if (indexBytes != kLocationIndexBytes) {
-    damage_ = {path, "Bad file length: " + std::to_string(indexBytes) + " bytes, the index has " +
-                         std::to_string(kLocationIndexBytes)};
+  // An index may end early (the blocks past it are empty), but only after
+  // a whole entry, and it holds one at least.
+  if (indexBytes == 0 || indexBytes % 4 != 0 || indexBytes > kLocationIndexBytes) {
+    damage_ = {path, "Bad file length: " + std::to_string(indexBytes) + " bytes is no whole number of entries"};
     return;
   }
   // Every block lies within the data.

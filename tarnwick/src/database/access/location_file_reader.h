@@ -62,8 +62,8 @@ class LocationFileReader {
   std::uint64_t FileReads() const { return fileReads_.load(); }
 
   // What keeps the pair from being read whole: its data file missing or
-  // empty, its index missing, not of its full length, or listing a block
-  // past the end of the data. Empty for a whole pair; path names
+  // empty, its index missing, empty, ending inside an entry, or listing a
+  // block past the end of the data. Empty for a whole pair; path names
   // the file at fault.
   struct Problem {
     std::string path;
