@@ -30,6 +30,12 @@ const std::uint8_t* SharedImage() { return suiteLinkShared.image.empty() ? nullp
 void LoadSuiteLinkImage(const std::string& path) {
   dpv::DataFile file(path, suiteLinkShared.image, 1, false);
   suiteLinkShared.imageLength = SharedImage() == nullptr ? 0 : file.LoadedLength();
+  // A translation that did not load is named with what failed.
+  if (suiteLinkShared.imageLength == 0) {
+    const std::size_t slash = path.find_last_of("/\\");
+    RecordSuiteLinkError(file.OpenFailed() ? kErrorFileOpen : kErrorFileRead,
+                         slash == std::string::npos ? path : path.substr(slash + 1), path);
+  }
 }
 
 void FreeSuiteLinkImage() {
