@@ -67,9 +67,9 @@ bool IsTableLength(std::uint32_t length) { return length == 0 || (length & (leng
 
 // The open texts of a file that failed its load, unless it named itself
 // damaged or failed only because an earlier file had (which reported
-// itself then).
+// itself then, as a cut "dph.hsf" header did).
 void ReportLoadFailure(const DataFile& loader) {
-  if (loader.Damaged() || loader.Status() == kFilesNotValid) return;
+  if (loader.Damaged() || loader.Status() == kFilesNotValid || SharedTables.dateHeaderCut) return;
   ReportPendingFileTexts();
 }
 
@@ -126,6 +126,7 @@ std::unique_ptr<ShadEmdpLookup> ShareDpvTable(DpvTableId table) {
 void FreeSharedTables() {
   SharedTables.dpvDate.clear();
   SharedTables.signedHeaders = false;
+  SharedTables.dateHeaderCut = false;
   for (TableImage& table : SharedTables.tables) FreeTableImage(table);
   SharedTables.segmentBuffer.clear();
   SharedTables.segmentLength = 0;

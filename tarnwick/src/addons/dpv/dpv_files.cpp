@@ -77,10 +77,11 @@ const std::string& ReadDpvHeaderDate() {
   const std::size_t read = std::fread(header, 1, sizeof header, file);
   std::fclose(file);
   // The date of every table comes from this header: cut short, it leaves
-  // no table of the set that can be checked.
-  if (read < kSignedHeaderLength) {
+  // no table of the set that can be checked, and the failures of the
+  // tables are its own.
+  SharedTables.dateHeaderCut = read < kSignedHeaderLength;
+  if (SharedTables.dateHeaderCut) {
     ReportDamagedFile("dph.hsf", path, "Header cut short");
-    DpvFilesValid = false;
     return SharedTables.dpvDate;
   }
   const std::string_view signature(header, kSignatureLength);
