@@ -85,6 +85,17 @@ if(OSTREL_SANITIZE)
   endif()
 endif()
 
+# ostrel_c_host(<program>): a C program that loads or links a shared
+# library written in C++. In the sanitizer build it is linked by the C++
+# driver: clang links a C program without the C++ part of the
+# undefined-behaviour runtime, which such a library needs when it is loaded
+# (its vptr checks refer to __ubsan_vptr_type_cache).
+function(ostrel_c_host program)
+  if(OSTREL_SANITIZE)
+    set_target_properties(${program} PROPERTIES LINKER_LANGUAGE CXX)
+  endif()
+endfunction()
+
 # ostrel_unoptimised_when_checked(<program>): in the checked build (Debug
 # with the sanitizers) a test or corpus replay program's own code is not
 # optimised: it is most of what is compiled and little of what runs, and the

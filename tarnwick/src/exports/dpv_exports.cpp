@@ -11,9 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "database/open/directory_errors.h"
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
 #include "exports/dpv_open_options.h"
+#include "exports/open_state.h"
 #include "lookup/dpv_lookup_interface.h"
 #include "lookup/dpv_pool.h"
 #include "lookup/lookup_options.h"
@@ -116,19 +118,54 @@ int DpvCodeByteOf(int type) {
   }
 }
 
+// Reloads the DPV tables of the address directory an open made, which
+// stays: address inquiries answer as before, with the tables of the
+// block's DPV folder. 0 when they loaded; 1 otherwise: the directory then
+// answers no inquiry (2, not open) and its error says which DPV file failed.
+int ReloadDpvOfDirectory(vqm::DirectoryInterface& directory, const Z4OPEN_PARM& parm) {
+  const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+  // The DPV inquiry objects read the old tables: they are made again over
+  // the new ones when there were any.
+  const std::int32_t dpvInterfaces = DpvInterfaceCount();
+  ReleaseDpvLookupInterfaces();
+  directory.CloseDpv();
+  ApplyDpvOpenBytes(parm);
+  directory.ReopenDpv();
+  if (!directory.IsDpvLoaded()) {
+    // Without its DPV tables the directory would answer otherwise than it
+    // did: it answers no inquiry until a reload succeeds.
+    if (directory.IsLoaded()) DatabaseStatus.store(kStatusDpv);
+    return 1;
+  }
+  // The address directory the open made is whole again.
+  DatabaseStatus.store(kStatusOpen);
+  if (dpvInterfaces != 0) BuildDpvInterfaces(dpvInterfaces);
+  return 0;
+}
+
 int ReloadDpv(Z4OPEN_PARM* parm) {
+  // A block that names no DPV folder changes nothing.
+  if (parm == nullptr || parm->config.dpvpath == nullptr) return 1;
   BeginDpvReload();
   std::this_thread::sleep_for(kReloadFirstPause);
-  while (AnyDpvInterfaceBusy()) std::this_thread::sleep_for(kReloadPoll);
+  while (AnyDpvInterfaceBusy() || ActiveInquiryCount() != 0) std::this_thread::sleep_for(kReloadPoll);
   int answer = 1;
   try {
-    // The directory closes before the reopen: inquiries still holding it
-    // finish first.
     const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
-    const std::weak_ptr<vqm::DirectoryInterface> released = CurrentDirectoryInterface();
-    ReleaseDirectoryInterface();
-    while (!released.expired()) std::this_thread::sleep_for(kReleasePoll);
-    answer = OpenDpv(parm);
+    std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
+    // The address directory of an open (not a DPV-only one) stays.
+    const bool addressDirectory = !LibraryClosed() && LookupInterfaceCount() > 0;
+    if (directory != nullptr && addressDirectory) {
+      answer = ReloadDpvOfDirectory(*directory, *parm);
+    } else {
+      // A DPV-only directory closes before the reopen: inquiries still
+      // holding it finish first.
+      const std::weak_ptr<vqm::DirectoryInterface> released = directory;
+      directory.reset();
+      ReleaseDirectoryInterface();
+      while (!released.expired()) std::this_thread::sleep_for(kReleasePoll);
+      answer = OpenDpv(parm);
+    }
   } catch (...) {
     answer = 1;
   }

@@ -1,5 +1,6 @@
 #include "exports/inquiry_input.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,7 +50,10 @@ void AddParmInputLines(InputLines& lines, const ZIP4_PARM& parm, const std::stri
 void AddTextLines(InputLines& lines, const char* texts, int count) {
   using namespace inquiry_input_parts;
   const char* at = texts;
-  for (int i = 0; i < count; ++i) {
+  // The lines hold no more than their number of texts: later texts are
+  // never read.
+  const int read = std::min(count, InputLines::kMaxLines);
+  for (int i = 0; i < read; ++i) {
     const std::size_t length = std::strlen(at);
     std::vector<char> line(at, at + length + 1);
     lines.AddLine(line.data(), static_cast<int>(length));

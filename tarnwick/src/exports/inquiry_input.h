@@ -32,7 +32,8 @@ std::string BuildLastLineText(const ZIP4_PARM& parm);
 void AddParmInputLines(InputLines& lines, const ZIP4_PARM& parm, const std::string& lastLine);
 
 // count texts, each ended by a NUL, one after the other; a count of 0 or
-// below adds none.
+// below adds none. Only the first 12 texts (as many as the lines hold) are
+// read.
 void AddTextLines(InputLines& lines, const char* texts, int count);
 
 // The result's input-presence flags: urbanization given (more than two

@@ -171,12 +171,14 @@ std::optional<std::int32_t> StepFinanceCursor(FinanceStep step) {
 int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface& lookup, std::ostream& out) {
   using namespace record_walk_parts;
   if (key == nullptr) return 1;
-  const bool word = IsFinanceWord(key);
+  // The key is read within its buffer of seven bytes, terminated or not.
+  const std::string_view keyText(key, strnlen(key, kFinanceKeyLength + 1));
+  const bool word = IsFinanceWord(keyText);
   std::optional<std::int32_t> number;
   if (word && !(number = StepByWord(key))) return 1;
   ClearWalk(lookup);
-  lookup.browseKey = std::string(key, strnlen(key, kFinanceKeyLength));
-  if (!word) number = LeadingNumber(key);
+  lookup.browseKey = std::string(keyText.substr(0, kFinanceKeyLength));
+  if (!word) number = LeadingNumber(keyText);
   if (number) DirectoryLookups::CollectSegmentZips(*number, lookup.browseZips);
   if (lookup.browseZips.Empty()) return 1;
   ListFinanceZips(lookup, out);

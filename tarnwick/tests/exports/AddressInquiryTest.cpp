@@ -221,6 +221,24 @@ TEST(AddressInquiryTest, ACountOfZeroStoresNoLine) {
   EXPECT_EQ(FieldText(parm.addon), "");
 }
 
+TEST(AddressInquiryTest, ACountPastTheTwelveLinesKeptReadsNoFurtherText) {
+  OpenedInquiryLibrary library({});
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleInquiry& q = library.InquiryOfKind("pobox");
+  // The inquiry's two lines and ten empty texts, in a buffer of exactly
+  // their size: a count beyond them must not read past it.
+  std::string text = InquiryTextLines(q);
+  text.append(10, '\0');
+  const auto texts = std::make_unique<char[]>(text.size());
+  std::memcpy(texts.get(), text.data(), text.size());
+  ZIP4_PARM twelve = InquiryBlockOf(q);
+  ASSERT_EQ(z4adrmultiplelinesinq(&twelve, texts.get(), 12), 0);
+  ZIP4_PARM many = InquiryBlockOf(q);
+  ASSERT_EQ(z4adrmultiplelinesinq(&many, texts.get(), 1000000), 0);
+  EXPECT_EQ(BlockZip4(many), BlockZip4(twelve));
+  EXPECT_EQ(BlockZip4(many), AnswerFileZip4(library.Sample(), q));
+}
+
 TEST(AddressInquiryTest, TheSameLastLineOnOneInterfaceReusesThePreviousCityAndState) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);

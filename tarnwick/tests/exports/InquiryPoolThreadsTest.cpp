@@ -6,6 +6,7 @@
 // turns the later ones away; a reopened library answers as before.
 #include <gtest/gtest.h>
 
+#include "sample_answer.h"
 #include "sample_inquiry_block.h"
 
 #include <atomic>
@@ -24,63 +25,14 @@
 
 namespace {
 
+using tarnwicktest::Answer;
+using tarnwicktest::AnswerOf;
+using tarnwicktest::FirstDifference;
+
 constexpr int kThreads = 8;
 constexpr char kInquiryInterfaces = '8';
 constexpr int kInquiryNotOpen = 2;
 constexpr std::size_t kMostInquiryCalls = 20000;
-
-// The parts of the block an answer is compared by.
-struct AnswerField {
-  const char* name;
-  std::size_t offset;
-  std::size_t size;
-};
-
-#define ANSWER_FIELD(field) \
-  AnswerField { #field, offsetof(ZIP4_PARM, field), sizeof(ZIP4_PARM::field) }
-#define TAIL_FIELD(name, first, last)                                                 \
-  AnswerField {                                                                       \
-    name, offsetof(ZIP4_PARM, rsvd4) + (first), (last) - (first) + 1                 \
-  }
-
-const AnswerField kAnswerFields[] = {
-    ANSWER_FIELD(zipc),
-    ANSWER_FIELD(addon),
-    ANSWER_FIELD(dpbc),
-    ANSWER_FIELD(retcc),
-    ANSWER_FIELD(dadl1),
-    ANSWER_FIELD(dadl2),
-    ANSWER_FIELD(dlast),
-    ANSWER_FIELD(dctya),
-    ANSWER_FIELD(cris),
-    ANSWER_FIELD(county),
-    ANSWER_FIELD(footnotes),
-    ANSWER_FIELD(respn),
-    ANSWER_FIELD(stack),
-    // The DPV, LACSLink and SuiteLink answers and flags of the tail, all but
-    // the affinity slot, which tells the interface a call was given.
-    TAIL_FIELD("tail before the affinity slot", Z4_RSVD4_DPV_SWITCH, Z4_RSVD4_POOL_SLOT - 1),
-    TAIL_FIELD("tail after the affinity slot", Z4_RSVD4_POOL_SLOT + 4, Z4_RSVD4_DPV_DROP),
-};
-
-using Answer = std::string;
-
-Answer AnswerOf(const ZIP4_PARM& parm) {
-  Answer answer;
-  const char* bytes = reinterpret_cast<const char*>(&parm);
-  for (const AnswerField& f : kAnswerFields) answer.append(bytes + f.offset, f.size);
-  return answer;
-}
-
-// The first field in which two answers differ, or "".
-std::string FirstDifference(const Answer& got, const Answer& want) {
-  std::size_t at = 0;
-  for (const AnswerField& f : kAnswerFields) {
-    if (got.compare(at, f.size, want, at, f.size) != 0) return f.name;
-    at += f.size;
-  }
-  return "";
-}
 
 // One call made by a thread: which inquiry, how it came back, and when it
 // started and ended on the shared clock.

@@ -1,8 +1,10 @@
 #include "addons/dpv/acquisition.h"
 
+#include <cstdint>
 #include <new>
 #include <string>
 
+#include "addons/dpv/data_file.h"
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
 #include "database/open/deferred_reads.h"
@@ -59,6 +61,18 @@ std::string ErrorLine(const std::string& status, const std::string& name) {
 
 int PartsOf(DpvTableId table) { return table == kTableHsa ? kDeliveryPointParts : 1; }
 
+// Every table is addressed through a mask of its length: a power of two
+// (0 is no table; a load that found no data reports that itself).
+bool IsTableLength(std::uint32_t length) { return length == 0 || (length & (length - 1)) == 0; }
+
+// The open texts of a file that failed its load, unless it named itself
+// damaged or failed only because an earlier file had (which reported
+// itself then, as a cut "dph.hsf" header did).
+void ReportLoadFailure(const DataFile& loader) {
+  if (loader.Damaged() || loader.Status() == kFilesNotValid || SharedTables.dateHeaderCut) return;
+  ReportPendingFileTexts();
+}
+
 // Loads a table into its image (the first user); null when it failed.
 std::unique_ptr<ShadEmdpLookup> OpenDpvTable(DpvTableId table) {
   TableImage& slot = SharedTables.tables[table];
@@ -69,10 +83,19 @@ std::unique_ptr<ShadEmdpLookup> OpenDpvTable(DpvTableId table) {
   // The table set owns a stream the load left open.
   std::FILE* stream = loader.File();
   loader.SetFile(nullptr);
+  const std::uint32_t length = loader.LoadedLength();
+  if (loader.IsOk() && DpvFilesValid && SharedTables.signedHeaders && loader.HeaderLength() == 0) {
+    // In a signed set a table that begins with neither signature has a
+    // damaged header, not none.
+    loader.RefuseDamaged(kFilesNotValid, "Unknown header signature");
+  } else if (loader.IsOk() && DpvFilesValid && !IsTableLength(length)) {
+    loader.RefuseDamaged(kBadFileLength, "Bad file length: table data of " + std::to_string(length) +
+                                             " bytes is not a power of two");
+  }
   if (!DpvFilesValid || !loader.IsOk()) {
     if (stream != nullptr) std::fclose(stream);
     FreeTableImage(slot);
-    ReportPendingFileTexts();
+    ReportLoadFailure(loader);
     std::string status;
     loader.StatusText(status);
     AppendDpvLogLine(DpvFilesValid ? ErrorLine(status, name) : "DPV Error - AreFilesValid (" + name + ")\n");
@@ -102,6 +125,8 @@ std::unique_ptr<ShadEmdpLookup> ShareDpvTable(DpvTableId table) {
 
 void FreeSharedTables() {
   SharedTables.dpvDate.clear();
+  SharedTables.signedHeaders = false;
+  SharedTables.dateHeaderCut = false;
   for (TableImage& table : SharedTables.tables) FreeTableImage(table);
   SharedTables.segmentBuffer.clear();
   SharedTables.segmentLength = 0;
@@ -148,7 +173,7 @@ void Acquisition::AttachZip4Translation() {
   DataFile loader(BuildDpvPath("lcd.dnx"), SharedTables.translationImage, 1, false);
   if (!loader.IsOk()) {
     SharedTables.translationImage.clear();
-    ReportPendingFileTexts();
+    ReportLoadFailure(loader);
     std::string status;
     loader.StatusText(status);
     AppendDpvLogLine(ErrorLine(status, "lcd.dnx"));

@@ -168,6 +168,13 @@ void DataFile::ReadHeader() {
   }
 }
 
+void DataFile::RefuseDamaged(DataFileStatus status, std::string_view reason) {
+  status_ = status;
+  damaged_ = true;
+  DpvFilesValid = false;
+  ReportDamagedFile(PathTail(path_), path_, reason);
+}
+
 void DataFile::CheckDate(std::size_t dateBytes) {
   if (dateBytes < kHeaderDateLength) {
     // A header cut short carries no date.

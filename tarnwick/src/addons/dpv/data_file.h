@@ -85,6 +85,11 @@ class DataFile {
   virtual bool Seek(std::uint32_t position);
 
   void ReadHeader();
+  // Whether this file was refused as damaged (its header or length).
+  bool Damaged() const { return damaged_; }
+  // Fails the data set's check for this file: the status and the error
+  // record say what is wrong with it.
+  void RefuseDamaged(DataFileStatus status, std::string_view reason);
 
   std::uint32_t Status() const { return status_; }
   bool OpenFailed() const { return openFailed_; }
@@ -110,6 +115,7 @@ class DataFile {
   DataFileStatusRecord fileStatus_;
   std::FILE* stream_ = nullptr;
   bool sha256_ = false;
+  bool damaged_ = false;
 };
 
 }  // namespace dpv

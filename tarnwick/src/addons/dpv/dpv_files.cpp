@@ -67,7 +67,8 @@ std::string BuildDpvPath(const std::string& fileName) {
 
 const std::string& ReadDpvHeaderDate() {
   if (!SharedTables.dpvDate.empty()) return SharedTables.dpvDate;
-  std::FILE* file = std::fopen(BuildDpvPath("dph.hsf").c_str(), "rb");
+  const std::string path = BuildDpvPath("dph.hsf");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     ReportPendingFileTexts();
     return SharedTables.dpvDate;
@@ -75,8 +76,16 @@ const std::string& ReadDpvHeaderDate() {
   char header[kSignedHeaderLength] = {};
   const std::size_t read = std::fread(header, 1, sizeof header, file);
   std::fclose(file);
-  // A header cut short carries no date.
-  if (read < kSignedHeaderLength) return SharedTables.dpvDate;
+  // The date of every table comes from this header: cut short, it leaves
+  // no table of the set that can be checked, and the failures of the
+  // tables are its own.
+  SharedTables.dateHeaderCut = read < kSignedHeaderLength;
+  if (SharedTables.dateHeaderCut) {
+    ReportDamagedFile("dph.hsf", path, "Header cut short");
+    return SharedTables.dpvDate;
+  }
+  const std::string_view signature(header, kSignatureLength);
+  SharedTables.signedHeaders = signature == kSha256Signature || signature == kSha1Signature;
   SharedTables.dpvDate.assign(header + kSignatureLength, kHeaderDateLength);
   DpvCheckDate = SharedTables.dpvDate;
   if (std::string(header, 4) == "SHA2") DpvUsesSha256 = true;

@@ -59,6 +59,18 @@ void ReportFileTexts(std::string_view fileName, std::string_view path, int error
   directoryErrorState.errorKind = errorKind;
 }
 
+void ReportDamagedFile(std::string_view fileName, std::string_view path, std::string_view reason) {
+  constexpr std::size_t kDiagnosticRoom = 300;
+  std::string diagnostic(reason);
+  diagnostic += ": ";
+  diagnostic += PathDiagnostic(path);
+  if (diagnostic.size() > kDiagnosticRoom) diagnostic.resize(kDiagnosticRoom);
+  const std::lock_guard<std::mutex> hold(PendingTextsLock());
+  directoryErrorState.fileName = CutFileName(fileName);
+  directoryErrorState.diagnostic = std::move(diagnostic);
+  directoryErrorState.errorKind = kErrorFileRead;
+}
+
 void SetErrorKind(int errorKind) {
   const std::lock_guard<std::mutex> hold(PendingTextsLock());
   directoryErrorState.errorKind = errorKind;

@@ -26,6 +26,10 @@ void SetPendingFileTexts(std::string_view fileName, std::string_view path);
 FileTexts PendingFileTexts();
 // Copies the pending texts to the reported ones of the error record.
 void ReportPendingFileTexts();
+// A damaged file: the reported texts name it, and the diagnostic says what
+// is wrong before the path ("<reason>: Full File Pathname: <path>\n", cut
+// to 300 characters).
+void ReportDamagedFile(std::string_view fileName, std::string_view path, std::string_view reason);
 // Sets the reported texts (and the error kind) at once.
 void ReportFileTexts(std::string_view fileName, std::string_view path, int errorKind);
 // Sets the error kind of the error record.

@@ -66,6 +66,11 @@ struct DpvSharedTables {
   int loadedSegment = kNoSegmentLoaded;
   std::string dpvPath;
   std::string dpvDate;
+  // The header of "dph.hsf" carried a signature: every table of the set
+  // must carry one.
+  bool signedHeaders = false;
+  // The header of "dph.hsf" was cut short: it is the file the error names.
+  bool dateHeaderCut = false;
   // The database folder the DPV paths fall back to without a DPV path.
   std::string databaseFolder;
 };

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,6 +63,12 @@ LacsLinkProblems& Problems() {
 }  // namespace
 
 namespace lacs {
+
+std::string RecordLengthProblem(std::uint32_t size, std::uint32_t width) {
+  if (size == 0) return "Bad file length: no record";
+  return "Bad file length: " + std::to_string(size) + " bytes is not a whole number of " + std::to_string(width) +
+         "-byte records";
+}
 
 PreloadData::PreloadData(std::int32_t preloadMode)
     : presence_(kPresenceFile, preloadMode),
@@ -152,15 +157,16 @@ bool PreloadData::CheckTables() {
   CheckTable(secondaryDescriptors_);
   CheckTable(secondaries_);
   CheckTable(urbanizations_);
-  CheckTable(zipCities_);
+  // Every new address takes its city from the ZIP Code table, and the
+  // header names the data set: neither may be empty.
+  CheckTable(zipCities_, false);
   CheckTable(streets_);
-  CheckTable(presence_);
-  CheckTable(header_);
+  CheckHashedTable(presence_);
+  CheckTable(header_, false);
   for (const ncla::Clk* hashed : {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_}) {
-    CheckTable(*hashed);
+    CheckHashedTable(*hashed);
   }
   const std::lock_guard<std::mutex> hold(problems.lock);
-  for (const std::string& path : problems.LacsLinkProblemList) std::cout << path << std::endl;
   problems.cursor = problems.LacsLinkProblemList.size();
   return allTablesOpen_;
 }

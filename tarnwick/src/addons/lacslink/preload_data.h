@@ -26,6 +26,9 @@
 
 namespace lacs {
 
+// What is wrong with a file of that size and records of that width.
+std::string RecordLengthProblem(std::uint32_t size, std::uint32_t width);
+
 class PreloadData {
  public:
   static constexpr std::int32_t kInMemory = 1;
@@ -38,18 +41,39 @@ class PreloadData {
   PreloadData& operator=(const PreloadData&) = delete;
 
   // Tests every table (a failure does not stop the walk), lists the path of
-  // each that is not open, writes the list to standard output and answers
-  // whether all were open.
+  // each that is not open or whose length its format does not allow, and
+  // answers whether all were whole.
   bool CheckTables();
   // Loads the hint file into memory, where the hashed-table lookups find it.
   void PreloadHints();
   bool AllTablesOpen() const { return allTablesOpen_; }
 
-  // Whether the table is open; lists its path when it is not.
+  // Whether the table is open and its length one its records allow (whole
+  // records; at least one unless it may be empty); lists its path (with
+  // what is wrong with the length) when it is not.
   template <class Table>
-  bool CheckTable(const Table& table) {
-    if (table.IsOpen()) return true;
-    AppendLoadError(table.GetPath());
+  bool CheckTable(const Table& table, bool mayBeEmpty = true) {
+    if (!table.IsOpen()) {
+      AppendLoadError(table.GetPath());
+      return false;
+    }
+    const std::int32_t width = table.GetWidth();
+    const std::uint32_t size = table.GetFileSize();
+    if (width <= 0 || ((size != 0 || mayBeEmpty) && size % static_cast<std::uint32_t>(width) == 0)) return true;
+    AppendLoadError(table.GetPath() + ": " + RecordLengthProblem(size, static_cast<std::uint32_t>(width)));
+    return false;
+  }
+  // The same for a table addressed through a mask of its length, which must
+  // be a power of two.
+  template <class Table>
+  bool CheckHashedTable(const Table& table) {
+    if (!table.IsOpen()) {
+      AppendLoadError(table.GetPath());
+      return false;
+    }
+    const std::uint32_t size = table.GetFileSize();
+    if (size != 0 && (size & (size - 1)) == 0) return true;
+    AppendLoadError(table.GetPath() + ": Bad file length: " + std::to_string(size) + " bytes is not a power of two");
     return false;
   }
 

@@ -36,6 +36,9 @@ void LoadSuiteLinkImage(const std::string& path, const std::string& name) {
   dpv::DataFile file(path, suiteLinkShared.image, 1, false);
   suiteLinkShared.imageLength = SharedImage() == nullptr ? 0 : file.LoadedLength();
   if (dpvFilesValid && !dpv::DpvFilesValid.load()) dpv::AppendDpvLogLine("DPV Error - AreFilesValid (" + name + ")\n");
+  // A translation that did not load is named with what failed.
+  if (suiteLinkShared.imageLength == 0)
+    RecordSuiteLinkError(file.OpenFailed() ? kErrorFileOpen : kErrorFileRead, name, path);
 }
 
 void FreeSuiteLinkImage() {

@@ -41,7 +41,9 @@ LocationFileReader::LocationFileReader(const std::string& folder, bool olderSet,
   // are empty and the last block listed runs to the end of the data.
   const std::uint32_t end = dataLength_ > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(dataLength_);
   index_.assign(kLocationIndexEntries, end);
-  usable_ = dataOpen && LoadIndex(LocationFilePath(folder, olderSet, ".ndx"));
+  const std::string indexPath = LocationFilePath(folder, olderSet, ".ndx");
+  usable_ = dataOpen && LoadIndex(indexPath);
+  if (!dataOpen || dataLength_ == 0) damage_ = {dataPath_, "Could not open file or file empty"};
   if (onDemand_ && usable_) {
     running_ = true;
     worker_ = std::thread([this] { Work(); });
@@ -59,11 +61,32 @@ LocationFileReader::~LocationFileReader() {
 bool LocationFileReader::LoadIndex(const std::string& path) {
   struct stat status{};
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path, status), &std::fclose);
-  if (!file) return false;
+  if (!file) {
+    damage_ = {path, "Could not open file"};
+    return false;
+  }
   std::vector<std::uint8_t> bytes(kLocationIndexBytes);
-  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get()) / 4;
+  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  const std::size_t count = read / 4;
   for (std::size_t b = 0; b < count; ++b) index_[b] = LittleEndianWord(bytes.data() + b * 4);
+  CheckIndex(path, read + (std::fgetc(file.get()) == EOF ? 0 : 1));
   return true;
+}
+
+void LocationFileReader::CheckIndex(const std::string& path, std::size_t indexBytes) {
+  // An index may end early (the blocks past it are empty), but only after
+  // a whole entry, and it holds one at least.
+  if (indexBytes == 0 || indexBytes % 4 != 0 || indexBytes > kLocationIndexBytes) {
+    damage_ = {path, "Bad file length: " + std::to_string(indexBytes) + " bytes is no whole number of entries"};
+    return;
+  }
+  // Every block lies within the data.
+  for (const std::uint32_t start : index_) {
+    if (start > dataLength_) {
+      damage_ = {path, "Index lists a block past the end of " + dataPath_.substr(dataPath_.find_last_of("/\\") + 1)};
+      return;
+    }
+  }
 }
 
 const std::uint8_t* LocationFileReader::ReadBlock(std::uint32_t block, std::uint32_t& length) {

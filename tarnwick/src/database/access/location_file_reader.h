@@ -61,7 +61,18 @@ class LocationFileReader {
   std::vector<std::uint32_t> CachedBlocks() const;
   std::uint64_t FileReads() const { return fileReads_.load(); }
 
+  // What keeps the pair from being read whole: its data file missing or
+  // empty, its index missing, empty, ending inside an entry, or listing a
+  // block past the end of the data. Empty for a whole pair; path names
+  // the file at fault.
+  struct Problem {
+    std::string path;
+    std::string reason;
+  };
+  const Problem& Damage() const { return damage_; }
+
  private:
+  void CheckIndex(const std::string& path, std::size_t indexBytes);
   bool LoadIndex(const std::string& path);
   const std::uint8_t* ReadFromImage(std::uint32_t block, std::uint32_t& length) const;
   std::shared_ptr<CongressionalDistrictFile> FindCached(std::uint32_t block) const;
@@ -75,6 +86,7 @@ class LocationFileReader {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> data_{nullptr, &std::fclose};
   std::uint64_t dataLength_ = 0;
   bool usable_ = false;
+  Problem damage_;
   std::vector<std::uint32_t> index_;
   BlockQueue<CongressionalDistrictFile> requests_, answers_;
   std::mutex requestMutex_;

@@ -238,7 +238,7 @@ bool AmsDatabase::LoadLocationTables() {
   const std::string pair = newPair ? "rlu_plus4_loc" : "rlu_loc";
   if (!Option(49)) {
     d.locationBin = LoadDataFile("\\str\\" + pair + ".bin", NextRow(), true);
-    return true;
+    return static_cast<bool>(d.locationBin);
   }
   for (const char* extension : {".bin", ".ndx"}) {
     const std::string path = MakeDirectoryPath(d.folder, "//str//" + pair + extension);
@@ -280,6 +280,7 @@ bool AmsDatabase::CheckHighRiseList() {
   if (file == nullptr) {
     SetRowStatus(row, kRowOpenFailed);
     LogDirectoryError(path, "Open error");
+    NameOpenFailure(kName, path);
     RingDirectoryBell();
     DatabaseStatus.store(kStatusFileMissing);
     return false;

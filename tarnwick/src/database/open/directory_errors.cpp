@@ -41,9 +41,18 @@ void SetErrorDiagnostic(std::string_view path) {
   directoryErrorState.diagnostic = std::move(text);
 }
 
+void NameOpenFailure(std::string_view name, const std::string& path) {
+  SetErrorFileName(name);
+  SetErrorDiagnostic(path);
+  directoryErrorState.errorKind = kErrorFileOpen;
+  directoryErrorState.fileCode = kFileIdDirectory;
+}
+
 void ClearErrorTexts() {
   directoryErrorState.fileName.clear();
   directoryErrorState.diagnostic.clear();
+  // An earlier open's message would name a file this open never failed on.
+  DatabaseErrorText.clear();
 }
 
 void AppendDirectoryLogLine(std::string_view what, std::string_view message) {

@@ -59,7 +59,10 @@ extern std::string CurrentLoadPath;
 void SetErrorFileName(std::string_view name);
 // The diagnostic text "Full File Pathname: " + path + "\n", cut to 300.
 void SetErrorDiagnostic(std::string_view path);
-// Empties the file-name and diagnostic texts.
+// The error names a file that failed to open: its name (as the directory
+// lists it), its path as the diagnostic, error kind "file open".
+void NameOpenFailure(std::string_view name, const std::string& path);
+// Empties the file-name, diagnostic and message texts.
 void ClearErrorTexts();
 
 // Appends "what: message\n" to ErrorLogDirectory.txt in the current folder

@@ -134,8 +134,13 @@ static std::uint32_t PrepareLoad(AmsDatabase& database, std::string_view name, F
   }
   SetRowSize(row, size);
   if (sizeTest && !database.CheckFileSize(path, row)) {
-    LogDirectoryError(name, "Checksum error");
-    RecordLoadFailure(name, path, kStatusSizeMismatch, kErrorFileSync, false);
+    // A list that cannot be read is the fault of the file that holds it,
+    // not of the file whose size was looked up.
+    const std::string list = UnreadableSizeList(directoryData.folder);
+    const std::string blamed = list.empty() ? std::string(name) : list;
+    LogDirectoryError(blamed, list.empty() ? "Checksum error" : "Checksum error: no size list");
+    RecordLoadFailure(blamed, list.empty() ? path : MakeDirectoryPath(directoryData.folder, list),
+                      kStatusSizeMismatch, kErrorFileSync, false);
     return 0;
   }
   return size;
@@ -213,6 +218,8 @@ bool AmsDatabase::OpenStreetDataFiles(std::size_t& rowNumber, bool sizeTest) {
     if (sizeTest && !VerifyListedSize(directoryData.folder, path)) {
       SetRowStatus(row, kRowSizeIncorrect);
       RingDirectoryBell();
+      // The error names the first file that failed.
+      if (ready) RecordLoadFailure(name, path, kStatusSizeMismatch, kErrorFileSync, true);
       ready = false;
       continue;
     }
@@ -223,6 +230,7 @@ bool AmsDatabase::OpenStreetDataFiles(std::size_t& rowNumber, bool sizeTest) {
     data.handle = OpenRegularFile(path, status);
     if (data.handle == nullptr) {
       SetRowStatus(row, kRowOpenFailed);
+      if (ready) RecordLoadFailure(name, path, kStatusFileMissing, kErrorFileOpen, true);
       ready = false;
       continue;
     }

@@ -3,6 +3,7 @@
 #include "control/street_word_classifier.h"
 #include "database/access/directory_readers.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
 #include "lookup/lacslink_start.h"
 
 bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
@@ -10,6 +11,13 @@ bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.fold
 void SetStreetRecordWidths() {}
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles) {
   CreateLocationReader(folder, readsLocationFiles);
+}
+bool LocationCodeStoreWhole() {
+  const dgu::LocationFileReader* reader = LocationReader();
+  if (reader == nullptr || reader->Damage().path.empty()) return reader != nullptr;
+  const dgu::LocationFileReader::Problem& damage = reader->Damage();
+  ReportDirectoryFileFailure(damage.reason + ": ", damage.path, kErrorFileRead, kStatusReadError);
+  return false;
 }
 void CreateReadAheadReader(bool singleThread) { CreateStreetReader(singleThread); }
 void ReleaseLaterDirectoryObjects() {

@@ -20,6 +20,9 @@ bool DpvDateMatches(const std::string& directoryDate);
 
 void SetStreetRecordWidths();
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles);
+// Whether the location pair the store reads is whole; when it is not, the
+// open fails with the file and what is wrong with it.
+bool LocationCodeStoreWhole();
 void CreateReadAheadReader(bool singleThread);
 // The directory-search tables: OutBinIndex from the sections of text 0 and
 // NameCodeList from the state abbreviation list.

@@ -127,6 +127,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();
   CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(49) != 0);
+  if (lookupOptions.Get(48) != 0 && !LocationCodeStoreWhole()) return 1;
   if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);
   BuildDirectorySearchTables();
   if (!StartLacsLinkModule(database)) {

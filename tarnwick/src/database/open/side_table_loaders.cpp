@@ -217,6 +217,7 @@ bool AmsDatabase::LoadCarrierRouteMultiMatch(FileStatusEntry& row) {
   if (!bytes) {
     SetRowStatus(row, kRowOpenFailed);
     LogDirectoryError(path, "Open error");
+    NameOpenFailure(kName, path);
     DatabaseStatus.store(kStatusFileMissing);
     RingDirectoryBell();
     return false;

@@ -150,6 +150,15 @@ SizeListSource CurrentSizeListSource() { return source.load(); }
 
 void ForgetSizeListSource() { source.store(SizeListSource::kUnsettled); }
 
+std::string UnreadableSizeList(const std::string& folder) {
+  const SizeListSource from = SettleSizeListSource(folder);
+  if (from != SizeListSource::kUnsettled && ReadListText(folder, from)) return {};
+  if (from == SizeListSource::kCodirList && ReadFileTail(MakeDirectoryPath(folder, kCodirListName), 0)) {
+    return std::string(kCodirListName);
+  }
+  return std::string(kOutBinName);
+}
+
 bool VerifyListedSize(const std::string& folder, const std::string& path) {
   const std::string_view name = EntryNameOfPath(path);
   if (name.empty()) return false;

@@ -22,6 +22,11 @@ SizeListSource CurrentSizeListSource();
 // Forgets the source (the directory is released).
 void ForgetSizeListSource();
 
+// The name of the file that should hold the size list ("\\out\\out.bin" or
+// "\\codir.csm") when no list can be read from it; empty when the list reads.
+// Without "codir.csm" the list belongs at the end of out.bin.
+std::string UnreadableSizeList(const std::string& folder);
+
 // True when the size listed for the path's file name equals the file's size.
 bool VerifyListedSize(const std::string& folder, const std::string& path);
 // Records the file's current size in the list: the old line of its name is

@@ -1,5 +1,5 @@
 // The preloaded LACSLink tables: the completeness check with its list of
-// load errors (in the order of the check, also written to standard output),
+// load errors (in the order of the check; nothing goes to standard output),
 // the reads of that list, and which files are held in memory.
 #include <gtest/gtest.h>
 
@@ -77,13 +77,10 @@ TEST_F(LacsLinkPreloadTest, MissingFilesAreListedInTheOrderOfTheCheck) {
     std::string written;
     EXPECT_FALSE(Check(data, written));
     std::vector<std::string> paths;
-    std::string lines;
-    for (const std::string& name : c.listed) {
-      paths.push_back(PathOf(name));
-      lines += PathOf(name) + "\n";
-    }
+    for (const std::string& name : c.listed) paths.push_back(PathOf(name));
     EXPECT_EQ(LoadErrors(), paths);
-    EXPECT_EQ(written, lines);
+    // The list goes to the error texts only, nothing to the host's output.
+    EXPECT_EQ(written, "");
   }
 }
 

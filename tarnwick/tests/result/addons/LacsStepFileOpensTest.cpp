@@ -15,6 +15,7 @@
 
 #include "addons/lacslink/lookup.h"
 #include "lacs_processing_sample.h"
+#include "database/open/directory_errors.h"
 #include "lacslink_set.h"
 #include "lookup/lacslink_start.h"
 #include "lookup/lookup_data.h"
@@ -91,7 +92,7 @@ class LacsStepFileOpensTest : public LacsLinkSetTest {
     ::testing::internal::CaptureStdout();
     const bool started = StartLacsLink(folder.path());
     ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(started) << directoryErrorState.diagnostic;
     ASSERT_TRUE(LacsLinkTablesHeld());
   }
 

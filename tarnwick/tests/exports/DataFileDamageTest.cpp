@@ -1,0 +1,289 @@
+// The written sample with one of its data files damaged at a time (missing,
+// empty, cut at half or one byte short, a byte of its header or of its
+// records flipped), opened and asked every inquiry through the built
+// library: each damage is refused at the open with an error that names the
+// damaged file (and, for the damages named below, says what is wrong), or
+// the inquiries get the answers of the undamaged set; the few damages the
+// open cannot see yet are listed with their reason. After a z4ReloadDpv
+// the inquiries answer as before it; a failed reload says so.
+#include <gtest/gtest.h>
+
+#include "sample_answer.h"
+#include "sample_inquiry_block.h"
+
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/environment.h"
+#include "testing/sample_file_damage.h"
+#include "testing/sample_tarnwick.h"
+#include "testing/tempdir.h"
+
+namespace {
+
+using testkit::SampleFileDamage;
+using tarnwicktest::Answer;
+
+constexpr int kOpened = 0;
+
+// What an open and the inquiries after it gave.
+struct DamageOutcome {
+  int open = -1;
+  Z4_ERROR error{};
+  std::vector<Answer> answers;
+};
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the error names the file (by its name) in its file name, message
+// or diagnostic.
+bool ErrorNames(const Z4_ERROR& error, std::string_view file) {
+  const std::string name(FileNameOf(file));
+  for (const std::string_view text : {std::string_view(error.strFileName, ::strnlen(error.strFileName, sizeof error.strFileName)),
+                                      std::string_view(error.strErrorMessage, ::strnlen(error.strErrorMessage, sizeof error.strErrorMessage)),
+                                      std::string_view(error.strDiagnostics, ::strnlen(error.strDiagnostics, sizeof error.strDiagnostics))}) {
+    if (text.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::string ErrorText(const Z4_ERROR& error) {
+  return std::to_string(error.iErrorCode) + " [" + std::string(error.strFileName, ::strnlen(error.strFileName, sizeof error.strFileName)) + "] " +
+         std::string(error.strErrorMessage, ::strnlen(error.strErrorMessage, sizeof error.strErrorMessage)) + " / " +
+         std::string(error.strDiagnostics, ::strnlen(error.strDiagnostics, sizeof error.strDiagnostics));
+}
+
+class DataFileDamageTest : public ::testing::Test {
+ protected:
+  DataFileDamageTest() : working_(work_.path()) {
+    testkit::SampleDescription description;
+    description.seed = 7;
+    description.inquiriesPerKind = 1;
+    sample_ = testkit::WriteTarnwickSample(work_, "data", description);
+    paths_ = std::make_unique<tarnwicktest::SampleOpenPaths>(sample_.folders);
+    library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
+    open_ = library_->Function<int(Z4OPEN_PARM*)>("z4opencfg");
+    close_ = library_->Function<int()>("z4close");
+    inquire_ = library_->Function<int(ZIP4_PARM*)>("z4adrinq");
+    lastError_ = library_->Function<int(Z4_ERROR*)>("z4geterror");
+    reload_ = library_->Function<int(Z4OPEN_PARM*)>("z4ReloadDpv");
+  }
+  ~DataFileDamageTest() override {
+    close_();
+    library_.reset();
+  }
+
+  std::string DataFolder() const { return work_.Join("data"); }
+
+  // The open block of the sample with every product on.
+  Z4OPEN_PARM SampleBlock() const {
+    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '1');
+    tarnwicktest::OpenSampleAddOns(parm, *paths_);
+    parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
+    return parm;
+  }
+
+  // Every inquiry's answer; an inquiry that does not answer 0 gives an
+  // empty answer.
+  std::vector<Answer> AskAll() {
+    std::vector<Answer> answers;
+    auto inquiry = std::make_unique<ZIP4_PARM>();
+    for (const testkit::SampleInquiry& q : sample_.inquiries) {
+      std::memset(inquiry.get(), 0, sizeof *inquiry);
+      tarnwicktest::FillSampleInquiry(*inquiry, q, false);
+      answers.push_back(inquire_(inquiry.get()) == 0 ? tarnwicktest::AnswerOf(*inquiry) : Answer());
+    }
+    return answers;
+  }
+
+  Z4_ERROR LastError() {
+    Z4_ERROR error{};
+    lastError_(&error);
+    return error;
+  }
+
+  DamageOutcome OpenAndAsk() {
+    DamageOutcome outcome;
+    Z4OPEN_PARM parm = SampleBlock();
+    outcome.open = open_(&parm);
+    outcome.error = LastError();
+    if (outcome.open == kOpened) outcome.answers = AskAll();
+    close_();
+    return outcome;
+  }
+
+  testkit::TempDir work_;
+  testkit::ScopedWorkingDirectory working_;
+  testkit::TarnwickSample sample_;
+  std::unique_ptr<tarnwicktest::SampleOpenPaths> paths_;
+  std::unique_ptr<testkit::LoadedLibrary> library_;
+  int (*open_)(Z4OPEN_PARM*) = nullptr;
+  int (*close_)() = nullptr;
+  int (*inquire_)(ZIP4_PARM*) = nullptr;
+  int (*lastError_)(Z4_ERROR*) = nullptr;
+  int (*reload_)(Z4OPEN_PARM*) = nullptr;
+};
+
+// Damages whose refusal says what is wrong: a text the error's file name,
+// message or diagnostic holds.
+struct NamedRefusal {
+  const char* file;
+  SampleFileDamage damage;
+  const char* text;
+};
+
+const NamedRefusal kNamedRefusals[] = {
+    {"dpv/dph.hsa", SampleFileDamage::kHeaderByte, "Unknown header signature"},
+    {"dpv/dph.hsa", SampleFileDamage::kCutAtHalf, "is not a power of two"},
+    {"dpv/dph.hsa", SampleFileDamage::kOneByteShort, "is not a power of two"},
+    {"dpv/dph.hsf", SampleFileDamage::kEmpty, "Header cut short"},
+    {"lacslink/llk.hs1", SampleFileDamage::kEmpty, "llk.hs1: Bad file length: 0 bytes is not a power of two"},
+    {"lacslink/llk.hs3", SampleFileDamage::kOneByteShort, "llk.hs3: Bad file length"},
+    {"lacslink/llk.hsl", SampleFileDamage::kOneByteShort, "llk.hsl: Bad file length"},
+    {"lacslink/llk_czp.dat", SampleFileDamage::kOneByteShort, "is not a whole number of 48-byte records"},
+    {"lacslink/llk_czp.dat", SampleFileDamage::kEmpty, "llk_czp.dat: Bad file length: no record"},
+    {"str/rlu_plus4_loc.bin", SampleFileDamage::kMissing, "rlu_plus4_loc.bin"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kMissing, "Could not open file"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kCutAtHalf, "Bad file length"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kRecordByte, "Index lists a block past the end of rlu_plus4_loc.bin"},
+    {"out/out.bin", SampleFileDamage::kCutAtHalf, "Checksum error: no size list"},
+    {"str/strbin.003", SampleFileDamage::kMissing, "\\str\\strbin.003"},
+    {"str/strbin.007", SampleFileDamage::kOneByteShort, "\\str\\strbin.007"},
+    {"str/crrtmultimatch.bin", SampleFileDamage::kMissing, "\\str\\crrtmultimatch.bin"},
+    {"str/highriseuniquezip.bin", SampleFileDamage::kMissing, "\\str\\highriseuniquezip.bin"},
+};
+
+// Damages the open does not see yet, each with why: they open and some
+// answers change. The list is exact: a damage that comes to be refused or
+// answered as undamaged must leave it.
+struct UnseenDamage {
+  const char* file;
+  SampleFileDamage damage;
+  const char* why;
+};
+
+const UnseenDamage kUnseenDamages[] = {
+    {"lacslink/llk.hs2", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"lacslink/llk.hs5", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"lacslink/llk.hs6", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"lacslink/llk.hsl", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
+    {"out/out.chr", SampleFileDamage::kHeaderByte, "the size list checks lengths only"},
+    {"rrt/rrt.bin", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
+    {"str/lacs.bin", SampleFileDamage::kHeaderByte, "the size list checks lengths only"},
+    {"str/strbin.000", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
+    {"str/strbin.001", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
+    {"suitelink/slk.bin", SampleFileDamage::kHeaderByte, "the SuiteLink reader checks no digest"},
+    {"suitelink/slk.bin", SampleFileDamage::kRecordByte, "the SuiteLink reader checks no digest"},
+};
+
+template <typename Row, std::size_t N>
+const Row* RowOf(const Row (&rows)[N], const std::string& file, SampleFileDamage damage) {
+  for (const Row& row : rows) {
+    if (file == row.file && damage == row.damage) return &row;
+  }
+  return nullptr;
+}
+
+bool ErrorHolds(const Z4_ERROR& error, std::string_view text) {
+  return ErrorText(error).find(text) != std::string::npos;
+}
+
+TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged) {
+  const DamageOutcome whole = OpenAndAsk();
+  ASSERT_EQ(whole.open, kOpened) << ErrorText(whole.error);
+  ASSERT_FALSE(whole.answers.empty());
+  const std::string folder = DataFolder();
+  std::size_t named = 0, unseen = 0, refused = 0;
+  for (const std::string& file : testkit::FilesBelow(folder)) {
+    if (file == "inquiries.txt" || file == "answers.txt") continue;
+    const std::string path = folder + "/" + file;
+    const std::vector<std::uint8_t> bytes = testkit::ReadFileBytes(path);
+    for (const testkit::SampleFileDamageName& damage : testkit::kSampleFileDamages) {
+      if (!testkit::WriteSampleFileDamage(path, damage.damage)) continue;
+      const DamageOutcome outcome = OpenAndAsk();
+      work_.WriteFile("data/" + file, bytes);
+      const std::string what = file + " " + std::string(damage.name);
+      const NamedRefusal* refusal = RowOf(kNamedRefusals, file, damage.damage);
+      const UnseenDamage* gap = RowOf(kUnseenDamages, file, damage.damage);
+      if (refusal != nullptr) {
+        ++named;
+        EXPECT_NE(outcome.open, kOpened) << what;
+        EXPECT_TRUE(ErrorHolds(outcome.error, refusal->text)) << what << ": " << ErrorText(outcome.error);
+      }
+      if (outcome.open != kOpened) {
+        ++refused;
+        EXPECT_TRUE(ErrorNames(outcome.error, file)) << what << ": " << outcome.open << " " << ErrorText(outcome.error);
+        EXPECT_EQ(gap, nullptr) << what << " is refused now: " << ErrorText(outcome.error);
+        continue;
+      }
+      std::size_t differ = 0;
+      for (std::size_t i = 0; i < whole.answers.size(); ++i) differ += outcome.answers[i] != whole.answers[i];
+      if (gap != nullptr) {
+        ++unseen;
+        EXPECT_NE(differ, 0u) << what << " answers as undamaged now";
+        continue;
+      }
+      EXPECT_EQ(differ, 0u) << what << ": opened and " << differ << " of " << whole.answers.size()
+                            << " answers changed";
+    }
+  }
+  EXPECT_EQ(named, std::size(kNamedRefusals));
+  EXPECT_EQ(unseen, std::size(kUnseenDamages));
+  EXPECT_GT(refused, named);
+}
+
+using DpvReloadTest = DataFileDamageTest;
+
+TEST_F(DpvReloadTest, AfterAReloadTheInquiriesAnswerAsBeforeIt) {
+  Z4OPEN_PARM parm = SampleBlock();
+  ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> before = AskAll();
+  ASSERT_FALSE(before.empty());
+  ASSERT_NE(before.front(), Answer());
+  Z4OPEN_PARM again = SampleBlock();
+  ASSERT_EQ(reload_(&again), 0) << ErrorText(LastError());
+  const std::vector<Answer> after = AskAll();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(tarnwicktest::FirstDifference(after[i], before[i]), "") << sample_.inquiries[i].line1;
+  }
+}
+
+TEST_F(DpvReloadTest, AFailedReloadIsReportedAndAGoodOneAnswersAsBefore) {
+  Z4OPEN_PARM parm = SampleBlock();
+  ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> before = AskAll();
+  // A null block is refused and changes nothing.
+  EXPECT_EQ(reload_(nullptr), 1);
+  EXPECT_TRUE(AskAll() == before);
+  // A folder without the DPV files fails, and the error names a DPV file.
+  const std::string nowhere = work_.MakeDir("nowhere") + "/";
+  Z4OPEN_PARM elsewhere = SampleBlock();
+  elsewhere.config.dpvpath = nowhere.c_str();
+  EXPECT_EQ(reload_(&elsewhere), 1);
+  const Z4_ERROR error = LastError();
+  EXPECT_TRUE(ErrorNames(error, "dph.hsf") || ErrorNames(error, "lcd.dnx")) << ErrorText(error);
+  // No inquiry answers as if the reload had worked: each is refused or
+  // gets its earlier answer.
+  const std::vector<Answer> failed = AskAll();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_TRUE(failed[i].empty() || failed[i] == before[i]) << sample_.inquiries[i].line1;
+  }
+  Z4OPEN_PARM again = SampleBlock();
+  ASSERT_EQ(reload_(&again), 0) << ErrorText(LastError());
+  const std::vector<Answer> after = AskAll();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(tarnwicktest::FirstDifference(after[i], before[i]), "") << sample_.inquiries[i].line1;
+  }
+}
+
+}  // namespace

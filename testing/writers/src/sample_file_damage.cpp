@@ -1,0 +1,77 @@
+#include "testing/sample_file_damage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "testing/tempdir.h"
+
+namespace testkit {
+
+namespace {
+
+// The byte of the header (or first record) that a flip changes: past a
+// signature's first characters, inside the shortest header of the sets.
+constexpr std::size_t kHeaderByteOffset = 4;
+constexpr std::uint8_t kFlipMask = 0x5A;
+
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size) {
+  if (size == 0) return 0;
+  if (damage == SampleFileDamage::kHeaderByte) return std::min(kHeaderByteOffset, size - 1);
+  return size / 4 * 3;
+}
+
+bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damage, std::vector<std::uint8_t>& out) {
+  out = bytes;
+  switch (damage) {
+    case SampleFileDamage::kMissing: return false;
+    case SampleFileDamage::kEmpty:
+      out.clear();
+      return !bytes.empty();
+    case SampleFileDamage::kCutAtHalf:
+      out.resize(bytes.size() / 2);
+      return bytes.size() >= 2;
+    case SampleFileDamage::kOneByteShort:
+      if (bytes.size() < 2) return false;
+      out.pop_back();
+      return true;
+    case SampleFileDamage::kHeaderByte:
+    case SampleFileDamage::kRecordByte:
+      if (bytes.empty()) return false;
+      out[DamagedByteOffset(damage, bytes.size())] ^= kFlipMask;
+      return true;
+  }
+  return false;
+}
+
+bool WriteSampleFileDamage(const std::string& path, SampleFileDamage damage) {
+  if (damage == SampleFileDamage::kMissing) {
+    std::error_code error;
+    return std::filesystem::remove(path, error);
+  }
+  std::vector<std::uint8_t> damaged;
+  if (!DamagedBytes(ReadFileBytes(path), damage, damaged)) return false;
+  return WriteBytes(path, damaged);
+}
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file()) files.push_back(fs::relative(it->path(), folder).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace testkit
