@@ -298,7 +298,8 @@ bool CTokenListProcessor::ParseMilitaryForm(const CTokenRuleOptions& options, CA
   FinishCandidate(CandidateKind::Military, options, candidate, list);
   if (candidate.streetGroup.GetCount() == 2) {
     if (const char* twin = TwinOf(candidate.streetGroup.GetAt(0).GetText())) {
-      CParseCandidate copy = candidate;
+      CVariantCopy copyHeld(list, candidate);
+      CParseCandidate& copy = *copyHeld;
       CPhoneticTokenGroup street;
       street.AddToken(MakeToken(twin));
       street.AddToken(candidate.streetGroup.GetAt(1));

@@ -29,11 +29,41 @@ inline void AddOfferedSplitVariants(bool taken, const CParseCandidate& offered, 
   (taken ? std::as_const(list).AtRef(list.Count() - 1) : offered).AddSplitVariants(list);
 }
 
-// Offers a reading and then its split variants. The list takes the reading
-// over instead of copying it.
-inline void AddWithSplitVariants(CParseCandidate&& candidate, CParseCandidateList& list) {
-  const bool taken = list.Add(std::move(candidate));
-  AddOfferedSplitVariants(taken, candidate, list);
+// A rule's copy of a reading, made in the storage of a reading the list
+// keeps, so that a variant costs no allocation once the list has kept a few.
+// Offered, it is handed over when the list takes it; a copy the list did not
+// take goes back to the list's kept readings at the end of its scope.
+class CVariantCopy {
+ public:
+  CVariantCopy(CParseCandidateList& list, const CParseCandidate& reading)
+      : list_(list), copy_(list.WorkingCopy(reading)) {}
+  CVariantCopy(const CVariantCopy&) = delete;
+  CVariantCopy& operator=(const CVariantCopy&) = delete;
+  ~CVariantCopy() {
+    try {
+      list_.KeepSpare(std::move(copy_));
+    } catch (...) {
+      // Not kept: the copy is released instead.
+    }
+  }
+
+  CParseCandidate& operator*() const { return *copy_; }
+  // Offers the copy to the list; whether it was taken (the copy is then the
+  // list's and must not be used here again).
+  bool Offer() { return list_.AddHeld(copy_); }
+
+ private:
+  CParseCandidateList& list_;
+  std::unique_ptr<CParseCandidate> copy_;
+};
+
+// Offers a rule's copy and then its split variants.
+inline void AddWithSplitVariants(CVariantCopy& copy, CParseCandidateList& list) {
+  if (copy.Offer()) {
+    std::as_const(list).AtRef(list.Count() - 1).AddSplitVariants(list);
+  } else {
+    (*copy).AddSplitVariants(list);
+  }
 }
 
 inline bool TextIs(const CParseToken& token, std::initializer_list<std::string_view> words) {
