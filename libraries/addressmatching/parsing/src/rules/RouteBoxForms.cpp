@@ -44,7 +44,7 @@ PhraseKeys KeysOf(const char* phrase) {
 
 FormPhrases BuildPhrases() { return FormPhrases{KeysOf("RR"), KeysOf("HC"), KeysOf("PO BOX")}; }
 
-FormPhrases Phrases() { return OfPublishedTable<FormPhrases, BuildPhrases>(); }
+const FormPhrases& Phrases() { return OfPublishedTable<FormPhrases, BuildPhrases>(); }
 
 const char* TwinOf(const std::string& text) {
   if (text == "CPR") return "CMR";
@@ -170,7 +170,7 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
 
   CParseCandidate candidate;
   if (n + 1 < tokens.GetCount()) ParseBoxNumber(options, tokens, n + 1, candidate);
-  const FormPhrases phrases = Phrases();
+  const FormPhrases& phrases = Phrases();
   int kind = CandidateKind::PoBox;
   const PhraseKeys* phrase = &phrases.poBox;
   if (id == kHighwayContractPhrase) {

@@ -84,17 +84,24 @@ inline const CSemanticStringTable* Table() { return GetSemanticStringTable(); }
 
 // What Build makes from the words of the published table, kept by each
 // thread for the table it was made from (by its serial number): a table
-// published after another gets its own. Made on every call while no table
-// is loaded (no words known).
+// published after another gets its own. Made again on every call while no
+// table is loaded (no words known). The value stays the thread's until its
+// next call.
 template <typename T, T (*Build)()>
-T OfPublishedTable() {
-  const CSemanticStringTable* table = Table();
-  if (table == nullptr) return Build();
+const T& OfPublishedTable() {
   thread_local std::uint64_t builtFor = 0;
+  thread_local bool builtForTable = false;
   thread_local T built;
-  if (builtFor != table->GetSerial()) {
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr) {
+    built = Build();
+    builtForTable = false;
+    return built;
+  }
+  if (!builtForTable || builtFor != table->GetSerial()) {
     built = Build();
     builtFor = table->GetSerial();
+    builtForTable = true;
   }
   return built;
 }
