@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "datafiles/ReaderErrors.h"
 #include "errorhandling/ResultCodes.h"
@@ -52,6 +54,38 @@ CityKeysCache& ThreadCityKeys() {
 std::atomic<std::uint64_t> nextReaderSerial{1};
 
 bool LetterMatches(char letter, const DataTypes::CPhoneticKey& key) { return letter == key.GetKeyChar(); }
+
+// A name list that a lookup builds its candidate names in, borrowed from the
+// thread's kept lists so that a lookup allocates nothing once the thread has
+// made one; a visitor that looks up again meanwhile borrows another.
+class BorrowedNameList {
+ public:
+  BorrowedNameList() {
+    std::vector<CNormStringKeyList>& kept = Kept();
+    if (kept.empty()) return;
+    list_ = std::move(kept.back());
+    kept.pop_back();
+  }
+  BorrowedNameList(const BorrowedNameList&) = delete;
+  BorrowedNameList& operator=(const BorrowedNameList&) = delete;
+  ~BorrowedNameList() {
+    try {
+      Kept().push_back(std::move(list_));
+    } catch (...) {
+      // Not kept: the list is released instead.
+    }
+  }
+
+  CNormStringKeyList& List() { return list_; }
+
+ private:
+  static std::vector<CNormStringKeyList>& Kept() {
+    thread_local std::vector<CNormStringKeyList> kept;
+    return kept;
+  }
+
+  CNormStringKeyList list_;
+};
 
 }  // namespace
 
@@ -367,7 +401,8 @@ void CCityStateFileInterface::FindCitiesByName(const CNormStringKeyList& name, c
   if (!loaded_) return;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
   if (stateIndex == 255) return;
-  CNormStringKeyList candidate;
+  BorrowedNameList borrowed;
+  CNormStringKeyList& candidate = borrowed.List();
   VisitStateGroups(stateIndex, [&](const LetterGroup& group) {
     if (!LetterMatches(group.letter, key)) return true;
     VisitReferences(group, [&](const Reference& r) {
@@ -384,7 +419,8 @@ bool CCityStateFileInterface::VisitLetterGroup(std::int32_t limit, const DataTyp
   if (!loaded_) return false;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
   if (stateIndex == 255 || !StateHasCities(stateIndex)) return false;
-  CNormStringKeyList candidate;
+  BorrowedNameList borrowed;
+  CNormStringKeyList& candidate = borrowed.List();
   return VisitStateGroups(stateIndex, [&](const LetterGroup& group) {
     if (!LetterMatches(group.letter, key)) return true;
     if (group.count > limit) return false;
@@ -400,7 +436,8 @@ bool CCityStateFileInterface::VisitStateCities(std::int32_t stateId, CCityStKeyF
   if (!loaded_) return false;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
   if (stateIndex == 255 || !StateHasCities(stateIndex)) return false;
-  CNormStringKeyList candidate;
+  BorrowedNameList borrowed;
+  CNormStringKeyList& candidate = borrowed.List();
   return VisitStateGroups(stateIndex, [&](const LetterGroup& group) {
     VisitReferences(group, [&](const Reference& r) {
       BuildName(r.nameIndex, r.words, candidate);
