@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "errorhandling/ResultCodes.h"
 #include "platform/errors.h"
@@ -15,6 +16,7 @@
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/thread_table.h"
+#include "ReadMapping.h"
 
 namespace FileHandling {
 
@@ -29,18 +31,24 @@ constexpr std::uint32_t kLineChunk = 1024;
 constexpr FilePosition kNoPosition = ~FilePosition{0};
 
 // One thread's stream of one path: a descriptor and the thread's position.
-// The table that holds it closes the descriptor.
+// The table that holds it closes the descriptor. A stream opened only for
+// reading maps its file on its first read.
 struct Stream {
   bool failed() const { return fd < 0; }
 
   int fd = -1;
   std::uint32_t openError = 0;  // system error number of a failed open
   FilePosition position = 0;
+  bool readOnly = false;
+  bool mapTried = false;
+  std::unique_ptr<CReadMapping> mapping;  // null when the file is not mapped
 };
 
 void CloseStream(Stream& stream) {
   if (stream.fd >= 0) ::close(stream.fd);
   stream.fd = -1;
+  stream.mapping.reset();
+  stream.mapTried = false;
 }
 
 // The calling thread's streams by full path (compared byte by byte).
@@ -107,6 +115,7 @@ void OpenStream(Stream& stream, const std::string& path, std::ios_base::openmode
     return;
   }
   stream.fd = fd;
+  stream.readOnly = !out;
 }
 
 // The calling thread's stream for the path, opened with the mode on a miss.
@@ -118,7 +127,8 @@ Stream& FindStream(const std::string& path, std::ios_base::openmode mode, bool m
   StreamTable* table = ThreadStreams();
   if (table == nullptr) {
     thread_local Stream closed;
-    closed = Stream{-1, platform::ERROR_INVALID_HANDLE, 0};
+    closed = Stream{};
+    closed.openError = platform::ERROR_INVALID_HANDLE;
     return closed;
   }
   const auto [it, added] = table->streams().try_emplace(path);
@@ -144,8 +154,24 @@ CGenericError FailedStreamError(const std::string& path, const Stream& stream) {
   return error;
 }
 
+// The mapping of a read-only stream's file, made on the first request; null
+// for a stream open for writing and for a file that cannot be mapped.
+const CReadMapping* MappingOf(Stream& stream) {
+  if (!stream.readOnly) return nullptr;
+  if (!stream.mapTried) {
+    stream.mapTried = true;
+    auto mapping = std::make_unique<CReadMapping>();
+    if (mapping->Map(stream.fd)) stream.mapping = std::move(mapping);
+  }
+  return stream.mapping.get();
+}
+
 // Reads up to count bytes at the stream's position; -1 with errno on failure.
-long ReadAt(const Stream& stream, void* buffer, std::uint32_t count) {
+// A read inside the mapped file is a copy; one that reaches past it (the end
+// of the file, or a file grown since) goes to the file.
+long ReadAt(Stream& stream, void* buffer, std::uint32_t count) {
+  const CReadMapping* mapping = MappingOf(stream);
+  if (mapping != nullptr && mapping->CopyOut(buffer, count, stream.position)) return static_cast<long>(count);
   return static_cast<long>(platform::ReadFullyAt(stream.fd, buffer, count, stream.position));
 }
 

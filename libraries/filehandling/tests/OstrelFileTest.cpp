@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -95,6 +97,84 @@ TEST_F(OstrelFileTest, ReadBytesReturnsTheCountActuallyRead) {
   FileHandling::IOstrelFile& asInterface = f;
   ASSERT_FALSE(f.SeekToStart().IsError());
   EXPECT_EQ(asInterface.ReadBytes(buffer.data(), 100), 100u);
+}
+
+// Reads of a file open only for reading are copies from its mapping: reads
+// across page edges, at and past the end and of every length must give the
+// file's bytes and counts.
+TEST_F(OstrelFileTest, ReadsAnywhereGiveTheFilesBytes) {
+  const std::size_t size = 300000;
+  const std::string bytes = CountingBytes(size);
+  COstrelFile f;
+  ASSERT_FALSE(f.Open(At(Write("mapped.bin", bytes)), FileHandling::kReadAccess).IsError());
+  struct Case {
+    FileHandling::FilePosition position;
+    std::uint32_t count;
+  };
+  const std::vector<Case> cases = {
+      {0, 10},          {4094, 5},         {8192, 8192},     {16383, 2},     {5, 40000},
+      {100, 299900},    {250000, 3},       {size - 3, 10},   {size, 4},      {size - 9000, 9000},
+      {0, 0},           {299999, 1},       {0, 400000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.position) + "+" + std::to_string(c.count));
+    ASSERT_FALSE(f.Seek(c.position).IsError());
+    std::string read(c.count, '\0');
+    const std::uint32_t n = f.Read(read.data(), c.count);
+    const auto expected = std::min<std::size_t>(c.count, size - c.position);
+    ASSERT_EQ(n, expected);
+    EXPECT_EQ(read.substr(0, n), bytes.substr(c.position, n));
+    EXPECT_EQ(f.GetPosition(), c.position + n);
+  }
+}
+
+// A file written while it is open for reading, in place or beyond its end,
+// is read as it is now; so is a file written again between Close and Open.
+TEST_F(OstrelFileTest, AReaderSeesWhatWasWrittenToTheFile) {
+  const std::string path = Write("again.bin", std::string(100, 'a'));
+  COstrelFile f;
+  char b[4] = {};
+  ASSERT_FALSE(f.Open(At(path), FileHandling::kReadAccess).IsError());
+  ASSERT_EQ(f.Read(b, 4), 4u);
+  EXPECT_EQ(std::string(b, 4), "aaaa");
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "wxyz", 4, 2), 4);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, 100), 4);
+    ::close(fd);
+  }
+  ASSERT_FALSE(f.SeekToStart().IsError());
+  ASSERT_EQ(f.Read(b, 4), 4u);
+  EXPECT_EQ(std::string(b, 4), "aawx");
+  // Past the end the file had at the first read.
+  ASSERT_FALSE(f.Seek(98).IsError());
+  char tail[8] = {};
+  ASSERT_EQ(f.Read(tail, 8), 6u);
+  EXPECT_EQ(std::string(tail, 6), "aatail");
+  ASSERT_FALSE(f.Close().IsError());
+
+  Write("again.bin", std::string(10, 'b'));
+  ASSERT_FALSE(f.Open(At(path), FileHandling::kReadAccess).IsError());
+  ASSERT_EQ(f.Read(b, 4), 4u);
+  EXPECT_EQ(std::string(b, 4), "bbbb");
+  ASSERT_FALSE(f.Seek(8).IsError());
+  EXPECT_EQ(f.Read(b, 4), 2u);
+}
+
+// A file open for writing reads what was written last.
+TEST_F(OstrelFileTest, AWritersReadsSeeItsWrites) {
+  const std::string path = Write("written.bin", std::string(100, 'a'));
+  COstrelFile f;
+  ASSERT_FALSE(f.Open(At(path), Access(true, true)).IsError());
+  char b[4] = {};
+  ASSERT_FALSE(f.Seek(10).IsError());
+  ASSERT_EQ(f.Read(b, 4), 4u);
+  ASSERT_FALSE(f.Seek(10).IsError());
+  f.Write("wxyz", 4);
+  ASSERT_FALSE(f.Seek(10).IsError());
+  ASSERT_EQ(f.Read(b, 4), 4u);
+  EXPECT_EQ(std::string(b, 4), "wxyz");
 }
 
 TEST_F(OstrelFileTest, OpenComposesTheModeFromTheAccess) {

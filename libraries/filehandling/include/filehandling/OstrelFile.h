@@ -2,7 +2,11 @@
 // The container-file classes through which every data file is read. A file
 // object keeps one stream and one position per thread for its path, so one
 // object can be read from several threads at once; two objects of one path
-// on one thread share that thread's stream and position.
+// on one thread share that thread's stream and position. A stream opened
+// only for reading maps its file, so that a read costs a copy rather than a
+// system call; the mapping shares the file system's cache, so reads see
+// what is written to the file meanwhile. A mapped file must not be cut
+// shorter while it is open.
 //
 // Positions and sizes are 64-bit; counts of a single read or write are
 // 32-bit. Open, Close and positioning report failures as returned error

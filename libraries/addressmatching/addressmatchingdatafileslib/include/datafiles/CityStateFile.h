@@ -179,8 +179,13 @@ class CCityStateFileInterface : public CCityStateDataInterface {
   // Length bytes at offset inside the "SATE" section: from the copy kept in
   // memory, or read into spare when the section could not be kept.
   const std::uint8_t* StateBytes(std::int64_t offset, std::int64_t length, std::vector<std::uint8_t>& spare);
-  std::vector<LetterGroup> StateGroups(std::int32_t stateIndex);
-  std::vector<Reference> ReadReferences(const LetterGroup& group);
+  // Hands the state's letter groups to visit in turn, decoded where they lie,
+  // until visit returns false; whether it never did.
+  template <typename Visit>
+  bool VisitStateGroups(std::int32_t stateIndex, Visit&& visit);
+  // Hands the group's references to visit in turn, decoded where they lie.
+  template <typename Visit>
+  void VisitReferences(const LetterGroup& group, Visit&& visit);
   bool StateHasCities(std::int32_t stateIndex) const;
   std::vector<LetterGroup> DecodeGroups(const std::uint8_t* bytes, std::size_t count) const;
   bool LoadStateSection();

@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "datafiles/ReaderErrors.h"
 #include "errorhandling/ResultCodes.h"
@@ -52,6 +54,38 @@ CityKeysCache& ThreadCityKeys() {
 std::atomic<std::uint64_t> nextReaderSerial{1};
 
 bool LetterMatches(char letter, const DataTypes::CPhoneticKey& key) { return letter == key.GetKeyChar(); }
+
+// A name list that a lookup builds its candidate names in, borrowed from the
+// thread's kept lists so that a lookup allocates nothing once the thread has
+// made one; a visitor that looks up again meanwhile borrows another.
+class BorrowedNameList {
+ public:
+  BorrowedNameList() {
+    std::vector<CNormStringKeyList>& kept = Kept();
+    if (kept.empty()) return;
+    list_ = std::move(kept.back());
+    kept.pop_back();
+  }
+  BorrowedNameList(const BorrowedNameList&) = delete;
+  BorrowedNameList& operator=(const BorrowedNameList&) = delete;
+  ~BorrowedNameList() {
+    try {
+      Kept().push_back(std::move(list_));
+    } catch (...) {
+      // Not kept: the list is released instead.
+    }
+  }
+
+  CNormStringKeyList& List() { return list_; }
+
+ private:
+  static std::vector<CNormStringKeyList>& Kept() {
+    thread_local std::vector<CNormStringKeyList> kept;
+    return kept;
+  }
+
+  CNormStringKeyList list_;
+};
 
 }  // namespace
 
@@ -308,12 +342,30 @@ const std::uint8_t* CCityStateFileInterface::StateBytes(std::int64_t offset, std
   return stateSection_.data() + offset;
 }
 
-std::vector<CCityStateFileInterface::LetterGroup> CCityStateFileInterface::StateGroups(std::int32_t stateIndex) {
+template <typename Visit>
+bool CCityStateFileInterface::VisitStateGroups(std::int32_t stateIndex, Visit&& visit) {
   const std::uint8_t* s = states_.data() + stateIndex * kStateEntrySize;
-  const std::size_t count = s[10];
+  const std::int64_t count = s[10];
   std::vector<std::uint8_t> spare;
-  return DecodeGroups(StateBytes(platform::LoadU32LE(s + 6), static_cast<std::int64_t>(count) * kGroupSize, spare),
-                      count);
+  const std::uint8_t* bytes = StateBytes(platform::LoadU32LE(s + 6), count * kGroupSize, spare);
+  for (std::int64_t g = 0; g < count; ++g) {
+    const std::uint8_t* p = bytes + g * kGroupSize;
+    if (!visit(LetterGroup{static_cast<char>(p[0]), platform::LoadU32LE(p + 1), platform::LoadU16LE(p + 5)})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Visit>
+void CCityStateFileInterface::VisitReferences(const LetterGroup& group, Visit&& visit) {
+  std::vector<std::uint8_t> spare;
+  const std::uint8_t* bytes = StateBytes(group.offset, group.count * kStateReferenceSize, spare);
+  for (std::int64_t r = 0; r < group.count; ++r) {
+    const std::uint8_t* p = bytes + r * kStateReferenceSize;
+    visit(Reference{platform::LoadU16LE(p), static_cast<std::uint8_t>(p[3] >> 7), p[3] & 0x7F,
+                    platform::LoadU32LE(p + 4)});
+  }
 }
 
 bool CCityStateFileInterface::GetZipRecord(std::int32_t zip, CityStateZipRecord& out) {
@@ -340,18 +392,6 @@ std::int32_t CCityStateFileInterface::GetZipValue(std::int32_t zip) {
   return platform::LoadU16LE(e + 6);
 }
 
-std::vector<CCityStateFileInterface::Reference> CCityStateFileInterface::ReadReferences(const LetterGroup& group) {
-  std::vector<std::uint8_t> spare;
-  const std::uint8_t* bytes = StateBytes(group.offset, group.count * kStateReferenceSize, spare);
-  std::vector<Reference> references(static_cast<std::size_t>(group.count));
-  for (std::size_t r = 0; r < references.size(); ++r) {
-    const std::uint8_t* p = bytes + r * kStateReferenceSize;
-    references[r] = {platform::LoadU16LE(p), static_cast<std::uint8_t>(p[3] >> 7), p[3] & 0x7F,
-                     platform::LoadU32LE(p + 4)};
-  }
-  return references;
-}
-
 bool CCityStateFileInterface::StateHasCities(std::int32_t stateIndex) const {
   return platform::LoadU16LE(states_.data() + stateIndex * kStateEntrySize + 4) != 0;
 }
@@ -361,15 +401,17 @@ void CCityStateFileInterface::FindCitiesByName(const CNormStringKeyList& name, c
   if (!loaded_) return;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
   if (stateIndex == 255) return;
-  CNormStringKeyList candidate;
-  for (const LetterGroup& group : StateGroups(stateIndex)) {
-    if (!LetterMatches(group.letter, key)) continue;
-    for (const Reference& r : ReadReferences(group)) {
-      if (r.words != name.GetCount()) continue;
+  BorrowedNameList borrowed;
+  CNormStringKeyList& candidate = borrowed.List();
+  VisitStateGroups(stateIndex, [&](const LetterGroup& group) {
+    if (!LetterMatches(group.letter, key)) return true;
+    VisitReferences(group, [&](const Reference& r) {
+      if (r.words != name.GetCount()) return;
       BuildName(r.nameIndex, r.words, candidate);
       if (candidate.EqualIds(name)) visitor.Filter(candidate, stateId, r.flag, r.cityId);
-    }
-  }
+    });
+    return true;
+  });
 }
 
 bool CCityStateFileInterface::VisitLetterGroup(std::int32_t limit, const DataTypes::CPhoneticKey& key,
@@ -377,30 +419,32 @@ bool CCityStateFileInterface::VisitLetterGroup(std::int32_t limit, const DataTyp
   if (!loaded_) return false;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
   if (stateIndex == 255 || !StateHasCities(stateIndex)) return false;
-  CNormStringKeyList candidate;
-  for (const LetterGroup& group : StateGroups(stateIndex)) {
-    if (!LetterMatches(group.letter, key)) continue;
+  BorrowedNameList borrowed;
+  CNormStringKeyList& candidate = borrowed.List();
+  return VisitStateGroups(stateIndex, [&](const LetterGroup& group) {
+    if (!LetterMatches(group.letter, key)) return true;
     if (group.count > limit) return false;
-    for (const Reference& r : ReadReferences(group)) {
+    VisitReferences(group, [&](const Reference& r) {
       BuildName(r.nameIndex, r.words, candidate);
       visitor.Filter(candidate, stateId, r.flag, r.cityId);
-    }
-  }
-  return true;
+    });
+    return true;
+  });
 }
 
 bool CCityStateFileInterface::VisitStateCities(std::int32_t stateId, CCityStKeyFilterInterface& visitor) {
   if (!loaded_) return false;
   const std::int32_t stateIndex = StateIndexFromId(stateId);
   if (stateIndex == 255 || !StateHasCities(stateIndex)) return false;
-  CNormStringKeyList candidate;
-  for (const LetterGroup& group : StateGroups(stateIndex)) {
-    for (const Reference& r : ReadReferences(group)) {
+  BorrowedNameList borrowed;
+  CNormStringKeyList& candidate = borrowed.List();
+  return VisitStateGroups(stateIndex, [&](const LetterGroup& group) {
+    VisitReferences(group, [&](const Reference& r) {
       BuildName(r.nameIndex, r.words, candidate);
       visitor.Filter(candidate, stateId, r.flag, r.cityId);
-    }
-  }
-  return true;
+    });
+    return true;
+  });
 }
 
 bool CCityStateFileInterface::GetCityKeys(std::int32_t cityId, CLastLineKeys& keys) {

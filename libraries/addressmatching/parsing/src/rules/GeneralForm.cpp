@@ -76,7 +76,8 @@ bool CTokenListProcessor::ParseGeneralForm(const CTokenRuleOptions& options, CAv
   const int g = tokens.FindFirst([](const CParseToken& t) { return t.HasClassBit(WordClass::GeneralDelivery); },
                                  true, 0);
   if (g != -1 && g + 1 < tokens.GetCount() && tokens.GetAt(g + 1).GetSemanticId() == WordId::Delivery) {
-    CParseCandidate delivery = candidate;
+    CVariantCopy deliveryHeld(list, candidate);
+    CParseCandidate& delivery = *deliveryHeld;
     delivery.SetStreetRange(tokens, g, g + 1);
     tokens.RemoveRange(g, g + 1);
     CTokenRuleOptions deliveryOptions = opts;
@@ -210,10 +211,11 @@ bool CTokenListProcessor::ParseUnitTail(CTokenRuleOptions& options, CAvailableTo
         tokens.FindLast([](const CParseToken& t) { return t.HasClassBit(WordClass::MayBeSuffix); }, true, last);
     if (!first.IsRouteWord() && first.GetText().size() > 2 && !first.ContainsDigit() &&
         tokens.GetAt(1).GetText() == "BOX" && IsAllDigitsToken(tokens.GetAt(2)) && lastSuffix > 4) {
-      CParseCandidate copy = candidate;
+      CVariantCopy copyHeld(list, candidate);
+      CParseCandidate& copy = *copyHeld;
       for (int i = 0; i < 3; ++i) copy.AddExtraWord(tokens.GetAt(i));
       copy.SetStreetRange(tokens, 3, last);
-      list.Add(std::move(copy));
+      copyHeld.Offer();
       return list.Count() > start;
     }
   }

@@ -546,14 +546,16 @@ void CParseCandidate::AddHyphenUnitVariant(CParseCandidateList& list) const {
       primaryNumber.GetSeparator(1) != '-') {
     return;
   }
-  CParseCandidate copy = *this;
+  std::unique_ptr<CParseCandidate> working = list.WorkingCopy(*this);
+  CParseCandidate& copy = *working;
   copy.derived = 0;
   copy.primaryGroup = GroupOf(MakeToken(primaryNumber.GetSectionText(0)));
   copy.RecomputePrimaryNumber();
   CParsedUnit unit;
   unit.SetNumberToken(MakeToken(primaryNumber.GetSectionText(1)));
   copy.AddUnitFront(unit);
-  list.Add(std::move(copy));
+  list.AddHeld(working);
+  list.KeepSpare(std::move(working));
 }
 
 // The list of a line's readings.

@@ -24,7 +24,7 @@ SantaKeys BuildSantaKeys() {
   return keys;
 }
 
-SantaKeys Santa() { return OfPublishedTable<SantaKeys, BuildSantaKeys>(); }
+const SantaKeys& Santa() { return OfPublishedTable<SantaKeys, BuildSantaKeys>(); }
 
 bool IsClass10(const CParseToken& token) { return token.HasClassBit(WordClass::Class10); }
 
@@ -38,7 +38,7 @@ bool CTokenListProcessor::IsUrbanizationNameWithSanta(const DataFiles::CNormStri
   const CSemanticStringTable* table = Table();
   if (table == nullptr) return false;
   if (table->IsUrbanizationName(keys)) return true;
-  const SantaKeys santa = Santa();
+  const SantaKeys& santa = Santa();
   if (santa.sta.IsEmpty() || santa.santa.IsEmpty()) return false;
   DataFiles::CNormStringKeyList replaced;
   bool done = false;

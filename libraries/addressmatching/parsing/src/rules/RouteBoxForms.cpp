@@ -44,7 +44,7 @@ PhraseKeys KeysOf(const char* phrase) {
 
 FormPhrases BuildPhrases() { return FormPhrases{KeysOf("RR"), KeysOf("HC"), KeysOf("PO BOX")}; }
 
-FormPhrases Phrases() { return OfPublishedTable<FormPhrases, BuildPhrases>(); }
+const FormPhrases& Phrases() { return OfPublishedTable<FormPhrases, BuildPhrases>(); }
 
 const char* TwinOf(const std::string& text) {
   if (text == "CPR") return "CMR";
@@ -170,7 +170,7 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
 
   CParseCandidate candidate;
   if (n + 1 < tokens.GetCount()) ParseBoxNumber(options, tokens, n + 1, candidate);
-  const FormPhrases phrases = Phrases();
+  const FormPhrases& phrases = Phrases();
   int kind = CandidateKind::PoBox;
   const PhraseKeys* phrase = &phrases.poBox;
   if (id == kHighwayContractPhrase) {
@@ -298,7 +298,8 @@ bool CTokenListProcessor::ParseMilitaryForm(const CTokenRuleOptions& options, CA
   FinishCandidate(CandidateKind::Military, options, candidate, list);
   if (candidate.streetGroup.GetCount() == 2) {
     if (const char* twin = TwinOf(candidate.streetGroup.GetAt(0).GetText())) {
-      CParseCandidate copy = candidate;
+      CVariantCopy copyHeld(list, candidate);
+      CParseCandidate& copy = *copyHeld;
       CPhoneticTokenGroup street;
       street.AddToken(MakeToken(twin));
       street.AddToken(candidate.streetGroup.GetAt(1));

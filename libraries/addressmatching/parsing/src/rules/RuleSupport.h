@@ -29,11 +29,41 @@ inline void AddOfferedSplitVariants(bool taken, const CParseCandidate& offered, 
   (taken ? std::as_const(list).AtRef(list.Count() - 1) : offered).AddSplitVariants(list);
 }
 
-// Offers a reading and then its split variants. The list takes the reading
-// over instead of copying it.
-inline void AddWithSplitVariants(CParseCandidate&& candidate, CParseCandidateList& list) {
-  const bool taken = list.Add(std::move(candidate));
-  AddOfferedSplitVariants(taken, candidate, list);
+// A rule's copy of a reading, made in the storage of a reading the list
+// keeps, so that a variant costs no allocation once the list has kept a few.
+// Offered, it is handed over when the list takes it; a copy the list did not
+// take goes back to the list's kept readings at the end of its scope.
+class CVariantCopy {
+ public:
+  CVariantCopy(CParseCandidateList& list, const CParseCandidate& reading)
+      : list_(list), copy_(list.WorkingCopy(reading)) {}
+  CVariantCopy(const CVariantCopy&) = delete;
+  CVariantCopy& operator=(const CVariantCopy&) = delete;
+  ~CVariantCopy() {
+    try {
+      list_.KeepSpare(std::move(copy_));
+    } catch (...) {
+      // Not kept: the copy is released instead.
+    }
+  }
+
+  CParseCandidate& operator*() const { return *copy_; }
+  // Offers the copy to the list; whether it was taken (the copy is then the
+  // list's and must not be used here again).
+  bool Offer() { return list_.AddHeld(copy_); }
+
+ private:
+  CParseCandidateList& list_;
+  std::unique_ptr<CParseCandidate> copy_;
+};
+
+// Offers a rule's copy and then its split variants.
+inline void AddWithSplitVariants(CVariantCopy& copy, CParseCandidateList& list) {
+  if (copy.Offer()) {
+    std::as_const(list).AtRef(list.Count() - 1).AddSplitVariants(list);
+  } else {
+    (*copy).AddSplitVariants(list);
+  }
 }
 
 inline bool TextIs(const CParseToken& token, std::initializer_list<std::string_view> words) {
@@ -54,17 +84,24 @@ inline const CSemanticStringTable* Table() { return GetSemanticStringTable(); }
 
 // What Build makes from the words of the published table, kept by each
 // thread for the table it was made from (by its serial number): a table
-// published after another gets its own. Made on every call while no table
-// is loaded (no words known).
+// published after another gets its own. Made again on every call while no
+// table is loaded (no words known). The value stays the thread's until its
+// next call.
 template <typename T, T (*Build)()>
-T OfPublishedTable() {
-  const CSemanticStringTable* table = Table();
-  if (table == nullptr) return Build();
+const T& OfPublishedTable() {
   thread_local std::uint64_t builtFor = 0;
+  thread_local bool builtForTable = false;
   thread_local T built;
-  if (builtFor != table->GetSerial()) {
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr) {
+    built = Build();
+    builtForTable = false;
+    return built;
+  }
+  if (!builtForTable || builtFor != table->GetSerial()) {
     built = Build();
     builtFor = table->GetSerial();
+    builtForTable = true;
   }
   return built;
 }

@@ -77,7 +77,8 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
     return false;
   }
   // The reading is copied only once the rule applies.
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   if (lastOnly) {
     copy.AddExtraWordIfAlphanumeric(last);
     street.RemoveTokenAt(n - 1);
@@ -108,24 +109,26 @@ void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CP
     if (candidate.HasUnitWithDesignatorWords()) return;
     std::string standard;
     if (GetTokenUnitLookupList().FindSimilar(last.GetText(), standard)) {
-      CParseCandidate copy = candidate;
+      CVariantCopy copyHeld(list, candidate);
+      CParseCandidate& copy = *copyHeld;
       copy.derived = 0;
       copy.MakeLastStreetWordDesignator(TextClassId(standard, 8));
-      AddWithSplitVariants(std::move(copy), list);
+      AddWithSplitVariants(copyHeld, list);
       return;
     }
     if (table == nullptr) return;
     std::string rest = last.GetText();
     const CSplitWord split = SplitAtClassWord(*table, rest, SplitClass::UnitDesignator);
     if (split.token.GetText().empty() || split.atFront) return;
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 0;
     CPhoneticTokenGroup street = WithoutLast(candidate.streetGroup);
     if (!split.remaining.empty()) street.AddToken(MakeToken(split.remaining));
     street.AddToken(split.token);
     copy.SetStreetGroup(street);
     copy.MakeLastStreetWordDesignator(split.token.GetEffectiveId());
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
     return;
   }
 
@@ -133,7 +136,8 @@ void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CP
   std::string text = last.GetText();
   const CSplitWord split = SplitAtClassWord(*table, text, SplitClass::UnitDesignator);
   if (split.token.GetText().empty()) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.SetStreetGroup(WithoutLast(candidate.streetGroup));
   std::string restText = split.remaining;
   if (split.atFront && !restText.empty() && restText[0] == '-') restText.erase(0, 1);
@@ -163,7 +167,7 @@ void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CP
     unit.SetNumberToken(rest);
     copy.AddUnitFront(unit);
   }
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::SlashDesignatorWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -175,9 +179,10 @@ void CTokenRuleOptions::SlashDesignatorWord(const CParseCandidate& candidate, CP
   const CParseToken before = MakeToken(text.substr(0, p));
   const CParseToken after = MakeToken(text.substr(p + 1));
   if (!before.HasClassBit(WordClass::Unit) || !after.HasClassBit(WordClass::Unit)) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.MakeLastStreetWordDesignator(UnitIdOf(before));
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -195,10 +200,11 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
                           last.GetText().size() >= 4;
   std::string standard;
   if (!skipLookup && GetTokenSuffixLookupList().FindSimilar(last.GetText(), standard)) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 0;
     copy.SplitSuffix(TextClassId(standard, 7));
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
 
   // A suffix glued to the last word.
@@ -207,7 +213,8 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
     std::string text = last.GetText();
     const CSplitWord split = SplitAtClassWord(*table, text, SplitClass::Suffix);
     if (!split.token.GetText().empty() && !(n == 2 && firstIsLetterDirection && split.atFront)) {
-      CParseCandidate copy = candidate;
+      CVariantCopy copyHeld(list, candidate);
+      CParseCandidate& copy = *copyHeld;
       copy.derived = 0;
       copy.SetStreetGroup(WithoutLast(street));
       const CParseToken r = MakeToken(split.remaining);
@@ -239,7 +246,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
         if (keep) {
           copy.marks[9] = 1;
           if (longRest) copy.marks[8] = 1;
-          AddWithSplitVariants(std::move(copy), list);
+          AddWithSplitVariants(copyHeld, list);
         }
       }
     }
@@ -250,12 +257,13 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
   CPhoneticTokenGroup prefix;
   std::string text = last.GetText();
   if (!AppendClassPrefix(prefix, text, 7)) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   CPhoneticTokenGroup shortened = WithoutLast(street);
   shortened.AddToken(prefix.GetAt(0));
   copy.SetStreetGroup(shortened);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -268,10 +276,11 @@ void CTokenRuleOptions::PostDirectionalFromLastWord(const CParseCandidate& candi
   if (lineMode == 1 && street.GetCount() == 2 && IsDirectionalWord(first)) return;
   std::string standard;
   if (!GetTokenDirLookupList().FindSimilar(street.GetLastToken().GetText(), standard)) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.SplitPostDirectional(TextClassId(standard, 9));
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::PreDirectionalFromFirstWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -285,17 +294,19 @@ void CTokenRuleOptions::PreDirectionalFromSimilarFirstWord(const CParseCandidate
   if (list.hasPreDirectional != 0 || candidate.streetGroup.IsEmpty()) return;
   std::string standard;
   if (!GetTokenDirLookupList().FindSimilar(candidate.streetGroup.GetAt(0).GetText(), standard)) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.SplitPreDirectional(TextClassId(standard, 9));
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::ExtendSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (candidate.suffixId == -1 || candidate.streetGroup.IsEmpty()) return;
   const CParseToken& last = candidate.streetGroup.GetLastToken();
   if (!IsSuffixWord(last)) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.SplitSuffix(last.GetEffectiveId());
   list.Add(copy);
@@ -305,9 +316,10 @@ void CTokenRuleOptions::ExtendSuffix(const CParseCandidate& candidate, CParseCan
   const CParseToken j = MakeToken(joined);
   const int id = JoinedSuffixId(j);
   if (id == -1) return;
-  CParseCandidate further = copy;
+  CVariantCopy furtherHeld(list, copy);
+  CParseCandidate& further = *furtherHeld;
   further.SetSuffix(GroupOf(j), id);
-  list.Add(std::move(further));
+  furtherHeld.Offer();
 }
 
 void CTokenRuleOptions::JoinWordIntoSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -320,10 +332,11 @@ void CTokenRuleOptions::JoinWordIntoSuffix(const CParseCandidate& candidate, CPa
   const CParseToken j = MakeToken(joined);
   const int id = JoinedSuffixId(j);
   if (id == -1) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.SplitSuffix(id);
   copy.SetSuffix(GroupOf(j), id);
-  list.Add(std::move(copy));
+  copyHeld.Offer();
 }
 
 void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -332,14 +345,15 @@ void CTokenRuleOptions::LeadingNumberlessDesignator(const CParseCandidate& candi
   const CParseToken& first = street.GetAt(0);
   const int id = first.GetEffectiveId();
   if (!IsUnitDesignatorException(id) || (id == WordId::Upper && first.GetText() != "UPPER")) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.streetGroup.RemoveTokenAt(0);
   CParsedUnit unit;
   unit.SetDesignatorGroup(GroupOf(first), id);
   copy.AddUnitFront(unit);
   copy.marks[6] = 1;
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate, CParseCandidateList& list) {

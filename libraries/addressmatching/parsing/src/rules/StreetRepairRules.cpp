@@ -135,14 +135,15 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
       std::string number = input;
       const std::string fraction = number.substr(at, 3);
       number.erase(at, 3);
-      CParseCandidate copy = candidate;
+      CVariantCopy copyHeld(list, candidate);
+      CParseCandidate& copy = *copyHeld;
       copy.derived = 1;
       CPhoneticTokenGroup primary;
       // A fraction alone (1/2) gets no empty number word in front.
       if (!number.empty()) primary.AddToken(MakeToken(number));
       primary.AddToken(MakeToken(fraction));
       copy.SetPrimaryGroup(primary);
-      AddWithSplitVariants(std::move(copy), list);
+      AddWithSplitVariants(copyHeld, list);
     }
   }
 
@@ -150,10 +151,11 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
   // A word of punctuation only would leave an empty number word.
   std::string stripped = input;
   if (StripNonAlnumEnds(stripped) && !stripped.empty()) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(stripped)));
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
 
   // A directional glued to the end.
@@ -165,11 +167,12 @@ void CTokenRuleOptions::RepairPrimaryNumber(const CParseCandidate& candidate, CP
   // A word that is a directional and nothing else has no number to keep.
   if (split.token.GetText().empty() || split.atFront || split.remaining.empty()) return;
   if (ascii::IsLetter(split.remaining[0])) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(split.remaining)));
   copy.streetGroup.PrependToken(split.token);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -179,11 +182,12 @@ void CTokenRuleOptions::PrimaryFromNumberWord(const CParseCandidate& candidate, 
   std::string digits;
   if (!SpelledTokenText(first, digits)) digits = NumberWordToDigits(first.GetText());
   if (digits.empty()) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(MakeToken(digits)));
   copy.streetGroup.RemoveTokenAt(0);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -195,13 +199,14 @@ void CTokenRuleOptions::PrimaryDecimalFraction(const CParseCandidate& candidate,
   if (dot == std::string::npos || dot < 1 || dot == input.size() - 1) return;
   const std::optional<std::string> fraction = DecimalFraction(std::string_view(input).substr(dot));
   if (!fraction) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   CPhoneticTokenGroup primary;
   primary.AddToken(MakeToken(input.substr(0, dot)));
   primary.AddToken(MakeToken(*fraction));
   copy.SetPrimaryGroup(primary);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -215,7 +220,8 @@ void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candida
   const CParseToken& before = street.GetAt(i - 1);
   if (IsHighwayOrRural(before) || IdIs(before.GetEffectiveId(), {224, 2318})) return;
   if (!IsPlainStreetWord(street.GetAt(0))) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetPrimaryGroup(GroupOf(street.GetAt(i)));
   for (int k = 0; k < i; ++k) {
@@ -225,7 +231,7 @@ void CTokenRuleOptions::PrimaryFromNumberInStreet(const CParseCandidate& candida
   CPhoneticTokenGroup rest;
   rest.AppendRange(street, i + 1, street.GetCount() - 1);
   copy.SetStreetGroup(rest);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -239,10 +245,11 @@ void CTokenRuleOptions::DropTrailingCityWord(const CParseCandidate& candidate, C
     const CParseToken& first = street.GetAt(0);
     if (first.HasClassBit(WordClass::MayBeDirectional) || first.GetText() == "LAKE") return;
   }
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -250,29 +257,32 @@ void CTokenRuleOptions::ExpandSingleWordStreet(const CParseCandidate& candidate,
   // The row is written with the full word first ("HEIGHT", "HTS").
   const std::optional<std::string> full = Replacement(heightAbbreviation, candidate.streetGroup.GetAt(0), true);
   if (!full) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetStreetGroup(GroupOf(MakeToken(*full)));
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::ExpandStreetAbbreviation(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 2) return;
   if (const std::optional<std::string> full = Replacement(mountAbbreviations, street.GetAt(0))) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 1;
     copy.SetStreetGroup(Replaced(street, 0, MakeToken(*full)));
-    list.Add(std::move(copy));
+    copyHeld.Offer();
     return;
   }
   if (street.GetAt(0).GetInputText().size() <= 2) return;
   const std::optional<std::string> full = SuffixExpansions().Find(street.GetAt(1));
   if (!full || (street.GetAt(1).InputTextIs("ST") && candidate.suffixGroup.IsEmpty())) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(*full)));
-  list.Add(std::move(copy));
+  copyHeld.Offer();
 }
 
 void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -280,19 +290,21 @@ void CTokenRuleOptions::AbbreviateParkWord(const CParseCandidate& candidate, CPa
   if (street.GetCount() != 2 || street.GetAt(0).GetInputText().size() <= 2) return;
   const std::optional<std::string> shortWord = Replacement(parkAbbreviations, street.GetAt(1));
   if (!shortWord) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(*shortWord)));
-  list.Add(std::move(copy));
+  copyHeld.Offer();
 }
 
 void CTokenRuleOptions::NumberedRoadWord(const CParseCandidate& candidate, CParseCandidateList& list) {
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() != 3 || !IsAllDigitsToken(street.GetAt(2)) || !street.GetAt(1).InputTextIs("RD")) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken("ROAD")));
-  list.Add(std::move(copy));
+  copyHeld.Offer();
 }
 
 void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -310,33 +322,37 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
   }
   if (h.GetText() == "I" && IsAllDigitsToken(second)) return;
 
-  CParseCandidate base = candidate;
+  CVariantCopy baseHeld(list, candidate);
+  CParseCandidate& base = *baseHeld;
   base.derived = 1;
   base.streetGroup.RemoveTokenAt(0);
   {
-    CParseCandidate copy = base;
+    CVariantCopy copyHeld(list, base);
+    CParseCandidate& copy = *copyHeld;
     copy.SetPrimaryGroup(GroupOf(MakeToken(candidate.primaryGroup.GetAt(0).GetInputText() + h.GetInputText())));
     copy.marks[3] = 1;
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
   if (candidate.units.size() == 1) {
     const CParsedUnit& unit = candidate.units.front();
     if (unit.numberWords.IsEmpty() && !unit.designator.IsEmpty() && unit.designator.GetAt(0).IsPlainUnitDesignator()) {
-      CParseCandidate copy = base;
+      CVariantCopy copyHeld(list, base);
+      CParseCandidate& copy = *copyHeld;
       CParsedUnit numbered = unit;
       numbered.SetNumberToken(h);
       copy.units.front() = numbered;
-      AddWithSplitVariants(std::move(copy), list);
+      AddWithSplitVariants(copyHeld, list);
     }
   }
   if (candidate.units.empty()) {
-    CParseCandidate copy = base;
+    CVariantCopy copyHeld(list, base);
+    CParseCandidate& copy = *copyHeld;
     CParsedUnit unit;
     unit.SetDesignatorToken(MakeToken("#"), -1);
     unit.SetNumberToken(h);
     copy.AddUnitFront(unit);
     copy.marks[5] = 1;
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
 }
 
@@ -360,20 +376,22 @@ void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, C
   if (IsNumberedRouteName(rest)) return;
 
   if (candidate.primaryGroup.GetText(' ') != last.GetInputText() || last.GetInputText().size() == 1) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 0;
     copy.SetStreetGroup(rest);
     CParsedUnit unit;
     unit.SetDesignatorToken(MakeToken("#"), -1);
     unit.SetNumberToken(last);
     copy.AddUnitFront(unit);
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.SetStreetGroup(rest);
   copy.AddExtraWordIfAlphanumeric(last);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -405,14 +423,16 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
   }
 
   {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(digits + letter)));
     copy.marks[2] = 1;
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
   if (candidate.units.empty()) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 1;
     copy.SetPrimaryGroup(GroupOf(MakeToken(digits)));
     CParsedUnit unit;
@@ -420,7 +440,7 @@ void CTokenRuleOptions::HyphenLetterPrimary(const CParseCandidate& candidate, CP
     unit.SetNumberToken(MakeToken(letter));
     copy.AddUnitFront(unit);
     copy.marks[4] = 1;
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
 }
 
@@ -431,10 +451,11 @@ void CTokenRuleOptions::JoinHyphenatedRouteNumber(const CParseCandidate& candida
   if (second.find('-') == std::string::npos || !ascii::AnyDigit(second) || !ascii::AnyLetter(second)) return;
   std::string joined = second;
   joined.erase(std::remove(joined.begin(), joined.end(), '-'), joined.end());
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetStreetGroup(Replaced(street, 1, MakeToken(joined)));
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -446,10 +467,11 @@ void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, 
   CPhoneticTokenGroup joined;
   joined.AppendRange(street, 0, n - 3);
   joined.AddToken(MakeToken(street.GetAt(n - 2).GetInputText() + street.GetAt(n - 1).GetInputText()));
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetStreetGroup(joined);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -464,12 +486,13 @@ void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candid
   const CParseToken suffix = MakeToken(text.substr(0, text.size() - 2));
   if (!suffix.HasClassBit(WordClass::MayBeSuffix)) return;
   const CParseToken directional = MakeToken(ending);
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
   copy.SetSuffix(GroupOf(suffix), suffix.GetEffectiveId());
   copy.SetPostDirectional(GroupOf(directional), directional.GetEffectiveId());
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 void CTokenRuleOptions::JoinDecimalRouteNumber(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -484,10 +507,11 @@ void CTokenRuleOptions::JoinDecimalRouteNumber(const CParseCandidate& candidate,
   CPhoneticTokenGroup joined;
   joined.AppendRange(street, 0, n - 3);
   joined.AddToken(MakeToken(second.GetInputText() + "." + last.GetInputText()));
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   copy.SetStreetGroup(joined);
-  list.Add(std::move(copy));
+  copyHeld.Offer();
 }
 
 void CTokenRuleOptions::PeelGluedLastWord(const CParseCandidate& candidate, CParseCandidateList& list) {
@@ -508,7 +532,8 @@ void CTokenRuleOptions::PeelGluedLastWord(const CParseCandidate& candidate, CPar
       peeled.AddToken(restToken);
     }
   }
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
   copy.streetGroup.AppendRange(peeled, 0, peeled.GetCount() - 1);
@@ -533,9 +558,10 @@ void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CPar
   const std::string leadingAfter = TakeDigits(after, true);
   const std::string digits = leadingBefore.substr(0, 9);
   if (leadingAfter == leadingBefore && !digits.empty() && std::stoll(digits) != 0) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.SetStreetGroup(Replaced(candidate.streetGroup, 0, MakeToken(corrected)));
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 }  // namespace AddressMatching::Parsing

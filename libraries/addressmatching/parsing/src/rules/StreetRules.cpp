@@ -65,16 +65,18 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
                                             CParseCandidateList& list) {
   if (candidate.noAlternatives != 0) return;
   if (candidate.HasLetterBeforeNumber()) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 0;
     copy.MoveLetterToPreDirectional();
-    list.Add(std::move(copy));
+    copyHeld.Offer();
   }
   if (candidate.HasNumberWordBeforeNumber()) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     copy.derived = 0;
     copy.MergeNumberWord();
-    AddWithSplitVariants(std::move(copy), list);
+    AddWithSplitVariants(copyHeld, list);
   }
   candidate.AddLeadingNumberVariants(list);
   if (!keepHyphenatedPrimary) candidate.AddHyphenUnitVariant(list);
@@ -103,13 +105,14 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
       const CParseToken& last = candidate.streetGroup.GetLastToken();
       if (unit.numberWords.IsEmpty() && !unit.designator.IsEmpty() &&
           unit.designator.GetAt(0).HasClassBit(WordClass::Unit) && last.IsNumberLike(false)) {
-        CParseCandidate copy = candidate;
+        CVariantCopy copyHeld(list, candidate);
+        CParseCandidate& copy = *copyHeld;
         copy.derived = 0;
         CParsedUnit numbered = unit;
         numbered.SetNumberToken(last);
         copy.streetGroup.RemoveTokenAt(copy.streetGroup.GetCount() - 1);
         copy.units.front() = numbered;
-        AddWithSplitVariants(std::move(copy), list);
+        AddWithSplitVariants(copyHeld, list);
       }
     }
 
@@ -129,13 +132,14 @@ void CTokenRuleOptions::RunAlternativeRules(const CParseCandidate& candidate, bo
   // Two designators without numbers: the second one's words number the first.
   if (candidate.units.size() == 2 && candidate.units[0].numberWords.IsEmpty() &&
       candidate.units[1].numberWords.IsEmpty()) {
-    CParseCandidate copy = candidate;
+    CVariantCopy copyHeld(list, candidate);
+    CParseCandidate& copy = *copyHeld;
     CParsedUnit unit;
     unit.SetDesignatorGroup(candidate.units[0].designator, candidate.units[0].designatorId);
     unit.SetNumberGroup(candidate.units[1].designator);
     copy.units.clear();
     copy.units.push_back(unit);
-    list.Add(std::move(copy));
+    copyHeld.Offer();
   }
 }
 
@@ -206,14 +210,15 @@ void CTokenRuleOptions::SplitFirstStreetWord(const CParseCandidate& candidate, i
   if (candidate.streetGroup.IsEmpty()) return;
   const std::string& text = candidate.streetGroup.GetAt(0).GetInputText();
   if (position <= 0 || position >= static_cast<int>(text.size())) return;
-  CParseCandidate copy = candidate;
+  CVariantCopy copyHeld(list, candidate);
+  CParseCandidate& copy = *copyHeld;
   copy.derived = 1;
   CPhoneticTokenGroup street;
   street.AddToken(MakeToken(text.substr(0, static_cast<std::size_t>(position))));
   street.AddToken(MakeToken(text.substr(static_cast<std::size_t>(position))));
   street.AppendRange(candidate.streetGroup, 1, candidate.streetGroup.GetCount() - 1);
   copy.SetStreetGroup(street);
-  AddWithSplitVariants(std::move(copy), list);
+  AddWithSplitVariants(copyHeld, list);
 }
 
 bool CTokenRuleOptions::StripNonAlnumEnds(std::string& text) {
