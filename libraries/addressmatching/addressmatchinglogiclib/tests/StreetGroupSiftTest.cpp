@@ -161,6 +161,55 @@ class NothingSiftedParser : public component_fixtures::ForwardingParser {
   }
 };
 
+// A parser that cannot sift and leaves the marks as it got them.
+class MarksLeftAloneParser : public component_fixtures::ForwardingParser {
+ public:
+  using ForwardingParser::ForwardingParser;
+  void SiftStreetGroup(const DF::CStreetGroup&, int, std::vector<std::uint8_t>&) override {}
+};
+
+// The marks of one group never carry into the next: after a sift that
+// marked nothing, a parser that leaves the marks alone has every street of
+// the next group compared, as the walk street by street does.
+TEST_F(DrillDownTest, AGroupsMarksDoNotCarryIntoTheNextGroup) {
+  std::mt19937 random(2417);
+  int stacked = 0;
+  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
+    DF::CNormStringKeyList keys;
+    Prepare(address.line1, address.lastLine, address.line2).GetStreetKeys(keys);
+    if (keys.IsEmpty()) continue;
+    std::vector<DF::CGroupStreet> streets(1);
+    streets[0].words = keys;
+    streets[0].key.Set(1, 1);
+    const DF::CStreetGroup group{kSiftTestGroupSerial + 2, &streets};
+    for (const std::string& line : SiftTestVariants(address.line1, random)) {
+      auto& parser = Prepare(line, address.lastLine, address.line2);
+      ML::CCASSStreetStack oneByOne;
+      drill.SetStreetStack(&oneByOne);
+      drill.FilterStreet(streets[0].words, streets[0].key, true);
+
+      NothingSiftedParser nothing(parser);
+      MarksLeftAloneParser leftAlone(parser);
+      ML::CCASSStreetStack sifted;
+      drill.SetStreetStack(&sifted);
+      drill.parsed = &nothing;
+      drill.FilterGroup(group, true);
+      sifted.Clear();
+      drill.parsed = &leftAlone;
+      drill.FilterGroup(group, true);
+      drill.parsed = &parser;
+      drill.SetStreetStack(nullptr);
+
+      const std::vector<ML::CStreetStackEntry> a = Entries(sifted);
+      const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
+      ASSERT_EQ(a.size(), b.size()) << line;
+      for (std::size_t i = 0; i < a.size(); ++i) ExpectSameEntry(a[i], b[i], line);
+      stacked += static_cast<int>(b.size());
+    }
+  }
+  EXPECT_GT(stacked, 10) << stacked;
+}
+
 TEST_F(DrillDownTest, StreetsOfTheInputsIdsAreStackedWhateverTheSift) {
   auto& parser = Prepare("150 MAIN ST", "SPRINGFIELD IL 62704");
   NothingSiftedParser nothing(parser);

@@ -19,6 +19,8 @@ class CStreetStackInterface {
   // becomes the reset entry.
   virtual void GetAt(int index, CStreetStackEntry& out) const = 0;
   virtual void Push(const CStreetStackEntry& entry) = 0;
+  // The same, taking the entry's keys and text over.
+  virtual void Push(CStreetStackEntry&& entry) = 0;
   virtual void Sort() = 0;
   virtual ~CStreetStackInterface() = default;
 };
@@ -48,7 +50,7 @@ class CCASSStreetStack : public CStreetStackInterface {
   // The same street (street key and name keys) pushed again keeps its place
   // and the better score.
   void Push(const CStreetStackEntry& entry) override;
-  void Push(CStreetStackEntry&& entry);
+  void Push(CStreetStackEntry&& entry) override;
   // Best score first.
   void Sort() override;
 

@@ -264,6 +264,11 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   // Work records reused record by record.
   CAnswerCandidate candidate_;
   DataFiles::CNormStringKeyList inputKeys_;
+  // The parser's street keys for the walk of one finance area (the walks
+  // do not nest), reused area by area.
+  DataFiles::CNormStringKeyList areaWalkKeys_;
+  // The marks of the group the street filter sifts, reused group by group.
+  std::vector<std::uint8_t> siftMarks_;
 };
 
 }  // namespace AddressMatching::MatchingLogic

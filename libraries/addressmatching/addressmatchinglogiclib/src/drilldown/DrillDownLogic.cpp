@@ -174,7 +174,8 @@ const CNormStringKeyList& CDrillDownLogic::WalkInputKeys() {
 }
 
 void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bool flag) {
-  std::vector<std::uint8_t> marks;
+  std::vector<std::uint8_t>& marks = siftMarks_;
+  marks.clear();
   parsed->SiftStreetGroup(group, level, marks);
   const CNormStringKeyList& inputKeys = WalkInputKeys();
   // Ids are compared only for streets of as many words whose first id is
@@ -232,7 +233,7 @@ void CDrillDownLogic::StackStreet(const CNormStringKeyList& words, const DataFil
   entry.LinePosition = parsed->GetCursor();
   entry.Score = score;
   entry.StreetKey = key;
-  streetStack_->Push(entry);
+  streetStack_->Push(std::move(entry));
 }
 
 void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
@@ -346,7 +347,7 @@ void CDrillDownLogic::SearchAlternativeByFinanceAreas() {
   if (data_ == nullptr || parsed == nullptr || lastLine == nullptr) return;
   CCASSStreetStack streets;
   CCASSLocationStack locations;
-  CNormStringKeyList keys;
+  CNormStringKeyList& keys = areaWalkKeys_;
   parsed->GetStreetKeys(keys);
   CPhoneticKey phonetic;
   parsed->GetStreetPhoneticKey(phonetic);
@@ -381,7 +382,7 @@ void CDrillDownLogic::SearchStreetsForAlternative(CCASSStreetStack& streets) {
 void CDrillDownLogic::SearchStreetsInFinance(const CFinanceKeyEntry& area, CCASSStreetStack& streets) {
   if (data_ == nullptr) return;
   DrillDownPointerScope<CStreetStackInterface> streetScope(streetStack_, &streets);
-  CNormStringKeyList keys;
+  CNormStringKeyList& keys = areaWalkKeys_;
   parsed->GetStreetKeys(keys);
   DrillDownPointerScope<const CNormStringKeyList> keysScope(walkKeys_, &keys);
   CPhoneticKey phonetic;

@@ -68,8 +68,8 @@ void CStreetVariants::TryStreetVariants(CDrillDownLogic& drill, CParsedAddressIn
                                         CAnswerStackInterface& stack) {
   SetContext(&drill, parser, lastLine, stack);
   bool more = parser.SelectFirstAlternative();
+  CNormStringKeyList keys;
   while (more) {
-    CNormStringKeyList keys;
     parser.GetStreetKeys(keys);
     if (parser.GetCandidateKind() == kStreetReadingKind && (options == nullptr || !options->SkipsAlternative(parser)) &&
         !keys.IsEmpty()) {

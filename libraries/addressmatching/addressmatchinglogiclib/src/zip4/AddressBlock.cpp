@@ -86,6 +86,9 @@ void CZip4CandidateMatcher::AppendLastLineElements(const CMatchingPrefs& prefs, 
   const CElementList& firstElements = swapped ? output.Line2Entries : output.Line1Entries;
   const std::string& second = swapped ? output.AddressLine1 : output.AddressLine2;
   const CElementList& secondElements = swapped ? output.Line1Entries : output.Line2Entries;
+  // Room for every entry this adds: the three lines above and the pieces'.
+  elements.reserve(elements.size() + 3 + firstElements.size() + secondElements.size() +
+                   output.LastLineEntries.size());
   AppendTextWithElements(separator, first, firstElements, block, elements);
   AppendTextWithElements(separator, second, secondElements, block, elements);
   AppendTextWithElements(separator, output.LastLine, output.LastLineEntries, block, elements);

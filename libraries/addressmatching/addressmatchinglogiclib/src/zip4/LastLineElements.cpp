@@ -31,6 +31,7 @@ void CZip4CandidateMatcher::BuildLastLineElements(const DataFiles::CLastLineInte
   AppendLastLineWord(lastLine.GetStateText(), line);
 
   CElementList elements;
+  elements.reserve(3);
   const int before = static_cast<int>(line.size());
   AppendTrimmedElement(LastLineElementTags::Zip5, lastLine.GetZipText(), line, elements);
   AppendTrimmedElement(LastLineElementTags::AddOn, lastLine.GetAddOnText(), line, elements);

@@ -156,7 +156,9 @@ void CZip4CandidateMatcher::ConfirmDPV(const CMatchingInput& input, const CMatch
 
 void CZip4CandidateMatcher::ComposePrimaryLine(const CMatchingPrefs& prefs, CMatchingOutput& output) {
   std::string text;
+  // At most one entry per part.
   CElementList elements;
+  elements.reserve(5);
   const std::int32_t boxType = IsBoxOrRouteResultType(output.MatchType)        ? output.MatchType
                                : IsBoxOrRouteResultType(output.SavedMatchType) ? output.SavedMatchType
                                                                                : -1;

@@ -204,6 +204,7 @@ void CZip4CandidateMatcher::BuildLastLineText(const std::string& city, const std
                                               CElementList& elements) {
   text.clear();
   elements.clear();
+  elements.reserve(4);
   AppendTrimmedElement(AssemblyIds::City, city, text, elements);
   AppendTrimmedElement(AssemblyIds::State, state, text, elements);
   AppendTrimmedElement(AssemblyIds::ZipCode, zipPlus4, text, elements);
