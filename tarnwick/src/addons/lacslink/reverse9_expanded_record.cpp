@@ -213,9 +213,10 @@ void Reverse9ExpandedRecord::ExpandPrimaryUnits() {
   for (const auto& unit : units) {
     std::string text = TrimmedRangeText(unit->primaryNumber.View());
     const DeliveryPoint trial(PaddedTo(text, 10).c_str(), SecondaryLow.data(), trialZip.c_str(), RecordType.data());
-    if (trial.Valid() && std::equal(Key.begin(), Key.end(), trial.Digits().begin())) {
-      ZeroFillToRange(text, lowText, highText);
-    }
+    // The trial gives the digits of the unit's own point: a unit whose trial
+    // is not the key's adds nothing, and building its point again is skipped.
+    if (!IsPointOfKey(trial)) continue;
+    ZeroFillToRange(text, lowText, highText);
     AddDeliveryPoint(PaddedTo(text, 10).c_str(), SecondaryLow.data(), Key.data(), RecordType.data());
   }
 }
@@ -232,11 +233,14 @@ void Reverse9ExpandedRecord::ExpandSecondaryUnits() {
     std::string text = TrimmedRangeText(allDigits ? ten.substr(2, 8) : ten.substr(0, 8));
     ZeroFillToRange(text, lowText, highText);
     const DeliveryPoint trial(PrimaryLow.data(), PaddedTo(text, 8).c_str(), trialZip.c_str(), RecordType.data());
-    if (trial.Valid() && std::equal(Key.begin(), Key.end(), trial.Digits().begin())) {
-      ZeroFillToRange(text, lowText, highText);
-    }
+    if (!IsPointOfKey(trial)) continue;
+    ZeroFillToRange(text, lowText, highText);
     AddDeliveryPoint(PrimaryLow.data(), PaddedTo(text, 8).c_str(), Key.data(), RecordType.data());
   }
+}
+
+bool Reverse9ExpandedRecord::IsPointOfKey(const DeliveryPoint& point) const {
+  return point.Valid() && std::equal(Key.begin(), Key.end(), point.Digits().begin());
 }
 
 void Reverse9ExpandedRecord::AddDeliveryPoint(const char* primary, const char* secondary, const char* key,

@@ -68,6 +68,8 @@ class Reverse9ExpandedRecord {
   void ExpandPrimaryUnits();
   void ExpandSecondaryUnits();
   std::string KeyZip4Text() const;
+  // The point is valid and its first eleven digits are the key.
+  bool IsPointOfKey(const DeliveryPoint& point) const;
 
   std::size_t cursor_ = 0;
 };

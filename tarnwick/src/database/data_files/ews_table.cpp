@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "database/open/directory_errors.h"
 #include "database/open/directory_file.h"
 #include "platform/path.h"
 #include "support/text_buffer.h"
@@ -166,9 +167,7 @@ std::string StoredModificationTime(const std::string& path) {
 void StoreModificationTime(const std::string& path, const std::string& text) {
   const OpenFile file(std::fopen(path.c_str(), "wb"));
   if (file != nullptr && std::fputs(text.c_str(), file.get()) >= 0) return;
-  std::printf("ewsModTimeFilePath %s\n", path.c_str());
-  std::printf("no ews filemod \n");
-  std::fflush(stdout);
+  DatabaseErrorText = "no ews filemod: ewsModTimeFilePath " + path;
 }
 
 // Writes one of the three files with write(file); a file that was read-only

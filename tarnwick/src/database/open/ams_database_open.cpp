@@ -122,7 +122,6 @@ bool AmsDatabase::OpenHeader() {
     SetErrorFileName("\\out\\out.ndx");
     SetErrorDiagnostic(MakeDirectoryPath(directoryData.folder, "\\out\\out.ndx"));
     DatabaseStatus.store(kStatusReadError);
-    RingDirectoryBell();
     return false;
   }
   DecodeDirectoryDate(true);
@@ -281,7 +280,6 @@ bool AmsDatabase::CheckHighRiseList() {
     SetRowStatus(row, kRowOpenFailed);
     LogDirectoryError(path, "Open error");
     NameOpenFailure(kName, path);
-    RingDirectoryBell();
     DatabaseStatus.store(kStatusFileMissing);
     return false;
   }

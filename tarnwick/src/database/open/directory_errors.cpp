@@ -68,11 +68,6 @@ void LogDirectoryError(std::string_view what, std::string_view message) {
   DatabaseErrorText.assign(message);
 }
 
-void RingDirectoryBell() {
-  std::fputc(0x07, stdout);
-  std::fflush(stdout);
-}
-
 void ReportDirectoryFileFailure(std::string_view text, const std::string& path, std::int32_t errorKind,
                                 DatabaseStatusCode status) {
   DatabaseErrorText = std::string(text) + path;
@@ -80,7 +75,6 @@ void ReportDirectoryFileFailure(std::string_view text, const std::string& path, 
   directoryErrorState.errorKind = errorKind;
   directoryErrorState.fileCode = 0;
   DatabaseStatus.store(status);
-  RingDirectoryBell();
 }
 
 void ClearFileStatusTable() {

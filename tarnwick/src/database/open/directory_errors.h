@@ -70,8 +70,6 @@ void ClearErrorTexts();
 void AppendDirectoryLogLine(std::string_view what, std::string_view message);
 // The same, and the message becomes DatabaseErrorText.
 void LogDirectoryError(std::string_view what, std::string_view message);
-// A BEL character (0x07) on standard output.
-void RingDirectoryBell();
 // A failure of the file at path, with no file code: text + path becomes
 // DatabaseErrorText, the path the diagnostic, and the error kind and status
 // are set before the bell.

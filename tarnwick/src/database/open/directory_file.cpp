@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "database/open/directory_errors.h"
 #include "platform/path.h"
 
 DirectoryFile::~DirectoryFile() { Close(); }
@@ -27,8 +28,7 @@ int DirectoryFile::Open(const TextBuffer& path, const TextBuffer& mode) {
   if (stream == nullptr) {
     const int error = errno;
     path_.Assign(path);
-    std::printf("Error %s for file %s\n", std::strerror(error), path_.Text());
-    std::fflush(stdout);
+    DatabaseErrorText = "Error " + std::string(std::strerror(error)) + " for file " + path_.Text();
     return 0;
   }
   const long start = std::ftell(stream);

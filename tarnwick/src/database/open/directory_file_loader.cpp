@@ -66,7 +66,6 @@ bool AmsDatabase::CheckFileSize(const std::string& path, FileStatusEntry& row) {
   SetRowStatus(row, kRowSizeIncorrect);
   DatabaseStatus.store(kStatusSizeMismatch);
   DatabaseErrorText = "checksum Error on  " + path;
-  RingDirectoryBell();
   return false;
 }
 
@@ -85,7 +84,6 @@ FileImage AmsDatabase::AllocateFileBuffer(std::uint32_t size, FileStatusEntry& r
   SetErrorFileName(row.name);
   SetErrorDiagnostic(directoryData.folder + row.name);
   DatabaseStatus.store(kStatusNoMemory);
-  RingDirectoryBell();
   return image;
 }
 
@@ -97,7 +95,6 @@ std::FILE* AmsDatabase::OpenFileForRead(const std::string& path, FileStatusEntry
   SetRowStatus(row, kRowReadFailed);
   DatabaseErrorText = "read Error on  " + path;
   DatabaseStatus.store(kStatusReadError);
-  RingDirectoryBell();
   return nullptr;
 }
 
@@ -114,7 +111,6 @@ bool AmsDatabase::ReadFileInto(std::FILE* file, std::uint8_t* buffer, std::uint3
   SetRowStatus(row, kRowReadFailed);
   DatabaseErrorText = std::string("read Error on  ") + row.name;
   DatabaseStatus.store(kStatusReadError);
-  RingDirectoryBell();
   return false;
 }
 
@@ -217,7 +213,6 @@ bool AmsDatabase::OpenStreetDataFiles(std::size_t& rowNumber, bool sizeTest) {
     SetRowName(row, name);
     if (sizeTest && !VerifyListedSize(directoryData.folder, path)) {
       SetRowStatus(row, kRowSizeIncorrect);
-      RingDirectoryBell();
       // The error names the first file that failed.
       if (ready) RecordLoadFailure(name, path, kStatusSizeMismatch, kErrorFileSync, true);
       ready = false;
@@ -248,7 +243,6 @@ bool AmsDatabase::OpenDirectoryStream(std::string_view name, bool sizeTest, File
     SetRowStatus(row, kRowSizeIncorrect);
     DatabaseStatus.store(kStatusSizeMismatch);
     DatabaseErrorText = "Csm Error on  " + path;
-    RingDirectoryBell();
     return false;
   }
   struct stat status {};
@@ -257,7 +251,6 @@ bool AmsDatabase::OpenDirectoryStream(std::string_view name, bool sizeTest, File
     SetRowStatus(row, kRowOpenFailed);
     DatabaseStatus.store(kStatusFileMissing);
     DatabaseErrorText = "open Error on  " + path;
-    RingDirectoryBell();
     return false;
   }
   SetRowStatus(row, kRowLoaded);

@@ -158,6 +158,5 @@ bool AmsDatabase::MapDirectorySections() {
   directoryErrorState.errorKind = kErrorFileRead;
   directoryErrorState.fileCode = kFileIdDirectory;
   DatabaseErrorText = "Section error in file: " + directoryData.folder + "\\out\\out.ndx";
-  RingDirectoryBell();
   return false;
 }

@@ -133,8 +133,6 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   if (!StartLacsLinkModule(database)) {
     DatabaseStatus.store(kStatusLoader);
     LogDirectoryError("Lacs", "Failed to load");
-    std::fputs("Failed to load Lacs\n", stdout);
-    std::fflush(stdout);
     directoryErrorState.fileCode = kFileIdLacsLink;
     directoryErrorState.errorKind = kErrorFileFind;
     return 1;

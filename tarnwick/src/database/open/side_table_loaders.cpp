@@ -34,7 +34,6 @@ void ReportSideTableFailure(FileStatusEntry& row, std::string_view text, const s
   SetRowStatus(row, kRowReadFailed);
   DatabaseStatus.store(kStatusReadError);
   DatabaseErrorText = std::string(text) + path;
-  RingDirectoryBell();
 }
 
 // The file's bytes as binary records are read.
@@ -166,7 +165,6 @@ bool AmsDatabase::LoadHoldoutsWithoutDefault(std::string_view name, FileStatusEn
   // More records, or higher ZIP Codes, than the format's areas hold.
   SetRowStatus(row, kRowSizeIncorrect);
   DatabaseErrorText = "capacity Error on  " + path;
-  RingDirectoryBell();
   return false;
 }
 
@@ -219,7 +217,6 @@ bool AmsDatabase::LoadCarrierRouteMultiMatch(FileStatusEntry& row) {
     LogDirectoryError(path, "Open error");
     NameOpenFailure(kName, path);
     DatabaseStatus.store(kStatusFileMissing);
-    RingDirectoryBell();
     return false;
   }
   // A short last record is kept only when it holds every column; an empty

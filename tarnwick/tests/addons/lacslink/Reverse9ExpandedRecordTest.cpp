@@ -5,7 +5,9 @@
 // high-rise record's comes from its unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,6 +103,49 @@ TEST(Reverse9ExpandedRecordTest, ASpanOfThirtyTwoThousandIsWalkedAsUnits) {
     ASSERT_EQ(points.size(), 320u);
     EXPECT_EQ(points.front().first, c.first);
     EXPECT_EQ(points.back().first, c.last);
+  }
+}
+
+// The points of the numbers low to high, each written without leading
+// zeros, that a delivery point of its own keeps for the key.
+ExpandedPointList PointsOfEachNumber(const RangeText& r, bool secondary, int low, int high) {
+  ExpandedPointList points;
+  for (int v = low; v <= high; ++v) {
+    std::string number = std::to_string(v);
+    number.resize(secondary ? 8 : 10, ' ');
+    std::string primary = secondary ? r.primaryLow : number;
+    primary.resize(10, ' ');
+    std::string unit = secondary ? number : r.secondaryLow;
+    unit.resize(8, ' ');
+    const ncla::DeliveryPoint point(primary.c_str(), unit.c_str(), r.key.c_str(), r.recordType.c_str());
+    if (point.Valid() && std::equal(r.key.begin(), r.key.end(), point.Digits().begin())) {
+      points.emplace_back(primary, unit);
+    }
+  }
+  return points;
+}
+
+TEST(Reverse9ExpandedRecordTest, AWideUnitRangeKeepsEveryPointOfTheKeyAndNoOther) {
+  // A damaged high end ("12134" for "134") widens the range to 12035 units
+  // of one add-on; the ends differ in length, so no unit is zero-filled and
+  // the units kept are exactly the numbers whose own point is the key's.
+  const struct {
+    const char* name;
+    RangeText range;
+    bool secondary;
+    int low, high;
+    std::size_t count;
+  } cases[] = {
+      {"primary units", {"12345123404", "100", "12134", 'B'}, false, 100, 12134, 121},
+      {"secondary units", {"12345123402", "12", "12", 'B', "1", "12134", 'B', "H"}, true, 1, 12134, 118},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reverse9ExpandedRecord range = ExpandedRange(c.range);
+    range.Expand();
+    const ExpandedPointList points = ExpandedPoints(range);
+    EXPECT_EQ(points.size(), c.count);
+    EXPECT_EQ(points, PointsOfEachNumber(c.range, c.secondary, c.low, c.high));
   }
 }
 

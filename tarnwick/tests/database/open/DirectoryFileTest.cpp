@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "database/open/directory_errors.h"
 #include "database/open/directory_file.h"
 #include "support/decimal_text.h"
 #include "support/text_buffer.h"
@@ -117,7 +118,8 @@ TEST_F(DirectoryFileTest, AFailedOpenKeepsThePathAndSaysWhy) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(file.Open(TextBuffer(missing.c_str()), TextBuffer("r")), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "Error " + std::string(std::strerror(ENOENT)) + " for file " + missing + "\n");
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(DatabaseErrorText, "Error " + std::string(std::strerror(ENOENT)) + " for file " + missing);
   EXPECT_EQ(file.Stream(), nullptr);
   EXPECT_EQ(std::string(file.Path().Text()), missing);
   EXPECT_STREQ(file.Mode().Text(), "rb");
