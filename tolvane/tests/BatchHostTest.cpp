@@ -15,6 +15,7 @@
 #include "SingleHostSupport.h"
 #include "testing/environment.h"
 #include "testing/sample_data_set.h"
+#include "testing/sample_file_damage.h"
 #include "testing/stage_test.h"
 #include "tolvane/ITolvaneBatch.h"
 
@@ -210,10 +211,7 @@ TEST(BatchHostTest, ValidationRecordsTheDataReleaseDateInTheCounterList) {
     SCOPED_TRACE(c.name);
     singlehost::SingleHostData data(true);
     if (c.misLength != nullptr) {
-      std::string bytes = testkit::ReadFile(data.folder + "/" + c.misLength);
-      ASSERT_GT(bytes.size(), 16u);
-      ++bytes[12];  // the low byte of the head's length word
-      data.dir.WriteFile(std::string("data/") + c.misLength, bytes);
+      ASSERT_TRUE(testkit::WriteHeadLengthDamage(data.folder + "/" + c.misLength));
     }
     if (c.badAddressDate) {
       testkit::AddressCas cas = data.corpus.cas;

@@ -17,6 +17,7 @@
 #include "testing/datafile.h"
 #include "testing/dpv_cas.h"
 #include "testing/sample_data_set.h"
+#include "testing/sample_file_damage.h"
 #include "testing/street_corpus.h"
 #include "testing/suitelink_cas.h"
 
@@ -272,10 +273,7 @@ TEST(BatchValidationTest, AnUnreadableDataDateFailsTheValidation) {
     batchtest::BatchData data;
     ASSERT_TRUE(data.configured);
     if (c.misLength != nullptr) {
-      std::string bytes = testkit::ReadFile(data.folder + "/" + c.misLength);
-      ASSERT_GT(bytes.size(), 16u);
-      ++bytes[12];  // the low byte of the head's length word
-      data.dir.WriteFile(std::string("data/") + c.misLength, bytes);
+      ASSERT_TRUE(testkit::WriteHeadLengthDamage(data.folder + "/" + c.misLength));
     }
     if (c.badAddressDate) {
       testkit::AddressCas cas = data.corpus.cas;

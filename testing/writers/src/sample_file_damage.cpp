@@ -15,6 +15,9 @@ namespace {
 // signature's first characters, inside the shortest header of the sets.
 constexpr std::size_t kHeaderByteOffset = 4;
 constexpr std::uint8_t kFlipMask = 0x5A;
+// The low byte of a container head's length word, and the shortest head.
+constexpr std::size_t kHeadLengthByte = 12;
+constexpr std::size_t kShortestHead = 16;
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -61,6 +64,13 @@ bool WriteSampleFileDamage(const std::string& path, SampleFileDamage damage) {
   std::vector<std::uint8_t> damaged;
   if (!DamagedBytes(ReadFileBytes(path), damage, damaged)) return false;
   return WriteBytes(path, damaged);
+}
+
+bool WriteHeadLengthDamage(const std::string& path) {
+  std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  if (bytes.size() <= kShortestHead) return false;
+  ++bytes[kHeadLengthByte];
+  return WriteBytes(path, bytes);
 }
 
 std::vector<std::string> FilesBelow(const std::string& folder) {

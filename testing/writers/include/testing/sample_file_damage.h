@@ -41,6 +41,11 @@ bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damag
 // when the file does not take it (DamagedBytes) or cannot be written.
 bool WriteSampleFileDamage(const std::string& path, SampleFileDamage damage);
 
+// Raises by one the low byte of a container file's head length word (byte
+// 12), so that the head names a length the file does not have; false for a
+// file too short to hold a head, or one that cannot be written.
+bool WriteHeadLengthDamage(const std::string& path);
+
 // The regular files below a folder, as paths relative to it ("/"-separated),
 // sorted.
 std::vector<std::string> FilesBelow(const std::string& folder);
