@@ -1,8 +1,8 @@
 #pragma once
 // What the directory database's tests share: the process-wide directory
 // state emptied around a case, and for cases that write ErrorLogDirectory.txt
-// or codir.cfg a working folder of their own (those run in their own
-// process).
+// or codir.cfg a working folder of their own, which is also the library's
+// log folder (those run in their own process).
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,7 @@
 #include "database/open/directory_errors.h"
 #include "database/open/directory_hooks.h"
 #include "database/open/size_list.h"
+#include "library_log.h"
 #include "lookup_fixtures.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -55,11 +56,12 @@ class DirectoryStateScope {
   SavedOptions options_;
 };
 
-// The same with the working folder moved into the temporary folder.
+// The same with the working folder moved into the temporary folder, whose
+// dnx_log.ini names the process's log folder (its error logs emptied).
 class DirectoryScope : public DirectoryStateScope {
  public:
-  DirectoryScope() : working_(Work().path()) {}
-  std::string ErrorLog() const { return testkit::ReadFile(Work().Join("ErrorLogDirectory.txt")); }
+  DirectoryScope() : working_(Work().path()) { NameLogFolder(Work()); }
+  std::string ErrorLog() const { return ErrorLogText(kDirectoryErrorLogName); }
 
  private:
   testkit::ScopedWorkingDirectory working_;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
 #include "exports/browse_call.h"
+#include "exports/export_log.h"
 #include "exports/five_digit_indicator.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"
@@ -69,7 +69,7 @@ class CandidateListScope {
 
 bool DirectoryLoaded(const std::shared_ptr<vqm::DirectoryInterface>& directory) {
   if (directory != nullptr && directory->IsLoaded()) return true;
-  std::cout << "z4adrinq()-Directory not loaded" << std::endl;
+  LogDirectoryNotLoaded("z4adrinq");
   return false;
 }
 

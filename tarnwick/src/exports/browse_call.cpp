@@ -1,12 +1,12 @@
 #include "exports/browse_call.h"
 
 #include <cstring>
-#include <iostream>
 #include <memory>
 
 #include "database/access/directory_lookups.h"
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
+#include "exports/export_log.h"
 #include "exports/open_state.h"
 #include "lookup/address_lookup_interface.h"
 
@@ -17,7 +17,7 @@ bool DirectoryReady(const BrowseCallForm& form) {
   if (!form.checksDirectory) return true;
   const std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
   if (directory != nullptr && directory->IsLoaded()) return true;
-  if (form.reportsMissingDirectory) std::cout << form.name << "()-Directory not loaded" << std::endl;
+  if (form.reportsMissingDirectory) LogDirectoryNotLoaded(form.name);
   return false;
 }
 
@@ -49,7 +49,7 @@ int RunBrowseCall(const BrowseCallForm& form, std::int32_t* slot, const BrowseWo
   }
   const LookupInterfaceLease lease(slot);
   if (lease.Get() == nullptr) {
-    if (form.reportsMissingInterface) std::cout << form.name << "()-Can't get addressLookupInterface thread" << std::endl;
+    if (form.reportsMissingInterface) LogNoLookupInterface(form.name);
     return kBrowseNone;
   }
   return RunOnInterface(form, *lease.Get(), work);

@@ -4,7 +4,7 @@
 // calls, the city calls, z4getzip, z4scroll and z4pvadrinq. A call
 //  - answers 2 while the library is closed or a directory reload does not
 //    end, and (unless its form says otherwise) when no directory is loaded,
-//    with the line "<name>()-Directory not loaded" on the standard output
+//    with the line "<name>()-Directory not loaded" in the library's log
 //    unless its form is silent there;
 //  - ends with its form's answer when the form's checks of the caller's
 //    arguments refuse them, before an interface is taken;

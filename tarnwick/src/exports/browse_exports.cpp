@@ -3,7 +3,6 @@
 // next record of the caller's browse or street list. Each takes a lookup
 // interface of the pool with the affinity slot its record carries.
 #include <cstdint>
-#include <iostream>
 #include <optional>
 
 #include "exports/browse_call.h"
@@ -33,7 +32,7 @@ OSTREL_EXPORT int z4adrget(ADDR_REC* rec, char* key) {
   using namespace browse_export_parts;
   if (key == nullptr) return kBrowseNone;
   return Guarded(rec, BrowseCallForm{.name = "z4adrget"}, [rec, key](vqm::AddressLookupInterface& lookup) {
-    return StartFinanceBrowse(*rec, key, lookup, std::cout);
+    return StartFinanceBrowse(*rec, key, lookup);
   });
 }
 

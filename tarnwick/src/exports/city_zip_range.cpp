@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "database/open/ams_database.h"
 #include "exports/address_inquiry.h"
+#include "exports/export_log.h"
 #include "exports/open_state.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
@@ -85,7 +85,7 @@ int CityZipRangeInquiry(GET_ZIPCODE_STRUCT& block, vqm::AddressLookupInterface& 
   try {
     return RunLookup(block, lookup);
   } catch (...) {
-    std::cout << "Lookup exception" << std::endl;
+    LogLookupException();
     return kFailed;
   }
 }

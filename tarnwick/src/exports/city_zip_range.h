@@ -12,6 +12,6 @@ namespace vqm {
 class AddressLookupInterface;
 }
 
-// 0 answered; 1 when the lookup or its answer threw ("Lookup exception" on
-// the standard output).
+// 0 answered; 1 when the lookup or its answer threw ("Lookup exception" in
+// the library's log).
 int CityZipRangeInquiry(GET_ZIPCODE_STRUCT& block, vqm::AddressLookupInterface& lookup);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "database/open/ams_database.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "exports/browse_call.h"
+#include "exports/export_log.h"
 #include "exports/inquiry_block.h"
 #include "exports/open_state.h"
 #include "exports/response_page.h"
@@ -68,7 +68,7 @@ void WriteCode(ZIP4_PARM& parm, std::uint32_t value) {
 }
 
 int NoRecord(std::uint32_t value) {
-  std::cout << "z4xrfinq()-Can't find zip: " << value << std::endl;
+  LogCrossReferenceCodeNotFound(value);
   return kCrossReferenceNoRecord;
 }
 

@@ -15,6 +15,7 @@
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
 #include "exports/dpv_open_options.h"
+#include "exports/export_log.h"
 #include "exports/open_state.h"
 #include "lookup/dpv_lookup_interface.h"
 #include "lookup/dpv_pool.h"
@@ -91,8 +92,7 @@ int InquireDpv(DPV_INQ_PARM& parm) {
     return 0;
   }
   if (lease.Get()->Lookup(*result, nullptr, -1, &recordType, addressType, match) == 0) {
-    std::fputs("DpvFilesOpenFailed 9\n", stdout);
-    std::fflush(stdout);
+    LogDpvFilesOpenFailed();
     return 9;
   }
   WriteInquiryAnswers(*result, parm);

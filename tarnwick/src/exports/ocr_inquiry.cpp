@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <memory>
 
 #include "database/open/library_directory.h"
 #include "exports/browse_call.h"
+#include "exports/export_log.h"
 #include "exports/inquiry_answers.h"
 #include "exports/inquiry_block.h"
 #include "exports/inquiry_input.h"
@@ -76,7 +76,7 @@ int Inquire(ZIP4_PARM& parm, const AdfDataDx& candidates, DetailRecord* detail, 
     lookup.LookupTheAddress(data.get(), 0, kOcrSequence, mode, detail, 0);
     WriteAnswer(parm, *data, lookup);
   } catch (...) {
-    std::cout << "Lookup exception" << std::endl;
+    LogLookupException();
     return kBrowseNone;
   }
   return kBrowseDelivered;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <ostream>
 #include <string>
 
 #include "database/access/directory_lookups.h"
@@ -11,6 +10,7 @@
 #include "database/access/zip_index_list.h"
 #include "database/open/state_city_name_index.h"
 #include "exports/browse_readers.h"
+#include "exports/export_log.h"
 #include "exports/street_lists.h"
 #include "lookup/address_lookup_interface.h"
 
@@ -102,9 +102,9 @@ std::optional<std::int32_t> StepByWord(char* key) {
   return number;
 }
 
-void ListFinanceZips(vqm::AddressLookupInterface& lookup, std::ostream& out) {
+void ListFinanceZips(vqm::AddressLookupInterface& lookup) {
   for (auto entry = lookup.browseZips.Begin(); entry != lookup.browseZips.End(); ++entry)
-    out << "Zip = " << entry->zip << ", ARU = " << entry->referenceWord << std::endl;
+    LogFinanceZip(entry->zip, entry->referenceWord);
 }
 
 }  // namespace record_walk_parts
@@ -168,7 +168,7 @@ std::optional<std::int32_t> StepFinanceCursor(FinanceStep step) {
   return financeCursor;
 }
 
-int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface& lookup, std::ostream& out) {
+int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface& lookup) {
   using namespace record_walk_parts;
   if (key == nullptr) return 1;
   // The key is read within its buffer of seven bytes, terminated or not.
@@ -181,7 +181,7 @@ int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface&
   if (!word) number = LeadingNumber(keyText);
   if (number) DirectoryLookups::CollectSegmentZips(*number, lookup.browseZips);
   if (lookup.browseZips.Empty()) return 1;
-  ListFinanceZips(lookup, out);
+  ListFinanceZips(lookup);
   lookup.browseCursor = lookup.browseZips.Begin();
   return WalkNextRecord(record, lookup);
 }

@@ -12,7 +12,6 @@
 // interface to it; the end of the walk clears the mark.
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string_view>
 
@@ -52,7 +51,7 @@ std::optional<std::int32_t> StepFinanceCursor(FinanceStep step);
 // The finance browse of z4adrget. key is a finance number as decimal text
 // or "xxxxxx" (the first of the index) or "yyyyyy" (the next); for the two
 // words the buffer (at least 7 bytes) receives the number chosen as six
-// digits. The ZIP Codes of the number are listed on out, one line
-// "Zip = <zip>, ARU = <street-data word>" each, and the walk delivers its
-// first record. 0 a record, 1 none.
-int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface& lookup, std::ostream& out);
+// digits. The ZIP Codes of the number are listed in the library's log, one
+// line "Zip = <zip>, ARU = <street-data word>" each, and the walk delivers
+// its first record. 0 a record, 1 none.
+int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface& lookup);

@@ -20,6 +20,8 @@
 #include "database/open/directory_errors.h"
 #include "database/open/directory_hooks.h"
 #include "lookup/lookup_options.h"
+#include "support/error_log_file.h"
+#include "support/log_site.h"
 #include "support/regular_file.h"
 
 std::string LacsLinkStatusText = kModuleUninitialized;
@@ -34,7 +36,8 @@ constexpr int kStartOptionDpv = 34;
 constexpr int kStartOptionDpvIfPresent = 42;
 constexpr int kStartOptionSuiteLink = 52;
 constexpr int kStartOptionSuiteLinkOnDisk = 67;
-constexpr const char* kStartErrorLogDpvName = "ErrorLogDpv.txt";
+// The signature text the DPV start's log source is named from.
+constexpr const char* kStartDpvSignature = "bool __thiscall AmsDatabase::StartDpv(bool)";
 
 bool StartOption(int position) { return lookupOptions.Get(position) != 0; }
 
@@ -47,12 +50,7 @@ const std::string& GetSuiteLinkDate() { return SuiteLinkDateText; }
 void SetDpvDirectory(const std::string& path) { dpv::SetDpvFolder(path); }
 void SetSuiteLinkDirectory(const std::string& path) { SetSuiteLinkFolder(path); }
 
-void AppendErrorLogDpvLine(const std::string& line) {
-  std::FILE* file = std::fopen(kStartErrorLogDpvName, "a");
-  if (file == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
-}
+void AppendErrorLogDpvLine(const std::string& line) { AppendErrorLogText(kDpvErrorLogName, line); }
 
 bool ReadRegisteredDpvFiles() {
   bool whole = true;
@@ -124,8 +122,8 @@ bool AmsDatabase::StartDpv(bool /*skipDateCheck*/) {
     dpvAcquisition_ = std::make_unique<dpv::Acquisition>();
   } catch (const std::exception&) {
     AppendErrorLogDpvLine("Error - exception during load\n");
-    std::fputs("Exception loading DPV\n", stdout);
-    std::fflush(stdout);
+    struct Site;
+    dxl::LogAtSite<Site>(kStartDpvSignature, "Exception loading DPV");
   }
   if (dpvAcquisition_ != nullptr) {
     zipCodesOnFile_ = std::make_unique<dpv::ZipCodesOnFile>();

@@ -4,8 +4,8 @@
 // to the process. Each start decides from the option set whether its
 // module is wanted, records a status text ("uninitalized", "disabled",
 // "initialized" or a failure text) and, on failure, fills the directory
-// error state and, for DPV, appends a line to ErrorLogDpv.txt in the
-// current folder.
+// error state and, for DPV, appends a line to ErrorLogDpv.txt in the log
+// folder.
 
 #include <atomic>
 #include <cstdint>
@@ -41,8 +41,8 @@ const std::string& GetSuiteLinkDate();
 void SetDpvDirectory(const std::string& path);
 void SetSuiteLinkDirectory(const std::string& path);
 
-// Appends a line to ErrorLogDpv.txt in the current folder; the line is
-// dropped when the file cannot be opened.
+// Appends a line to ErrorLogDpv.txt in the log folder; the line is dropped
+// without one or when the file cannot be opened.
 void AppendErrorLogDpvLine(const std::string& line);
 
 // Reads the files the DPV start registered for the directory loader, for

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdarg>
 #include <ext/stdio_filebuf.h>
 #include <memory>
@@ -72,6 +73,18 @@ int OpenLogFile(const std::string& name, bool truncate) {
   return descriptor;
 }
 
+// The folder of a log file named in the configuration, absolute, with its
+// last separator: a bare name lies in the working folder.
+std::string FolderOfLogFile(const std::string& target) {
+  const std::string path = platform::NativePath(target);
+  const std::size_t separator = path.rfind('/');
+  const std::string folder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  if (!folder.empty() && folder.front() == '/') return folder;
+  char working[PATH_MAX];
+  if (::getcwd(working, sizeof working) == nullptr) return folder;
+  return std::string(working) + "/" + folder;
+}
+
 // The whole configuration file when it is a regular file that can be read.
 std::optional<std::string> ReadConfigurationText(const std::string& name) {
   const int descriptor = ::open(platform::ResolvePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -109,6 +122,9 @@ struct ProcessLogState {
   // Guards the first construction, the outputs and the server attempt.
   std::recursive_mutex lock;
   std::string OpenLogFileName;
+  // The folder of the log file the configuration named last, ended by a
+  // separator; none while it named none.
+  std::optional<std::string> logFolder;
   std::atomic<std::ostream*> logFileStream{nullptr};
   int serverAttempt = 0;
   std::string serverKey = kLogServerKey;
@@ -159,6 +175,7 @@ void OpenOutput(ProcessLogState& state, const std::string& target, bool truncate
   }
   if (target != state.OpenLogFileName) {
     state.OpenLogFileName = target;
+    state.logFolder = FolderOfLogFile(target);
     state.streams.push_back(std::make_unique<LogFileStream>(OpenLogFile(target, truncate)));
     state.logFileStream = &state.streams.back()->stream;
   }
@@ -296,6 +313,15 @@ void Log::Write(int priority, const char* format, ...) {
   va_start(arguments, format);
   ace->log(text.c_str(), static_cast<ACE_Log_Priority>(priority), arguments);
   va_end(arguments);
+}
+
+std::optional<std::string> PathInLogFolder(std::string_view fileName) {
+  static bool ready = false;
+  static Log log(ready, kLogConfigurationName);
+  ProcessLogState& state = State();
+  std::lock_guard hold(state.lock);
+  if (!state.logFolder) return std::nullopt;
+  return *state.logFolder + std::string(fileName);
 }
 
 void SetLogServerKey(const std::string& key) {

@@ -13,7 +13,9 @@
 #include <ace/Recursive_Thread_Mutex.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The library's priorities, above ACE's own.
 constexpr int DNX_ERROR = 2048;
@@ -52,6 +54,13 @@ class Log {
   std::atomic<int> cachedGeneration_{0};
   ACE_Recursive_Thread_Mutex lock_;
 };
+
+// The path of a file of this name in the folder of the log file that the
+// configuration's last OPEN or OPEN_NEW entry named (the working folder of
+// that moment for a bare file name): the library's log folder, where its
+// error logs go. Nothing when the configuration names no log file. Reads
+// the configuration first when no logger of the process has yet.
+std::optional<std::string> PathInLogFolder(std::string_view fileName);
 
 // Points the logging server's key ("host:port") elsewhere, for tests with a
 // port of their own; it counts for the next connection attempt.

@@ -25,11 +25,13 @@
 #include "database/open/library_directory.h"
 #include "exports/inquiry_input.h"
 #include "exports/open_state.h"
+#include "library_log.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
 #include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
 #include "result/inquiry/record_cache.h"
+#include "testing/standard_streams.h"
 
 namespace tarnwicktest {
 namespace {
@@ -64,16 +66,20 @@ std::string InquiryTextLines(const testkit::SampleInquiry& q) {
   return lines;
 }
 
+// The host's standard streams stay empty: the lines go to the library's log.
 TEST(AddressInquiryTest, AnInquiryBeforeAnyOpenAnswers2AndSaysTheDirectoryIsNotLoaded) {
+  const LoggingFolderScope log;
   const NeverOpenedScope never;
   ASSERT_EQ(CurrentDirectoryInterface(), nullptr);
   ZIP4_PARM parm;
   std::memset(&parm, 0, sizeof parm);
-  testing::internal::CaptureStdout();
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(z4adrinq(&parm), 2);
   EXPECT_EQ(z4adrmultiplelinesinq(&parm, "A\0", 1), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "z4adrinq()-Directory not loaded\nz4adrinq()-Directory not loaded\n");
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
+  EXPECT_EQ(log.Messages(), "z4adrinq()-Directory not loaded\nz4adrinq()-Directory not loaded\n");
   EXPECT_EQ(z4adrinq(nullptr), 1);
 }
 

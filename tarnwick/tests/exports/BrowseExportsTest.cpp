@@ -11,9 +11,11 @@
 
 #include "database/open/library_directory.h"
 #include "exports/open_state.h"
+#include "library_log.h"
 #include "lookup/address_lookup_interface.h"
 #include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
+#include "testing/standard_streams.h"
 #include "tarnwick/tarnwick.h"
 
 namespace tarnwicktest {
@@ -43,13 +45,18 @@ std::vector<int> BrowseAnswersOfEveryCall() {
           z4streetNamesByCityZip(&record, &city), z4streetRangesByStreetName(&record)};
 }
 
+// The lines go to the library's log; the host's standard streams stay empty.
 TEST(BrowseExportsTest, BeforeAnyOpenTheCallsAnswer2AndSayTheDirectoryIsNotLoaded) {
+  const LoggingFolderScope log;
   const NeverOpenedScope never;
   ASSERT_EQ(CurrentDirectoryInterface(), nullptr);
-  testing::internal::CaptureStdout();
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(BrowseAnswersOfEveryCall(), (std::vector<int>{2, 2, 2, 2, 2}));
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
   // The range listing says nothing.
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(log.Messages(),
             "z4adrget()-Directory not loaded\nz4adrgetByZip()-Directory not loaded\n"
             "z4adrnxt()-Directory not loaded\nz4streetNamesByCityZip()-Directory not loaded\n");
   ADDR_REC record = BrowseRecordWithSlot(0);

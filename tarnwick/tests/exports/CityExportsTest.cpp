@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "exports/open_state.h"
+#include "library_log.h"
 #include "lookup/address_lookup_interface.h"
 #include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
 #include "testing/directory_writer.h"
+#include "testing/standard_streams.h"
 #include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {
@@ -155,19 +157,25 @@ std::int32_t SlotOf(const CITY_BLOCK& block) {
 
 std::string Text(const char* field) { return std::string(field); }
 
+// The lines of the calls go to the library's log, never to the host's
+// standard streams.
 TEST(CityExportsTest, BeforeAnOpenTheCityCallsAnswer2AndZ4getzipFindsNoInterface) {
+  const LoggingFolderScope log;
   const NeverOpenedScope never;
   CITY_BLOCK block = BlankBlock();
   GET_ZIPCODE_STRUCT zip{};
   std::strcpy(zip.input_cityst, "ALPHA VT");
-  testing::internal::CaptureStdout();
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(z4ctyget(&block, "12345"), 2);
   EXPECT_EQ(z4ctyget(&block, "12a"), 2);
   EXPECT_EQ(z4ctynxt(&block), 2);
   // z4getzip takes its interface before it looks at the directory, and
   // says nothing without one.
   EXPECT_EQ(z4getzip(&zip), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
+  EXPECT_EQ(log.Messages(),
             "z4ctyget()-Directory not loaded\nz4ctyget()-Directory not loaded\nz4ctynxt()-Directory not loaded\n");
   EXPECT_EQ(z4ctyget(nullptr, "12345"), 1);
   EXPECT_EQ(z4ctynxt(nullptr), 1);
@@ -349,17 +357,22 @@ TEST(CityExportsTest, AffinityReservesTheInterfaceWhileCitiesRemain) {
 }
 
 TEST(CityExportsTest, WithoutAnInterfaceTheCityCallsSayWhyAndZ4getzipIsSilent) {
+  const LoggingFolderScope log;
   CityLibrary library(1);
   ASSERT_EQ(library.OpenCode(), 0);
   ReleaseLookupInterfaces();
   CITY_BLOCK block = BlankBlock();
   GET_ZIPCODE_STRUCT zip{};
   std::strcpy(zip.input_cityst, "ALPHA");
-  testing::internal::CaptureStdout();
+  const std::string before = log.Messages();
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(z4ctyget(&block, "00901"), 1);
   EXPECT_EQ(z4ctynxt(&block), 1);
   EXPECT_EQ(z4getzip(&zip), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
+  EXPECT_EQ(log.Messages().substr(before.size()),
             "z4ctyget()-Can't get addressLookupInterface thread\n"
             "z4ctynxt()-Can't get addressLookupInterface thread\n");
   EXPECT_EQ(Text(zip.output_cityst), "");
@@ -421,6 +434,7 @@ TEST(CityExportsTest, ALineThatFindsNoCityGetsTheAnswersOfNoCity) {
 std::int32_t ThrowingTimeoutCheck() { throw std::runtime_error("lookup failed"); }
 
 TEST(CityExportsTest, AFailureInsideTheLookupSaysSoAndAnswers1) {
+  const LoggingFolderScope log;
   CityLibrary library(1);
   ASSERT_EQ(library.OpenCode(), 0);
   vqm::AddressLookupInterface* lookup = AcquireLookupInterface(nullptr);
@@ -429,9 +443,13 @@ TEST(CityExportsTest, AFailureInsideTheLookupSaysSoAndAnswers1) {
   ReleaseLookupInterface(lookup);
   const testkit::SampleInquiry& q = library.Library().InquiryOfKind("street");
   GET_ZIPCODE_STRUCT block = ZipBlock(q.line1 + " " + q.city + " " + q.state + " " + q.zip);
-  testing::internal::CaptureStdout();
+  const std::string before = log.Messages();
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(z4getzip(&block), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lookup exception\n");
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
+  EXPECT_EQ(log.Messages().substr(before.size()), "Lookup exception\n");
   EXPECT_EQ(ActiveInquiryCount(), 0);
   // The interface went back to the pool.
   lookup = AcquireLookupInterface(nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addons/dpv/data_set_checks.h"
+#include "library_log.h"
 #include "opened_inquiry_library.h"
 #include "tarnwick/tarnwick.h"
 #include "testing/directory_writer.h"
@@ -22,7 +23,7 @@ void DateTheTranslationHeaderElsewhere(testkit::DirectoryDescription& d) {
   lcd.insert(lcd.begin(), header.begin(), header.end());
 }
 
-std::string DirectoryErrorLogText() { return testkit::ReadFile("ErrorLogDirectory.txt"); }
+std::string DirectoryErrorLogText() { return ErrorLogText(kDirectoryErrorLogName); }
 
 TEST(DamagedSuiteLinkHeaderTest, ATranslationHeaderOfAnotherDateFailsTheOpenAndMarksTheDpvFilesNotValid) {
   {

@@ -13,6 +13,7 @@
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
 #include "directory_samples.h"
+#include "library_log.h"
 #include "lookup/lookup_data.h"
 #include "lookup/module_version.h"
 #include "testing/directory_writer.h"
@@ -58,13 +59,14 @@ TEST(DpvServiceTest, AnOpenWithoutADpvPathOrItsFilesFails) {
   tarnwicktest::AddOnStateGuard guard;
   testkit::TempDir work;
   testkit::ScopedWorkingDirectory working(work.path());
+  tarnwicktest::NameLogFolder(work);
   Z4OPEN_PARM open = DpvOnlyBlock("");
   open.config.dpvpath = nullptr;
   EXPECT_EQ(z4DpvOpencfg(&open), 1);
   const std::string missing = work.Join("missing") + "/dpv/";
   Z4OPEN_PARM elsewhere = DpvOnlyBlock(missing);
   EXPECT_EQ(z4DpvOpencfg(&elsewhere), 1);
-  EXPECT_EQ(testkit::ReadFile(work.Join("ErrorLogDpv.txt")), "Error - Could not find dpv files\n");
+  EXPECT_EQ(tarnwicktest::ErrorLogText(kDpvErrorLogName), "Error - Could not find dpv files\n");
   EXPECT_EQ(z4CloseDpv(), 0);
 }
 

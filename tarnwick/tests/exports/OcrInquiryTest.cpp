@@ -25,6 +25,7 @@
 #include "lookup/lookup_data.h"
 #include "opened_inquiry_library.h"
 #include "reader_object.h"
+#include "testing/standard_streams.h"
 
 namespace tarnwicktest {
 namespace ocr_inquiry_test {
@@ -253,9 +254,12 @@ TEST(OcrInquiryFrameTest, WithoutAnInterfaceItAnswers1AndWithoutADirectory2) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   // The interface is taken before the directory is asked for.
   BuildLookupInterfaces(1);
-  testing::internal::CaptureStdout();
+  // The line goes to the library's log, not to the host's standard streams.
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(z4pvadrinq(nullptr, 0, 0, &parm, candidates, nullptr), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "z4pvadrinq()-Directory not loaded\n");
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
   EXPECT_EQ(z4pvadrinq(nullptr, 0, 0, nullptr, candidates, nullptr), 1);
   EXPECT_EQ(ActiveInquiryCount(), 0);
 }

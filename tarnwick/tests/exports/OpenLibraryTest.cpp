@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "library_log.h"
 #include "testing/environment.h"
 #include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
@@ -21,6 +22,7 @@ namespace {
 class OpenLibraryTest : public ::testing::Test {
  protected:
   OpenLibraryTest() : working_(work_.path()) {
+    tarnwicktest::NameLogFolder(work_);
     sample_ = testkit::WriteTarnwickSample(work_, "data", testkit::SampleDescriptionFor(7, 3000, 150));
     address1_ = sample_.folders.directory + "/";
     dpv_ = sample_.folders.dpv + "/";
@@ -65,7 +67,7 @@ class OpenLibraryTest : public ::testing::Test {
 
   static std::string Text(const char* field) { return std::string(field); }
   // What a failed open wrote into the working folder.
-  std::string ErrorText() const { return testkit::ReadFile(work_.Join("error.txt")); }
+  std::string ErrorText() const { return tarnwicktest::ErrorLogText(kOpenErrorFileName); }
 
   testkit::PrivateTemp temp_;
   testkit::TempDir work_;

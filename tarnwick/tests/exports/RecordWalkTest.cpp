@@ -14,6 +14,7 @@
 #include "accessor_fixture.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
+#include "finance_zip_lines.h"
 #include "lookup/address_lookup_interface.h"
 #include "support/fixed_text.h"
 #include "tarnwick/tarnwick.h"
@@ -98,10 +99,9 @@ TEST(FinanceCursorProcessTest, TheNextWordBeforeAnyFirstOneFindsNothing) {
   vqm::AddressLookupInterface lookup(0, 0);
   char key[8] = "yyyyyy";
   ADDR_REC record = WalkZeroRecord();
-  std::ostringstream out;
-  EXPECT_EQ(StartFinanceBrowse(record, key, lookup, out), 1);
+  EXPECT_EQ(StartFinanceBrowse(record, key, lookup), 1);
   EXPECT_STREQ(key, "yyyyyy");
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(FinanceZipLines(lookup), "");
   EXPECT_EQ(StepFinanceCursor(FinanceStep::kNext), std::nullopt);
   EXPECT_EQ(StepFinanceCursor(FinanceStep::kFirst), 123);
   EXPECT_EQ(StepFinanceCursor(FinanceStep::kNext), 456);
@@ -118,10 +118,9 @@ TEST(RecordWalkTest, AnEmptyFinanceIndexGivesNoNumber) {
     char key[8] = {};
     std::strcpy(key, word);
     ADDR_REC record = WalkZeroRecord();
-    std::ostringstream out;
-    EXPECT_EQ(StartFinanceBrowse(record, key, lookup, out), 1) << word;
+    EXPECT_EQ(StartFinanceBrowse(record, key, lookup), 1) << word;
     EXPECT_STREQ(key, word);
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(FinanceZipLines(lookup), "");
   }
 }
 
@@ -152,10 +151,9 @@ TEST(RecordWalkTest, AFinanceBrowseListsItsZipCodesAndKeepsItsKey) {
     char key[16] = {};
     std::strcpy(key, c.key);
     ADDR_REC record = WalkZeroRecord();
-    std::ostringstream out;
-    StartFinanceBrowse(record, key, lookup, out);
+    StartFinanceBrowse(record, key, lookup);
     EXPECT_STREQ(key, c.keyAfter);
-    EXPECT_EQ(out.str(), c.lines);
+    EXPECT_EQ(FinanceZipLines(lookup), c.lines);
     EXPECT_EQ(lookup.browseKey, c.browseKey);
     EXPECT_EQ(lookup.browseMode, kZipWalkMode);
   }
@@ -167,14 +165,13 @@ TEST(RecordWalkTest, TheNextWordAfterTheLastNumberLeavesTheKey) {
   const WrittenImages images(WalkFinanceIndex());
   vqm::AddressLookupInterface lookup(0, 0);
   std::vector<std::string> keys;
-  std::ostringstream out;
   char key[8] = "xxxxxx";
   ADDR_REC record = WalkZeroRecord();
-  StartFinanceBrowse(record, key, lookup, out);
+  StartFinanceBrowse(record, key, lookup);
   keys.push_back(key);
   for (int call = 0; call < 3; ++call) {
     std::strcpy(key, "yyyyyy");
-    const int answer = StartFinanceBrowse(record, key, lookup, out);
+    const int answer = StartFinanceBrowse(record, key, lookup);
     keys.push_back(key);
     if (call == 2) {
       EXPECT_EQ(answer, 1);

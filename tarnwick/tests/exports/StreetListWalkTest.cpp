@@ -18,6 +18,7 @@
 #include "database/access/zip_index_list.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
+#include "finance_zip_lines.h"
 #include "support/fixed_text.h"
 #include "tarnwick/tarnwick.h"
 #include "testing/tarnwick_directory.h"
@@ -115,8 +116,7 @@ TEST_F(StreetListWalkTest, AZipCodeGivesStreetsThenPoBoxesThenRoutesThenGeneralD
 TEST_F(StreetListWalkTest, TheFirstFinanceNumberWalksItsZipCodesWithItsKey) {
   ADDR_REC record = WalkedRecordWithSlot(0);
   char key[8] = "xxxxxx";
-  std::ostringstream out;
-  const int first = StartFinanceBrowse(record, key, lookup_, out);
+  const int first = StartFinanceBrowse(record, key, lookup_);
   EXPECT_STREQ(key, "000123");
   std::ostringstream lines;
   for (const std::int32_t zip : {kBrowseZip, kBrowseStreetsOnlyZip}) {
@@ -125,7 +125,7 @@ TEST_F(StreetListWalkTest, TheFirstFinanceNumberWalksItsZipCodesWithItsKey) {
     EXPECT_NE(entry.referenceWord, 0);
     lines << "Zip = " << zip << ", ARU = " << entry.referenceWord << "\n";
   }
-  EXPECT_EQ(out.str(), lines.str());
+  EXPECT_EQ(FinanceZipLines(lookup_), lines.str());
   const std::vector<WalkedRecord> walked = WalkedToTheEnd(record, lookup_, first);
   ASSERT_GE(walked.size(), 2u);
   for (const WalkedRecord& w : walked) EXPECT_EQ(w.finance, "000123");

@@ -12,6 +12,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "directory_samples.h"
+#include "library_log.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
 #include "platform/path.h"
@@ -30,8 +31,8 @@ DirectoryOpenSettings DpvOnly() {
 
 class ModuleStartsTest : public ::testing::Test {
  protected:
-  std::string DpvLog() const { return testkit::ReadFile(scope_.Work().Join("ErrorLogDpv.txt")); }
-  bool DpvLogExists() const { return platform::PathExists(scope_.Work().Join("ErrorLogDpv.txt")); }
+  std::string DpvLog() const { return tarnwicktest::ErrorLogText(kDpvErrorLogName); }
+  bool DpvLogExists() const { return tarnwicktest::ErrorLogExists(kDpvErrorLogName); }
 
   DirectoryScope scope_;
   tarnwicktest::AddOnStateGuard guard_;

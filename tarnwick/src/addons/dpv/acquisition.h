@@ -109,7 +109,7 @@ inline std::string& DpvFilePath(std::string& out, const std::string& name) {
 const std::string& ReadDpvHeaderDate();
 // Every file the options need exists.
 bool DpvFilesPresent();
-// Appends a line to "ErrorLogDirectory.txt" in the current folder.
+// Appends a line to "ErrorLogDirectory.txt" in the log folder.
 void AppendDpvLogLine(const std::string& line);
 // The residential delivery indicator of a ZIP+4 or delivery point: 'N'
 // when the RDI tables hold it, 'Y' when not, blank without an add-on.

@@ -9,13 +9,13 @@
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
 #include "lookup/lookup_options.h"
+#include "support/error_log_file.h"
 
 namespace dpv {
 namespace {
 
 constexpr char kPathSeparator = '/';
 constexpr const char* kSubfolder = "dpv/";
-constexpr const char* kDpvLogName = "ErrorLogDirectory.txt";
 constexpr std::size_t kDetailHeaderBytes = 79;
 constexpr std::size_t kDetailTagOffset = 66;
 
@@ -122,11 +122,6 @@ bool DpvFilesPresent() {
   return true;
 }
 
-void AppendDpvLogLine(const std::string& line) {
-  std::FILE* file = std::fopen(kDpvLogName, "a");
-  if (file == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
-}
+void AppendDpvLogLine(const std::string& line) { AppendErrorLogText(kDirectoryErrorLogName, line); }
 
 }  // namespace dpv

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/error_log_file.h"
+
 std::atomic<std::int32_t> DatabaseStatus{kStatusClosed};
 DirectoryErrorState directoryErrorState;
 std::string DatabaseErrorText;
@@ -15,7 +17,6 @@ namespace {
 
 constexpr std::size_t kFileNameRoom = 26;
 constexpr std::size_t kDiagnosticRoom = 300;
-constexpr const char* kDirectoryLogName = "ErrorLogDirectory.txt";
 
 FileStatusEntry spareRow{};
 
@@ -56,11 +57,7 @@ void ClearErrorTexts() {
 }
 
 void AppendDirectoryLogLine(std::string_view what, std::string_view message) {
-  std::FILE* file = std::fopen(kDirectoryLogName, "a");
-  if (file == nullptr) return;
-  const std::string line = std::string(what) + ": " + std::string(message) + "\n";
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
+  AppendErrorLogText(kDirectoryErrorLogName, std::string(what) + ": " + std::string(message) + "\n");
 }
 
 void LogDirectoryError(std::string_view what, std::string_view message) {

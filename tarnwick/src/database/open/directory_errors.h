@@ -2,8 +2,7 @@
 // How the directory reports a failure: the process-wide status of the open
 // directory, the error state that z4geterror hands to the caller, the last
 // failure text, the path the loaders opened last, one status row per loaded
-// file, the lines of ErrorLogDirectory.txt in the current folder and a BEL
-// character on standard output.
+// file and the lines of ErrorLogDirectory.txt in the log folder.
 //
 // The open and the loader never run these steps at once; only the status is
 // read by other threads while a background load runs, so only it is atomic.
@@ -65,14 +64,14 @@ void NameOpenFailure(std::string_view name, const std::string& path);
 // Empties the file-name, diagnostic and message texts.
 void ClearErrorTexts();
 
-// Appends "what: message\n" to ErrorLogDirectory.txt in the current folder
-// (the line is dropped when the file cannot be opened).
+// Appends "what: message\n" to ErrorLogDirectory.txt in the log folder
+// (the line is dropped without one or when the file cannot be opened).
 void AppendDirectoryLogLine(std::string_view what, std::string_view message);
 // The same, and the message becomes DatabaseErrorText.
 void LogDirectoryError(std::string_view what, std::string_view message);
 // A failure of the file at path, with no file code: text + path becomes
 // DatabaseErrorText, the path the diagnostic, and the error kind and status
-// are set before the bell.
+// are set.
 void ReportDirectoryFileFailure(std::string_view text, const std::string& path, std::int32_t errorKind,
                                 DatabaseStatusCode status);
 

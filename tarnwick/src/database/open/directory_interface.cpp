@@ -10,8 +10,7 @@
 #include "database/open/library_directory.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
-#include "platform/path.h"
-#include "support/environment_helpers.h"
+#include "support/error_log_file.h"
 
 std::string ModuleStatusText;
 
@@ -23,12 +22,11 @@ constexpr std::string_view kDatePlaceholder = "YYYYMMDD";
 
 bool InterfaceOption(int position) { return lookupOptions.Get(position) != 0; }
 
-// The open's error file; every write is dropped when it did not open.
+// The open's error file in the log folder; every write is dropped when it
+// did not open.
 class ErrorTextFile {
  public:
-  explicit ErrorTextFile(bool open)
-      : file_(open ? std::fopen(platform::NativePath(CurrentDirectoryText() + "\\error.txt").c_str(), "w")
-                   : nullptr) {}
+  explicit ErrorTextFile(bool open) : file_(open ? OpenErrorLog(kOpenErrorFileName, "w") : nullptr) {}
   ~ErrorTextFile() {
     if (file_ != nullptr) std::fclose(file_);
   }

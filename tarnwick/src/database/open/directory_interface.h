@@ -3,7 +3,7 @@
 // Constructing it opens the directory database, checks that the add-on
 // data are of the directory's month, writes the "Directory" section of the
 // caller's module status report and, when the directory did not load,
-// writes error.txt in the current folder. Destroying it closes the whole
+// writes error.txt in the log folder. Destroying it closes the whole
 // directory, add-on modules included. The open and close calls that make
 // and release it do not run beside inquiries; the readers below only read.
 

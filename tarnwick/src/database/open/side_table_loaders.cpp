@@ -1,6 +1,6 @@
 // The loaders of the directory's text and small binary side tables. Each
 // fills its table, reports its own failure (row status, DatabaseStatus 2,
-// the failure text, a BEL) and leaves the row's status empty on success.
+// the failure text) and leaves the row's status empty on success.
 #include <sys/stat.h>
 
 #include <cstdio>

@@ -16,6 +16,7 @@
 #include "addons/dpv/shared_tables.h"
 #include "database/open/directory_errors.h"
 #include "dpv_table_set.h"
+#include "library_log.h"
 #include "lookup/zip_code_triple.h"
 #include "platform/memory_status.h"
 #include "testing/dpv_set_writer.h"
@@ -67,7 +68,9 @@ DpvPoint DpvPointOf(const std::string& zip4, const std::string& primary, const s
 
 class DpvAcquisitionTest : public ::testing::Test {
  protected:
-  DpvAcquisitionTest() : cwd_(dir_.path()) {}
+  // The working folder is the log folder, for the cases that run in their
+  // own process.
+  DpvAcquisitionTest() : cwd_(dir_.path()) { tarnwicktest::NameLogFolder(dir_); }
 
   void SetUp() override {
     tarnwicktest::SetDpvTableOptions(false, false);
@@ -98,7 +101,7 @@ class DpvAcquisitionTest : public ::testing::Test {
     dpv::SetDpvFolder(Folder());
   }
 
-  std::string Log() const { return testkit::ReadFile(dir_.Join("ErrorLogDirectory.txt")); }
+  std::string Log() const { return tarnwicktest::ErrorLogText(kDirectoryErrorLogName); }
 
   tarnwicktest::DpvStateGuard guard_;
   testkit::TempDir dir_;
@@ -336,7 +339,7 @@ TEST_F(DpvAcquisitionTest, FailuresAreLoggedAndLeaveTheSetUnloaded) {
       set_.headers[c.file] = c.header;
     }
     std::filesystem::remove_all(Folder());
-    std::filesystem::remove(dir_.Join("ErrorLogDirectory.txt"));
+    tarnwicktest::ForgetErrorLogs();
     WriteSet();
     {
       dpv::Acquisition acquisition;

@@ -12,6 +12,7 @@
 #include "database/open/directory_errors.h"
 #include "database/open/directory_interface.h"
 #include "directory_samples.h"
+#include "library_log.h"
 #include "lookup/lookup_options.h"
 #include "platform/path.h"
 #include "testing/directory_writer.h"
@@ -44,8 +45,8 @@ class DirectoryInterfaceTest : public ::testing::Test {
     EXPECT_NE(section, nullptr);
     return *section;
   }
-  std::string ErrorText() const { return testkit::ReadFile(scope_.Work().Join("error.txt")); }
-  bool ErrorTextExists() const { return platform::PathExists(scope_.Work().Join("error.txt")); }
+  std::string ErrorText() const { return tarnwicktest::ErrorLogText(kOpenErrorFileName); }
+  bool ErrorTextExists() const { return tarnwicktest::ErrorLogExists(kOpenErrorFileName); }
   // The report lines of files that did not load, each with its line feed.
   std::string FailedFileLines() const {
     std::string text;
@@ -64,7 +65,7 @@ class DirectoryInterfaceTest : public ::testing::Test {
 };
 
 TEST_F(DirectoryInterfaceTest, ALoadedDirectoryReportsSixtyTwoLinesAndWritesNoErrorFile) {
-  scope_.Work().WriteFile("error.txt", "earlier");
+  tarnwicktest::ProcessLogFolder().WriteFile(kOpenErrorFileName, "earlier");
   report_->Append("Directory", 1).AddLine("of an earlier open");
   report_->Append("Other", 1);
   const std::string folder = Written(DirectoryOf(3, 2019));
