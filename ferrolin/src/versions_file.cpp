@@ -41,12 +41,9 @@ std::int32_t IntOr(const rapidjson::Value& entry, const char* key, std::int32_t 
 
 bool Has(const rapidjson::Value& entry, const char* key) { return entry.FindMember(key) != entry.MemberEnd(); }
 
-// A malformed file: the detail goes to standard error, the caller learns
-// that the file cannot be used.
-[[noreturn]] void Refuse(const std::string& path, const std::string& where, const std::string& what) {
-  std::fprintf(stderr, "%s: %s: %s\n", path.c_str(), where.c_str(), what.c_str());
-  throw std::runtime_error("Problem reading Versions file!");
-}
+// A malformed file: the caller learns through the library's last error
+// that the file cannot be used; nothing goes to the host's streams.
+[[noreturn]] void Refuse() { throw std::runtime_error("Problem reading Versions file!"); }
 
 }  // namespace
 
@@ -67,9 +64,7 @@ VersionsFile::VersionsFile(const std::string& folder) {
   const bool byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
   document_.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (byteOrderMark || document_.HasParseError()) {
-    std::fputs("Bad input for Versions file!", stdout);
-    std::fflush(stdout);
-    throw std::runtime_error("Problem reading Versions file!");
+    Refuse();
   }
   validate();
   loaded_ = true;
@@ -91,7 +86,7 @@ VersionsFile::VersionsFile(const std::string& folder) {
 // types, and valid versions, dates and widths: a file with a broken entry
 // would otherwise give tables with fields missing.
 void VersionsFile::validate() const {
-  if (!document_.IsObject()) Refuse(path_, "root", "not an object");
+  if (!document_.IsObject()) Refuse();
   struct Required {
     const char* list;
     std::vector<const char*> strings;
@@ -106,35 +101,28 @@ void VersionsFile::validate() const {
   for (const Required& rule : required) {
     const auto member = document_.FindMember(rule.list);
     if (member == document_.MemberEnd()) continue;
-    if (!member->value.IsArray()) Refuse(path_, rule.list, "not an array");
-    rapidjson::SizeType index = 0;
+    if (!member->value.IsArray()) Refuse();
     for (const auto& entry : member->value.GetArray()) {
-      const std::string where = std::string(rule.list) + "[" + std::to_string(index++) + "]";
-      if (!entry.IsObject()) Refuse(path_, where, "not an object");
+      if (!entry.IsObject()) Refuse();
       for (const char* key : rule.strings) {
-        if (!Has(entry, key) || !entry[key].IsString()) Refuse(path_, where, std::string("\"") + key + "\" is not a text");
+        if (!Has(entry, key) || !entry[key].IsString()) Refuse();
       }
       for (const char* key : {"table", "field", "type", "after"}) {
-        if (Has(entry, key) && !entry[key].IsString()) Refuse(path_, where, std::string("\"") + key + "\" is not a text");
+        if (Has(entry, key) && !entry[key].IsString()) Refuse();
       }
       for (const char* key : {"length", "precision"}) {
-        if (Has(entry, key) && !entry[key].IsInt()) Refuse(path_, where, std::string("\"") + key + "\" is not a whole number");
+        if (Has(entry, key) && !entry[key].IsInt()) Refuse();
       }
-      try {
-        utility::Version check(Text(entry["version"]));
-        if (std::string(rule.list) == "versions") Date::FromText(Text(entry["date"]));
-      } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "%s: %s: %s\n", path_.c_str(), where.c_str(), e.what());
-        throw;
-      }
+      utility::Version check(Text(entry["version"]));
+      if (std::string(rule.list) == "versions") Date::FromText(Text(entry["date"]));
       if (std::string(rule.list) == "tables" && entry["table"].GetStringLength() < static_cast<rapidjson::SizeType>(EnumMapper::codeLength)) {
-        Refuse(path_, where, "\"table\" is not a table name");
+        Refuse();
       }
       if (std::string(rule.list) == "fields") {
         const std::string type = StringOr(entry, "type", "");
         const std::int32_t length = IntOr(entry, "length", 1);
         if (length < 1 || length > MaxFieldWidth(type)) {
-          Refuse(path_, where, "\"length\" " + std::to_string(length) + " is outside 1 to " + std::to_string(MaxFieldWidth(type)));
+          Refuse();
         }
       }
     }
@@ -178,7 +166,6 @@ std::unique_ptr<TableMap> VersionsFile::build(const utility::Version& version, b
 
   const rapidjson::Value* tables = list("tables");
   if (tables == nullptr) {
-    std::fputs("No tables found!\n", stderr);
     throw std::runtime_error("No tables in external file!");
   }
   if (mapper_ == nullptr) throw std::logic_error("the definitions have no table names to build with");
@@ -204,7 +191,6 @@ std::unique_ptr<TableMap> VersionsFile::build(const utility::Version& version, b
 
   const rapidjson::Value* fields = list("fields");
   if (fields == nullptr) {
-    std::fputs("No fields found!\n", stderr);
     throw std::runtime_error("No fields found in external file!");
   }
   walk(*fields, [&](const rapidjson::Value& entry) {

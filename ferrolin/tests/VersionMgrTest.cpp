@@ -8,6 +8,7 @@
 
 #include "library_host.h"
 #include "table_fixtures.h"
+#include "testing/standard_streams.h"
 #include "testing/tempdir.h"
 #include "versions_json.h"
 
@@ -245,9 +246,12 @@ TEST_F(VersionManager, GetStringCallbackReadsHostStrings) {
 TEST_F(VersionManager, AMalformedFileCreatesNoManager) {
   EXPECT_EQ(lib.Create(test::WriteVersions(dir, R"({"fields": [{"version": "x"}]})")), nullptr);
   EXPECT_EQ(lib.LastError(), "Invalid data in input string");
-  ::testing::internal::CaptureStdout();
+  // The refusal reaches the caller through the last error alone.
+  testkit::StandardStreamsCapture streams;
   EXPECT_EQ(lib.Create(test::WriteVersions(dir, "{,}")), nullptr);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Bad input for Versions file!");
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
   EXPECT_EQ(lib.LastError(), "Problem reading Versions file!");
 }
 

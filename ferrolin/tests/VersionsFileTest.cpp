@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enum_mapper.h"
+#include "testing/standard_streams.h"
 #include "versions_file.h"
 #include "versions_json.h"
 
@@ -168,9 +169,11 @@ TEST_F(Definitions, TextThatIsNoJsonIsRefused) {
   for (const std::string& json : {std::string(""), std::string(R"({"tables": [],})"),
                                  std::string("\xEF\xBB\xBF{}"), std::string("{} {}"), std::string("{/*c*/}"),
                                  std::string("{\"a\": NaN}")}) {
-    testing::internal::CaptureStdout();
+    testkit::StandardStreamsCapture streams;
     EXPECT_EQ(ErrorOf([&] { Load(json); }), "Problem reading Versions file!") << json;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bad input for Versions file!") << json;
+    const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+    EXPECT_EQ(caught.output, "") << json;
+    EXPECT_EQ(caught.error, "") << json;
   }
 }
 

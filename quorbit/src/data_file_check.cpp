@@ -1,8 +1,6 @@
 #include "data_file_check.h"
 
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "dates_versions.h"
@@ -23,11 +21,6 @@ std::string FileNameText(std::int32_t fileCode) {
   return name == nullptr ? "a data file" : name;
 }
 
-void ReportUnreadable(const std::string& name, int engineCode) {
-  std::fprintf(stderr, "z4opencfg: the engine cannot read %s (code 0x%08" PRIX32 "); address inquiries need it\n",
-               name.c_str(), static_cast<std::uint32_t>(engineCode));
-}
-
 }  // namespace
 
 bool CheckInquiryDataFiles(OpenError& error) {
@@ -37,9 +30,7 @@ bool CheckInquiryDataFiles(OpenError& error) {
     const int result = ReadBatchDateProperty(fileCode, date);
     if (result == kNoBatchTask) return allRead;
     if (result == 0) continue;
-    const std::string name = FileNameText(fileCode);
-    ReportUnreadable(name, result);
-    if (allRead) error = OpenError{fileCode, result, name};
+    if (allRead) error = OpenError{fileCode, result, FileNameText(fileCode)};
     allRead = false;
   }
   return allRead;

@@ -10,9 +10,9 @@ namespace quorbit {
 // Asks the first batch task for the date of each data file an inquiry
 // needs (Address.cas, ELot.cas, DPV.cas, LACSLink.cas, SuiteLink.cas, the
 // RDI files).
-// Every file the engine cannot read gets a line on the standard error
-// stream; the first of them is recorded as {its file code, the engine's
-// code}. True when every file was read.
+// The first file the engine cannot read is recorded as {its file code, the
+// engine's code} for the caller's last error; nothing is written to the
+// host's standard streams. True when every file was read.
 bool CheckInquiryDataFiles(OpenError& error);
 
 }  // namespace quorbit

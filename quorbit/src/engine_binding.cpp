@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
-
 #include "platform/process.h"
 
 namespace quorbit {
@@ -30,10 +28,9 @@ Entry Lookup(void* module, const char* name) {
 
 std::string BridgeFolder() {
   std::string path = platform::ModulePathOf(&bridgeModuleMark);
-  if (path.empty()) {
-    std::fputs("Module path lookup failed\n", stderr);
-    return {};
-  }
+  // Without its own path the bridge finds no engine beside it: the open
+  // fails and says so through the last error.
+  if (path.empty()) return {};
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return {};
   return slash == 0 ? std::string("/") : path.substr(0, slash);

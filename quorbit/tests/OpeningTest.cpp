@@ -10,6 +10,7 @@
 #include "inquiry_block.h"
 #include "quorbit_test_support.h"
 #include "testing/environment.h"
+#include "testing/standard_streams.h"
 
 namespace quorbittest {
 namespace {
@@ -279,16 +280,12 @@ TEST(Opening, ASuccessClearsTheLastErrorOfItsThread) {
 }
 
 // A data file that inquiries need and the engine cannot read leaves the
-// bridge open; the opening thread's last error names the file, one line on
-// the standard error stream names each such file, and inquiries still get
-// the engine's own result.
-TEST(Opening, AnUnreadableDataFileIsNamedByTheLastErrorAndOnTheErrorStream) {
+// bridge open; the opening thread's last error names the file (the first
+// of several), nothing reaches the host's standard streams, and inquiries
+// still get the engine's own result.
+TEST(Opening, AnUnreadableDataFileIsNamedByTheLastErrorAndNotOnTheHostsStreams) {
   const std::string opening = "-2147220467";  // 0x8004040D: the file cannot be opened
   const std::string reading = "-2147220265";  // 0x800404D7
-  auto line = [](const char* file, const char* code) {
-    return std::string("z4opencfg: the engine cannot read ") + file + " (code " + code +
-           "); address inquiries need it\n";
-  };
   struct Case {
     const char* name;
     std::vector<std::string> scripts;
@@ -297,39 +294,38 @@ TEST(Opening, AnUnreadableDataFileIsNamedByTheLastErrorAndOnTheErrorStream) {
     const char* message;
     const char* fileName;
     const char* diagnostics;
-    std::string logged;
   } cases[] = {
       {"SuiteLink.cas", {"date-result.7306=" + opening}, 1, 7306, "Error code 1  - opening a file", "SuiteLink.cas",
-       "ERROR_FILE_OPEN - SuiteLink.cas", line("SuiteLink.cas", "0x8004040D")},
+       "ERROR_FILE_OPEN - SuiteLink.cas"},
       {"LACSLink.cas", {"date-result.7304=" + opening}, 1, 7304, "Error code 1  - opening a file", "LACSLink.cas",
-       "ERROR_FILE_OPEN - LACSLink.cas", line("LACSLink.cas", "0x8004040D")},
+       "ERROR_FILE_OPEN - LACSLink.cas"},
       {"Address.cas", {"date-result.233=" + opening}, 1, 233, "Error code 1  - opening a file", "Address.cas",
-       "ERROR_FILE_OPEN - Address.cas ", line("Address.cas", "0x8004040D")},
+       "ERROR_FILE_OPEN - Address.cas "},
       {"ELot.cas", {"date-result.235=" + opening}, 1, 235, "Error code 1  - opening a file", "ELot.cas",
-       "ERROR_FILE_OPEN - ELot.cas", line("ELot.cas", "0x8004040D")},
+       "ERROR_FILE_OPEN - ELot.cas"},
       {"DPV.cas unreadable", {"date-result.237=" + reading}, 2, 237, "Error code 2  - reading a file", "DPV.cas",
-       "ERROR_FILE_READ - DPV.cas", line("DPV.cas", "0x800404D7")},
+       "ERROR_FILE_READ - DPV.cas"},
       {"RDI files", {"date-result.7314=" + opening}, 1, 7314, "Error code 1  - opening a file",
-       "rts.h11 and rts.hs9", "ERROR_FILE_OPEN - RDI files", line("rts.h11 and rts.hs9", "0x8004040D")},
+       "rts.h11 and rts.hs9", "ERROR_FILE_OPEN - RDI files"},
       {"both link files: the first is recorded",
        {"date-result.7304=" + opening, "date-result.7306=" + opening},
        1,
        7304,
        "Error code 1  - opening a file",
        "LACSLink.cas",
-       "ERROR_FILE_OPEN - LACSLink.cas",
-       line("LACSLink.cas", "0x8004040D") + line("SuiteLink.cas", "0x8004040D")},
-      {"every file read", {}, 0, 0, "", "", "", ""},
+       "ERROR_FILE_OPEN - LACSLink.cas"},
+      {"every file read", {}, 0, 0, "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BridgeScenario bridge(Files());
     for (const std::string& script : c.scripts) bridge.ScriptTolvane(script);
-    ::testing::internal::CaptureStderr();
+    testkit::StandardStreamsCapture streams;
     const int opened = Open(bridge, OpenBlock('0').Address("/d"));
-    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(caught.output, "");
+    EXPECT_EQ(caught.error, "");
     Z4_ERROR error = LastError(bridge);
     EXPECT_EQ(error.iErrorCode, c.errorCode);
     EXPECT_EQ(error.iFileCode, c.fileCode);

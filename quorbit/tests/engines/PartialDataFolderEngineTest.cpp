@@ -15,6 +15,7 @@
 #include "inquiry_block.h"
 #include "testing/environment.h"
 #include "testing/process.h"
+#include "testing/standard_streams.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
@@ -53,12 +54,12 @@ TEST(PartialDataFolder, AMissingFileIsNamedAndNoInquiryIsAnswered) {
     std::memcpy(reinterpret_cast<unsigned char*>(&open) + offsetof(Z4OPEN_PARM, config.address1), &path,
                 sizeof path);
     open.rsvd2[Z4OPEN_RSVD2_LOGFLAG] = '0';
-    ::testing::internal::CaptureStderr();
+    testkit::StandardStreamsCapture streams;
     const int opened = bridge.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open);
-    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
     ASSERT_EQ(opened, 0);
-    EXPECT_EQ(logged, std::string("z4opencfg: the engine cannot read ") + row.fileName +
-                          " (code 0x8004040D); address inquiries need it\n");
+    EXPECT_EQ(caught.output, "");
+    EXPECT_EQ(caught.error, "");
 
     Z4_ERROR error;
     std::memset(&error, 0x55, sizeof error);
