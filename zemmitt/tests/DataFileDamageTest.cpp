@@ -15,6 +15,7 @@
 
 #include "inquiry_test_data.h"
 #include "testing/environment.h"
+#include "testing/standard_streams.h"
 #include "testing/tempdir.h"
 #include "testing/z4_sample_folder.h"
 #include "z4/z4.h"
@@ -337,6 +338,24 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrLeavesTheAnswersWh
     ExpectOutcome(row.file, Damage::kHeaderByte, row.headerByte);
     ExpectOutcome(row.file, Damage::kRecordByte, row.recordByte);
   }
+}
+
+// A host's standard streams stay empty through opens that succeed and
+// opens that are refused, with the inquiries, SuiteLink queries and closes
+// that follow them: every answer and message goes through the exports.
+TEST_F(DataFileDamageTest, NoOpenOrInquiryWritesToTheHostsStandardStreams) {
+  testkit::StandardStreamsCapture streams;
+  const OpenOutcome whole = RunFolder(*host_, folder_->path(), *inquiries_);
+  const OpenOutcome missing = RunDamaged("addr/zadrfle.dat", Damage::kMissing);
+  const OpenOutcome empty = RunDamaged("cs/zip5fle.dat", Damage::kEmpty);
+  const OpenOutcome headerByte = RunDamaged("cs/ctystate.ndx", Damage::kHeaderByte);
+  const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
+  EXPECT_EQ(whole.answer, 0);
+  EXPECT_NE(missing.answer, 0);
+  EXPECT_NE(empty.answer, 0);
+  EXPECT_NE(headerByte.answer, 0);
+  EXPECT_EQ(caught.output, "");
+  EXPECT_EQ(caught.error, "");
 }
 
 }  // namespace
