@@ -8,6 +8,7 @@
 #include "tarnwick/tarnwick.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
