@@ -1,4 +1,4 @@
-// The completion of a house number over a small written directory with one
+// The completion of a number over a small written directory with one
 // image damaged by the input, from arbitrary readings. The first byte picks
 // the image (out.ndx, out.bin, out.zip), the second the street asked for;
 // then come the reading counts (any value, as a damaged buffer would hold),
@@ -82,13 +82,15 @@ class Bytes {
   std::size_t at_ = 0;
 };
 
-void ReadReadings(Bytes& in, HouseNumberReadings& r) {
-  r.present = in.Next() & 1;
-  r.hundredsCount = static_cast<std::int8_t>(in.Next());
-  r.tailCount = static_cast<std::int8_t>(in.Next());
-  for (auto& reading : r.hundreds)
+// The readings stand where the ZIP Code step leaves them in the AFBUF: the
+// hundreds as the first three digits, the tails as the last two.
+void ReadReadings(Bytes& in, AFBUF& r) {
+  r.zip_present = in.Next() & 1;
+  r.zip3_count = static_cast<std::int8_t>(in.Next());
+  r.zip2_count = static_cast<std::int8_t>(in.Next());
+  for (auto& reading : r.zip3_readings)
     for (char& c : reading) c = static_cast<char>(in.Next());
-  for (auto& reading : r.tails)
+  for (auto& reading : r.zip2_readings)
     for (char& c : reading) c = static_cast<char>(in.Next());
 }
 
@@ -104,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t damaged = data[0] % std::size(kCompletionImages);
   const int street = data[1] % 7 - 1;
   Bytes in(data + 2, size - 2);
-  ReadReadings(in, engine->Afbuf().house_readings);
+  ReadReadings(in, engine->Afbuf());
   const testkit::ByteVector& original = CompletionFiles().at(kCompletionImages[damaged]);
   std::vector<std::size_t> regions;
   for (std::size_t at = 0; at < original.size() && regions.size() < 64;

@@ -24,6 +24,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/numbers/house_number_completion.h"
 
 namespace {
 
@@ -50,32 +51,6 @@ std::int32_t ZipTextNumber(const std::array<char, 6>& text) {
   std::int32_t zip = 0;
   for (std::size_t i = 0; i < kZipTextDigits && text[i] >= '0' && text[i] <= '9'; ++i) zip = zip * 10 + (text[i] - '0');
   return zip;
-}
-
-// The three digits of n against a reading; '/' counts neither way.
-DigitAgreement ComparePrefix(int n, const char* reading) {
-  std::uint8_t digits[3] = {};
-  ZIP5::SplitDigits(digits, n, 3);
-  DigitAgreement a;
-  return ZIP5::CompareDigits(a, digits, reading, 3);
-}
-
-// The two-digit values a suffix reading stands for ('/' steps through ten).
-std::vector<int> SuffixValues(const char* reading) {
-  std::vector<int> values = {0};
-  for (int i = 0; i < 2; ++i) {
-    const int weight = i == 0 ? 10 : 1;
-    std::vector<int> next;
-    for (const int v : values) {
-      if (reading[i] == '/') {
-        for (int d = 0; d < 10; ++d) next.push_back(v + d * weight);
-      } else {
-        next.push_back(v + (reading[i] - '0') * weight);
-      }
-    }
-    values.swap(next);
-  }
-  return values;
 }
 
 std::string DecodedName(std::span<const std::uint8_t> names, std::int32_t offset) {
@@ -108,65 +83,24 @@ int PositionsAbove(const InputTextTable& table, int p) {
 
 }  // namespace
 
-int ZIP5::RateCityZip(CityMatch& match, bool hasZip) {
-  const AFBUF& a = *afbuf_;
+// The city's ZIP Codes are completed from the ZIP Code readings over its
+// hundred-block bitmaps, found by the city and its state.
+int ZIP5::RateCityZip(CityMatch& match) {
   if (match.cityIndex < 0 || match.cityIndex >= GetCityCount(match.stateCode)) return -1;
-  const std::int32_t low = DirectoryImageAccessors::GetLowestCityZip(match.cityIndex, match.stateCode);
-  const std::int32_t high = DirectoryImageAccessors::GetHighestCityZip(match.cityIndex, match.stateCode);
-  if (low < 0 || high < 0 || low > high) return -1;
-  match.highZip = high;
-  match.lowZip = low;
-  match.oneZipCity = low == high ? 1 : 0;
-  match.onlyZip = match.matchedZip = low == high ? low : 0;
-  match.zipNotPinned = 1;
-  match.prefixDigitsMatched = match.prefixDigitsMismatched = match.suffixDigits = match.suffixUnpinned = 0;
-  const int prefixReadings = std::clamp(a.zip3_count, 0, 12);
-  if (!hasZip || prefixReadings == 0) {
-    if (match.oneZipCity == 0) match.onlyZip = match.matchedZip = 0;
-    return 0;
-  }
-  DigitAgreement best{0, 4};
-  int bestScf = -1;
-  bool tie = false;
-  for (int scf = low / 100; scf <= high / 100; ++scf) {
-    for (int r = 0; r < prefixReadings; ++r) {
-      const DigitAgreement agreement = ComparePrefix(scf, a.zip3_readings[r]);
-      const int lead = agreement.matched - agreement.mismatched;
-      const int bestLead = best.matched - best.mismatched;
-      if (lead > bestLead) {
-        best = agreement;
-        bestScf = scf;
-        tie = false;
-      } else if (lead == bestLead) {
-        tie = true;
-      }
-    }
-  }
-  match.prefixDigitsMatched = best.matched;
-  match.prefixDigitsMismatched = best.mismatched;
-  const int suffixReadings = std::clamp(a.zip2_count, 0, 4);
-  if (!tie && bestScf >= 0) {
-    for (int r = 0; r < suffixReadings; ++r) {
-      for (const int suffix : SuffixValues(a.zip2_readings[r])) {
-        const int zip = bestScf * 100 + suffix;
-        if (zip < low || zip > high || DirectoryImageAccessors::ZipHasCity(match.cityIndex, match.stateCode, zip) <= 0) {
-          continue;
-        }
-        if (match.zipNotPinned == 0 && match.matchedZip != zip) {
-          match.zipNotPinned = 1;
-          match.matchedZip = 0;
-          return 0;
-        }
-        match.matchedZip = zip;
-        match.suffixDigits = a.zip2_readings[r][0] == '/' || a.zip2_readings[r][1] == '/' ? 1 : 2;
-        match.suffixUnpinned = 0;
-        match.zipNotPinned = 0;
-      }
-    }
-    if (match.zipNotPinned == 0) return 0;
-  }
-  match.suffixDigits = 0;
-  match.suffixUnpinned = suffixReadings > 0 ? 1 : 0;
+  HouseNumberCompletion zips;
+  zips.zipCode = match.cityIndex;
+  zips.street = match.stateCode;
+  if (CompleteHouseNumber(zips) != 0) return -1;
+  match.prefixDigitsMatched = zips.bestMatches;
+  match.prefixDigitsMismatched = zips.bestMismatches;
+  match.suffixDigits = zips.readingKind;
+  match.suffixUnpinned = zips.tailFlag;
+  match.onlyZip = zips.singleNumber;
+  match.matchedZip = zips.completedNumber;
+  match.highZip = zips.highest;
+  match.lowZip = zips.lowest;
+  match.oneZipCity = zips.singleNumberFlag;
+  match.zipNotPinned = zips.notUniqueFlag;
   return 0;
 }
 
@@ -212,7 +146,7 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
     c.stateCode = state.stateCode;
     c.stateCode2 = state.stateCode;
     if (state.stateCode == puertoRico && DirectoryImageAccessors::GetTrailerMark(c.cityIndex) == 1) continue;
-    if (RateCityZip(c, hasZip) != 0) {
+    if (RateCityZip(c) != 0) {
       a.last_line_reject = kCityZipsUnreadable;
       return -1;
     }

@@ -97,7 +97,6 @@ void AFBUF::Clear() {
   cityAlternativeCount = 0;
   tiedZipsFlagged = 0;
   ClearStateArea();
-  house_readings = HouseNumberReadings{};
   area_flag = 0;
   area_position = 0;
   city_only = 0;

@@ -16,13 +16,15 @@
 #include "database/access/index_list.h"
 #include "database/access/packed_code.h"
 #include "lookup/input_text_table.h"
-#include "street/numbers/house_number_readings.h"
 
 class AFBUF {
  public:
   static constexpr int kSearchCapacity = 32;
   static constexpr int kZipCities = 10;
   static constexpr int kPositions = 5;
+  // Readings of the ZIP Code's first three digits and of its last two.
+  static constexpr int kZipPrefixReadings = 12;
+  static constexpr int kZipSuffixReadings = 4;
 
   // Every locator at (-1, -1), both searches built for 32 matches, then
   // cleared.
@@ -84,10 +86,10 @@ class AFBUF {
   std::int32_t zip2_count = 0;
   std::int32_t addon_count = 0;
   std::int32_t dp_count = 0;
-  char zip3_readings[12][3] = {};
-  std::uint8_t zip3_packed[12][2] = {};
-  char zip2_readings[4][2] = {};
-  std::uint8_t zip2_packed[4] = {};
+  char zip3_readings[kZipPrefixReadings][3] = {};
+  std::uint8_t zip3_packed[kZipPrefixReadings][2] = {};
+  char zip2_readings[kZipSuffixReadings][2] = {};
+  std::uint8_t zip2_packed[kZipSuffixReadings] = {};
   std::uint8_t addon_packed[8][2] = {};
   std::uint8_t dp_packed[8][2] = {};
   char barcode_digits[13] = {};
@@ -197,9 +199,6 @@ class AFBUF {
   std::uint8_t cityFlagBit = 0;
   std::uint8_t streetIndexCityUsed = 0;
   std::int32_t fiveDigitZip = 0;
-  // The house-number readings: whether any exist, readings of the hundreds
-  // part (three characters) and of the last two digits, '/' unreadable.
-  HouseNumberReadings house_readings;
   // What the street-name match evaluation reads of the last line: an area
   // address (its flag and the position of its area word), an answer from
   // the city alone (the ZIP Code written on the last line is zip_present,

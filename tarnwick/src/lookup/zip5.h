@@ -443,10 +443,11 @@ class ZIP5 {
                              int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
                              std::vector<int>& starts);
 
-  // Rates a city's ZIP Codes against the ZIP Code readings: fills the
-  // match's digit agreement and its ZIP Code members; -1 when the city's
-  // ZIP Code range cannot be read.
-  int RateCityZip(CityMatch& match, bool hasZip);
+  // Rates a city's ZIP Codes against the ZIP Code readings (none when the
+  // last line has no ZIP Code) by completing the ZIP Code over the city's
+  // hundred blocks: fills the match's digit agreement and its ZIP Code
+  // members; -1 when the city's ZIP Code range cannot be read.
+  int RateCityZip(CityMatch& match);
   // Scores the city matches of one search for the state candidate and lets
   // the comparison decide: 2 a match with full ZIP Code agreement was taken,
   // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
@@ -1301,6 +1302,15 @@ class ZIP5 {
   // the single clear answer.
   bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
                           std::int32_t& slot, bool& unique);
+  // Whether the candidate chosen without a tie for street-name entry
+  // `entry` is the single clear answer of the line, so that it may be
+  // stored at once: the entry is the line's only street-name candidate and
+  // found the street in this candidate's ZIP Code alone, the street record
+  // matched at the exact level with an add-on of its own, the input names
+  // no secondary (secondaryPresent 0) and the search did not go over a
+  // list of ZIP Codes (zipList 0).
+  bool CheckUniqueResult(int entry, const ZipCandidate& candidate, std::int32_t secondaryPresent,
+                         std::int32_t zipList);
   // The score of the candidate in slot k against the best slot b (-1 for
   // none yet); 0 with stop set when option 30 ends the choice at once.
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
@@ -1315,9 +1325,10 @@ class ZIP5 {
 
   // Street: the house numbers (street/numbers/).
   // The readings around a street-name candidate.
-  // Completes a house number read with unreadable digits from the street's
-  // hundred-block data and the AFBUF's house-number readings: 0, or -1 when
-  // the street's lowest or highest number cannot be read or they disagree.
+  // Completes a number read with unreadable digits from the hundred-block
+  // bitmaps of the request's two keys and the AFBUF's ZIP Code readings
+  // (hundreds: the first three digits, tails: the last two): 0, or -1 when
+  // the lowest or highest number cannot be read or they disagree.
   int CompleteHouseNumber(HouseNumberCompletion& request);
 
   // The grid form of the house number whose first character is position a

@@ -62,7 +62,7 @@ TEST(CityMatchEvaluationTest, ACitysZipCodesAreRatedAgainstTheReadings) {
     CityMatch m;
     m.cityIndex = c.city;
     m.stateCode = 0;
-    ASSERT_EQ(input.engine.RateCityZip(m, c.hasZip), 0) << c.line;
+    ASSERT_EQ(input.engine.RateCityZip(m), 0) << c.line;
     EXPECT_EQ(m.prefixDigitsMatched, c.matched) << c.line;
     EXPECT_EQ(m.prefixDigitsMismatched, c.mismatched) << c.line;
     EXPECT_EQ(m.suffixDigits, c.suffix) << c.line;
@@ -74,7 +74,7 @@ TEST(CityMatchEvaluationTest, ACitysZipCodesAreRatedAgainstTheReadings) {
   CityInput input("X");
   CityMatch unknown;
   unknown.cityIndex = 7;
-  EXPECT_EQ(input.engine.RateCityZip(unknown, false), -1);
+  EXPECT_EQ(input.engine.RateCityZip(unknown), -1);
 }
 
 TEST(CityMatchEvaluationTest, TheCitiesOfASearchAreScoredAndCompared) {

@@ -28,6 +28,9 @@ constexpr std::uint32_t kChoiceFlags11 = 0x11;
 constexpr std::int32_t kChoiceKeyLeft = 0x04;
 constexpr std::int32_t kChoiceSearchWhole = 0x80;
 constexpr std::int32_t kChoiceLevelTwelve = 12;
+constexpr std::int32_t kChoiceLevelExact = 18;
+// Add-ons from 10000 up stand in an add-on's place (no text, unconfirmed).
+constexpr std::int32_t kChoiceFirstSpecialAddOn = 10000;
 constexpr std::int32_t kChoiceUnitBits = 0x3F;
 constexpr int kChoiceOptionRange = 28;
 constexpr int kChoiceOptionFlags = 29;
@@ -173,7 +176,7 @@ class ZipChoice {
   void Equal(int k);
   void Lower(int k, std::int32_t s);
   void MoveTiesToFront();
-  bool Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score, std::int32_t& slot);
+  bool Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score, std::int32_t& slot, bool& unique);
 
   ZIP5& engine_;
   StreetMatchWorkspace& workspace_;
@@ -287,7 +290,8 @@ void ZipChoice::MoveTiesToFront() {
   best_ = bestOnFile && notOnFile > 0 ? notOnFile + place : place;
 }
 
-bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score, std::int32_t& slot) {
+bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score, std::int32_t& slot,
+                       bool& unique) {
   score = value_;
   if (ties_.size() == 1) {
     ZipCandidate& k = Slot(best_);
@@ -303,6 +307,7 @@ bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& sco
       addOn = k.addOn;
       zip = k.Zip();
       slot = best_;
+      unique = engine_.CheckUniqueResult(entry_, k, afbuf_.secondary_present, workspace_.severalZips);
       return true;
     }
   }
@@ -356,7 +361,7 @@ bool ZipChoice::Run(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
     }
     if (s > value_) Higher(k, s); else if (s == value_) Equal(k); else Lower(k, s);
   }
-  return Finish(addOn, zip, score, slot);
+  return Finish(addOn, zip, score, slot, unique);
 }
 
 }  // namespace
@@ -409,6 +414,15 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
     s = ChoiceDirectoryScore(c);
   }
   return s;
+}
+
+bool ZIP5::CheckUniqueResult(int entry, const ZipCandidate& candidate, std::int32_t secondaryPresent,
+                             std::int32_t zipList) {
+  const StreetMatchWorkspace& workspace = StreetWorkspace();
+  if (entry != 0 || workspace.entryCount != 1 || workspace.zipCandidateCount != 1) return false;
+  if (secondaryPresent != 0 || zipList != 0) return false;
+  return ChoiceLevel(candidate) == kChoiceLevelExact && candidate.addOn > 0 &&
+         candidate.addOn < kChoiceFirstSpecialAddOn;
 }
 
 bool ZIP5::ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,

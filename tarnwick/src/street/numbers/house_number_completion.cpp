@@ -1,11 +1,13 @@
-// The completion of a house number read with unreadable digits from the
-// street's hundred-block data: the hundred the hundreds readings agree with
-// best, then the one number of that hundred the tail readings leave.
+// The completion of a number read with unreadable digits from the
+// directory's hundred-block bitmaps: the hundred the hundreds readings
+// agree with best, then the one number of that hundred the tail readings
+// leave.
 //
-// The directory keeps a street's house numbers the way it keeps a city's
-// ZIP Codes: hundred-block bitmaps found by two key numbers, here the
-// street's ZIP Code and its street number, and the presence of one number
-// through the entries listed for it.
+// The bitmaps are found by two key numbers. The city step completes the
+// input's ZIP Code this way: the keys are the city and its state, the
+// numbers are the city's ZIP Codes, the hundreds readings are the readings
+// of the ZIP Code's first three digits and the tail readings those of its
+// last two.
 #include <algorithm>
 
 #include "database/access/directory_accessors.h"
@@ -89,10 +91,10 @@ int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
   c.singleNumberFlag = lowest == highest ? 1 : 0;
   c.singleNumber = c.completedNumber = c.singleNumberFlag != 0 ? lowest : 0;
 
-  const HouseNumberReadings& r = afbuf_->house_readings;
-  const int hundredsCount = std::clamp(r.hundredsCount, 0, HouseNumberReadings::kHundredsReadings);
-  const int tailCount = std::clamp(r.tailCount, 0, HouseNumberReadings::kTailReadings);
-  if (r.present == 0 || hundredsCount == 0) {
+  const AFBUF& r = *afbuf_;
+  const int hundredsCount = std::clamp(r.zip3_count, 0, AFBUF::kZipPrefixReadings);
+  const int tailCount = std::clamp(r.zip2_count, 0, AFBUF::kZipSuffixReadings);
+  if (r.zip_present == 0 || hundredsCount == 0) {
     c.bestMatches = c.bestMismatches = c.readingKind = c.tailFlag = 0;
     if (c.singleNumberFlag == 0) c.singleNumber = c.completedNumber = 0;
     return 0;
@@ -103,7 +105,7 @@ int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
   bool tie = false;
   for (int hundred = lowest / 100; hundred <= highest / 100; ++hundred) {
     for (int i = 0; i < hundredsCount; ++i) {
-      const HundredAgreement a = CompareHundred(hundred, r.hundreds[i]);
+      const HundredAgreement a = CompareHundred(hundred, r.zip3_readings[i]);
       if (a.Lead() == best.Lead()) {
         tie = true;
       } else if (a.Lead() > best.Lead()) {
@@ -121,7 +123,7 @@ int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
   bool found = false;
   int hit = 0;
   for (int t = 0; t < tailCount; ++t) {
-    const TailWalk walk = WalkOfTail(r.tails[t]);
+    const TailWalk walk = WalkOfTail(r.zip2_readings[t]);
     for (int k = 0; k < walk.count; ++k) {
       const int number = chosen * 100 + walk.first + k * walk.step;
       if (number < lowest || number > highest) continue;

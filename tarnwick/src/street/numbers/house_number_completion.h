@@ -1,7 +1,8 @@
 #pragma once
-// The request and result of completing a house number read with unreadable
-// digits: the street (its ZIP Code and street number) whose hundred-block
-// data is searched, and the one house number of it that fits the readings.
+// The request and result of completing a number read with unreadable
+// digits: the two keys whose hundred-block bitmaps are searched (for the
+// city step's ZIP Code, the city and its state) and the one number of them
+// that fits the readings.
 
 #include <cstdint>
 
@@ -21,9 +22,9 @@ struct HouseNumberCompletion {
   std::int32_t completedNumber = 0;
   std::int32_t highest = 0;
   std::int32_t lowest = 0;
-  std::int32_t zipCode = 0;  // input
+  std::int32_t zipCode = 0;  // input: the first key (the city)
   std::int32_t singleNumberFlag = 0;
   // 1 unless exactly one number was found.
   std::int32_t notUniqueFlag = 0;
-  std::int32_t street = 0;  // input
+  std::int32_t street = 0;  // input: the second key (its state)
 };

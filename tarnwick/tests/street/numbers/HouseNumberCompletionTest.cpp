@@ -32,14 +32,15 @@ struct Readings {
   std::vector<std::string> tails;
 };
 
+// The readings stand where the ZIP Code step leaves them: the hundreds as
+// the first three digits, the tails as the last two.
 void SetReadings(ZIP5& engine, const Readings& r, int present = 1) {
-  HouseNumberReadings& h = engine.Afbuf().house_readings;
-  h = HouseNumberReadings{};
-  h.present = present;
-  h.hundredsCount = static_cast<int>(r.hundreds.size());
-  h.tailCount = static_cast<int>(r.tails.size());
-  for (std::size_t i = 0; i < r.hundreds.size(); ++i) std::memcpy(h.hundreds[i], r.hundreds[i].data(), 3);
-  for (std::size_t i = 0; i < r.tails.size(); ++i) std::memcpy(h.tails[i], r.tails[i].data(), 2);
+  AFBUF& h = engine.Afbuf();
+  h.zip_present = present;
+  h.zip3_count = static_cast<int>(r.hundreds.size());
+  h.zip2_count = static_cast<int>(r.tails.size());
+  for (std::size_t i = 0; i < r.hundreds.size(); ++i) std::memcpy(h.zip3_readings[i], r.hundreds[i].data(), 3);
+  for (std::size_t i = 0; i < r.tails.size(); ++i) std::memcpy(h.zip2_readings[i], r.tails[i].data(), 2);
 }
 
 TEST(HouseNumberCompletionTest, TheTailReadingsPickTheOneNumberOfTheChosenHundred) {
@@ -151,16 +152,16 @@ TEST(HouseNumberCompletionTest, CountsBeyondTheReadingListsAreHeldToThem) {
   tarnwicktest::WrittenImages images(StreetDirectory());
   ZIP5 engine;
   SetReadings(engine, {{"012"}, {"44"}});
-  HouseNumberReadings& h = engine.Afbuf().house_readings;
-  h.hundredsCount = 1000;
-  h.tailCount = 1000;
+  AFBUF& h = engine.Afbuf();
+  h.zip3_count = 1000;
+  h.zip2_count = 1000;
   HouseNumberCompletion request;
   ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
   // The empty readings beyond agree with nothing; the empty tails read 00,
   // and 1200 is absent.
   EXPECT_EQ(request.completedNumber, 1244);
   EXPECT_EQ(request.bestMatches, 3);
-  h.hundredsCount = -5;
+  h.zip3_count = -5;
   ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
   EXPECT_EQ(request.bestMatches, 0);
 }
