@@ -837,6 +837,7 @@ class ZIP5 {
   void ChooseCityOfZipKindOne(std::int32_t zip);
   void ChooseCityOfOtherZipKind(std::int32_t zip);
   void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
+  void NoteCityTakenFromZip(std::int32_t zip);
   void FinishWithoutDeliveryMatch(int kind);
   void FinishZipOnlyAnswer(int kind);
   void RetryMovedAddons();
@@ -1976,6 +1977,8 @@ class ZIP5 {
   vqm::LookupData* currentData = nullptr;
   std::int32_t inquirySequence = 0;
   std::int32_t lacsConversionKind = 0;
+  // The standardize byte: option 17 or the inquiry's own switch; it also
+  // lets a matched lookup choose its city among the ZIP Code's cities.
   std::uint8_t standardize = 0;
   std::uint8_t requestType = 0;
   std::uint8_t nineDigitHandled = 0;
@@ -2092,10 +2095,8 @@ class ZIP5 {
   };
   KindSearches kindSearches;
   // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
-  // route, 8 military), the city-naming byte and the nine per-search
-  // counters.
+  // route, 8 military) and the nine per-search counters.
   std::int32_t controlKind = 0;
-  std::uint8_t cityNaming = 0;
   std::array<std::int32_t, 9> searchCounters{};
   // The counts of the statistics report, made only under option 4.
   std::unique_ptr<EngineCounters> engineCounters;
