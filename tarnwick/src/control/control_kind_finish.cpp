@@ -185,7 +185,7 @@ void ZIP5::RetryInMovedZip(int kind) {
       m.record_type_code = type;
       m.zip = BinaryWorkspace().route.foundZip;
       m.addon = BinaryWorkspace().route.foundAddOn;
-      KeepMovedMatch(saved);
+      RestoreResultWithCandidate(saved);
     }
   }
   b.zip_moved = 0;
@@ -196,7 +196,7 @@ bool ZIP5::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::i
   const std::int32_t position = PrepareMovedZipRetry();
   const int answer = kindSearches.street ? kindSearches.street(position) : 1;
   if (answer == 0 && m.zip == keptZip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
-    KeepMovedMatch(saved);
+    RestoreResultWithCandidate(saved);
     return true;
   }
   RestoreMovedZip(restoredZip);

@@ -818,9 +818,9 @@ class ZIP5 {
   // termination code.
   void FinishControlKind(int kind);
   // The street retry in a moved ZIP Code: prepared (its start position
-  // answered), kept, or given up with the saved ZIP Code put back.
+  // answered), or given up with the saved ZIP Code put back; its match is
+  // kept by RestoreResultWithCandidate.
   std::int32_t PrepareMovedZipRetry();
-  void KeepMovedMatch(LookupResult& saved);
   void RestoreMovedZip(std::int32_t zip);
 
   // The steps of FinishControlKind.
