@@ -145,7 +145,7 @@ void ZIP5::FinishControlKind(int kind) {
   if (b.addon_settled != 0) {
     const std::int32_t zipBefore = r.assignedCodes.zip;
     RetryInMovedZip(kind);
-    if (cityNaming != 0 && r.zipMoveMark == 0) ChooseResultCity();
+    if (standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
     if (r.zipMoveMark != 0 && r.assignedCodes.zip != zipBefore) NameCityOfMovedZipFin(r, Afbuf(), b.match);
     if (r.assignedCodes.zip4 == kFinNoDeliveryPointAddon) {
       ClearDeliveryPointFin(r);
@@ -185,7 +185,7 @@ void ZIP5::RetryInMovedZip(int kind) {
       m.record_type_code = type;
       m.zip = BinaryWorkspace().route.foundZip;
       m.addon = BinaryWorkspace().route.foundAddOn;
-      KeepMovedMatch(saved);
+      RestoreResultWithCandidate(saved);
     }
   }
   b.zip_moved = 0;
@@ -196,7 +196,7 @@ bool ZIP5::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::i
   const std::int32_t position = PrepareMovedZipRetry();
   const int answer = kindSearches.street ? kindSearches.street(position) : 1;
   if (answer == 0 && m.zip == keptZip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
-    KeepMovedMatch(saved);
+    RestoreResultWithCandidate(saved);
     return true;
   }
   RestoreMovedZip(restoredZip);
@@ -232,6 +232,20 @@ void ZIP5::ChooseResultCity() {
     m.city_first = chosen;
     m.city_second = state;
   }
+  NoteCityTakenFromZip(z);
+}
+
+// The city the last line named gave way to another city of the ZIP Code:
+// the answer's city comes from the ZIP Code's records, and the named city
+// is marked when the ZIP Code lists it as a name to mail under.
+void ZIP5::NoteCityTakenFromZip(std::int32_t zip) {
+  const AFBUF& a = Afbuf();
+  const std::int32_t given = a.result_city.CityEntry();
+  const std::int32_t taken = a.city.CityEntry();
+  if (given < 0 || taken < 0 || taken == given) return;
+  ResultFootnoteConditions& c = currentResult->footnoteConditions;
+  c.cityFromRecord = 1;
+  c.zipCityMarked = AmsDatabase::ZipCityHasFlag40(given, a.result_city.StateIndex(), zip) != 0 ? 1 : 0;
 }
 
 void ZIP5::StoreDefaultCity(std::int32_t zip, std::int32_t state) {

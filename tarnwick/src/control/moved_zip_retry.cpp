@@ -1,5 +1,6 @@
 // The street retry in a moved ZIP Code: prepared from the result's ZIP
-// Code (the one a move record gave), its match kept, or a ZIP Code put back.
+// Code (the one a move record gave), or a ZIP Code put back (a match in
+// the moved ZIP Code is kept by RestoreResultWithCandidate).
 #include <algorithm>
 #include <cstdint>
 
@@ -27,19 +28,6 @@ std::int32_t ZIP5::PrepareMovedZipRetry() {
   const int line = b.street_line;
   if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups) return start;
   return std::max<std::int32_t>(table.GroupStart(line), start);
-}
-
-void ZIP5::KeepMovedMatch(LookupResult& saved) {
-  LookupResult& result = *currentResult;
-  for (std::size_t i = 0; i < result.headers.size(); ++i) saved.headers[i] = result.headers[i];
-  result = saved;
-  const MatchRecord& m = Bfbuf().match;
-  if (m.zip <= 0) return;
-  result.SetZip(m.zip);
-  result.assignedCodes.zip4 = m.addon;
-  result.assignedCodes.Normalize();
-  result.SetDeliveryPoint(m.delivery_point);
-  result.deliveryPointCheck = m.delivery_point;
 }
 
 void ZIP5::RestoreMovedZip(std::int32_t zip) {

@@ -98,6 +98,8 @@ class BFBUF {
   std::int32_t forced_format = -1;
   StreetSpanCopy span_state;
   std::int32_t result_code = -1;
+  // The city came from another state of the SCF (the result's line-match
+  // flag after the pass).
   std::uint8_t line_flag = 0;
   // The line of the matched address, and a highrise answered without a
   // unit.

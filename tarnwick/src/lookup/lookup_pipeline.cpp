@@ -237,6 +237,9 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   NoteClassOneWord();
   SetFixedText(result.pipeline.terminationText, TermcodeText(result.terminationCode));
   Database().ReleaseCurrentBlocks();
+  // A city taken from another state of the SCF is the street's, not the
+  // last line's: the next inquiry does not reuse this last line.
+  result.matchFlag = b.line_flag;
   result.pipeline.onFileIndicator = b.OnFileFlag() != 0 ? 1 : 0;
   const std::int32_t zip = result.assignedCodes.zip;
   if (zip != 0) result.pipeline.zipCarrierRouteFlag = AmsDatabase::GetZipCarrierRouteFlag(zip);

@@ -272,8 +272,9 @@ class LookupResult {
 
   // The members, in order.
   std::int32_t candidateTag = 0;
-  // The line-match flag: written by the street match (TakeMatchRecord);
-  // a result with it set keeps its last line from the next inquiry.
+  // The line-match flag: the BFBUF's line flag after the pass (the city
+  // came from another state of the SCF); a result with it set keeps its
+  // last line from the next inquiry.
   std::uint8_t matchFlag = 0;
   std::uint8_t auxFlag = 0;
   lacs::LookupOutput lacsOutput;

@@ -819,9 +819,9 @@ class ZIP5 {
   // termination code.
   void FinishControlKind(int kind);
   // The street retry in a moved ZIP Code: prepared (its start position
-  // answered), kept, or given up with the saved ZIP Code put back.
+  // answered), or given up with the saved ZIP Code put back; its match is
+  // kept by RestoreResultWithCandidate.
   std::int32_t PrepareMovedZipRetry();
-  void KeepMovedMatch(LookupResult& saved);
   void RestoreMovedZip(std::int32_t zip);
 
   // The steps of FinishControlKind.
@@ -838,6 +838,7 @@ class ZIP5 {
   void ChooseCityOfZipKindOne(std::int32_t zip);
   void ChooseCityOfOtherZipKind(std::int32_t zip);
   void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
+  void NoteCityTakenFromZip(std::int32_t zip);
   void FinishWithoutDeliveryMatch(int kind);
   void FinishZipOnlyAnswer(int kind);
   void RetryMovedAddons();
@@ -1987,6 +1988,8 @@ class ZIP5 {
   vqm::LookupData* currentData = nullptr;
   std::int32_t inquirySequence = 0;
   std::int32_t lacsConversionKind = 0;
+  // The standardize byte: option 17 or the inquiry's own switch; it also
+  // lets a matched lookup choose its city among the ZIP Code's cities.
   std::uint8_t standardize = 0;
   std::uint8_t requestType = 0;
   std::uint8_t nineDigitHandled = 0;
@@ -2103,10 +2106,8 @@ class ZIP5 {
   };
   KindSearches kindSearches;
   // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
-  // route, 8 military), the city-naming byte and the nine per-search
-  // counters.
+  // route, 8 military) and the nine per-search counters.
   std::int32_t controlKind = 0;
-  std::uint8_t cityNaming = 0;
   std::array<std::int32_t, 9> searchCounters{};
   // The counts of the statistics report, made only under option 4.
   std::unique_ptr<EngineCounters> engineCounters;

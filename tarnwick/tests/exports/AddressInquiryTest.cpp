@@ -31,6 +31,7 @@
 #include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
 #include "result/inquiry/record_cache.h"
+#include "testing/sample_data.h"
 #include "testing/standard_streams.h"
 
 namespace tarnwicktest {
@@ -292,6 +293,68 @@ TEST(AddressInquiryTest, AResultInAnotherZipCodeOrInPuertoRicoIsNotReused) {
     EXPECT_EQ(LastLookupData()->lastLineReused, 0) << c.kind << ": " << FieldText(first.zipc) << " " << q.zip;
     EXPECT_EQ(BlockZip4(second), BlockZip4(first)) << c.kind;
   }
+}
+
+// The street inquiry's SCF spans its own state and the other: the
+// directory's list of cities in several states names the street's city key
+// in the other state, whose first city has that key too. The ZIP Code's
+// own city is no name to mail under there, so the street's answer takes
+// the city of the other state.
+void SpreadTheScfOverAnotherState(testkit::DirectoryDescription& d, const testkit::SampleInquiry& q) {
+  const std::int32_t zip = std::stoi(q.zip);
+  std::uint8_t own = 0, other = 0;
+  for (std::size_t i = 0; i < d.states.size(); ++i) {
+    if (d.states[i].abbreviation == q.state) own = static_cast<std::uint8_t>(i);
+  }
+  // State 0 is no state of the list; the first other state after it.
+  for (std::size_t i = d.states.size() - 1; i > 0; --i) {
+    if (i != own) other = static_cast<std::uint8_t>(i);
+  }
+  for (testkit::DirectoryScf& scf : d.scfs) {
+    if (scf.number == zip / 100) scf = {scf.number, 2, {own, other}};
+  }
+  // The sample's city keys are empty: six codes 0, read "@@@@@@".
+  d.crossStateCities.push_back({"@@@@@@", other, d.states[other].cities.front().name});
+  for (testkit::DirectoryZip& z : d.zips) {
+    if (z.zip == zip) z.cities.front().kind = 0;
+  }
+}
+
+// A street whose city came from another state of its SCF is not the last
+// line's own answer: the next inquiry with that last line looks it up
+// again rather than reusing it, and answers as on a fresh interface.
+TEST(AddressInquiryTest, ALastLineAnsweredWithACityOfAnotherStateIsNotReused) {
+  testkit::SampleDescription description;
+  description.seed = 40;
+  testkit::SampleInquiry street;
+  for (const testkit::SampleInquiry& q : testkit::GenerateSample(description).inquiries) {
+    if (q.kind == "street" && street.line1.empty()) street = q;
+  }
+  OpenedInquiryLibrary::Settings settings;
+  settings.seed = description.seed;
+  settings.editDirectory = [&street](testkit::DirectoryDescription& d) { SpreadTheScfOverAnotherState(d, street); };
+  OpenedInquiryLibrary library(settings);
+  ASSERT_EQ(library.OpenCode(), 0);
+  testkit::SampleInquiry unknown = street;
+  unknown.line1 = "9999 QXZYWV RD";
+  ZIP4_PARM fresh = InquiryBlockOf(unknown);
+  ASSERT_EQ(z4adrinq(&fresh), 0);
+  ZIP4_PARM first = InquiryBlockOf(street);
+  ASSERT_EQ(z4adrinq(&first), 0);
+  ASSERT_GT(first.retcc, 22) << street.line1;
+  EXPECT_NE(FieldText(first.dctya), street.city) << street.line1;
+  ZIP4_PARM second = InquiryBlockOf(unknown);
+  ASSERT_EQ(z4adrinq(&second), 0);
+  EXPECT_EQ(LastLookupData()->lastLineReused, 0);
+  EXPECT_EQ(second.retcc, fresh.retcc);
+  EXPECT_EQ(FieldText(second.dctya), FieldText(fresh.dctya));
+  EXPECT_EQ(FieldText(second.dstaa), FieldText(fresh.dstaa));
+  EXPECT_EQ(BlockZip4(second), BlockZip4(fresh));
+  // After an answer of the last line's own city the same inquiry reuses it.
+  ZIP4_PARM third = InquiryBlockOf(unknown);
+  ASSERT_EQ(z4adrinq(&third), 0);
+  EXPECT_EQ(LastLookupData()->lastLineReused, 1);
+  EXPECT_EQ(FieldText(third.dctya), FieldText(fresh.dctya));
 }
 
 TEST(AddressInquiryTest, DpvOffForOneInquiryAsksNoTableEvenWithItsRequests) {

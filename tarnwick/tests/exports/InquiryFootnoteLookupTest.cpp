@@ -16,16 +16,6 @@
 namespace tarnwicktest {
 namespace {
 
-// The footnote letters a to z the block carries, in order.
-std::string FootnoteLetters(const ZIP4_PARM& parm) {
-  const char* bytes = reinterpret_cast<const char*>(&parm.foot);
-  std::string letters;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (bytes[letter - 'A'] == letter) letters.push_back(letter);
-  }
-  return letters;
-}
-
 // Line 1 without its last word (the street's suffix).
 void DropLastWord(testkit::SampleInquiry& q) {
   const std::string::size_type blank = q.line1.rfind(' ');

@@ -37,6 +37,16 @@ inline ZIP4_PARM InquiryBlockOf(const testkit::SampleInquiry& q) {
   return parm;
 }
 
+// The footnote letters a to z the block carries, in order.
+inline std::string FootnoteLetters(const ZIP4_PARM& parm) {
+  const char* bytes = reinterpret_cast<const char*>(&parm.foot);
+  std::string letters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (bytes[letter - 'A'] == letter) letters.push_back(letter);
+  }
+  return letters;
+}
+
 class OpenedInquiryLibrary {
  public:
   struct Settings {

@@ -430,10 +430,13 @@ DirectoryZip TarnwickSampleZip(const SampleModel& model, const TarnwickSamplePla
   DirectoryZip out;
   out.zip = static_cast<std::int32_t>(z.zip);
   const TarnwickSamplePlace& city = places.cities[static_cast<std::size_t>(z.city)];
-  out.cities.push_back({city.state, city.city, 0, 1});
+  // The ZIP Code's city is its own last-line name and a name to mail under
+  // (kind 1, the 0x40 bit); an urbanization's last-line name is the ZIP
+  // Code's city.
+  out.cities.push_back({city.state, city.city, city.city, 1});
   for (int u : z.urbanizations) {
     const TarnwickSamplePlace& urb = places.urbanizations[static_cast<std::size_t>(u)];
-    out.cities.push_back({urb.state, urb.city, 0, 0});
+    out.cities.push_back({urb.state, urb.city, city.city, 0});
   }
   if (model.cities[static_cast<std::size_t>(z.city)].military) out.flags |= kTarnwickSampleMilitaryZip;
   if (data.generalDelivery) out.flags |= kTarnwickSampleDeliveryZip;

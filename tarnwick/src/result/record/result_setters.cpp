@@ -66,11 +66,11 @@ void ZIP5::RestoreResultWithCandidate(const LookupResult& saved) {
   if (candidate.zip > 0) restored.headers = result.headers;
   result = restored;
   if (candidate.zip > 0) {
-    result.assignedCodes.zip = candidate.zip;
+    result.SetZip(candidate.zip);
     result.assignedCodes.zip4 = candidate.addon;
-    result.assignedCodes.deliveryPoint = candidate.delivery_point;
     result.assignedCodes.Normalize();
-    result.deliveryPointValid = candidate.delivery_point >= 0 ? 1 : 0;
+    result.SetDeliveryPoint(candidate.delivery_point);
+    result.deliveryPointValid = result.hasDeliveryPoint;
     result.deliveryPointCopy = candidate.delivery_point;
   }
   if (chooseResultCity != 0 && Afbuf().city.CityEntry() >= 0) ChooseCandidateCity();

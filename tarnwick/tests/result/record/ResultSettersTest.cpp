@@ -101,6 +101,8 @@ TEST(ResultSettersTest, TheSavedResultComesBackAroundTheCandidate) {
     EXPECT_EQ(result.assignedCodes.zip4, candidateZip != 0 ? 1234 : 7) << candidateZip;
     EXPECT_EQ(result.assignedCodes.deliveryPoint, candidateZip != 0 ? 5 : -1) << candidateZip;
     EXPECT_EQ(result.deliveryPointValid, candidateZip != 0 ? 1 : 0) << candidateZip;
+    EXPECT_EQ(result.hasDeliveryPoint, candidateZip != 0 ? 1 : 0) << candidateZip;
+    EXPECT_EQ(result.deliveryPointCopy, candidateZip != 0 ? 5 : -1) << candidateZip;
   }
 }
 
