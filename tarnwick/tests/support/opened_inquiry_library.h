@@ -18,6 +18,9 @@
 #include "directory_fixture.h"
 #include "exports/open_state.h"
 #include "lookup/address_lookup_interface.h"
+#include "testing/directory_writer.h"
+#include "testing/sample_data.h"
+#include "testing/sample_link_inquiries.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {
