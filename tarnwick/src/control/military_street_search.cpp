@@ -81,6 +81,31 @@ bool MilitaryKey(const InputTextTable& table, int start, int last, const std::ui
   return true;
 }
 
+// One city's ZIP blocks merged into the table: 1, or -1 when the city has
+// none or its list cannot be read.
+int MilitaryCityBlocks(ZipBlockTable& blocks, std::int32_t city, std::int32_t state) {
+  const std::uint8_t* list = nullptr;
+  const std::int32_t found = DirectoryImageAccessors::GetCityZipBlocks(city, state, &list);
+  if (found < 0) return -1;
+  if (list == nullptr) return found > 0 ? blocks.AddZip(found) : 1;
+  const std::span<const std::uint8_t> chain = MilitaryOutBinFrom(list);
+  return chain.empty() ? -1 : blocks.MergeList(chain);
+}
+
+// The ZIP blocks the prefix search runs over: those of the last line's
+// city, or, when the last line names no city record (a military post
+// written without its ZIP Code), those of every city of the state.
+int MilitaryPrefixBlocks(ZipBlockTable& blocks, std::int32_t city, std::int32_t state) {
+  if (state < 0) return -1;
+  if (city >= 0) return MilitaryCityBlocks(blocks, city, state);
+  const std::int32_t cities = GetCityCount(state);
+  int merged = -1;
+  for (std::int32_t c = 0; c < cities; ++c) {
+    if (MilitaryCityBlocks(blocks, c, state) >= 0) merged = 1;
+  }
+  return merged;
+}
+
 }  // namespace
 
 std::int8_t ZIP5::SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start, bool prefix) {
@@ -105,19 +130,7 @@ std::int8_t ZIP5::SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start,
                                               : (afbuf.city.StateIndex() & 0xFF);
     ZipBlockTable& blocks = BinaryWorkspace().zipBlocks;
     blocks.Clear();
-    const std::uint8_t* list = nullptr;
-    const std::int32_t found = value < 0 || afbuf.city.CityEntry() < 0
-                                   ? -1
-                                   : DirectoryImageAccessors::GetCityZipBlocks(afbuf.city.CityEntry(), value, &list);
-    int merged = -1;
-    if (found >= 0) {
-      if (list == nullptr) {
-        merged = found > 0 ? blocks.AddZip(found) : 1;
-      } else if (const std::span<const std::uint8_t> chain = MilitaryOutBinFrom(list); !chain.empty()) {
-        merged = blocks.MergeList(chain);
-      }
-    }
-    if (merged < 0) return static_cast<std::int8_t>(ws.stepResult = -1);
+    if (MilitaryPrefixBlocks(blocks, afbuf.city.CityEntry(), value) < 0) return static_cast<std::int8_t>(ws.stepResult = -1);
     ZipIndexList& zips = Bfbuf().zip_list_a;
     zips.Clear();
     ZipIndexEntry entry;

@@ -431,6 +431,8 @@ bool StreetWordClassifier::ClassifyFiveWords(bool unitOption) {
     if (LookupDirectional(w0, false)) {
       if (!LookupSuffix(w1, false)) return false;
       LookupSuffix(w2, false);
+      // A directional before the name as well: the line's predirectional.
+      LookupDirectional(w3, false);
       MarkStreetLine();
       return true;
     }

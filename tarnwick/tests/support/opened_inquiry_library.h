@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "directory_fixture.h"
 #include "exports/open_state.h"
 #include "lookup/address_lookup_interface.h"
+#include "testing/directory_writer.h"
+#include "testing/sample_data.h"
+#include "testing/sample_link_inquiries.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {
@@ -60,6 +65,9 @@ class OpenedInquiryLibrary {
     bool dpv = true;
     // Changes to the rendered directory before it is written.
     testkit::TarnwickDirectoryEdit editDirectory{};
+    // Changes to the generated model (its ranges) before it is rendered;
+    // the sample's inquiries then stay those of the unchanged model.
+    std::function<void(testkit::SampleModel&)> editModel{};
     // The open asks for the second part of the load on a thread of its own
     // (for the rest of the process).
     bool backgroundLoad = false;
@@ -69,7 +77,8 @@ class OpenedInquiryLibrary {
     testkit::SampleDescription description;
     description.seed = settings.seed;
     description.inquiriesPerKind = settings.inquiriesPerKind;
-    sample_ = testkit::WriteTarnwickSample(scope_.Work(), "data", description, settings.editDirectory);
+    sample_ = settings.editModel ? WriteEditedModel(description, settings)
+                                 : testkit::WriteTarnwickSample(scope_.Work(), "data", description, settings.editDirectory);
     if (!settings.poBoxZones.empty()) WritePoBoxZones(settings.poBoxZones);
     directory_ = sample_.folders.directory + "/";
     dpv_ = sample_.folders.dpv + "/";
@@ -110,6 +119,23 @@ class OpenedInquiryLibrary {
   }
 
  private:
+  // The sample of the description with the model edited before it is
+  // rendered: the directory and its add-on sets, and the model's inquiries.
+  testkit::TarnwickSample WriteEditedModel(const testkit::SampleDescription& description, const Settings& settings) {
+    testkit::SampleLinkedModel linked = testkit::GenerateLinkedSample(description);
+    settings.editModel(linked.model);
+    testkit::DirectoryDescription rendered = testkit::RenderTarnwickSample(linked);
+    if (settings.editDirectory) settings.editDirectory(rendered);
+    const testkit::WrittenDirectory written = testkit::DirectoryWriter(std::move(rendered)).Write(scope_.Work().Join("data"));
+    testkit::TarnwickSample sample;
+    sample.folders = {written.folder, written.ewsFolder, written.folder + "/dpv", written.folder + "/suitelink",
+                      written.folder + "/lacslink"};
+    testkit::AnswerTarnwickGeneralDelivery(linked.model.inquiries);
+    sample.inquiries = std::move(linked.model.inquiries);
+    sample.dpv = std::move(linked.dpv);
+    return sample;
+  }
+
   void WritePoBoxZones(const std::vector<std::int32_t>& zips) {
     std::ofstream out(sample_.folders.directory + "/pob/pobodz.txt", std::ios::binary);
     for (const std::int32_t zip : zips) {

@@ -1,6 +1,7 @@
 #include "result_blocks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace z4compare {
@@ -101,6 +102,20 @@ std::string DpvCodeOf(const std::string& value) {
   return value.substr(0, 1);
 }
 
+// tarnwick_host's general-delivery rule: the answer's class, ZIP Code and
+// DPV code with the add-on 9999 and the digits 99 and their check digit.
+std::string TarnwickRuleDifference(const Block& block, const AnswerAgreement& agreement,
+                                   const std::vector<std::string>& fields) {
+  constexpr std::size_t kZipDigits = 5;
+  const std::string zip4 = Zip4Of(block);
+  if (agreement.kind == "general-delivery" && agreement.classSame && agreement.dpvSame && fields.size() > 2 &&
+      fields[2].size() > kZipDigits && zip4 == fields[2].substr(0, kZipDigits) + "-9999" &&
+      FieldOf(block, "dpbc").rfind("99", 0) == 0) {
+    return "general delivery add-on";
+  }
+  return {};
+}
+
 }  // namespace
 
 AnswerAgreement AgreementWith(const Block& block, const std::string& answer) {
@@ -120,7 +135,9 @@ AnswerAgreement AgreementWith(const Block& block, const std::string& answer) {
 std::string RuleDifferenceOf(const std::string& host, const Block& block, const std::string& answer,
                              const std::string& inquiry) {
   const AnswerAgreement agreement = AgreementWith(block, answer);
-  if (!agreement.answered || agreement.All() || host != "quorbit_host") return {};
+  if (!agreement.answered || agreement.All()) return {};
+  if (host == "tarnwick_host") return TarnwickRuleDifference(block, agreement, SplitAnswer(answer));
+  if (host != "quorbit_host") return {};
   const std::vector<std::string> asked = SplitAnswer(inquiry);
   const bool secondLine = asked.size() > 1 && !asked[1].empty();
   if (secondLine && agreement.kind == "highrise-unit" && ClassOf(block) == "default") return "firm line";

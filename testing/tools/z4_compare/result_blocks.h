@@ -55,6 +55,11 @@ AnswerAgreement AgreementWith(const Block& block, const std::string& answer);
 // - "unconfirmed candidates": with DPV on, candidates of several ZIP+4 Codes
 //   whose points DPV does not confirm are all dropped, so an inquiry the
 //   answers give as multiple is not found.
+// The rule of tarnwick_host:
+// - "general delivery add-on": a general-delivery line is answered in its
+//   ZIP Code with the add-on 9999 and the delivery point 99, where the
+//   answers take the add-on and digits of the ZIP Code's general-delivery
+//   range (class, ZIP Code and DPV code alike).
 std::string RuleDifferenceOf(const std::string& host, const Block& block, const std::string& answer,
                              const std::string& inquiry);
 

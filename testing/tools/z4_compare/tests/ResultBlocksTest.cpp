@@ -127,6 +127,9 @@ TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
   const char* notFound = "inquiry 1\n  retcc 21 (notfound)\n  zip4 \n  dpbc \n  dpv - A1\n";
   const char* multiple = "inquiry 1\n  retcc 22 (multiple)\n  zip4 \n  dpbc \n  dpv - \n";
   const char* shared = "201 FERNDALE ST||HARWOOD|GA||";
+  const char* generalDelivery = "inquiry 1\n  retcc 31 (exact)\n  zip4 60001-9999\n  dpbc 999\n  dpv Y AAG1\n";
+  const char* generalDeliveryRange = "inquiry 1\n  retcc 31 (exact)\n  zip4 60001-0355\n  dpbc 993\n  dpv Y AAG1\n";
+  const char* delivery = "GENERAL DELIVERY||ELMBURG|IL|60001|";
   const RuleCase cases[] = {
       {"quorbit_host", buildingDefault, "highrise-unit|exact|60003-0249|012|Y", unitOnLine2, "firm line"},
       // The unit on line 1 is the address's own: answering the building is a miss.
@@ -144,6 +147,14 @@ TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
       {"quorbit_host", multiple, "multiple|multiple|||", shared, ""},
       {"quorbit_host", notFound, "street|exact|30001-0003|012|Y", shared, ""},
       {"zemmitt_host", notFound, "multiple|multiple|||", shared, ""},
+      {"tarnwick_host", generalDelivery, "general-delivery|exact|60001-0354|993|Y", delivery, "general delivery add-on"},
+      // Another ZIP Code, class or DPV code, or the add-on of the range, is not the rule.
+      {"tarnwick_host", generalDelivery, "general-delivery|exact|60002-0354|993|Y", delivery, ""},
+      {"tarnwick_host", generalDelivery, "general-delivery|default|60001-0354|993|Y", delivery, ""},
+      {"tarnwick_host", generalDelivery, "general-delivery|exact|60001-0354|993|N", delivery, ""},
+      {"tarnwick_host", generalDeliveryRange, "general-delivery|exact|60001-0354|993|Y", delivery, ""},
+      {"tarnwick_host", generalDelivery, "street|exact|60001-0354|993|Y", delivery, ""},
+      {"quorbit_host", generalDelivery, "general-delivery|exact|60001-0354|993|Y", delivery, ""},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(std::string(c.host) + ": " + c.block + " against [" + c.answer + "] for [" + c.inquiry + "]");

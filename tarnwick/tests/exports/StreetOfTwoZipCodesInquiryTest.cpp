@@ -1,0 +1,156 @@
+// Whole inquiries (z4adrinq) on a street name that one city files in two
+// of its ZIP Codes with different directionals and suffixes: each address
+// is answered with the record of the ZIP Code it gives, never with the
+// other ZIP Code's street that drops a directional or changes the suffix.
+#include <gtest/gtest.h>
+
+#include "tarnwick/tarnwick.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "opened_inquiry_library.h"
+
+namespace tarnwicktest {
+namespace {
+
+constexpr int kBothDirectionalsAddOn = 9101;
+constexpr int kPlainStreetAddOn = 9102;
+constexpr int kRiverDriveAddOn = 9103;
+
+// The first city of the model with two ZIP Codes.
+const testkit::SampleCity& CityOfTwoZipCodes(const testkit::SampleModel& model) {
+  for (const testkit::SampleCity& city : model.cities) {
+    if (city.zips.size() >= 2 && !city.military && city.state != "PR") return city;
+  }
+  ADD_FAILURE() << "no city of two ZIP Codes";
+  return model.cities.front();
+}
+
+testkit::SampleRange StreetRange(std::uint32_t zip, const char* preDir, const char* name, const char* suffix,
+                                 const char* postDir, int addon) {
+  testkit::SampleRange r;
+  r.kind = testkit::SampleKind::kStreet;
+  r.zip = zip;
+  r.preDir = preDir;
+  r.name = name;
+  r.suffix = suffix;
+  r.postDir = postDir;
+  r.primaryLow = "101";
+  r.primaryHigh = "199";
+  r.parity = 1;
+  r.addon = addon;
+  r.carrierRoute = "C007";
+  return r;
+}
+
+// "101-199 E CENTER BLVD N" and "101-199 W RIVER DR N" in the city's
+// first ZIP Code, "101-199 CENTER ST" in its second.
+void AddCenterStreets(testkit::SampleModel& model) {
+  const testkit::SampleCity& city = CityOfTwoZipCodes(model);
+  model.ranges.push_back(StreetRange(city.zips[0], "E", "CENTER", "BLVD", "N", kBothDirectionalsAddOn));
+  model.ranges.push_back(StreetRange(city.zips[1], "", "CENTER", "ST", "", kPlainStreetAddOn));
+  model.ranges.push_back(StreetRange(city.zips[0], "W", "RIVER", "DR", "N", kRiverDriveAddOn));
+}
+
+std::string ZipText(std::uint32_t zip) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
+  return text;
+}
+
+std::string AddOnText(int addon) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04d", addon);
+  return text;
+}
+
+// The return code and the ZIP+4 of an answer: "31 60001-9101".
+std::string AnswerOf(const ZIP4_PARM& parm) {
+  return std::to_string(parm.retcc) + " " + std::string(parm.zipc, strnlen(parm.zipc, 5)) + "-" +
+         std::string(parm.addon, strnlen(parm.addon, 4));
+}
+
+// The sample with the streets added, opened without DPV: the DPV set
+// confirms only the sample inquiries' points, and an unconfirmed answer
+// would carry no add-on.
+OpenedInquiryLibrary::Settings StreetOfTwoZipCodesInquiryTestSettings() {
+  OpenedInquiryLibrary::Settings settings;
+  settings.seed = 7;
+  settings.dpv = false;
+  settings.editModel = AddCenterStreets;
+  return settings;
+}
+
+// The city the streets are added to, as the generated model holds it.
+const testkit::SampleCity& StreetOfTwoZipCodesCity() {
+  static const testkit::SampleModel model = [] {
+    testkit::SampleDescription description;
+    description.seed = 7;
+    description.inquiriesPerKind = 2;
+    return testkit::GenerateLinkedSample(description).model;
+  }();
+  static const testkit::SampleCity city = CityOfTwoZipCodes(model);
+  return city;
+}
+
+struct TwoZipCase {
+  const char* name;
+  const char* line1;
+  bool withCity;
+  int zipIndex;     // the ZIP Code the inquiry gives
+  int answerIndex;  // the ZIP Code of the answer
+  int addon;
+};
+
+void ExpectAnswers(const TwoZipCase* cases, std::size_t count) {
+  OpenedInquiryLibrary library(StreetOfTwoZipCodesInquiryTestSettings());
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleCity& city = StreetOfTwoZipCodesCity();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TwoZipCase& c = cases[i];
+    testkit::SampleInquiry q;
+    q.line1 = c.line1;
+    if (c.withCity) {
+      q.city = city.name;
+      q.state = city.state;
+    }
+    q.zip = ZipText(city.zips[static_cast<std::size_t>(c.zipIndex)]);
+    ZIP4_PARM parm = InquiryBlockOf(q);
+    ASSERT_EQ(z4adrinq(&parm), 0) << c.name;
+    const std::string expected =
+        "31 " + ZipText(city.zips[static_cast<std::size_t>(c.answerIndex)]) + "-" + AddOnText(c.addon);
+    EXPECT_EQ(AnswerOf(parm), expected) << c.name << ": " << q.line1;
+  }
+}
+
+TEST(StreetOfTwoZipCodesInquiryTest, EachAddressIsAnsweredInTheZipCodeItGives) {
+  const TwoZipCase cases[] = {
+      {"both directionals, with city and ZIP", "101 E CENTER BLVD N", true, 0, 0, kBothDirectionalsAddOn},
+      {"both directionals, ZIP alone", "101 E CENTER BLVD N", false, 0, 0, kBothDirectionalsAddOn},
+      {"both directionals of another number", "157 E CENTER BLVD N", true, 0, 0, kBothDirectionalsAddOn},
+      {"the pre-directional alone", "101 E CENTER BLVD", true, 0, 0, kBothDirectionalsAddOn},
+      {"the plain street in its own ZIP Code", "101 CENTER ST", true, 1, 1, kPlainStreetAddOn},
+      {"the plain street, ZIP alone", "101 CENTER ST", false, 1, 1, kPlainStreetAddOn},
+  };
+  ExpectAnswers(cases, std::size(cases));
+}
+
+TEST(StreetOfTwoZipCodesInquiryTest, ASpelledOutDirectionalBeforeTheNameIsFoundWithOneAfterIt) {
+  const TwoZipCase cases[] = {
+      {"spelled-out pre-directional and a post-directional", "101 WEST RIVER DR N", true, 0, 0, kRiverDriveAddOn},
+      {"the same, ZIP alone", "101 WEST RIVER DR N", false, 0, 0, kRiverDriveAddOn},
+      {"abbreviated pre-directional and a post-directional", "101 W RIVER DR N", true, 0, 0, kRiverDriveAddOn},
+      {"spelled-out pre-directional alone", "101 WEST RIVER DR", true, 0, 0, kRiverDriveAddOn},
+      {"both spelled out", "101 WEST RIVER DR NORTH", true, 0, 0, kRiverDriveAddOn},
+      {"spelled out on the street of two ZIP Codes", "101 EAST CENTER BLVD N", true, 0, 0, kBothDirectionalsAddOn},
+  };
+  ExpectAnswers(cases, std::size(cases));
+}
+
+}  // namespace
+}  // namespace tarnwicktest
