@@ -159,17 +159,20 @@ void RunStreetStep(ZIP5& engine, int start) {
   engine.timeoutCheck = &TimeCheck;
   engine.StreetWorkspace().ResetForLookup();
   int answer = 0;
+  bool timedOut = false;
   try {
     answer = engine.street_analysis(start);
   } catch (const MailProcessingTimeoutException&) {
-    Require(engine.Bfbuf().result_code == kStreetTimedOut);
-    answer = 2;
+    // The street step's own check sets 120 before it throws; a time-out
+    // raised inside the directory search or the binary walk passes through
+    // with the code the step had reached.
+    timedOut = true;
   }
   engine.timeoutCheck = nullptr;
   const StreetMatchWorkspace& ws = engine.StreetWorkspace();
   Require(answer >= 0 && ws.entryCount >= 0 && ws.entryCount <= StreetMatchWorkspace::kEntries);
   Require(ws.zipCandidateCount >= 0 && ws.zipCandidateCount <= StreetMatchWorkspace::kZipCandidates);
-  if (answer == 2) Require(engine.Bfbuf().result_code >= kStreetUnlistedError && engine.Bfbuf().result_code <= 122);
+  if (answer == 2 && !timedOut) Require(engine.Bfbuf().result_code >= kStreetUnlistedError && engine.Bfbuf().result_code <= 122);
 }
 
 }  // namespace
