@@ -632,21 +632,92 @@ TranslationEntry TarnwickSampleOwnTranslation(const std::string& zip4) {
   return {value, static_cast<std::uint16_t>(value % 10000)};
 }
 
-// The points DPV confirms: the delivery points of the DPV answers.
-std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
-  std::vector<DpvPoint> points;
-  std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
-  const auto point = [&](const std::string& zip4, const std::string& primary, const std::string& designator,
-                         const std::string& secondary) {
-    if (seen.insert({zip4, primary, designator, secondary}).second) {
-      points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
-    }
+using TarnwickSamplePointKey = std::tuple<std::string, std::string, std::string, std::string>;
+
+// Ranges wider than this are not walked number by number.
+constexpr int kTarnwickSampleWidestWalkedRange = 2000;
+
+// The numbers of a range on its side (1 odd, 2 even, else both); none for a
+// range that is not numeric or wider than the walk.
+std::vector<int> TarnwickSampleRangeNumbers(const std::string& low, const std::string& high, int parity) {
+  const auto numeric = [](const std::string& t) {
+    return !t.empty() && t.size() < 7 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
+  std::vector<int> numbers;
+  if (!numeric(low) || !numeric(high)) return numbers;
+  const int from = std::stoi(low), to = std::stoi(high);
+  if (to < from || to - from > kTarnwickSampleWidestWalkedRange) return numbers;
+  for (int n = from; n <= to; ++n) {
+    if ((parity == 1 && n % 2 == 0) || (parity == 2 && n % 2 != 0)) continue;
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+std::string TarnwickSampleZip4Of(std::uint32_t zip, int addon) {
+  return TarnwickSampleZipText(zip) + TarnwickSampleAddOnText(addon);
+}
+
+// Every delivery point of the model's street, high-rise, firm and PO Box
+// ranges (not those of moved or converted ranges, whose addresses are no
+// longer delivered there).
+std::vector<TarnwickSamplePointKey> TarnwickSampleModelPoints(const SampleModel& model) {
+  std::vector<TarnwickSamplePointKey> points;
+  for (const SampleRange& r : model.ranges) {
+    if (r.movedTo != 0 || r.lacsLink) continue;
+    const std::string zip4 = TarnwickSampleZip4Of(r.zip, r.addon);
+    switch (r.kind) {
+      case SampleKind::kStreet:
+        for (const int n : TarnwickSampleRangeNumbers(r.primaryLow, r.primaryHigh, r.parity)) {
+          points.emplace_back(zip4, std::to_string(n), "", "");
+        }
+        break;
+      case SampleKind::kHighRise:
+        for (const int n : TarnwickSampleRangeNumbers(r.secondaryLow, r.secondaryHigh, 3)) {
+          points.emplace_back(zip4, r.primaryHigh, r.unit, std::to_string(n));
+        }
+        break;
+      case SampleKind::kFirm:
+        points.emplace_back(zip4, r.primaryHigh, "", "");
+        break;
+      case SampleKind::kPoBox: {
+        const std::vector<int> boxes = TarnwickSampleRangeNumbers(r.primaryLow, r.primaryHigh, 3);
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+          const int addon = r.addonLow > 0 ? r.addonLow + static_cast<int>(k) : r.addon;
+          points.emplace_back(TarnwickSampleZip4Of(r.zip, addon), std::to_string(boxes[k]), "", "");
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return points;
+}
+
+// The points DPV confirms: every delivery point of the model and those of
+// the DPV answers, except the points an answer says DPV does not confirm.
+std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
+  std::set<TarnwickSamplePointKey> unconfirmed, seen;
+  std::vector<TarnwickSamplePointKey> keys;
   for (std::size_t i = 0; i < linked.model.inquiries.size() && i < linked.dpv.size(); ++i) {
     const SampleInquiry& q = linked.model.inquiries[i];
     const std::string zip4 = SampleZip4Digits(q);
-    if (linked.dpv[i].pointOnFile) point(zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary);
-    if (linked.dpv[i].buildingOnFile) point(zip4, q.pointPrimary, "", "");
+    if (q.pointPrimary.empty()) continue;
+    if (linked.dpv[i].pointOnFile) {
+      keys.emplace_back(zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary);
+    } else {
+      unconfirmed.insert({zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary});
+    }
+    if (linked.dpv[i].buildingOnFile) keys.emplace_back(zip4, q.pointPrimary, "", "");
+  }
+  const std::vector<TarnwickSamplePointKey> model = TarnwickSampleModelPoints(linked.model);
+  keys.insert(keys.end(), model.begin(), model.end());
+  std::vector<DpvPoint> points;
+  for (const TarnwickSamplePointKey& key : keys) {
+    if (unconfirmed.count(key) != 0 || !seen.insert(key).second) continue;
+    const auto& [zip4, primary, designator, secondary] = key;
+    points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
   }
   return points;
 }

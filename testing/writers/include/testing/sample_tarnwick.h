@@ -50,8 +50,10 @@
 //   the converted street of the LACSLink inquiry is LACS-coded.
 // Beside it: "ews.txt" with one street no inquiry names;
 // "out/standard_cities.txt" with every ZIP Code's city; and below the
-// directory the add-on sets written by their own writers: "dpv/" (the
-// DPV answers of sample_link_inquiries.h), "suitelink/" (the tenant's
+// directory the add-on sets written by their own writers: "dpv/" (every
+// delivery point of the model's street, high-rise, firm and PO Box ranges
+// and of the DPV answers of sample_link_inquiries.h, less the points those
+// answers leave unconfirmed), "suitelink/" (the tenant's
 // suite, or without a tenant one suite of ZIP Code 99999, as a suite table
 // holds at least one record) and "lacslink/" (the old address's conversion), their keys
 // digested with SHA-1, dated as the directory (2024-01-01, as the open
