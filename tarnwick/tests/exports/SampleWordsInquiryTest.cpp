@@ -2,14 +2,16 @@
 // through z4adrinq of the built library: a small model whose streets
 // are filed with every suffix and every directional, whose buildings'
 // units carry every designator that takes a number, with a PO Box range
-// under one add-on, asked as a host asks; and a sample without a SuiteLink
-// tenant, opened with SuiteLink on.
+// under one add-on, asked as a host asks; a sample without a SuiteLink
+// tenant, opened with SuiteLink on; and the DPV set of the linked sample
+// asked for an address no sample inquiry names.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,43 @@ TEST_F(SampleWordsInquiryTest, ASuiteLinkSetWithoutATenantOpens) {
   Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(paths, true, '1');
   tarnwicktest::OpenSampleAddOns(parm, paths);
   EXPECT_EQ(open_(&parm), 0);
+}
+
+// The DPV set lists every delivery point of the model, not only those of
+// the sample's inquiries: a street address of a range that no inquiry asks
+// is confirmed.
+TEST_F(SampleWordsInquiryTest, AStreetAddressNoInquiryAsksIsConfirmedByDpv) {
+  testkit::SampleDescription description;
+  description.seed = 7;
+  description.inquiriesPerKind = 1;
+  const testkit::SampleLinkedModel linked = testkit::GenerateLinkedSample(description);
+  std::set<std::string> asked;
+  for (const testkit::SampleInquiry& q : linked.model.inquiries) asked.insert(testkit::SampleZip4Digits(q));
+  std::vector<WordInquiry> unasked;
+  for (const WordInquiry& q : WordInquiriesOf(linked.model, testkit::SampleKind::kStreet)) {
+    if (asked.count(q.zip4) == 0 && unasked.size() < 12) unasked.push_back(q);
+  }
+  ASSERT_EQ(unasked.size(), 12u);
+  const std::string folder = testkit::DirectoryWriter(testkit::RenderTarnwickSample(linked)).Write(work_.Join("data")).folder;
+  const testkit::TarnwickSampleFolders folders{folder, "", folder + "/dpv", folder + "/suitelink", folder + "/lacslink"};
+  const tarnwicktest::SampleOpenPaths paths(folders);
+  Z4OPEN_PARM open = tarnwicktest::SampleOpenBlock(paths, true, '1');
+  ASSERT_EQ(open_(&open), 0);
+  for (const WordInquiry& q : unasked) {
+    auto parm = std::make_unique<ZIP4_PARM>();
+    std::memset(parm.get(), 0, sizeof *parm);
+    tarnwicktest::SetBlockText(parm->iadl1, sizeof parm->iadl1, q.line1);
+    tarnwicktest::SetBlockText(parm->ictyi, sizeof parm->ictyi, q.city);
+    tarnwicktest::SetBlockText(parm->istai, sizeof parm->istai, q.state);
+    tarnwicktest::SetBlockText(parm->izipc, sizeof parm->izipc, q.zip);
+    tarnwicktest::AskEveryDpvTable(*parm);
+    ASSERT_EQ(inquire_(parm.get()), 0);
+    EXPECT_EQ(std::string(parm->zipc, ::strnlen(parm->zipc, sizeof parm->zipc)) +
+                  std::string(parm->addon, ::strnlen(parm->addon, sizeof parm->addon)),
+              q.zip4)
+        << q.line1;
+    EXPECT_EQ(parm->rsvd4[Z4_RSVD4_DPV_IND], 'Y') << q.line1;
+  }
 }
 
 }  // namespace
