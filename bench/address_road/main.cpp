@@ -7,10 +7,10 @@
 // below the data files' size plus 64 MB). Before that, in a process of its
 // own (the library keeps the first word table it opens), the stage cases of
 // the seeded sample (80 of each perturbation, or the count given as the
-// second argument; 0 skips them) through libTolvane.so and libZemmitt.so
-// alike, a table per engine. The environment variable ADDRESS_ROAD_LIBRARY
-// names another copy of the library (an older build) to time against;
-// ADDRESS_ROAD_SHOW lists the wrong answers.
+// second argument; 0 skips them) through libTolvane.so, libZemmitt.so and
+// libtarnwick.so alike, a table per engine. The environment variable
+// ADDRESS_ROAD_LIBRARY names another copy of the library (an older build) to
+// time against; ADDRESS_ROAD_SHOW lists the wrong answers.
 
 #include <dlfcn.h>
 #include <sys/resource.h>

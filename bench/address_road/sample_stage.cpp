@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/environment.h"
+#include "testing/stage_tarnwick.h"
 #include "testing/stage_test.h"
 #include "testing/stage_z4.h"
 #include "testing/tempdir.h"
@@ -26,6 +27,21 @@ Tallies RunZemmitt(const std::string& folder, const std::vector<testkit::StageCa
   open.fname = folder.c_str();
   if (library.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open) != 0) {
     throw std::runtime_error("libZemmitt.so did not open");
+  }
+  const Tallies tallies = testkit::RunZ4StageCases(library.Function<int(ZIP4_PARM*)>("z4adrinq"), cases);
+  library.Function<int()>("z4close")();
+  return tallies;
+}
+
+// tarnwick writes its error logs into the working folder: the run keeps
+// them in the sample's folder.
+Tallies RunTarnwick(const std::string& directory, const std::string& working,
+                    const std::vector<testkit::StageCase>& cases) {
+  const testkit::ScopedWorkingDirectory scope(working);
+  testkit::LoadedLibrary library(ADDRESS_ROAD_TARNWICK);
+  Z4OPEN_PARM open = testkit::StageTarnwickOpenBlock(directory);
+  if (library.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open) != 0) {
+    throw std::runtime_error("libtarnwick.so did not open");
   }
   const Tallies tallies = testkit::RunZ4StageCases(library.Function<int(ZIP4_PARM*)>("z4adrinq"), cases);
   library.Function<int()>("z4close")();
@@ -74,9 +90,12 @@ int RunSampleStage(std::size_t perKind, const std::string& tolvaneLibrary, bool 
   testkit::TempDir dir;
   const std::string cas = testkit::WriteStageCasFolder(model, dir, "cas");
   const std::string ams = testkit::WriteStageAmsFolder(model, dir, "ams");
+  const std::string directory = testkit::WriteStageTarnwickFolder(model, dir, "tarnwick");
   const Tallies tolvane = RunTolvane(tolvaneLibrary, cas, dir.MakeDir("logs"), cases);
   const Tallies zemmitt = RunZemmitt(ams, cases);
-  const std::size_t wrong = PrintTable("libTolvane", tolvane, showWrong) + PrintTable("libZemmitt", zemmitt, showWrong);
+  const Tallies tarnwick = RunTarnwick(directory, dir.MakeDir("tarnwick-work"), cases);
+  const std::size_t wrong = PrintTable("libTolvane", tolvane, showWrong) + PrintTable("libZemmitt", zemmitt, showWrong) +
+                            PrintTable("libtarnwick", tarnwick, showWrong);
   return static_cast<int>(wrong);
 }
 

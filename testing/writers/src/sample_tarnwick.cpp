@@ -21,6 +21,7 @@
 #include "testing/standard_cities_writer.h"
 #include "testing/suitelink_files.h"
 #include "testing/tarnwick_name_lists.h"
+#include "testing/tarnwick_sample_words.h"
 #include "testing/tarnwick_word_dictionary.h"
 #include "testing/translation_table_writer.h"
 #include "testing/zip_move_file.h"
@@ -29,27 +30,9 @@ namespace testkit {
 
 namespace {
 
-// The library's word-table codes of the words the sample spells.
-struct TarnwickSampleWord {
-  std::string_view text;
-  std::string_view spelled;
-  std::uint8_t code;
-};
-constexpr std::array<TarnwickSampleWord, 12> kTarnwickSampleSuffixes = {{{"ST", "STREET", 108},
-                                                                        {"AVE", "AVENUE", 1},
-                                                                        {"RD", "ROAD", 98},
-                                                                        {"DR", "DRIVE", 27},
-                                                                        {"LN", "LANE", 66},
-                                                                        {"CT", "COURT", 18},
-                                                                        {"PL", "PLACE", 158},
-                                                                        {"BLVD", "BOULEVARD", 6},
-                                                                        {"WAY", "", 123},
-                                                                        {"CIR", "CIRCLE", 14},
-                                                                        {"TER", "TERRACE", 161},
-                                                                        {"HWY", "HIGHWAY", 53}}};
-constexpr std::array<TarnwickSampleWord, 4> kTarnwickSampleDirectionals = {
-    {{"N", "NORTH", 1}, {"S", "SOUTH", 2}, {"E", "EAST", 3}, {"W", "WEST", 4}}};
-constexpr std::array<TarnwickSampleWord, 2> kTarnwickSampleDesignators = {{{"APT", "APARTMENT", 8}, {"STE", "SUITE", 5}}};
+// The coded words the directory stores (tarnwick_sample_words.h).
+const std::span<const TarnwickSampleWord> kTarnwickSampleSuffixes = TarnwickSampleSuffixWords();
+const std::span<const TarnwickSampleWord> kTarnwickSampleDirectionals = TarnwickSampleDirectionalWords();
 
 // Lexicon classes of the dictionary words.
 constexpr std::uint8_t kTarnwickSampleSuffixClass = 0;
@@ -59,6 +42,7 @@ constexpr std::uint8_t kTarnwickSamplePlainSuffix = 0;
 constexpr std::uint8_t kTarnwickSampleWrittenSubclass = 'N';
 constexpr std::uint8_t kTarnwickSampleDirectionalClass = 1;
 constexpr std::uint8_t kTarnwickSampleDesignatorClass = 2;
+constexpr std::uint8_t kTarnwickSampleLevelDesignatorClass = 10;
 constexpr std::uint8_t kTarnwickSampleStateClass = 6;
 // The dictionary class of a word of a firm's name (the firm-name search
 // looks up the words of a firm line that carry it).
@@ -69,7 +53,9 @@ constexpr std::uint8_t kTarnwickSampleOdd = 0x10;
 constexpr std::uint8_t kTarnwickSampleEven = 0x20;
 constexpr std::uint8_t kTarnwickSampleMilitaryZip = 0x40;
 constexpr std::uint8_t kTarnwickSampleDeliveryZip = 0x10;
-constexpr std::uint8_t kTarnwickSampleBoxPerAddOn = 0xA0;
+// A PO Box entry's flags: an add-on per box, and a high box number.
+constexpr std::uint8_t kTarnwickSampleHighBox = 0x20;
+constexpr std::uint8_t kTarnwickSampleBoxPerAddOn = 0x80 | kTarnwickSampleHighBox;
 constexpr std::uint8_t kTarnwickSampleRouteTexts = 0x03;
 constexpr std::uint8_t kTarnwickSampleBoxNibbles = 0x31;
 constexpr std::size_t kTarnwickSampleSpecialText = 6;
@@ -232,7 +218,7 @@ void TarnwickSampleAddHoldout(TarnwickSampleZipData& data, const SampleRange& r)
   } else {
     h.secondaryLow = r.secondaryLow;
     h.secondaryHigh = r.secondaryHigh;
-    h.designator = TarnwickSampleCodeOf(kTarnwickSampleDesignators, r.unit);
+    h.designator = TarnwickSampleDesignatorByte(r.unit);
   }
   TarnwickSampleHoldoutRange(data, r).holdouts.push_back(h);
 }
@@ -279,6 +265,15 @@ std::vector<CarrierRouteEntry> TarnwickSampleRouteEntries(const TarnwickSampleZi
   return entries;
 }
 
+// A box run with an add-on per box from its low box's, or a range of boxes
+// under one add-on.
+ByteVector TarnwickSampleBoxEntry(const SampleRange& r) {
+  if (r.addonLow > 0) {
+    return PoBoxEntry(kTarnwickSampleBoxPerAddOn, TarnwickSampleAddOn(r.addonLow), 0, r.primaryLow, r.primaryHigh);
+  }
+  return PoBoxEntry(kTarnwickSampleHighBox, TarnwickSampleAddOn(r.addon), 0, r.primaryLow, r.primaryHigh);
+}
+
 void TarnwickSampleAddRange(TarnwickSampleZipData& data, const SampleRange& r) {
   TarnwickSampleAddCarrierRoute(data, r);
   switch (r.kind) {
@@ -287,9 +282,7 @@ void TarnwickSampleAddRange(TarnwickSampleZipData& data, const SampleRange& r) {
       TarnwickSampleAddHoldout(data, r);
       return;
     case SampleKind::kPoBox:
-      data.boxes.push_back({static_cast<std::uint32_t>(std::stoul(r.primaryLow)),
-                            PoBoxEntry(kTarnwickSampleBoxPerAddOn, TarnwickSampleAddOn(r.addonLow), 0, r.primaryLow,
-                                       r.primaryHigh)});
+      data.boxes.push_back({static_cast<std::uint32_t>(std::stoul(r.primaryLow)), TarnwickSampleBoxEntry(r)});
       return;
     case SampleKind::kRuralRoute:
     case SampleKind::kHighwayContract:
@@ -576,6 +569,7 @@ void TarnwickSampleDictionary(const SampleModel& model, const TarnwickSamplePlac
     for (const TarnwickSampleWord& w : sampleWords) {
       std::vector<std::string> names = {std::string(w.text)};
       if (!w.spelled.empty() && w.spelled != w.text) names.emplace_back(w.spelled);
+      if (!w.alsoSpelled.empty()) names.emplace_back(w.alsoSpelled);
       listed.push_back({names, cls, subclass, w.code});
     }
     return listed;
@@ -590,6 +584,9 @@ void TarnwickSampleDictionary(const SampleModel& model, const TarnwickSamplePlac
                                                         {{"POSTMASTER"}, 16, 'N', 2},
                                                         {{"URB"}, 17, 'N', 1}};
   words.insert(words.end(), delivery.begin(), delivery.end());
+  const std::vector<TarnwickDictionaryWord> levels =
+      list(TarnwickSampleLevelDesignators(), kTarnwickSampleLevelDesignatorClass, kTarnwickSampleWrittenSubclass);
+  words.insert(words.end(), levels.begin(), levels.end());
   for (std::size_t s = 0; s < places.states.size(); ++s) {
     words.push_back({{places.states[s]}, kTarnwickSampleStateClass, 'N', static_cast<std::uint8_t>(s)});
   }
@@ -600,7 +597,7 @@ void TarnwickSampleDictionary(const SampleModel& model, const TarnwickSamplePlac
   AddTarnwickWordDictionary(
       d, TarnwickWordLists({list(kTarnwickSampleSuffixes, kTarnwickSampleSuffixClass, kTarnwickSamplePlainSuffix),
                             list(kTarnwickSampleDirectionals, kTarnwickSampleDirectionalClass, kTarnwickSampleWrittenSubclass),
-                            list(kTarnwickSampleDesignators, kTarnwickSampleDesignatorClass, kTarnwickSampleWrittenSubclass),
+                            list(TarnwickSampleUnitDesignators(), kTarnwickSampleDesignatorClass, kTarnwickSampleWrittenSubclass),
                             words}));
   d.texts.resize(std::max(d.texts.size(), kTarnwickSampleSpecialText + 1));
   d.texts[kTarnwickSampleSpecialText] = TarnwickSampleSpecialNames();
@@ -638,21 +635,92 @@ TranslationEntry TarnwickSampleOwnTranslation(const std::string& zip4) {
   return {value, static_cast<std::uint16_t>(value % 10000)};
 }
 
-// The points DPV confirms: the delivery points of the DPV answers.
-std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
-  std::vector<DpvPoint> points;
-  std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
-  const auto point = [&](const std::string& zip4, const std::string& primary, const std::string& designator,
-                         const std::string& secondary) {
-    if (seen.insert({zip4, primary, designator, secondary}).second) {
-      points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
-    }
+using TarnwickSamplePointKey = std::tuple<std::string, std::string, std::string, std::string>;
+
+// Ranges wider than this are not walked number by number.
+constexpr int kTarnwickSampleWidestWalkedRange = 2000;
+
+// The numbers of a range on its side (1 odd, 2 even, else both); none for a
+// range that is not numeric or wider than the walk.
+std::vector<int> TarnwickSampleRangeNumbers(const std::string& low, const std::string& high, int parity) {
+  const auto numeric = [](const std::string& t) {
+    return !t.empty() && t.size() < 7 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
+  std::vector<int> numbers;
+  if (!numeric(low) || !numeric(high)) return numbers;
+  const int from = std::stoi(low), to = std::stoi(high);
+  if (to < from || to - from > kTarnwickSampleWidestWalkedRange) return numbers;
+  for (int n = from; n <= to; ++n) {
+    if ((parity == 1 && n % 2 == 0) || (parity == 2 && n % 2 != 0)) continue;
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+std::string TarnwickSampleZip4Of(std::uint32_t zip, int addon) {
+  return TarnwickSampleZipText(zip) + TarnwickSampleAddOnText(addon);
+}
+
+// Every delivery point of the model's street, high-rise, firm and PO Box
+// ranges (not those of moved or converted ranges, whose addresses are no
+// longer delivered there).
+std::vector<TarnwickSamplePointKey> TarnwickSampleModelPoints(const SampleModel& model) {
+  std::vector<TarnwickSamplePointKey> points;
+  for (const SampleRange& r : model.ranges) {
+    if (r.movedTo != 0 || r.lacsLink) continue;
+    const std::string zip4 = TarnwickSampleZip4Of(r.zip, r.addon);
+    switch (r.kind) {
+      case SampleKind::kStreet:
+        for (const int n : TarnwickSampleRangeNumbers(r.primaryLow, r.primaryHigh, r.parity)) {
+          points.emplace_back(zip4, std::to_string(n), "", "");
+        }
+        break;
+      case SampleKind::kHighRise:
+        for (const int n : TarnwickSampleRangeNumbers(r.secondaryLow, r.secondaryHigh, 3)) {
+          points.emplace_back(zip4, r.primaryHigh, r.unit, std::to_string(n));
+        }
+        break;
+      case SampleKind::kFirm:
+        points.emplace_back(zip4, r.primaryHigh, "", "");
+        break;
+      case SampleKind::kPoBox: {
+        const std::vector<int> boxes = TarnwickSampleRangeNumbers(r.primaryLow, r.primaryHigh, 3);
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+          const int addon = r.addonLow > 0 ? r.addonLow + static_cast<int>(k) : r.addon;
+          points.emplace_back(TarnwickSampleZip4Of(r.zip, addon), std::to_string(boxes[k]), "", "");
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return points;
+}
+
+// The points DPV confirms: every delivery point of the model and those of
+// the DPV answers, except the points an answer says DPV does not confirm.
+std::vector<DpvPoint> TarnwickSamplePoints(const SampleLinkedModel& linked) {
+  std::set<TarnwickSamplePointKey> unconfirmed, seen;
+  std::vector<TarnwickSamplePointKey> keys;
   for (std::size_t i = 0; i < linked.model.inquiries.size() && i < linked.dpv.size(); ++i) {
     const SampleInquiry& q = linked.model.inquiries[i];
     const std::string zip4 = SampleZip4Digits(q);
-    if (linked.dpv[i].pointOnFile) point(zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary);
-    if (linked.dpv[i].buildingOnFile) point(zip4, q.pointPrimary, "", "");
+    if (q.pointPrimary.empty()) continue;
+    if (linked.dpv[i].pointOnFile) {
+      keys.emplace_back(zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary);
+    } else {
+      unconfirmed.insert({zip4, q.pointPrimary, q.pointDesignator, q.pointSecondary});
+    }
+    if (linked.dpv[i].buildingOnFile) keys.emplace_back(zip4, q.pointPrimary, "", "");
+  }
+  const std::vector<TarnwickSamplePointKey> model = TarnwickSampleModelPoints(linked.model);
+  keys.insert(keys.end(), model.begin(), model.end());
+  std::vector<DpvPoint> points;
+  for (const TarnwickSamplePointKey& key : keys) {
+    if (unconfirmed.count(key) != 0 || !seen.insert(key).second) continue;
+    const auto& [zip4, primary, designator, secondary] = key;
+    points.push_back(DeliverablePoint(zip4, primary, designator, secondary));
   }
   return points;
 }
@@ -708,6 +776,8 @@ std::string TarnwickSampleFirmKey(const std::string& firm) {
   return key;
 }
 
+constexpr const char* kTarnwickSampleNoTenantZip4 = "999990001";
+
 void TarnwickSampleSuiteLink(const SampleLinkedModel& linked, DirectoryDescription& d) {
   SuiteLinkData data;
   data.date = kTarnwickSampleAddonDate;
@@ -721,6 +791,10 @@ void TarnwickSampleSuiteLink(const SampleLinkedModel& linked, DirectoryDescripti
   if (t.added) {
     data.suites.push_back({SuiteLinkAddressValue(t.zip4, t.primary), TarnwickSampleFirmKey(t.tenant), t.designator,
                            t.secondary});
+  } else {
+    // A suite table holds at least one record: without a tenant it holds
+    // one of a ZIP Code no sample gives.
+    data.suites.push_back({SuiteLinkAddressValue(kTarnwickSampleNoTenantZip4, "1"), "SAMPLE", "STE", "1"});
   }
   TarnwickSamplePut(d, "suitelink", SuiteLinkFiles(data));
 }

@@ -18,6 +18,7 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_result_inputs.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/secondary/secondary_record.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void StoreRoomDesignator(const StreetNameCandidate& e, LookupResult& result) {
   const std::int32_t type = RecordTypeOfEntry(e);
   if (type != kZip4FromRoomList && type != kZip4RoomConfirmed) return;
   const std::int32_t code = e.record.detail.designatorCode;
-  if (code != 0) result.standardization.unitDesignatorCode = code;
+  if (code != 0) result.standardization.unitDesignatorCode = ResultDesignatorCode(code);
 }
 
 // A street range answers for a house number whose building files its

@@ -31,5 +31,16 @@ struct SecondaryRecord {
 bool ReadSecondaryRecord(const AmsDatabase& database, const std::uint8_t* block, std::int32_t k,
                          SecondaryRecord& record);
 
+// A record's designator byte marks a unit designator's code with 0x80 and a
+// level designator's with 0x40. The result holds a unit designator's code
+// alone and a level designator's with its mark, by which it tells the two
+// apart.
+inline constexpr std::int32_t kSecondaryUnitDesignatorMark = 0x80;
+inline constexpr std::int32_t kSecondaryDesignatorCodeBits = 0x3F;
+inline constexpr std::int32_t ResultDesignatorCode(std::int32_t designatorByte) {
+  return (designatorByte & kSecondaryUnitDesignatorMark) != 0 ? designatorByte & kSecondaryDesignatorCodeBits
+                                                              : designatorByte;
+}
+
 // The input designator code of a number sign: no particular designator.
 inline constexpr std::int32_t kNoSingleDesignatorCode = 200;

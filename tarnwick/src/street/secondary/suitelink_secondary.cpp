@@ -298,7 +298,7 @@ void SuiteGroupWalk::Store(std::uint32_t addOn, std::int32_t point, std::int32_t
   result->secondaryDesignatorCode = designator;
   // The suite's record names the unit's designator, as a unit matched in a
   // room list does: the finishing spells it and DPV is asked with it.
-  if (designator != 0) result->standardization.unitDesignatorCode = designator;
+  if (designator != 0) result->standardization.unitDesignatorCode = ResultDesignatorCode(designator);
   result->recordTypeCode = kHighRiseExact;
   result->recordTypeLetter = kHighRiseLetter;
 }

@@ -26,7 +26,10 @@ namespace {
 using tarnwicktest::kSecondaryBlockZip;
 using tarnwicktest::OptionScope;
 
-constexpr std::int32_t kSuiteDesignator = 0x80 | 41;
+// The record's designator byte: a unit designator's code (41) with its 0x80
+// mark, which the result holds without the mark.
+constexpr std::int32_t kSuiteDesignatorCode = 41;
+constexpr std::int32_t kSuiteDesignator = 0x80 | kSuiteDesignatorCode;
 constexpr int kSuiteLinkOn = 52;
 constexpr int kSuiteLinkOtherOn = 67;
 
@@ -115,7 +118,7 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
     EXPECT_EQ(std::string(r.SuiteLinkSecondaryNumber()), row.suite);
     // The suite's record names the unit's designator.
     const bool suiteRecord = row.attempted && row.recordTypeAfter == 49;
-    EXPECT_EQ(r.standardization.unitDesignatorCode, suiteRecord ? kSuiteDesignator : 0);
+    EXPECT_EQ(r.standardization.unitDesignatorCode, suiteRecord ? kSuiteDesignatorCode : 0);
   }
 };
 

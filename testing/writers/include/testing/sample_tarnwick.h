@@ -17,18 +17,23 @@
 //   suffix and directionals it is filed with; a block range is a gross range
 //   of type 0 (BCD numbers, BCD add-on, 0x10 odd, 0x20 even, 0x30 both); a
 //   building's floors and a firm are holdouts of an FRM range of their
-//   number (designator codes APT 8, STE 5); suffix and directional codes
-//   are those of the library's word tables (ST 108, N 1, S 2, E 3, W 4);
+//   number, the designator byte a unit designator's code with 0x80 or a
+//   level designator's with 0x40 (APT 0x88, FL 0x41); every suffix of the
+//   USPS list, the eight directionals and the unit and level designators
+//   have their directory codes (ST 108, N 1, NE 5; tarnwick_sample_words.h);
 // - military PSC numbers: streets "PSC n" of the military ZIP Code with
 //   their box ranges;
-// - PO Box runs: one entry per run, one add-on per box from the low box;
+// - PO Box runs: one entry per run, one add-on per box from the low box,
+//   or one add-on for the whole range when the range has no low box's
+//   add-on;
 // - rural routes and highway contracts: one route each with an entry per
 //   box range (key: its BCD add-on), the route's level word the first
 //   range's add-on;
 // - the word dictionary: the suffixes (code class 0), directionals (1),
 //   unit designators (2), the PO Box, route, general-delivery and
-//   urbanization words, the states (6), each valued with its word-table
-//   code or number;
+//   urbanization words, the level designators (10), the states (6), each
+//   valued with its directory code or state number, with its written-out
+//   forms;
 //   text 6 the special last-line words APO and FPO;
 // - five foreign regions after the states (their names in the state
 //   names, their records in the region table): AUSTRALIA (ZIP offset 12,
@@ -45,9 +50,12 @@
 //   the converted street of the LACSLink inquiry is LACS-coded.
 // Beside it: "ews.txt" with one street no inquiry names;
 // "out/standard_cities.txt" with every ZIP Code's city; and below the
-// directory the add-on sets written by their own writers: "dpv/" (the
-// DPV answers of sample_link_inquiries.h), "suitelink/" (the tenant's
-// suite) and "lacslink/" (the old address's conversion), their keys
+// directory the add-on sets written by their own writers: "dpv/" (every
+// delivery point of the model's street, high-rise, firm and PO Box ranges
+// and of the DPV answers of sample_link_inquiries.h, less the points those
+// answers leave unconfirmed), "suitelink/" (the tenant's
+// suite, or without a tenant one suite of ZIP Code 99999, as a suite table
+// holds at least one record) and "lacslink/" (the old address's conversion), their keys
 // digested with SHA-1, dated as the directory (2024-01-01, as the open
 // compares the DPV date with it), each translation file listing the
 // points' ZIP+4 Codes as themselves.

@@ -1,0 +1,71 @@
+// The stage test over the seeded sample: 60 cases of every perturbation
+// (numbered streets in every state and ordinals before HWY, box spellings,
+// typos at every letter of street and city names, misspelled and unknown
+// city words with and without the ZIP Code, unit words, spelled-out and
+// missing directionals and suffixes, mixed case and the rest) through
+// z4adrinq of the built library on the sample's directory tree without
+// add-on sets, as a host asks them. Unperturbed addresses must all come out
+// right (ZIP+4 and delivery line); each perturbation's share of right
+// answers must not fall below the floor pinned from a run of the
+// address-road benchmark, and no ZIP+4 given may be another address's.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "testing/environment.h"
+#include "testing/stage_floors.h"
+#include "testing/stage_tarnwick.h"
+#include "testing/stage_z4.h"
+#include "testing/tempdir.h"
+#include "z4/z4.h"
+
+namespace {
+
+using testkit::StagePerturbation;
+
+// Measured on the 60 cases of each perturbation (40 box spellings). The
+// misses left, none of them with a ZIP+4: a ZIP Code the directory does
+// not hold (the last digit changed) is not put right from the city, so the
+// street is not found; a numbered street written out ("FIFTH WAY") finds no
+// street; a typo in the city's first letters without the ZIP Code finds no
+// city.
+const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
+    {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
+    {StagePerturbation::Abbreviation, 100.0, 100.0, 100.0},
+    {StagePerturbation::DirectionalInFull, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingSuffix, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingDirectional, 100.0, 100.0, 100.0},
+    {StagePerturbation::Misspelling, 100.0, 100.0, 100.0},
+    {StagePerturbation::MissingZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::WrongZip, 71.6, 71.6, 100.0},
+    {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0},
+    {StagePerturbation::NumberedStreet, 85.0, 100.0, 85.0},
+    {StagePerturbation::OrdinalHighway, 83.3, 100.0, 83.3},
+    {StagePerturbation::BoxSpelling, 100.0, 100.0, 100.0},
+    {StagePerturbation::StreetTypoStart, 100.0, 100.0, 100.0},
+    {StagePerturbation::StreetTypoLater, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityTypo, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityTypoNoZip, 91.6, 91.6, 100.0},
+    {StagePerturbation::CityUnknown, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::UnitWords, 100.0, 100.0, 100.0},
+    {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+};
+
+TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {
+  testkit::TempDir dir;
+  const testkit::ScopedWorkingDirectory working(dir.MakeDir("work"));
+  const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
+  const auto cases = testkit::BuildSampleStageCases(model, 60);
+  const std::string directory = testkit::WriteStageTarnwickFolder(model, dir, "tarnwick");
+  testkit::LoadedLibrary library(OSTREL_LIB_TARNWICK);
+  Z4OPEN_PARM open = testkit::StageTarnwickOpenBlock(directory);
+  ASSERT_EQ(library.Function<int(Z4OPEN_PARM*)>("z4opencfg")(&open), 0);
+  const auto tallies = testkit::RunZ4StageCases(library.Function<int(ZIP4_PARM*)>("z4adrinq"), cases);
+  library.Function<int()>("z4close")();
+  testkit::ExpectSampleStageFloors(tallies, 60, kSampleStageFloors);
+}
+
+}  // namespace
