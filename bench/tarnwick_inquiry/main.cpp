@@ -14,18 +14,31 @@
 //   BM_InquiryThreads/threads:N  N threads on a pool of eight interfaces,
 //                              DPV off: per_second and vs_one_thread
 //                              (goal at 8: 7)
+//   BM_StreetsPerZip/streets:1|4|16
+//                              one thread, DPV off, on data sets of one
+//                              seed with 1, 4 and 16 times the streets per
+//                              ZIP Code (each written by both renderers):
+//                              per_second, zemmitt_per_second,
+//                              speed_vs_zemmitt and time_vs_1x, the time per
+//                              inquiry against the 1x set's (goal: 1.5 or
+//                              less at 16)
 //   BM_Open                    z4opencfg with DPV on, eight interfaces
 //   BM_InterfaceMemory         resident bytes one more lookup interface
 //                              takes: eight interfaces against one, each
 //                              having answered inquiries
-// Counter answered: the share of inquiries that got their expected class.
+// The one-thread figures are inquiries per CPU second of the asking thread
+// (the machine may be shared); the threads' figures are per second of
+// real time. Counter answered: the share of inquiries that got their
+// expected class.
 #include "tarnwick/tarnwick.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +61,15 @@ constexpr char kPoolInterfaces = '8';
 constexpr std::chrono::milliseconds kZemmittTime{2000};
 
 using Clock = std::chrono::steady_clock;
+
+// The CPU seconds this thread has used: the one-thread figures are taken
+// over them, so that another process on the core does not count against
+// either library.
+double ThreadSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // One library's exports, loaded once.
 struct Z4Library {
@@ -139,14 +161,13 @@ double ZemmittPerSecond() {
   auto parm = std::make_unique<ZIP4_PARM>();
   std::memset(parm.get(), 0, sizeof *parm);
   BenchTally tally;
-  const auto start = Clock::now();
-  const auto end = start + kZemmittTime;
+  const double start = ThreadSeconds();
+  const double limit = std::chrono::duration<double>(kZemmittTime).count();
   std::size_t i = 0;
-  while (Clock::now() < end) {
+  while (ThreadSeconds() - start < limit) {
     for (int k = 0; k < 64; ++k) BenchAsk(BenchData().zemmitt->inquire, parm.get(), i++, tally);
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return static_cast<double>(tally.asked) / seconds;
+  return static_cast<double>(tally.asked) / (ThreadSeconds() - start);
 }
 
 void BM_WriteSample(benchmark::State& state) {
@@ -154,6 +175,10 @@ void BM_WriteSample(benchmark::State& state) {
   state.counters["records"] = benchmark::Counter(static_cast<double>(BenchData().zemmittSet.records));
   state.counters["inquiries"] = benchmark::Counter(static_cast<double>(Inquiries().size()));
 }
+// Registered first: each set is measured in a child process, which must
+// not inherit a library this process has opened.
+void BM_StreetsPerZip(benchmark::State& state);
+BENCHMARK(BM_StreetsPerZip)->ArgName("streets")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_WriteSample)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Inquiry(benchmark::State& state) {
@@ -175,9 +200,9 @@ void BM_Inquiry(benchmark::State& state) {
   std::memset(parm.get(), 0, sizeof *parm);
   BenchTally tally;
   std::size_t i = 0;
-  const auto start = Clock::now();
+  const double start = ThreadSeconds();
   for (auto _ : state) TarnwickAsk(parm.get(), i++, tally);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = ThreadSeconds() - start;
   const double perSecond = static_cast<double>(tally.asked) / seconds;
   if (!dpv) BenchData().oneThreadPerSecond = perSecond;
   state.counters["per_second"] = perSecond;
@@ -209,6 +234,120 @@ void BM_InquiryThreads(benchmark::State& state) {
       static_cast<double>(tally.answered) / static_cast<double>(tally.asked > 0 ? tally.asked : 1),
       benchmark::Counter::kAvgThreads);
   state.SetItemsProcessed(state.iterations());
+}
+// The data sets of the street counts: 20 ZIP Codes (four cities of five)
+// with 175 times the factor streets each, one block a street (so that the
+// 16x set's add-ons fit a ZIP Code), and the features of the bench set.
+testkit::SampleDescription StreetsPerZipDescription(int factor) {
+  testkit::SampleDescription d = testkit::SampleBenchDescription();
+  d.cities = 4;
+  d.streetsPerZip = 175 * factor;
+  d.blocksPerStreet = 1;
+  d.inquiriesPerKind = 50;
+  return d;
+}
+
+// Each library's inquiries per second over its rendering of one data set,
+// both on this thread over a fixed time, the sets written anew.
+struct StreetsPerZipFigures {
+  double tarnwick = 0;
+  double zemmitt = 0;
+};
+
+double PerSecondOver(int (*inquire)(ZIP4_PARM*), const std::vector<testkit::SampleInquiry>& inquiries) {
+  auto parm = std::make_unique<ZIP4_PARM>();
+  std::memset(parm.get(), 0, sizeof *parm);
+  std::size_t asked = 0;
+  const double start = ThreadSeconds();
+  const double limit = std::chrono::duration<double>(kZemmittTime).count();
+  while (ThreadSeconds() - start < limit) {
+    for (int k = 0; k < 16; ++k, ++asked) {
+      zemmittbench::FillBenchInquiry(parm.get(), inquiries[asked % inquiries.size()]);
+      inquire(parm.get());
+    }
+  }
+  return static_cast<double>(asked) / (ThreadSeconds() - start);
+}
+
+// Both figures of one set, measured in a process of its own: the library
+// is loaded afresh there, so that the set is the first directory it opens.
+// The library that refused its rendering of a set, none when both opened.
+enum class Refused : int { kNone = 0, kZemmitt = 2, kTarnwick = 3, kOther = 1 };
+
+Refused MeasureInChild(int factor, StreetsPerZipFigures& figures) {
+  const testkit::SampleDescription description = StreetsPerZipDescription(factor);
+  const testkit::TempDir zemmittDir, tarnwickDir;
+  const zemmittbench::ZemmittBenchSet zemmittSet = zemmittbench::WriteZemmittBenchSet(zemmittDir, description);
+  const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(tarnwickDir, "data", description);
+  const tarnwicktest::SampleOpenPaths paths(sample.folders);
+  Z4Library zemmitt(OSTREL_LIB_ZEMMITT);
+  Z4OPEN_PARM zemmittOpen = zemmittbench::ZemmittBenchOpenBlock(zemmittSet, false);
+  if (zemmitt.open(&zemmittOpen) != 0) return Refused::kZemmitt;
+  figures.zemmitt = PerSecondOver(zemmitt.inquire, zemmittSet.inquiries);
+  zemmitt.close();
+  Z4Library tarnwick(OSTREL_LIB_TARNWICK);
+  Z4OPEN_PARM tarnwickOpen = tarnwicktest::SampleOpenBlock(paths, false, '1');
+  if (tarnwick.open(&tarnwickOpen) != 0) return Refused::kTarnwick;
+  figures.tarnwick = PerSecondOver(tarnwick.inquire, sample.inquiries);
+  tarnwick.close();
+  return Refused::kNone;
+}
+
+Refused MeasureStreetsPerZip(int factor, StreetsPerZipFigures& figures) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return Refused::kOther;
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child < 0) return Refused::kOther;
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    StreetsPerZipFigures measured;
+    Refused refused = Refused::kOther;
+    try {
+      refused = MeasureInChild(factor, measured);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench_tarnwick_inquiry: %s\n", e.what());
+      refused = Refused::kOther;
+    }
+    if (refused == Refused::kNone && ::write(pipeEnds[1], &measured, sizeof measured) != sizeof measured)
+      refused = Refused::kOther;
+    ::_exit(static_cast<int>(refused));
+  }
+  ::close(pipeEnds[1]);
+  const bool read = ::read(pipeEnds[0], &figures, sizeof figures) == sizeof figures;
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return Refused::kOther;
+  const auto refused = static_cast<Refused>(WEXITSTATUS(status));
+  return refused == Refused::kNone && !read ? Refused::kOther : refused;
+}
+
+void BM_StreetsPerZip(benchmark::State& state) {
+  static double oneTimesSeconds = 0;
+  const int factor = static_cast<int>(state.range(0));
+  StreetsPerZipFigures figures;
+  for (auto _ : state) {
+    switch (MeasureStreetsPerZip(factor, figures)) {
+      case Refused::kNone:
+        break;
+      case Refused::kZemmitt:
+        state.SkipWithError("libZemmitt.so does not open the AMS rendering of the set");
+        return;
+      case Refused::kTarnwick:
+        state.SkipWithError("libtarnwick.so does not open its rendering of the set");
+        return;
+      case Refused::kOther:
+        state.SkipWithError("the set could not be written or measured");
+        return;
+    }
+  }
+  const double perInquiry = 1 / figures.tarnwick;
+  if (factor == 1) oneTimesSeconds = perInquiry;
+  state.counters["per_second"] = figures.tarnwick;
+  state.counters["zemmitt_per_second"] = figures.zemmitt;
+  state.counters["speed_vs_zemmitt"] = figures.tarnwick / figures.zemmitt;
+  if (oneTimesSeconds > 0) state.counters["time_vs_1x"] = perInquiry / oneTimesSeconds;
 }
 BENCHMARK(BM_InquiryThreads)
     ->Threads(2)

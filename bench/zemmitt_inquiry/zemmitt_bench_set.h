@@ -64,10 +64,12 @@ inline void WriteBenchDpv(const testkit::TempDir& dir, ZemmittBenchSet& set) {
   testkit::WriteDpvDataSet(set.dpvFolder, dpv);
 }
 
-// The AMS data set below dir/data, its DPV tables below dir/dpv.
-inline ZemmittBenchSet WriteZemmittBenchSet(const testkit::TempDir& dir) {
+// The AMS data set of the description (the benchmarks' own by default)
+// below dir/data, its DPV tables below dir/dpv.
+inline ZemmittBenchSet WriteZemmittBenchSet(const testkit::TempDir& dir,
+                                            const testkit::SampleDescription& description = testkit::SampleBenchDescription()) {
   ZemmittBenchSet set;
-  const testkit::AmsSample sample = testkit::WriteAmsSample(dir, "data", testkit::SampleBenchDescription());
+  const testkit::AmsSample sample = testkit::WriteAmsSample(dir, "data", description);
   set.settings = sample.settings;
   set.inquiries = sample.inquiries;
   set.records = sample.address.records;

@@ -9,10 +9,13 @@
 // (testkit::DamageFile, its regions every 16th part) or is the list. Every
 // comparator runs every search over the list, the walkers walk it, and the
 // directory-search step runs it with its several-ZIP merge, range and text
-// runs. Lists are copied to buffers of their own size, so any read past
-// their end is seen.
+// runs. A street-list search with an early exit runs through the list's
+// index too and must keep what the scan of every name keeps. Lists are
+// copied to buffers of their own size, so any read past their end is seen.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string>
@@ -72,6 +75,35 @@ struct Input {
   bool earlyExit = false;
 };
 
+bool SameKept(const DirectorySearchResultList& a, const DirectorySearchResultList& b) {
+  if (a.count != b.count) return false;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(a.count); ++i) {
+    const DirectorySearchCandidate &x = a.candidates[i], &y = b.candidates[i];
+    if (x.nameNumber != y.nameNumber || x.groupNumber != y.groupNumber || x.exact != y.exact ||
+        x.nameOffset != y.nameOffset || x.nameCount != y.nameCount || x.namePointer != y.namePointer ||
+        x.entryPointer != y.entryPointer || std::memcmp(x.scores, y.scores, sizeof x.scores) != 0)
+      return false;
+  }
+  return true;
+}
+
+// The street-list scan through the list's index keeps what the scan of
+// every name keeps; anything else stops the run.
+void CompareIndexedScan(const Input& in, const dse::SharedNameLists& shared, std::int32_t comparator,
+                        dse::DirectorySearchControl& control, const dse::DirectorySearchEarlyExit& exit) {
+  const dse::StreetListIndex index(in.list, &shared);
+  for (const bool wordRules : {false, true}) {
+    DirectorySearch scanned(nullptr, comparator == 1 ? 0 : 1, comparator);
+    DirectorySearch indexed(nullptr, comparator == 1 ? 0 : 1, comparator);
+    scanned.SetSharedNames(&shared);
+    indexed.SetSharedNames(&shared);
+    DirectorySearchResultList all(6), some(6);
+    const std::int32_t a = scanned.SearchDirectory(control, all, 6, &exit, true, false, false, wordRules);
+    const std::int32_t b = indexed.SearchDirectory(control, some, 6, &exit, true, false, false, wordRules, &index);
+    if (a != b || !SameKept(all, some)) std::abort();
+  }
+}
+
 void RunSearches(const Input& in, const dse::SharedNameLists& shared, std::int32_t comparator) {
   DirectorySearch search(nullptr, comparator == 1 ? 0 : 1, comparator);
   search.SetSharedNames(&shared);
@@ -85,6 +117,7 @@ void RunSearches(const Input& in, const dse::SharedNameLists& shared, std::int32
   control.SetKind(in.kind);
   const dse::DirectorySearchEarlyExit exit(control);
   const dse::DirectorySearchEarlyExit* early = in.earlyExit ? &exit : nullptr;
+  if (in.streetList && early != nullptr) CompareIndexedScan(in, shared, comparator, control, exit);
   DirectorySearchResultList results(6);
   std::vector<DirectorySearchCandidate*> order;
   for (int mode = 0; mode < 4; ++mode) {

@@ -22,7 +22,7 @@ constexpr std::int32_t kHighestAddOn = 9999;
 // DPV record: those after the confirmation indicator.
 constexpr std::size_t kCopiedFirst = DpvDetailRecord::kConfirmation + 1;
 constexpr std::size_t kCopiedCount = 11;
-constexpr std::int32_t kDesignatorCodeBits = 0x3F;
+constexpr std::int32_t kConfirmedDesignatorBits = 0x3F;
 
 template <std::size_t N>
 void CopyIntoBlanks(std::array<char, N>& field, const std::string& text) {
@@ -48,7 +48,7 @@ bool ZIP5::DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& 
     const DpvDetailRecord own = currentResult->dpv;
     std::copy_n(own.bytes.begin() + kCopiedFirst, kCopiedCount, request.bytes.begin() + kCopiedFirst);
   }
-  const char* designator = designatorCode != 0 ? GetUnitDesignatorText(designatorCode & kDesignatorCodeBits) : nullptr;
+  const char* designator = designatorCode != 0 ? GetUnitDesignatorText(designatorCode & kConfirmedDesignatorBits) : nullptr;
   if (designator != nullptr && std::strlen(designator) <= request.unitDesignator.size()) {
     CopyIntoBlanks(request.unitDesignator, designator);
   }

@@ -326,26 +326,10 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
 // The names of the street-list entry at the position, which moves past it;
 // false when the entry does not lie whole in the list.
 bool DirectorySearch::StreetEntryNames(const std::uint8_t*& at, std::span<const std::uint8_t>& names) const {
-  const std::ptrdiff_t left = directory_.end - at;
-  if (left < 1) return false;
-  const std::uint8_t head = at[0];
-  if ((head & dse::kCommonStreetHead) == dse::kCommonStreetHead) {
-    if (left < 3) return false;
-    const auto number = static_cast<std::uint32_t>(at[1] << 8 | at[2]);
-    names = shared_ != nullptr ? shared_->CommonStreet(number) : std::span<const std::uint8_t>{};
-    at += 3;
-    return true;
-  }
-  std::ptrdiff_t headBytes = 1;
-  std::ptrdiff_t size = head & 0x3F;
-  if ((head & 0x40) != 0) {
-    if (left < 2) return false;
-    headBytes = 2;
-    size = size * 256 + at[1];
-  }
-  if (left - headBytes < size) return false;
-  names = {at + headBytes, static_cast<std::size_t>(size)};
-  at += headBytes + size;
+  const std::span<const std::uint8_t> list(directory_.begin, directory_.end);
+  auto offset = static_cast<std::size_t>(at - directory_.begin);
+  if (!dse::ReadStreetEntry(list, offset, shared_, names)) return false;
+  at = directory_.begin + offset;
   return true;
 }
 
@@ -381,6 +365,46 @@ void DirectorySearch::ScanStreetList() {
     if (!ScanStreetEntry()) return;
     Offer();
     ++d.groupCounter;
+  }
+}
+
+// The candidates of one entry from the k-th on: compared as the scan of
+// the entry compares them; the place after the entry's last candidate.
+std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  const std::span<const dse::IndexedStreetName> names = index.Names();
+  const dse::IndexedStreetName& first = names[candidates_[k]];
+  const std::uint8_t* at = directory_.begin + first.entryAt;
+  std::span<const std::uint8_t> entry;
+  if (!StreetEntryNames(at, entry)) return candidates_.size();
+  region_ = {entry.data(), entry.data() + entry.size()};
+  entryFirst_ = region_.begin;
+  for (; k < candidates_.size(); ++k) {
+    const dse::IndexedStreetName& name = names[candidates_[k]];
+    if (name.entryNumber != first.entryNumber) break;
+    d.nameCounter = name.nameNumber;
+    cursor_ = region_.begin + name.nameAt + 1;
+    CompareName(name.length, false);
+  }
+  region_ = directory_;
+  return k;
+}
+
+// The scan of every entry, comparing only the names the index names as
+// candidates: entries without one would offer nothing.
+void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_);
+  PollTimeout();
+  const std::span<const dse::IndexedStreetName> names = index.Names();
+  for (std::size_t k = 0; k < candidates_.size();) {
+    const std::uint32_t entry = names[candidates_[k]].entryNumber;
+    PollTimeout();
+    d.groupCounter = static_cast<std::int32_t>(entry);
+    d.pending.scores[kScoreByte] = 0;
+    d.pending.groupNumber = d.groupCounter;
+    k = CompareIndexedEntry(index, k);
+    if (static_cast<std::int64_t>(entry) != index.DamagedEntry()) Offer();
   }
 }
 
@@ -477,7 +501,8 @@ std::int32_t DirectorySearch::Search(dse::DirectorySearchControl& control, Direc
 std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& control,
                                               DirectorySearchResultList& results, std::int32_t maximum,
                                               const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
-                                              bool wordSearch, bool stopAtZero, bool wordRules) {
+                                              bool wordSearch, bool stopAtZero, bool wordRules,
+                                              const dse::StreetListIndex* index) {
   const bool exactWords = streetList && wordSearch;
   if (comparator_ == nullptr && !exactWords) return 1;
   const std::span<const std::uint8_t> list = control.Directory();
@@ -494,6 +519,8 @@ std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& contr
   } else if (list.size() > dse::kStreetListHeadBytes) {
     if (exactWords) {
       ExactWordSearch();
+    } else if (index != nullptr && earlyExit != nullptr && index->Covers(list)) {
+      ScanIndexedStreetList(*index);
     } else {
       ScanStreetList();
     }

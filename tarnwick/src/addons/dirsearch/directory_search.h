@@ -15,6 +15,7 @@
 #include "addons/dirsearch/name_lists.h"
 #include "addons/dirsearch/search_key.h"
 #include "addons/dirsearch/search_results.h"
+#include "addons/dirsearch/street_list_index.h"
 
 namespace dse {
 
@@ -71,9 +72,13 @@ class DirectorySearch {
   std::int32_t Search(dse::DirectorySearchControl& control, DirectorySearchResultList& results, std::int32_t maximum,
                       std::int32_t stopAfter, std::int32_t groupBias, const dse::DirectorySearchEarlyExit* earlyExit,
                       std::span<const std::uint8_t> resume);
+  // A street-list search with an early exit visits only the names the
+  // index (when given and it covers the list) names as candidates, with the
+  // same result as a scan of every name.
   std::int32_t SearchDirectory(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
                                std::int32_t maximum, const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
-                               bool wordSearch, bool stopAtZero, bool wordRules);
+                               bool wordSearch, bool stopAtZero, bool wordRules,
+                               const dse::StreetListIndex* index = nullptr);
   std::int32_t SearchSelectedGroups(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
                                     std::int32_t maximum, const std::uint8_t* mask, std::int32_t maskLength);
   std::int32_t FindPrefixName(dse::DirectorySearchControl& control, DirectorySearchResultList& results);
@@ -106,6 +111,8 @@ class DirectorySearch {
   bool EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number);
   bool ScanStreetEntry();
   void ScanStreetList();
+  void ScanIndexedStreetList(const dse::StreetListIndex& index);
+  std::size_t CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k);
   void ExactWordSearch();
   void BuildWordEntries();
   void FindWordInSection(const dse::WordEntry& word, bool wholeList);
@@ -126,4 +133,5 @@ class DirectorySearch {
   Region directory_{};
   std::int32_t keySpanCount_ = 0;
   std::vector<std::uint8_t> keyText_;
+  std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
 };

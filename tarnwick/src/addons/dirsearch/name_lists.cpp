@@ -42,6 +42,31 @@ std::span<const std::uint8_t> SharedNameLists::CommonStreet(std::uint32_t n) con
   return commonStreet(n);
 }
 
+bool ReadStreetEntry(std::span<const std::uint8_t> list, std::size_t& at, const SharedNameLists* shared,
+                     std::span<const std::uint8_t>& names) {
+  if (at >= list.size()) return false;
+  const std::size_t left = list.size() - at;
+  const std::uint8_t head = list[at];
+  if ((head & kCommonStreetHead) == kCommonStreetHead) {
+    if (left < 3) return false;
+    const auto number = static_cast<std::uint32_t>(list[at + 1] << 8 | list[at + 2]);
+    names = shared != nullptr ? shared->CommonStreet(number) : std::span<const std::uint8_t>{};
+    at += 3;
+    return true;
+  }
+  std::size_t headBytes = 1;
+  std::size_t size = head & 0x3F;
+  if ((head & 0x40) != 0) {
+    if (left < 2) return false;
+    headBytes = 2;
+    size = size * 256 + list[at + 1];
+  }
+  if (left - headBytes < size) return false;
+  names = list.subspan(at + headBytes, size);
+  at += headBytes + size;
+  return true;
+}
+
 std::int32_t CharacterIndexSlot(std::uint8_t code) {
   if (code >= kFirstDigitCode && code <= kLastDigitCode) return code - kFirstDigitCode;
   if (code >= 1 && code <= 9) return 10 + code - 1;

@@ -55,6 +55,12 @@ struct SharedNameLists {
   std::span<const std::uint8_t> CommonStreet(std::uint32_t n) const;
 };
 
+// The names of the street-list entry at the offset, which moves past the
+// entry (a common street name's from the shared lists, none when they lack
+// it); false when the entry does not lie whole in the list.
+bool ReadStreetEntry(std::span<const std::uint8_t> list, std::size_t& at, const SharedNameLists* shared,
+                     std::span<const std::uint8_t>& names);
+
 // The index slot of a code (0-9 then A-Z), or -1 for any other code.
 std::int32_t CharacterIndexSlot(std::uint8_t code);
 

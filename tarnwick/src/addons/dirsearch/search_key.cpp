@@ -63,6 +63,32 @@ void DirectorySearchEarlyExit::GetWord(std::int32_t n, std::uint8_t& code, std::
   position = positions_[static_cast<std::size_t>(n)];
 }
 
+std::uint64_t SpanCodeSet(const KeySpan& span) {
+  std::uint64_t codes = 0;
+  for (std::uint32_t i = 0; i < span.count; ++i) codes |= std::uint64_t{1} << (span.codes[i] & kCodeBits);
+  return codes;
+}
+
+std::uint64_t DirectorySearchEarlyExit::FirstCodes() const {
+  return firstSpan_ != nullptr ? SpanCodeSet(*firstSpan_) : 0;
+}
+
+// Check passes a name whose first code does not fit only by its last code:
+// one of a word end's within two positions of the length, or the key's at
+// the length when a word end lies one past it.
+std::uint64_t DirectorySearchEarlyExit::LastCodesFor(std::int32_t length) const {
+  if (firstSpan_ == nullptr || length <= 0) return 0;
+  std::uint64_t codes = 0;
+  bool near = false;
+  for (std::int32_t i = 0; i < wordEndCount_; ++i) {
+    if (std::abs(positions_[static_cast<std::size_t>(i)] - length) > 2) continue;
+    near = true;
+    codes |= SpanCodeSet(*wordEnds_[static_cast<std::size_t>(i)]);
+  }
+  if (near && static_cast<std::size_t>(length) <= kKeySpans) codes |= SpanCodeSet(control_.spans[length - 1]);
+  return codes;
+}
+
 bool DirectorySearchEarlyExit::Check(const DirectorySearchMatchState& state, std::int32_t& hint,
                                      std::int32_t skipCount) const {
   const std::int32_t length = state.entryLength;

@@ -64,6 +64,11 @@ class DirectorySearchEarlyExit {
   bool Check(const DirectorySearchMatchState& state, std::int32_t& hint, std::int32_t skipCount) const;
   void GetWord(std::int32_t n, std::uint8_t& code, std::int32_t& position) const;
   std::int32_t WordEndCount() const { return wordEndCount_; }
+  // What Check can pass, as sets of codes (bit c for code c): a name whose
+  // first code is in FirstCodes, or a name of the length whose last code is
+  // in LastCodesFor. No other name passes.
+  std::uint64_t FirstCodes() const;
+  std::uint64_t LastCodesFor(std::int32_t length) const;
 
  private:
   std::vector<const KeySpan*> wordEnds_;
@@ -72,6 +77,9 @@ class DirectorySearchEarlyExit {
   std::vector<std::int32_t> positions_;
   const DirectorySearchControl& control_;
 };
+
+// The span's alternatives as a set of codes (bit c for code c).
+std::uint64_t SpanCodeSet(const KeySpan& span);
 
 // Whether the code is one of the span's alternatives.
 inline bool SpanHolds(const KeySpan& span, std::uint8_t code) {

@@ -127,6 +127,7 @@ void FreeSharedTables() {
   SharedTables.dpvDate.clear();
   SharedTables.signedHeaders = false;
   SharedTables.dateHeaderCut = false;
+  SharedTables.detailTag.store(kDetailTagUnread);
   for (TableImage& table : SharedTables.tables) FreeTableImage(table);
   SharedTables.segmentBuffer.clear();
   SharedTables.segmentLength = 0;

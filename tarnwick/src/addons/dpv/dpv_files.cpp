@@ -92,13 +92,27 @@ const std::string& ReadDpvHeaderDate() {
   return SharedTables.dpvDate;
 }
 
-void Acquisition::ReadDpvHeaderTag() {
+namespace {
+
+bool HeaderCarriesDetailTag() {
   std::FILE* file = std::fopen(BuildDpvPath("dvdhdr01.dat").c_str(), "r");
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
   char header[kDetailHeaderBytes] = {};
   const std::size_t read = std::fread(header, 1, sizeof header, file);
   std::fclose(file);
-  detailTag_ = read >= kDetailTagOffset + 4 && std::string(header + kDetailTagOffset, 4) == "TDPS";
+  return read >= kDetailTagOffset + 4 && std::string(header + kDetailTagOffset, 4) == "TDPS";
+}
+
+}  // namespace
+
+// The header is read once per table set, not by each lookup's acquisition.
+void Acquisition::ReadDpvHeaderTag() {
+  int tag = SharedTables.detailTag.load();
+  if (tag == kDetailTagUnread) {
+    tag = HeaderCarriesDetailTag() ? 1 : 0;
+    SharedTables.detailTag.store(tag);
+  }
+  detailTag_ = tag != 0;
 }
 
 bool DpvFilesPresent() {

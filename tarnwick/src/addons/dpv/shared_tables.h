@@ -6,6 +6,7 @@
 // Everything changes only under TableSetMutex, while an acquisition opens
 // or releases; queries read the images without a lock.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -52,6 +53,8 @@ struct TableImage {
   std::FILE* stream = nullptr;
 };
 
+inline constexpr int kDetailTagUnread = -1;
+
 struct DpvSharedTables {
   std::uint32_t wholeUsers = 0;
   std::uint32_t splitUsers = 0;
@@ -71,6 +74,9 @@ struct DpvSharedTables {
   bool signedHeaders = false;
   // The header of "dph.hsf" was cut short: it is the file the error names.
   bool dateHeaderCut = false;
+  // Whether "dvdhdr01.dat" carries the detail tag, read by the first
+  // acquisition of the table set (kDetailTagUnread before).
+  std::atomic<int> detailTag{kDetailTagUnread};
   // The database folder the DPV paths fall back to without a DPV path.
   std::string databaseFolder;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "database/access/directory_search_snapshots.h"
+#include "database/access/street_list_indexes.h"
 #include "lookup/lookup_options.h"
 #include "lookup/mail_processing_timeout.h"
 
@@ -106,7 +107,10 @@ DirectorySearchStep::DirectorySearchStep(bool listComparator, StreetDataRecords*
                                                 listComparator ? dse::kComparatorWordList : dse::kComparatorOptimized)),
       timeout_(timeout),
       database_(database) {
-  if (database_ != nullptr) zipNames_ = [this](std::int32_t zip) { return database_->ZipStreetData(zip); };
+  if (database_ != nullptr) {
+    zipNames_ = [this](std::int32_t zip) { return database_->ZipStreetData(zip); };
+    databaseNames_ = true;
+  }
   if (lookupOptions.Get(kOptionSearchSnapshots) != 0) snapshots_ = std::make_unique<DirectorySearchSnapshots>();
 }
 
@@ -218,9 +222,14 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
     }
     return 0;
   }
+  // A ZIP Code's own street list over the loaded directory's shared names
+  // is searched through the list's kept index.
+  const bool indexed =
+      zip != 0 && databaseNames_ && optionalLimits && prepared.earlyExit != nullptr && givenShared_ == nullptr;
+  const dse::StreetListIndex* index = indexed ? StreetListIndexOf(zip, names, loadedShared_) : nullptr;
   search_->SearchDirectory(control, local, capacity, prepared.earlyExit.get(), optionalLimits,
                            query.comparatorOption != 0, comparatorSetting != 0,
-                           prepared.earlyExit != nullptr && prepared.wordRules);
+                           prepared.earlyExit != nullptr && prepared.wordRules, index);
   Poll();
   std::vector<DirectorySearchCandidate*> order;
   DirectorySearch::SortCandidates(order, local);

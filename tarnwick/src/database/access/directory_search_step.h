@@ -73,7 +73,10 @@ class DirectorySearchStep {
   DirectorySearch& Search() { return *search_; }
   // Where a several-ZIP search takes each ZIP Code's names list; the
   // database's street data unless replaced.
-  void SetZipNames(std::function<StreetDataView(std::int32_t)> zipNames) { zipNames_ = std::move(zipNames); }
+  void SetZipNames(std::function<StreetDataView(std::int32_t)> zipNames) {
+    zipNames_ = std::move(zipNames);
+    databaseNames_ = false;
+  }
   // The name data that lists refer to; the loaded directory's, taken anew
   // at each run, unless given here.
   void SetSharedNames(const dse::SharedNameLists* shared) {
@@ -103,6 +106,7 @@ class DirectorySearchStep {
   dse::TimeoutCallback timeout_ = nullptr;
   StreetDataRecords* database_ = nullptr;
   std::function<StreetDataView(std::int32_t)> zipNames_;
+  bool databaseNames_ = false;  // zipNames_ reads the loaded directory's lists
   dse::SharedNameLists loadedShared_;
   const dse::SharedNameLists* givenShared_ = nullptr;
   std::unique_ptr<DirectorySearchSnapshots> snapshots_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/access/directory_words.h"
+#include "database/access/street_list_indexes.h"
 #include "database/open/directory_data.h"
 
 namespace {
@@ -12,6 +13,8 @@ constexpr std::int32_t kNoOffset = -1;
 }  // namespace
 
 void MapStreetSections(const std::function<std::uint64_t(int file)>& fileSize) {
+  // Street data placed anew: the indexes of the lists before it are stale.
+  ReleaseStreetListIndexes();
   DirectoryData& d = directoryData;
   d.firstOffsets.fill(kNoOffset);
   d.spans.fill(0);

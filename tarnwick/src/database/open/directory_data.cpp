@@ -1,5 +1,7 @@
 #include "database/open/directory_data.h"
 
+#include "database/access/street_list_indexes.h"
+
 DirectoryData directoryData;
 
 void ReleaseDirectoryData() {
@@ -8,4 +10,5 @@ void ReleaseDirectoryData() {
     file.handle = nullptr;
   }
   directoryData = DirectoryData{};
+  ReleaseStreetListIndexes();
 }

@@ -2,16 +2,43 @@
 
 #include <cstdint>
 
+// Member by member, so that no whole detail is built and copied for each
+// record: the texts and lists keep their room.
 void StreetRecordDetail::Reset() {
-  const std::int32_t keptScore = finalRemainderScore;
-  const std::uint8_t keptDirect = directAddOn;
-  StreetCandidate keptCandidate = std::move(candidate);
-  *this = StreetRecordDetail();
-  candidate = std::move(keptCandidate);
-  candidate.Reset();
-  finalRemainderScore = keptScore;
-  directAddOn = keptDirect;
+  numberedTexts.clear();
+  spareWord = addOn = 0;
+  remainderScore = -1;
+  readingLength = 0;
+  rangeRunCount = unitCount = defaultTaken = defaultFlag = sameAddOnRun = designatorCode = 0;
   topFlags = 0xFF;
+  lowText.clear();
+  highText.clear();
+  spareFlag = 0;
+  remainderText.clear();
+  defaultAddOn = matchStatus = 0;
+  separatorSkipped = directorySeparatorSkipped = 0;
+  loosePass = carriedFlag = noAddOn = designatorAgrees = 0;
+  reading.Reset();
+  addOnValue = secondAddOn = 0;
+  readingPreferred = 0;
+  candidate.Reset();
+  recordFlag = firstByteFlag = readingFlag = 0;
+  addOnLow = addOnHigh = 0;
+  deliveryPoint = roomDeliveryPoint = -1;
+  inputConfirmed = designatorFlag = noRoom = roomKindBits = suffixDone = 0;
+  addOnAlternatives.clear();
+  alternativesStarted = ambiguous = 0;
+  numberText.clear();
+  secondNumberText.clear();
+  hyphenSkipped = choiceFlag = 0;
+  secondWord = -1;
+  unitString.clear();
+  alternateUnit.clear();
+  alternateUnitByte = 0;
+  unitLengthWord = unitEndWord = spanWord = 0;
+  rangeFlag = 0;
+  flagWord = 0;
+  lastFlag = roomStepFlag = 0;
 }
 
 namespace {

@@ -30,7 +30,8 @@ struct DetailMatchFields {
 class StreetRecordDetail {
  public:
   // Back to the state before a record is tested: as constructed, except
-  // topFlags 0xFF, and finalRemainderScore and directAddOn kept.
+  // topFlags 0xFF, finalRemainderScore and directAddOn kept, and the
+  // candidate kept as its own Reset leaves it.
   void Reset();
   // Stores a copy of the reading, then the texts and numbers, with the
   // reading's preference byte and flag.

@@ -27,6 +27,9 @@ class StreetRecordCandidate {
   ~StreetRecordCandidate();
   StreetRecordCandidate(const StreetRecordCandidate&) = default;
   StreetRecordCandidate& operator=(const StreetRecordCandidate&) = default;
+  // Lists of candidates grow, sort and hand candidates on by moving them.
+  StreetRecordCandidate(StreetRecordCandidate&&) noexcept = default;
+  StreetRecordCandidate& operator=(StreetRecordCandidate&&) noexcept = default;
 
   // The grade, keys, numbers, flags and marks cleared; spareIndex -1.
   void ClearFields();

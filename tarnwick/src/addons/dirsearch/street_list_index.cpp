@@ -1,0 +1,145 @@
+#include "addons/dirsearch/street_list_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+namespace dse {
+
+namespace {
+
+constexpr std::size_t kOtherCode = 64;
+
+std::size_t CodeSlot(std::uint8_t code) { return code < kOtherCode ? code : kOtherCode; }
+
+// Appends every place of the sorted run whose last code is in the set.
+void AppendLastCodes(std::span<const IndexedStreetName> names, std::span<const std::uint32_t> run,
+                     std::uint64_t codes, std::vector<std::uint32_t>& out) {
+  const auto lastOf = [&](std::uint32_t place) { return names[place].last; };
+  while (codes != 0) {
+    const auto code = static_cast<std::uint8_t>(std::countr_zero(codes));
+    codes &= codes - 1;
+    const auto from = std::lower_bound(run.begin(), run.end(), code,
+                                       [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
+    for (auto at = from; at != run.end() && lastOf(*at) == code; ++at) out.push_back(*at);
+  }
+}
+
+}  // namespace
+
+StreetListIndex::StreetListIndex(std::span<const std::uint8_t> list, const SharedNameLists* shared) {
+  ReadEntries(list, shared);
+  Group();
+}
+
+// The entries as the full scan reads them: from the end of the character
+// index until a zero byte, the end of the list, an entry cut off by the end
+// or a damaged name.
+void StreetListIndex::ReadEntries(std::span<const std::uint8_t> list, const SharedNameLists* shared) {
+  std::size_t at = kStreetListHeadBytes;
+  for (std::uint32_t number = 0;; ++number) {
+    if (at >= list.size()) break;
+    if (list[at] == 0) {
+      extent_ = at + 1;
+      return;
+    }
+    std::size_t next = at;
+    std::span<const std::uint8_t> names;
+    if (!ReadStreetEntry(list, next, shared, names)) break;
+    if (!AddEntryNames(names, static_cast<std::uint32_t>(at), number)) {
+      damagedEntry_ = number;
+      extent_ = next;
+      return;
+    }
+    at = next;
+  }
+  endedAtListEnd_ = true;
+  extent_ = list.size();
+}
+
+// The entry's names up to its zero byte; false at a damaged name (a length
+// above the longest or one the entry does not hold), after the names
+// before it.
+bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t entryAt,
+                                    std::uint32_t entryNumber) {
+  std::size_t at = 0;
+  for (std::uint16_t number = 0; at < names.size(); ++number) {
+    const std::uint8_t length = names[at];
+    if (length == 0) return true;
+    if (length > kLongestName || names.size() - at - 1 < length) return false;
+    if (at > UINT16_MAX || number == UINT16_MAX) {
+      unheld_ = true;
+      return true;
+    }
+    IndexedStreetName name;
+    name.entryAt = entryAt;
+    name.entryNumber = entryNumber;
+    name.nameAt = static_cast<std::uint16_t>(at);
+    name.nameNumber = number;
+    name.length = length;
+    name.first = names[at + 1];
+    name.last = names[at + length];
+    names_.push_back(name);
+    at += 1 + length;
+  }
+  return true;
+}
+
+void StreetListIndex::Group() {
+  const auto count = static_cast<std::uint32_t>(names_.size());
+  byFirst_.resize(count);
+  byLength_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) byFirst_[i] = byLength_[i] = i;
+  const auto firstOrder = [&](std::uint32_t a, std::uint32_t b) {
+    const IndexedStreetName &x = names_[a], &y = names_[b];
+    if (CodeSlot(x.first) != CodeSlot(y.first)) return CodeSlot(x.first) < CodeSlot(y.first);
+    if (x.length != y.length) return x.length < y.length;
+    return a < b;
+  };
+  const auto lengthOrder = [&](std::uint32_t a, std::uint32_t b) {
+    const IndexedStreetName &x = names_[a], &y = names_[b];
+    if (x.length != y.length) return x.length < y.length;
+    if (x.last != y.last) return x.last < y.last;
+    return a < b;
+  };
+  std::sort(byFirst_.begin(), byFirst_.end(), firstOrder);
+  std::sort(byLength_.begin(), byLength_.end(), lengthOrder);
+  std::array<std::uint32_t, kCodeSlots> perCode{};
+  std::array<std::uint32_t, kLongestName + 1> perLength{};
+  for (const IndexedStreetName& name : names_) {
+    ++perCode[CodeSlot(name.first)];
+    ++perLength[name.length];
+  }
+  for (std::size_t c = 0; c < kCodeSlots; ++c) firstStarts_[c + 1] = firstStarts_[c] + perCode[c];
+  for (std::size_t l = 0; l <= kLongestName; ++l) lengthStarts_[l + 1] = lengthStarts_[l] + perLength[l];
+}
+
+bool StreetListIndex::Covers(std::span<const std::uint8_t> list) const {
+  if (unheld_) return false;
+  return endedAtListEnd_ ? list.size() == extent_ : list.size() >= extent_;
+}
+
+void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
+                                        std::vector<std::uint32_t>& out) const {
+  out.clear();
+  const std::int32_t longest = std::min<std::int32_t>(keySpans + 2, kLongestName);
+  if (longest <= 0) return;
+  const std::span<const std::uint32_t> byFirst(byFirst_), byLength(byLength_);
+  for (std::uint64_t codes = exit.FirstCodes(); codes != 0; codes &= codes - 1) {
+    const auto code = static_cast<std::size_t>(std::countr_zero(codes));
+    for (std::uint32_t i = firstStarts_[code]; i < firstStarts_[code + 1]; ++i) {
+      if (names_[byFirst[i]].length > longest) break;
+      out.push_back(byFirst[i]);
+    }
+  }
+  for (std::int32_t length = 1; length <= longest; ++length) {
+    const std::uint64_t codes = exit.LastCodesFor(length);
+    const auto l = static_cast<std::size_t>(length);
+    if (codes == 0 || lengthStarts_[l] == lengthStarts_[l + 1]) continue;
+    AppendLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, out);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace dse

@@ -1,0 +1,69 @@
+#pragma once
+// An index over one street-name list (name_lists.h): every name a full scan
+// of the list reads, in the scan's order, with what the search's early exit
+// reads of it (its length, first and last code), grouped by first code and
+// length and by length and last code, so that a search visits only the
+// names that can pass the early exit. Built once per list; read-only
+// afterwards, so any number of searches may share it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "addons/dirsearch/name_lists.h"
+#include "addons/dirsearch/search_key.h"
+
+namespace dse {
+
+// One name of the list: where its entry and its length byte lie, the
+// places of both, and the codes the early exit tests.
+struct IndexedStreetName {
+  std::uint32_t entryAt = 0;      // the entry's head byte, from the list's first byte
+  std::uint32_t entryNumber = 0;  // the entry's place in the list
+  std::uint16_t nameAt = 0;       // the length byte, from the entry's first name byte
+  std::uint16_t nameNumber = 0;   // the name's place in its entry
+  std::uint8_t length = 0;
+  std::uint8_t first = 0;
+  std::uint8_t last = 0;
+};
+
+class StreetListIndex {
+ public:
+  // The index of the list from its first byte; the common street names its
+  // entries refer to come from shared (none without it).
+  StreetListIndex(std::span<const std::uint8_t> list, const SharedNameLists* shared);
+
+  // Whether a scan of the list reads what the index was built from: the
+  // same bytes up to where the scan ended, and the same end when it ended
+  // at the end of the bytes it was given.
+  bool Covers(std::span<const std::uint8_t> list) const;
+  // The names that may pass the early exit for a key of keySpans spans (a
+  // name longer by more than two is never compared), each once and in the
+  // scan's order, as places in Names().
+  void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
+                         std::vector<std::uint32_t>& out) const;
+  std::span<const IndexedStreetName> Names() const { return names_; }
+  // The entry in which the scan found a damaged name and ended (its names
+  // before the damage were compared, the entry is not offered); -1 for none.
+  std::int64_t DamagedEntry() const { return damagedEntry_; }
+
+ private:
+  static constexpr std::size_t kCodeSlots = 65;  // codes 0-63 and one for any other byte
+  void ReadEntries(std::span<const std::uint8_t> list, const SharedNameLists* shared);
+  bool AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t entryAt, std::uint32_t entryNumber);
+  void Group();
+
+  std::vector<IndexedStreetName> names_;
+  std::vector<std::uint32_t> byFirst_;  // by first code, then length, then place
+  std::array<std::uint32_t, kCodeSlots + 1> firstStarts_{};
+  std::vector<std::uint32_t> byLength_;  // by length, then last code, then place
+  std::array<std::uint32_t, kLongestName + 2> lengthStarts_{};
+  std::size_t extent_ = 0;
+  bool endedAtListEnd_ = false;
+  bool unheld_ = false;  // an entry too large for the places kept: the index covers no list
+  std::int64_t damagedEntry_ = -1;
+};
+
+}  // namespace dse

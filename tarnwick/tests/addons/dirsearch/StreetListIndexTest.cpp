@@ -1,0 +1,251 @@
+// The street-list search through a list's index against the scan of every
+// name, which stays the reference: written lists with common street names
+// and damage, and every street list of an opened generated sample, asked
+// with keys made from every name of the lists and from every inquiry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "addons/dirsearch/directory_search.h"
+#include "addons/dirsearch/street_list_index.h"
+#include "database/access/directory_search_step.h"
+#include "database/access/street_data_records.h"
+#include "directory_search_fixture.h"
+#include "opened_sample_directory.h"
+#include "directory_fixture.h"
+#include "addon_fixture.h"
+#include "testing/sample_tarnwick.h"
+#include "testing/tarnwick_name_lists.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kOpensGroup = 0x40;
+constexpr std::uint8_t kClosesGroup = 0x80;
+
+// What a search kept, candidate by candidate.
+std::string Kept(const DirectorySearchResultList& results) {
+  std::string text = std::to_string(results.count) + ":";
+  for (std::int32_t i = 0; i < results.count; ++i) {
+    const DirectorySearchCandidate& c = results.candidates[static_cast<std::size_t>(i)];
+    text += " [" + std::to_string(c.groupNumber) + "/" + std::to_string(c.nameNumber) + " exact " +
+            std::to_string(c.exact) + " offset " + std::to_string(c.nameOffset) + " count " +
+            std::to_string(c.nameCount) + " name " +
+            std::to_string(reinterpret_cast<std::uintptr_t>(c.namePointer)) + " entry " +
+            std::to_string(reinterpret_cast<std::uintptr_t>(c.entryPointer)) + " scores";
+    for (const std::uint8_t b : c.scores) text += " " + std::to_string(b);
+    text += "]";
+  }
+  return text;
+}
+
+// One street-list search of the key over the list, as the engine's step
+// asks it, through the index when given.
+std::string Search(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list,
+                   const dse::SharedNameLists* shared, std::int32_t comparator, std::int32_t maximum,
+                   const dse::StreetListIndex* index) {
+  DirectorySearch search(nullptr, 1, comparator);
+  search.SetSharedNames(shared);
+  dse::DirectorySearchControl control;
+  const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
+  if (spans <= 0) return "no key";
+  control.SetFirstSpan(0);
+  control.SetEndSpan(spans);
+  control.SetDirectory(list);
+  control.SetKind(110);
+  const dse::DirectorySearchEarlyExit exit(control);
+  DirectorySearchResultList results(32);
+  const std::int32_t answer = search.SearchDirectory(control, results, maximum, &exit, true, false, false, true, index);
+  std::vector<DirectorySearchCandidate*> order;
+  DirectorySearch::SortCandidates(order, results);
+  return std::to_string(answer) + " " + Kept(results);
+}
+
+// Keys near a name's codes: the name, without its first or last code, two
+// codes swapped, another first code, a word after it, and its first code
+// among alternatives.
+std::vector<Bytes> KeysNear(const Bytes& name) {
+  std::vector<Bytes> keys = {name};
+  if (name.size() > 1) {
+    keys.emplace_back(name.begin() + 1, name.end());
+    keys.emplace_back(name.begin(), name.end() - 1);
+    Bytes swapped = name;
+    std::swap(swapped[0], swapped[1]);
+    keys.push_back(swapped);
+  }
+  Bytes other = name;
+  other[0] = static_cast<std::uint8_t>(other[0] == 5 ? 6 : 5);
+  keys.push_back(other);
+  Bytes longer = name;
+  for (const char c : std::string(" ST")) longer.push_back(testkit::TarnwickCode(c));
+  keys.push_back(longer);
+  Bytes group = {static_cast<std::uint8_t>(name[0] | kOpensGroup), 9, static_cast<std::uint8_t>(20 | kClosesGroup)};
+  group.insert(group.end(), name.begin() + 1, name.end());
+  keys.push_back(group);
+  return keys;
+}
+
+// Every name of the list's entries as the index read them.
+std::vector<Bytes> ListNames(std::span<const std::uint8_t> list, const dse::SharedNameLists* shared) {
+  std::vector<Bytes> names;
+  std::size_t at = dse::kStreetListHeadBytes;
+  while (at < list.size() && list[at] != 0) {
+    std::span<const std::uint8_t> entry;
+    if (!dse::ReadStreetEntry(list, at, shared, entry)) break;
+    for (std::size_t i = 0; i < entry.size() && entry[i] != 0 && entry[i] <= dse::kLongestName;) {
+      if (entry.size() - i - 1 < entry[i]) break;
+      names.emplace_back(entry.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                         entry.begin() + static_cast<std::ptrdiff_t>(i) + 1 + entry[i]);
+      i += 1 + entry[i];
+    }
+  }
+  return names;
+}
+
+// Asks every key of both comparators and two maximums through the index
+// and by the scan of every name; the number of keys asked.
+int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::SharedNameLists* shared,
+                           const std::vector<Bytes>& keys, const std::string& where) {
+  const dse::StreetListIndex index(list, shared);
+  EXPECT_TRUE(index.Covers(list)) << where;
+  int asked = 0;
+  for (const Bytes& key : keys) {
+    for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
+      for (const std::int32_t maximum : {2, 32}) {
+        EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index),
+                  Search(key, list, shared, comparator, maximum, nullptr))
+            << where << " key of " << key.size() << " codes, comparator " << comparator << ", maximum " << maximum;
+        ++asked;
+      }
+    }
+  }
+  return asked;
+}
+
+std::vector<Bytes> KeysOfNames(const std::vector<Bytes>& names) {
+  std::vector<Bytes> keys;
+  for (const Bytes& name : names) {
+    for (Bytes& key : KeysNear(name)) keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+// The codes of the text's letters, digits and blanks, as capitals.
+Bytes CodesOf(const std::string& text) {
+  Bytes codes;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || c == ' ') codes.push_back(testkit::TarnwickCode(static_cast<char>(std::toupper(u))));
+  }
+  return codes;
+}
+
+TEST(StreetListIndexTest, AnIndexedSearchKeepsWhatTheScanOfEveryNameKeeps) {
+  const Bytes common = testkit::TarnwickCommonStreetGroup({"MLE", "NIAM", "KAO"});
+  dse::SharedNameLists shared;
+  shared.commonStreet = [&](std::uint32_t n) { return n == 2 ? std::span<const std::uint8_t>(common) : std::span<const std::uint8_t>{}; };
+  const std::vector<testkit::TarnwickStreetGroup> groups = {
+      {{"NIAM"}},
+      {{"KAO", "NIAM", "ENIP"}},
+      {{}, std::uint16_t{2}},
+      {{"TS NIAM", "NIAMX", "MIAN"}, {}, true},
+      {{"DR HTRON", "HTRON"}},
+      {{"NIAM"}, {}, false, true},
+      {{}, std::uint16_t{7}},
+      {{"ELPAM", "ELPPAM", "SNIAM"}}};
+  const Bytes list = testkit::TarnwickStreetNameList(groups);
+  std::vector<Bytes> keys = KeysOfNames(ListNames(list, &shared));
+  for (const char* text : {"MAIN", "MAIN ST", "NORTH", "ST MAIN", "MAPLE", "M", "XYZ", "MAIN ST NORTH WEST"}) {
+    Bytes codes = CodesOf(text);
+    std::reverse(codes.begin(), codes.end());
+    keys.push_back(codes);
+    keys.push_back(CodesOf(text));
+  }
+  EXPECT_GT(ExpectIndexedAsScanned(list, &shared, keys, "whole list"), 0);
+}
+
+TEST(StreetListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
+  const std::vector<testkit::TarnwickStreetGroup> groups = {
+      {{"NIAM"}}, {{"NIAM", "MLE"}}, {{"TS NIAM"}, {}, true}, {{"NIAM", "KAO"}}};
+  const Bytes whole = testkit::TarnwickStreetNameList(groups);
+  const std::vector<Bytes> keys = KeysOfNames(ListNames(whole, nullptr));
+  for (std::size_t cut = dse::kStreetListHeadBytes + 1; cut <= whole.size(); ++cut) {
+    // A copy of exactly the cut length, so that any read past it is seen.
+    const Bytes list(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    ExpectIndexedAsScanned(list, nullptr, keys, "cut at " + std::to_string(cut));
+  }
+  // A name longer than any name, and one its entry does not hold, end the
+  // scan inside the entry.
+  for (const std::uint8_t damage : {std::uint8_t{40}, std::uint8_t{9}}) {
+    Bytes list = whole;
+    const std::size_t secondEntry = dse::kStreetListHeadBytes + 1 + 4 + 1;
+    list[secondEntry + 1 + 5] = damage;
+    ExpectIndexedAsScanned(list, nullptr, keys, "damage " + std::to_string(damage));
+  }
+}
+
+TEST(StreetListIndexTest, AnIndexDoesNotCoverAListWhoseScanWouldEndElsewhere) {
+  const Bytes open = testkit::TarnwickStreetNameList({{{"NIAM"}}, {{"MLE"}}});
+  Bytes closed = open;
+  closed.push_back(0);
+  Bytes closedLonger = closed;
+  closedLonger.push_back(7);
+  Bytes openLonger = open;
+  openLonger.push_back(1);
+  openLonger.push_back(20);
+  const dse::StreetListIndex ofClosed(closed, nullptr);
+  const dse::StreetListIndex ofOpen(open, nullptr);
+  // A scan that ended at the zero byte reads the same from any list that
+  // holds it; one that ended at the list's end reads further in a longer one.
+  EXPECT_TRUE(ofClosed.Covers(closed));
+  EXPECT_TRUE(ofClosed.Covers(closedLonger));
+  EXPECT_FALSE(ofClosed.Covers(open));
+  EXPECT_TRUE(ofOpen.Covers(open));
+  EXPECT_FALSE(ofOpen.Covers(openLonger));
+  EXPECT_EQ(ofOpen.Names().size(), 2u);
+}
+
+// The sample's own street lists, in the sections the reader hands out and
+// read whole.
+TEST(StreetListIndexSampleTest, EveryStreetListOfTheSampleSearchesEveryKeyAsTheScan) {
+  tarnwicktest::DirectoryScope scope;
+  tarnwicktest::AddOnStateGuard addOns;
+  const testkit::TarnwickSample sample =
+      testkit::WriteTarnwickSample(scope.Work(), "data", testkit::SampleDescriptionFor(7, 3000, 150));
+  std::vector<Bytes> inquiryKeys;
+  for (const testkit::SampleInquiry& q : sample.inquiries) {
+    const std::string line = q.line1.substr(q.line1.find(' ') + 1);
+    for (std::size_t end = line.size(); end != std::string::npos && end > 0; end = line.rfind(' ', end - 1)) {
+      Bytes codes = CodesOf(line.substr(0, end));
+      inquiryKeys.push_back(codes);
+      std::reverse(codes.begin(), codes.end());
+      inquiryKeys.push_back(codes);
+    }
+  }
+  for (const bool memoryMode : {false, true}) {
+    const tarnwicktest::OpenedSampleDirectory directory(sample, false, memoryMode);
+    ASSERT_TRUE(directory.IsOpen());
+    const dse::SharedNameLists shared = DirectorySharedNameLists();
+    StreetDataRecords records;
+    int lists = 0, asked = 0;
+    for (std::int32_t zip = 1; zip <= 99999; ++zip) {
+      const std::span<const std::uint8_t> list = records.ZipStreetNameList(zip, false);
+      if (list.size() <= dse::kStreetListHeadBytes) continue;
+      std::vector<Bytes> keys = KeysOfNames(ListNames(list, &shared));
+      keys.insert(keys.end(), inquiryKeys.begin(), inquiryKeys.end());
+      asked += ExpectIndexedAsScanned(list, &shared, keys, "ZIP " + std::to_string(zip));
+      ++lists;
+      records.ReleaseStreetSections();
+    }
+    EXPECT_GE(lists, 12) << memoryMode;
+    EXPECT_GT(asked, 1000) << memoryMode;
+  }
+}
+
+}  // namespace
