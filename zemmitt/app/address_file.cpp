@@ -1,6 +1,7 @@
 #include "app/address_file.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "app/errors.h"
@@ -34,6 +35,11 @@ struct AddressFileReader {
   // kind of a later record behind: the next step forward reads its position
   // again first.
   bool restored_from_ring = false;
+  // The last block whose records were found to end with the key the index
+  // lists for it (-1 none), and whether a damaged block was read since the
+  // mark was last taken.
+  std::int32_t checked_block = -1;
+  bool damage_seen = false;
 };
 
 AddressFileReader g_addressReader;
@@ -55,6 +61,46 @@ void FailAddressBlock(ADDRESS_DECODER& d) {
   d.record.block = -1;
 }
 
+constexpr std::uint8_t kFirstNonHeadByte = 64;
+
+// The search key of the block's last record, decoded from its start; false
+// when a record of the block cannot be decoded or it holds none.
+bool LastSearchKeyOfBlock(std::int32_t n, std::uint8_t (&key)[ADDRESS_SEARCH_KEY_SIZE]) {
+  ADDRESS_DECODER& d = address_decoder();
+  reset_address_block(n);
+  if (d.block[0] >= kFirstNonHeadByte) return false;
+  do {
+    if (decode_address_record() != 0) return false;
+  } while (d.block[d.cursor] < kFirstNonHeadByte);
+  if (expand_address_record() != 0) return false;
+  std::memcpy(key, d.record.key, ADDRESS_RECORD_KEY_SIZE);
+  std::memcpy(key + ADDRESS_RECORD_KEY_SIZE, d.record.number_key, NUMBER_KEY_SIZE);
+  return true;
+}
+
+// The index lists every block under the search key of its last record: a
+// block that decodes to another last key, or does not decode, is damaged.
+// Checked when a block is first loaded, so the open reads no block; the
+// decoding restarts at the block's start afterwards.
+bool BlockAgreesWithIndex(std::int32_t n) {
+  AddressFileReader& reader = g_addressReader;
+  if (n == reader.checked_block) return true;
+  std::uint8_t key[ADDRESS_SEARCH_KEY_SIZE];
+  if (LastSearchKeyOfBlock(n, key) &&
+      table_key_lists_offset(reader.table, key, sizeof key, n * kBlockBytes) != 0) {
+    reader.checked_block = n;
+    return true;
+  }
+  reader.damage_seen = true;
+  char text[96];
+  std::snprintf(text, sizeof text, "zadrfle.dat block %d does not end with the key its index lists",
+                static_cast<int>(n));
+  set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, text);
+  set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ADDRESS_FILE, 0);
+  FailAddressBlock(address_decoder());
+  return false;
+}
+
 // Reads block n into the decoder's buffer; a short last block ends its chain
 // where the file ends.
 bool LoadAddressBlock(std::int32_t n) {
@@ -68,7 +114,7 @@ bool LoadAddressBlock(std::int32_t n) {
     return false;
   }
   std::memset(d.block + count, 0xFF, ADDRESS_BLOCK_SIZE - count);
-  return true;
+  return BlockAgreesWithIndex(n);
 }
 
 // Finishes a record found at the current offset: its position, then its
@@ -142,6 +188,7 @@ int SearchAddressKey(const std::uint8_t* key) {
     return 1;
   }
   std::memset(d.block + length, 0xFF, ADDRESS_BLOCK_SIZE - static_cast<std::size_t>(length));
+  if (!BlockAgreesWithIndex(offset / kBlockBytes)) return 1;
   reset_address_block(offset / kBlockBytes);
   int comparison = 0;
   for (;;) {
@@ -246,6 +293,7 @@ int OpenAddressFile() {
     return 1;
   }
   // The block in the buffer may belong to the files of an earlier opening.
+  g_addressReader.checked_block = -1;
   address_decoder().loaded_block = -1;
   address_decoder().block[ADDRESS_BLOCK_SIZE] = 0xFF;
   return 0;
@@ -258,6 +306,12 @@ int CloseAddressFile() {
 }
 
 }  // namespace
+
+bool address_file_take_damage() {
+  const bool seen = g_addressReader.damage_seen;
+  g_addressReader.damage_seen = false;
+  return seen;
+}
 
 int address_file_op(int letter, const void* key, void* out) {
   switch (static_cast<char>(letter & 0xFF)) {

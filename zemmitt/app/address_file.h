@@ -32,4 +32,9 @@ extern int address_cache_bypass;
 // 0 on success, 1 on failure.
 int address_file_op(int letter, const void* key, void* out);
 
+// Whether a block read since the last call was damaged (its records do not
+// end with the key the index lists for it, or do not decode); the failed
+// read was reported in the error record. Clears the mark.
+bool address_file_take_damage();
+
 }  // namespace zemmitt

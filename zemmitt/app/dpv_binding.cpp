@@ -493,9 +493,7 @@ int dpv_open_tables(DPV_BINDING* b, int table, const char* path) {
     const bool extended = t == 1 || t == 3 || t == 6 || (t >= 8 && t <= 13) || t == 15;
     if (extended && b->tables[t].available != 0) b->state_flags |= kDpvExtendedTables;
   }
-  if (b->tables[0].available != 0 && b->tables[2].available != 0 && b->tables[17].available != 0) {
-    b->state_flags |= kDpvRequiredTables;
-  }
+  if (dpv_missing_required_table(b) < 0) b->state_flags |= kDpvRequiredTables;
   if (dbind::is_table(table)) return b->tables[table].available != 0 ? 1 : 0;
   return (b->state_flags & kDpvRequiredTables) != 0 ? 1 : 0;
 }
@@ -505,6 +503,14 @@ int dpv_refused_table(DPV_BINDING* b) {
   for (int t = 0; t < kDpvTableCount; ++t) {
     const auto options = static_cast<std::uint32_t>(dbind::call(b, kDpvOptions, t));
     if ((options & kTablePathExists) != 0 && dbind::call(b, kDpvIsOpen, t) == 0) return t;
+  }
+  return -1;
+}
+
+int dpv_missing_required_table(DPV_BINDING* b) {
+  b = dbind::or_default(b);
+  for (const int t : kDpvRequiredTableNumbers) {
+    if (b->tables[t].available == 0) return t;
   }
   return -1;
 }

@@ -13,6 +13,9 @@
 namespace zemmitt {
 
 inline constexpr int kDpvTableCount = 26;
+// The tables without which DPV does not open ("dphe.hsa", "dphe.hsc" and
+// "lcd").
+inline constexpr int kDpvRequiredTableNumbers[] = {0, 2, 17};
 
 struct DPV_TABLE_ENTRY {
   std::int32_t available;  // the engine's open answer for the table
@@ -110,6 +113,8 @@ int dpv_tables_present(DPV_BINDING* b);
 // missing is not counted: the tables beside the required ones are
 // optional.
 int dpv_refused_table(DPV_BINDING* b);
+// The first of the required tables that did not open, or -1.
+int dpv_missing_required_table(DPV_BINDING* b);
 // The path of a table's file ("" when none is set).
 const char* dpv_table_path(DPV_BINDING* b, int table);
 std::int32_t dpv_error_code(DPV_BINDING* b);

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/abs_binding.h"
 #include "app/config.h"
 #include "app/ddpv_binding.h"
 #include "app/dpv_binding.h"
+#include "app/dpv_engine.h"
 #include "app/engine_dispatch.h"
 #include "app/engine_state.h"
 #include "app/errors.h"
@@ -16,6 +18,7 @@
 #include "app/geoloc_binding.h"
 #include "app/lacslink_engine.h"
 #include "app/slnk_binding.h"
+#include "app/utilities/table_path.h"
 
 namespace zemmitt {
 
@@ -43,6 +46,17 @@ int DpvStepFails(const char* text) {
   return 4;
 }
 
+// Why the DPV tables in folder did not open: the first required table that
+// is not there, by its path.
+std::string MissingDpvTableText(const char* folder) {
+  const int missing = dpv_missing_required_table(nullptr);
+  const char* name = missing >= 0 ? dpv_slot_file_name(missing) : nullptr;
+  if (name == nullptr) return "DPV could not be opened";
+  std::string path = folder;
+  append_file_name(path, name);
+  return path + " is missing: DPV could not be opened";
+}
+
 // The DPV tables, when DPVFLAG is "Y": opened from DPVPATH, their dates
 // checked against the city-state file's, the required tables present.
 int RunDpvStep() {
@@ -58,7 +72,7 @@ int RunDpvStep() {
     std::snprintf(text, sizeof text, "%s could not be opened: %s", dpv_table_path(nullptr, refused), why);
     return DpvStepFails(text);
   }
-  if (opened == 0) return DpvStepFails("DPV could not be opened");
+  if (opened == 0) return DpvStepFails(MissingDpvTableText(path).c_str());
   if (dpv_check_dates(nullptr, engine_state().file_date) == 0) return DpvStepFails(dpv_error_message(nullptr));
   if (dpv_tables_present(nullptr) == 0) return DpvStepFails(dpv_error_message(nullptr));
   return 0;

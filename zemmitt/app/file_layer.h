@@ -151,6 +151,11 @@ std::int32_t table_record_offset(const LOGICAL_FILE* table);
 // the row holds no open indexed file.
 std::int32_t table_data_size(const LOGICAL_FILE* table);
 void table_set_cache_bypass(LOGICAL_FILE* table, bool bypass);
+// Whether one of the index's entries with exactly this key (key_size bytes,
+// the index's key length) points at offset: 1 yes, 0 no (also for a row
+// without an indexed file). Moves the index's current entry, not the record
+// offset.
+int table_key_lists_offset(LOGICAL_FILE* table, const std::uint8_t* key, std::size_t key_size, std::int32_t offset);
 
 // Binary search of count entries (entry_size bytes apart) for key over
 // key_length bytes: *out is the first entry not below the key (possibly one

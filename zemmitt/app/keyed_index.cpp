@@ -348,6 +348,10 @@ void RecordRefusedOpen(const LOGICAL_FILE* table, const IndexOpenFailure& f) {
   set_last_error(f.cls == DIAG_CLASS_MEMORY ? Z4ERR_MEMORY : Z4ERR_READ, FILE_AMS_DATABASE, text);
 }
 
+bool LeafEntryHasKey(const INDEX_STATE* s, const std::uint8_t* key) {
+  return CompareIndexKeys(EntryAt(s, s->leaf, s->leaf.entry), key, s->layout.key_length) == 0;
+}
+
 }  // namespace
 
 int search_sorted_entries(const std::uint8_t* key, const std::uint8_t* first, const std::uint8_t** out, int count,
@@ -425,6 +429,29 @@ int read_table_by_key(LOGICAL_FILE* table, void* record, std::size_t record_size
   if (request == KEY_FIRST && key != nullptr) std::memset(key, 0, key_size);
   if (rc != 0) return rc;
   return ReadCurrentRecord(s, record, record_size, length);
+}
+
+int table_key_lists_offset(LOGICAL_FILE* table, const std::uint8_t* key, std::size_t key_size, std::int32_t offset) {
+  if (table == nullptr || table->index_state == nullptr || key == nullptr) return 0;
+  INDEX_STATE* s = table->index_state;
+  if (key_size != static_cast<std::size_t>(s->layout.key_length)) return 0;
+  std::uint8_t search[INDEX_KEY_MAX] = {};
+  std::memcpy(search, key, key_size);
+  // Several entries may carry one key (its records span blocks): the
+  // search finds the first, the walk goes on while the key stays.
+  const std::int32_t reached = s->record_offset;
+  int listed = 0;
+  if (KeyedSearch(s, search, true) == 0) {
+    for (;;) {
+      if (PointerOf(s, s->leaf, s->leaf.entry) == offset) {
+        listed = 1;
+        break;
+      }
+      if (StepLeafEntry(s, true) != 0 || !LeafEntryHasKey(s, search)) break;
+    }
+  }
+  s->record_offset = reached;
+  return listed;
 }
 
 }  // namespace zemmitt

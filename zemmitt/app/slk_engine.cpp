@@ -374,6 +374,12 @@ std::intptr_t slk_dispatch(slk_engine* engine, void* handle, std::int32_t op, st
 
 }  // namespace
 
+const char* slk_module_file_name(int module) {
+  if (module == kSlkLcdModule) return kSlkLcdFileName;
+  if (module < 0 || module >= kSlkModuleCount) return nullptr;
+  return slk_member_file_name(kSlkMemberOf[module]);
+}
+
 std::intptr_t slk_interface(void* handle, std::int32_t op, std::intptr_t a1, std::intptr_t a2) {
   try {
     if (op == kSlkCreate) return reinterpret_cast<std::intptr_t>(slk_new_engine());

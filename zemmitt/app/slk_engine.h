@@ -125,6 +125,9 @@ void slk_set_zip(slk_engine* engine, const char* text);
 int slk_query(slk_engine* engine);
 bool slk_found(const slk_engine* engine);
 
+// The name of a module's file, or null for a number that is no module.
+const char* slk_module_file_name(int module);
+
 // The entry. Numbers outside 0-22 answer 0; texts returned by pointer
 // belong to the engine.
 std::intptr_t slk_interface(void* handle, std::int32_t op, std::intptr_t a1, std::intptr_t a2);

@@ -51,14 +51,18 @@ void slnk_fold_date(SLNK_BINDING* b, int i) {
   }
 }
 
-// What the open step reports: the first file that is there but did not
-// open, with the engine's reason, else the binding's message (a file that
-// is missing has no path).
-std::string slnk_refusal_text(SLNK_BINDING* b) {
+// What the open step of the files in directory reports: the first file
+// that did not open, with the engine's reason when it is there and the
+// binding's message when it is missing (the engine keeps no path for it).
+std::string slnk_refusal_text(SLNK_BINDING* b, const char* directory) {
   for (std::intptr_t file = 0; file < kSlkModuleCount; ++file) {
     if (slnk_file_open(b, file)) continue;
     const char* path = slnk_get_path(b, file);
-    if (path[0] == '\0' || !is_readable_file(path)) break;
+    if (path[0] == '\0' || !is_readable_file(path)) {
+      std::string missing = directory;
+      append_file_name(missing, slk_module_file_name(static_cast<int>(file)));
+      return missing + " is missing: " + slnk_error_message(b);
+    }
     const char* why = slnk_text_of(b, kSlkStatusText, 0);
     return std::string(path) + " could not be opened: " + why;
   }
@@ -203,7 +207,7 @@ int slnk_open_step(SLNK_BINDING* b) {
   slnk_set_path(b, kSlkAllModules, directory);
   slnk_open_tables(b, kSlkAllModules);
   if (!slnk_has_error(b)) return 0;
-  set_last_error(Z4ERR_SUITELINK, FILE_SUITELINK, slnk_refusal_text(b).c_str());
+  set_last_error(Z4ERR_SUITELINK, FILE_SUITELINK, slnk_refusal_text(b, directory).c_str());
   return 1;
 }
 

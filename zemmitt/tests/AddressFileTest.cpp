@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -430,6 +432,53 @@ TEST_F(AddressFileTest, OpeningAgainReadsTheFilesAnew) {
   ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
   ASSERT_EQ(address_file_op('E', &start, &r), 0);
   EXPECT_STREQ(r.str_name, "OTHER");
+}
+
+// The index lists each block under its last record's key. Blocks 1 and 2
+// trade places, or block 1 ends early: the records still decode, but a block that does not end with its listed key is refused where it is
+// read (by position and by key), and the damage is reported; whole blocks
+// read as before.
+TEST_F(AddressFileTest, ABlockThatDoesNotEndWithItsIndexKeyIsReportedDamaged) {
+  const std::vector<AmsAddressRecord> records = SampleRecords(24);
+  const testkit::AmsAddressFileStats stats = Write(records);
+  ASSERT_GT(stats.blocks, 3);
+  const std::string data = dir_.Join("a1/zadrfle.dat");
+  const std::vector<std::uint8_t> whole = testkit::ReadFileBytes(data);
+  const std::size_t secondRecordOfBlock1 = static_cast<std::size_t>(stats.firstRecordOfBlock[1]) + 1;
+  ASSERT_LT(secondRecordOfBlock1, static_cast<std::size_t>(stats.firstRecordOfBlock[2]));
+  std::vector<std::uint8_t> swapped = whole;
+  std::swap_ranges(swapped.begin() + 2048, swapped.begin() + 4096, swapped.begin() + 4096);
+  // Block 1 loses its second half: its chain ends at an earlier record.
+  std::vector<std::uint8_t> cut = whole;
+  ASSERT_NE(cut[2048 + 1024], 0xFF);
+  std::fill(cut.begin() + 2048 + 1024, cut.begin() + 4096, 0xFF);
+  for (const auto* damaged : {&swapped, &cut}) {
+    SCOPED_TRACE(damaged == &swapped ? "blocks traded" : "block cut");
+    dir_.WriteFile("a1/zadrfle.dat", *damaged);
+    clear_last_error();
+    address_file_take_damage();
+    ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+    ADDR_DETAIL r{};
+    const ADDRESS_POSITION block0{0, 0};
+    const ADDRESS_POSITION block1{1, 0};
+    EXPECT_EQ(address_file_op('E', &block0, &r), 0);
+    EXPECT_FALSE(address_file_take_damage());
+    EXPECT_EQ(address_file_op('E', &block1, &r), 1);
+    EXPECT_TRUE(address_file_take_damage());
+    EXPECT_EQ(last_error_record().iErrorCode, Z4ERR_READ);
+    EXPECT_EQ(last_error_record().iFileCode, FILE_ZADRFLE_DAT);
+    EXPECT_STREQ(last_error_record().strDiagnostics, "zadrfle.dat block 1 does not end with the key its index lists");
+    // Asked again, the block is checked again.
+    const std::array<std::uint8_t, 12> key = testkit::AmsAddressSearchKey(records[secondRecordOfBlock1]);
+    EXPECT_EQ(address_file_op('G', key.data(), &r), 1);
+    EXPECT_TRUE(address_file_take_damage());
+    EXPECT_FALSE(address_file_take_damage());
+    ASSERT_EQ(address_file_op('C', nullptr, nullptr), 0);
+  }
+  dir_.WriteFile("a1/zadrfle.dat", whole);
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  EXPECT_EQ(Walk().size(), records.size());
+  EXPECT_FALSE(address_file_take_damage());
 }
 
 TEST_F(AddressFileTest, TheCompatibilityStampIsChecked) {

@@ -44,7 +44,9 @@ struct DamageHost {
   const char* (*dpvFootnotes)();
 };
 
-// What one inquiry answers: the block's result fields, the SuiteLink
+constexpr int kInquiryFailed = 1;
+
+// What one inquiry answers: the error texts when it failed; else the block's result fields, the SuiteLink
 // footnote after z4SLNKQuery, the DPV code and footnotes.
 std::string DamagedSetAnswer(const DamageHost& host, ZIP4_PARM* parm, const std::string& inquiry) {
   std::vector<std::string> fields;
@@ -59,7 +61,14 @@ std::string DamagedSetAnswer(const DamageHost& host, ZIP4_PARM* parm, const std:
   inquirytest::SetField(parm->izipc, sizeof parm->izipc, fields[4].c_str());
   inquirytest::SetField(parm->iprurb, sizeof parm->iprurb, fields[5].c_str());
   std::ostringstream out;
-  out << host.inquire(parm) << '|' << int{parm->retcc} << '|' << parm->respn << '|' << parm->dadl1 << '|'
+  const int answer = host.inquire(parm);
+  if (answer == kInquiryFailed) {
+    Z4_ERROR error;
+    std::memset(&error, 0, sizeof error);
+    host.error(&error);
+    return std::string("failed: ") + error.strErrorMessage + " " + error.strDiagnostics;
+  }
+  out << answer << '|' << int{parm->retcc} << '|' << parm->respn << '|' << parm->dadl1 << '|'
       << parm->dadl2 << '|' << parm->dlast << '|' << parm->zipc << '-' << parm->addon << '|' << parm->dpbc << '|'
       << parm->cris << '|' << std::string(parm->elot_num, strnlen(parm->elot_num, sizeof parm->elot_num)) << '|'
       << parm->elot_code << '|' << parm->llk_ind << '|' << std::string(parm->llk_rc, strnlen(parm->llk_rc, 3)) << '|'
@@ -139,22 +148,26 @@ class DamagedFile {
 
 // The expected result of one damage: 0 and the whole set's answers, or the
 // open's answer and a text that the error message and diagnostics hold.
+// An open of 0 with a text: each inquiry answers as with the whole set or
+// fails with that text, and at least one fails (a damage found where it is
+// read, not at the open).
 struct Expect {
   int open;
   const char* names;
 };
 constexpr Expect kWhole{0, nullptr};
-// A byte changed inside the address records or the eLOT route data: these
-// files carry no check over their records, so the change can reach an
-// answer. Not run.
+// A byte changed inside the eLOT route data: the file carries no check over
+// its records, so the change can reach an answer. Not run.
 constexpr Expect kNoCheckCovers{-1, nullptr};
+// A changed byte inside an address block: the block's records no longer end
+// with the key the index lists for it, which the inquiries that read it say.
+constexpr Expect kDamagedBlockFails{0, "Read Failure: [ZADRFLE.DAT] zadrfle.dat block "};
 
 struct DamageRow {
   const char* file;  // under the sample's data folder
   Expect missing, empty, cut, headerByte, recordByte;
 };
 
-constexpr Expect kNoSuiteLinkFile{13, "Missing data table(s)"};
 
 // The five damages of the files the open reads (of the six LACSLink hash
 // tables the first and the last; the LACSLink side files carry nothing to
@@ -167,7 +180,7 @@ const DamageRow kDamageRows[] = {
      {1, "Read Failure: [ZADRFLE.DAT] zadrfle.dat ends before the last record its index lists"},
      {1, "Read Failure: [ZADRFLE.DAT] zadrfle.dat ends before the last record its index lists"},
      kWhole,
-     kNoCheckCovers},
+     kDamagedBlockFails},
     {"addrndx/zadrfle.ndx",
      {1, "Open Failure: [ZADRFLE.NDX]"},
      {1, "Read Failure: [ZADRFLE.NDX] zadrfle.ndx is shorter than its 512-byte header"},
@@ -224,9 +237,9 @@ const DamageRow kDamageRows[] = {
      {1, "Open Failure: [OUT OF RANGE ALIAS]"},
      kWhole,
      kWhole},
-    {"dpv/dphe.hsa", {4, "DPV could not be opened"}, {4, "dpv/dphe.hsa could not be opened"},
+    {"dpv/dphe.hsa", {4, "dpv/dphe.hsa is missing: DPV could not be opened"}, {4, "dpv/dphe.hsa could not be opened"},
      {4, "dpv/dphe.hsa could not be opened"}, kWhole, kWhole},
-    {"dpv/dphe.hsc", {4, "DPV could not be opened"}, {4, "dpv/dphe.hsc could not be opened"},
+    {"dpv/dphe.hsc", {4, "dpv/dphe.hsc is missing: DPV could not be opened"}, {4, "dpv/dphe.hsc could not be opened"},
      {4, "dpv/dphe.hsc could not be opened"}, kWhole, kWhole},
     {"dpv/dphe.hsd", kWhole, {4, "dpv/dphe.hsd could not be opened"}, {4, "dpv/dphe.hsd could not be opened"}, kWhole,
      kWhole},
@@ -242,7 +255,7 @@ const DamageRow kDamageRows[] = {
      kWhole},
     {"dpv/dphe.hsy", kWhole, {4, "dpv/dphe.hsy could not be opened"}, {4, "dpv/dphe.hsy could not be opened"}, kWhole,
      kWhole},
-    {"dpv/lcd", {4, "DPV could not be opened"}, {4, "dpv/lcd could not be opened"}, {4, "dpv/lcd could not be opened"},
+    {"dpv/lcd", {4, "dpv/lcd is missing: DPV could not be opened"}, {4, "dpv/lcd could not be opened"}, {4, "dpv/lcd could not be opened"},
      {4, "AMS and DPV database tables not synchronized"}, kWhole},
     {"dpv/lcd.ndx", kWhole, {4, "dpv/lcd.ndx could not be opened"}, {4, "dpv/lcd.ndx could not be opened"},
      {4, "dpv/lcd.ndx could not be opened"}, kWhole},
@@ -251,20 +264,20 @@ const DamageRow kDamageRows[] = {
     {"llk/llk.hs6", {1, "Open Failure: [/"}, {1, "Invalid Hash Table: ["}, {1, "Invalid Hash Table: ["}, kWhole,
      kWhole},
     {"llk/llkhdr01.dat", {1, "llkhdr01.dat]"}, {1, "Invalid Header: ["}, {1, "Invalid Header: ["}, kWhole, kWhole},
-    {"slk/slk.asc", kNoSuiteLinkFile, {13, "slk/slk.asc could not be opened"}, {13, "slk/slk.asc could not be opened"},
+    {"slk/slk.asc", {13, "slk/slk.asc is missing: Missing data table(s)"}, {13, "slk/slk.asc could not be opened"}, {13, "slk/slk.asc could not be opened"},
      {13, "slk/slk.asc could not be opened"}, {13, "slk/slk.asc could not be opened"}},
-    {"slk/slknine.lst", kNoSuiteLinkFile, {13, "slk/slknine.lst could not be opened"},
+    {"slk/slknine.lst", {13, "slk/slknine.lst is missing: Missing data table(s)"}, {13, "slk/slknine.lst could not be opened"},
      {13, "slk/slknine.lst could not be opened"}, {13, "slk/slknine.lst could not be opened"},
      {13, "slk/slknine.lst could not be opened"}},
-    {"slk/slknoise.lst", kNoSuiteLinkFile, {13, "slk/slknoise.lst could not be opened"},
+    {"slk/slknoise.lst", {13, "slk/slknoise.lst is missing: Missing data table(s)"}, {13, "slk/slknoise.lst could not be opened"},
      {13, "slk/slknoise.lst could not be opened"}, {13, "slk/slknoise.lst could not be opened"},
      {13, "slk/slknoise.lst could not be opened"}},
-    {"slk/slknormal.lst", kNoSuiteLinkFile, {13, "slk/slknormal.lst could not be opened"},
+    {"slk/slknormal.lst", {13, "slk/slknormal.lst is missing: Missing data table(s)"}, {13, "slk/slknormal.lst could not be opened"},
      {13, "slk/slknormal.lst could not be opened"}, {13, "slk/slknormal.lst could not be opened"},
      {13, "slk/slknormal.lst could not be opened"}},
-    {"slk/slk_lcd", kNoSuiteLinkFile, {13, "slk/slk_lcd could not be opened"}, {13, "slk/slk_lcd could not be opened"},
+    {"slk/slk_lcd", {13, "slk/slk_lcd is missing: Missing data table(s)"}, {13, "slk/slk_lcd could not be opened"}, {13, "slk/slk_lcd could not be opened"},
      {13, "slk/slk_lcd could not be opened"}, {13, "slk/slk_lcd could not be opened"}},
-    {"slk/slkhdr01.dat", kNoSuiteLinkFile, {13, "slk/slkhdr01.dat could not be opened"},
+    {"slk/slkhdr01.dat", {13, "slk/slkhdr01.dat is missing: Missing data table(s)"}, {13, "slk/slkhdr01.dat could not be opened"},
      {13, "slk/slkhdr01.dat could not be opened"}, kWhole, {13, "could not be opened: Data table failed validity test"}},
 };
 
@@ -302,8 +315,17 @@ class DataFileDamageTest : public ::testing::Test {
     ASSERT_EQ(got.answer, expect.open) << what << ": " << got.message;
     if (expect.open == 0) {
       ASSERT_EQ(got.answers.size(), whole_->answers.size()) << what;
+      std::size_t failed = 0;
       for (std::size_t i = 0; i < got.answers.size(); ++i) {
+        if (expect.names != nullptr && got.answers[i].starts_with("failed: ")) {
+          ++failed;
+          EXPECT_NE(got.answers[i].find(expect.names), std::string::npos) << what << ", inquiry " << i + 1;
+          continue;
+        }
         ASSERT_EQ(got.answers[i], whole_->answers[i]) << what << ", inquiry " << i + 1;
+      }
+      if (expect.names != nullptr) {
+        EXPECT_GT(failed, 0u) << what << ": no inquiry saw the damage";
       }
     } else {
       EXPECT_NE(got.message.find(expect.names), std::string::npos) << what << ": " << got.message;

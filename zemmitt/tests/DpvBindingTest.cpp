@@ -234,14 +234,15 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
     int dpv_error;
   } cases[] = {
       {"dates differ", &other_date, nullptr, "AMS and DPV database tables not synchronized", 101},
-      {"no LCD file", &no_lcd, nullptr, "DPV could not be opened", 5},
-      {"table 2 missing", &no_table_2, nullptr, "DPV could not be opened", 0},
+      // A missing required table is named by its path.
+      {"no LCD file", &no_lcd, nullptr, "/lcd is missing: DPV could not be opened", 5},
+      {"table 2 missing", &no_table_2, nullptr, "/dphe.hsc is missing: DPV could not be opened", 0},
       {"table 0 damaged", &normal, "dphe.hsa", "/dphe.hsa could not be opened: Data table failed validity test", 15},
       // An optional table may be missing, but one that is there and damaged
       // is refused like a required one.
       {"optional table 10 damaged", &normal, "dphe.hs1",
        "/dphe.hs1 could not be opened: Data table failed validity test", 15},
-      {"no data at all", nullptr, nullptr, "DPV could not be opened", 5},
+      {"no data at all", nullptr, nullptr, "/dphe.hsa is missing: DPV could not be opened", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,9 +250,9 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
     const Z4_ERROR error = Error();
     EXPECT_EQ(error.iErrorCode, 11);
     EXPECT_EQ(error.iFileCode, 17);
-    if (c.damaged == nullptr) {
+    if (c.text[0] != '/') {
       EXPECT_STREQ(error.strDiagnostics, c.text);
-    } else {  // the damaged table's path, and why it was refused
+    } else {  // the missing or damaged table's path, and why it was refused
       EXPECT_TRUE(std::string_view(error.strDiagnostics).ends_with(c.text)) << error.strDiagnostics;
       EXPECT_EQ(error.strDiagnostics[0], '/') << error.strDiagnostics;
     }

@@ -148,6 +148,11 @@ const NamedRefusal kNamedRefusals[] = {
     {"lacslink/llk.hs1", SampleFileDamage::kEmpty, "llk.hs1: Bad file length: 0 bytes is not a power of two"},
     {"lacslink/llk.hs3", SampleFileDamage::kOneByteShort, "llk.hs3: Bad file length"},
     {"lacslink/llk.hsl", SampleFileDamage::kOneByteShort, "llk.hsl: Bad file length"},
+    {"lacslink/llk.hs2", SampleFileDamage::kCutAtHalf, "llk.hs2: Bad file length: 2048 bytes where the other conversion tables hold 4096"},
+    {"lacslink/llk.hs5", SampleFileDamage::kCutAtHalf, "llk.hs5: Bad file length"},
+    {"lacslink/llk.hs6", SampleFileDamage::kCutAtHalf, "llk.hs6: Bad file length"},
+    {"str/lacs.bin", SampleFileDamage::kHeaderByte, "Record 1 holds an unknown record-type code"},
+    {"out/out.chr", SampleFileDamage::kHeaderByte, "A name list breaks its markers or ends before its names"},
     {"lacslink/llk_czp.dat", SampleFileDamage::kOneByteShort, "is not a whole number of 48-byte records"},
     {"lacslink/llk_czp.dat", SampleFileDamage::kEmpty, "llk_czp.dat: Bad file length: no record"},
     {"str/rlu_plus4_loc.bin", SampleFileDamage::kMissing, "rlu_plus4_loc.bin"},
@@ -171,13 +176,9 @@ struct UnseenDamage {
 };
 
 const UnseenDamage kUnseenDamages[] = {
-    {"lacslink/llk.hs2", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
-    {"lacslink/llk.hs5", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
-    {"lacslink/llk.hs6", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
-    {"lacslink/llk.hsl", SampleFileDamage::kCutAtHalf, "half a power of two is one; the set lists no table sizes"},
-    {"out/out.chr", SampleFileDamage::kHeaderByte, "the size list checks lengths only"},
+    {"lacslink/llk.hsl", SampleFileDamage::kCutAtHalf,
+     "a presence bit table may have any power-of-two length; no other file gives it"},
     {"rrt/rrt.bin", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
-    {"str/lacs.bin", SampleFileDamage::kHeaderByte, "the size list checks lengths only"},
     {"str/strbin.000", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
     {"str/strbin.001", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
     {"suitelink/slk.bin", SampleFileDamage::kHeaderByte, "the SuiteLink reader checks no digest"},

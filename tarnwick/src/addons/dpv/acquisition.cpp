@@ -61,10 +61,6 @@ std::string ErrorLine(const std::string& status, const std::string& name) {
 
 int PartsOf(DpvTableId table) { return table == kTableHsa ? kDeliveryPointParts : 1; }
 
-// Every table is addressed through a mask of its length: a power of two
-// (0 is no table; a load that found no data reports that itself).
-bool IsTableLength(std::uint32_t length) { return length == 0 || (length & (length - 1)) == 0; }
-
 // The open texts of a file that failed its load, unless it named itself
 // damaged or failed only because an earlier file had (which reported
 // itself then, as a cut "dph.hsf" header did).
@@ -83,15 +79,9 @@ std::unique_ptr<ShadEmdpLookup> OpenDpvTable(DpvTableId table) {
   // The table set owns a stream the load left open.
   std::FILE* stream = loader.File();
   loader.SetFile(nullptr);
-  const std::uint32_t length = loader.LoadedLength();
-  if (loader.IsOk() && DpvFilesValid && SharedTables.signedHeaders && loader.HeaderLength() == 0) {
-    // In a signed set a table that begins with neither signature has a
-    // damaged header, not none.
-    loader.RefuseDamaged(kFilesNotValid, "Unknown header signature");
-  } else if (loader.IsOk() && DpvFilesValid && !IsTableLength(length)) {
-    loader.RefuseDamaged(kBadFileLength, "Bad file length: table data of " + std::to_string(length) +
-                                             " bytes is not a power of two");
-  }
+  // In a signed set a table that begins with neither signature has a
+  // damaged header, not none.
+  if (loader.IsOk()) loader.RefuseUnlessTable(SharedTables.signedHeaders, loader.LoadedLength());
   if (!DpvFilesValid || !loader.IsOk()) {
     if (stream != nullptr) std::fclose(stream);
     FreeTableImage(slot);
@@ -239,6 +229,11 @@ void Acquisition::OpenDiskDeliveryPoint() {
     loaded_ = false;
     return;
   }
+  // Read from disk, the table is held to the checks of a loaded one.
+  if (disk->File().RefuseUnlessTable(SharedTables.signedHeaders, disk->Size())) {
+    loaded_ = false;
+    return;
+  }
   probes_[kTableHsa] = std::move(disk);
 }
 
@@ -278,7 +273,9 @@ void Acquisition::OpenSplit() {
     OpenDiskDeliveryPoint();
   }
   if (probes_[kTableHsa] == nullptr) ReportPendingFileTexts();
-  loaded_ = SplitTablesPresent();
+  // A set that failed its checks (a damaged segment among them) answers
+  // nothing.
+  loaded_ = SplitTablesPresent() && DpvFilesValid;
 }
 
 bool Acquisition::SplitTablesPresent() const {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
@@ -173,6 +174,20 @@ void DataFile::RefuseDamaged(DataFileStatus status, std::string_view reason) {
   damaged_ = true;
   DpvFilesValid = false;
   ReportDamagedFile(PathTail(path_), path_, reason);
+}
+
+bool DataFile::RefuseUnlessTable(bool signedSet, std::uint32_t length) {
+  if (!DpvFilesValid) return false;
+  if (signedSet && HeaderLength() == 0) {
+    RefuseDamaged(kFilesNotValid, "Unknown header signature");
+    return true;
+  }
+  if (length != 0 && (length & (length - 1)) != 0) {
+    RefuseDamaged(kBadFileLength,
+                  "Bad file length: table data of " + std::to_string(length) + " bytes is not a power of two");
+    return true;
+  }
+  return false;
 }
 
 void DataFile::CheckDate(std::size_t dateBytes) {

@@ -90,6 +90,11 @@ class DataFile {
   // Fails the data set's check for this file: the status and the error
   // record say what is wrong with it.
   void RefuseDamaged(DataFileStatus status, std::string_view reason);
+  // Refuses a table of the set (loaded, or open for reads) as damaged when,
+  // in a signed set, it begins
+  // with neither signature, or its data length (length; 0 is no table) is
+  // not the power of two every table is addressed through; whether it did.
+  bool RefuseUnlessTable(bool signedSet, std::uint32_t length);
 
   std::uint32_t Status() const { return status_; }
   bool OpenFailed() const { return openFailed_; }

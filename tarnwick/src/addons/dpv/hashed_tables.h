@@ -69,6 +69,7 @@ class ShadEmdpDisk : public virtual ShadEmdpLookup {
   // The file opened (its stream is none when it did not open or failed
   // the data set's checks).
   const DataFile& File() const { return file_; }
+  DataFile& File() { return file_; }
 
  private:
   mutable DataFile file_;

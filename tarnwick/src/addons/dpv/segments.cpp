@@ -2,7 +2,9 @@
 #include <string>
 
 #include "addons/dpv/acquisition.h"
+#include "addons/dpv/data_file.h"
 #include "addons/dpv/pending_file_texts.h"
+#include "addons/dpv/shared_tables.h"
 
 namespace dpv {
 namespace {
@@ -14,11 +16,17 @@ std::string SegmentFileName(int segment) {
 }
 
 // Reads a segment file into the shared buffer; a failed read leaves no
-// segment data (length 0).
+// segment data (length 0) and is reported (a damaged segment by its own
+// report).
 bool LoadSegmentFile(const std::string& name) {
   SharedTables.segmentLength = 0;
-  if (SharedTables.segmentBuffer.empty()) return false;
+  if (SharedTables.segmentBuffer.empty()) {
+    ReportPendingFileTexts();
+    return false;
+  }
   DataFile loader(BuildDpvPath(name), SharedTables.segmentBuffer, 1, true, kSegmentBufferLength);
+  // Each segment is a table of its own, checked as a loaded one.
+  if (loader.IsOk() && loader.RefuseUnlessTable(SharedTables.signedHeaders, loader.LoadedLength())) return false;
   if (!loader.IsOk()) {
     ReportPendingFileTexts();
     std::string status;
@@ -27,6 +35,7 @@ bool LoadSegmentFile(const std::string& name) {
     return false;
   }
   SharedTables.segmentLength = loader.LoadedLength();
+  if (SharedTables.segmentLength == 0) ReportPendingFileTexts();
   return SharedTables.segmentLength != 0;
 }
 
@@ -43,7 +52,7 @@ int SegmentNumberOf(const std::array<char, 9>& zip4) {
 
 void Acquisition::LoadFirstSegment() {
   SharedTables.loadedSegment = 0;
-  if (!LoadSegmentFile(SegmentFileName(0))) ReportPendingFileTexts();
+  LoadSegmentFile(SegmentFileName(0));
   MakeSegmentProbe();
 }
 
@@ -54,9 +63,7 @@ void Acquisition::MakeSegmentProbe() {
 }
 
 bool Acquisition::LoadSegment() {
-  const bool loaded = LoadSegmentFile(SegmentFileName(SharedTables.loadedSegment));
-  if (!loaded) ReportPendingFileTexts();
-  return loaded;
+  return LoadSegmentFile(SegmentFileName(SharedTables.loadedSegment));
 }
 
 bool Acquisition::SelectSegment() {

@@ -1,5 +1,6 @@
 #include "addons/lacslink/preload_data.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -166,9 +167,32 @@ bool PreloadData::CheckTables() {
   for (const ncla::Clk* hashed : {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_}) {
     CheckHashedTable(*hashed);
   }
+  CheckHashedSizesAgree();
   const std::lock_guard<std::mutex> hold(problems.lock);
   problems.cursor = problems.LacsLinkProblemList.size();
   return allTablesOpen_;
+}
+
+void PreloadData::CheckHashedSizesAgree() {
+  const std::array<const ncla::Clk*, 6> tables = {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_};
+  std::uint32_t common = 0;
+  std::size_t mostAgreeing = 0;
+  for (const ncla::Clk* table : tables) {
+    if (!table->IsOpen()) continue;
+    std::size_t agreeing = 0;
+    for (const ncla::Clk* other : tables) agreeing += other->IsOpen() && other->GetFileSize() == table->GetFileSize();
+    if (agreeing > mostAgreeing) {
+      mostAgreeing = agreeing;
+      common = table->GetFileSize();
+    }
+  }
+  for (const ncla::Clk* table : tables) {
+    const std::uint32_t size = table->IsOpen() ? table->GetFileSize() : common;
+    // A length refused on its own is listed already.
+    if (size == common || size == 0 || (size & (size - 1)) != 0) continue;
+    AppendLoadError(table->GetPath() + ": Bad file length: " + std::to_string(size) +
+                    " bytes where the other conversion tables hold " + std::to_string(common));
+  }
 }
 
 void PreloadData::PreloadHints() { const Hint hints(kHintsFile, kPreloadImage); }

@@ -79,6 +79,9 @@ class PreloadData {
 
  private:
   void AppendLoadError(const std::string& path);
+  // The six conversion tables are one size: the one most of them have. A
+  // table of another (power-of-two) length is listed.
+  void CheckHashedSizesAgree();
   // Shares the open streams of the tables read from disk.
   void ShareStreams();
 

@@ -1,6 +1,7 @@
 #include "database/data_files/lacs_table.h"
 
 #include <cstring>
+#include <utility>
 
 #include "database/open/directory_data.h"
 
@@ -171,4 +172,54 @@ bool LacsTable::MatchLacsAddress(std::int32_t zip, std::int32_t addon, std::int3
 void LacsRecordPrimaryTexts(const std::uint8_t* record, std::string& low, std::string& high) {
   low += LacsFieldText(record, kLacsPrimaryLow, kLacsPrimaryWidth);
   high += LacsFieldText(record, kLacsPrimaryHigh, kLacsPrimaryWidth);
+}
+
+namespace {
+
+constexpr std::int32_t kHighestLacsKey = 99999 * 10000 + 9999;
+// The record-type codes the lookups ask for: street 1, firm 5, high-rise 6,
+// others 0, and the engine's kind 4.
+constexpr std::int32_t kLacsTypeCodes[] = {0, 1, 4, 5, 6};
+
+bool LacsTypeCodeKnown(std::int32_t code) {
+  for (const std::int32_t known : kLacsTypeCodes) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
+bool LacsFieldIsText(const std::uint8_t* record, std::size_t offset, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::uint8_t c = record[offset + i];
+    if (c == 0) return true;
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return false;
+}
+
+std::string LacsRecordProblem(const std::uint8_t* record, const std::uint8_t* previous) {
+  const std::int32_t key = LacsRecordKey(record);
+  if (key < 0 || key > kHighestLacsKey) return "a key that is no ZIP+4";
+  if (!LacsTypeCodeKnown(LacsRecordType(record))) return "an unknown record-type code";
+  for (const auto& [offset, width] : {std::pair{kLacsPrimaryLow, kLacsPrimaryWidth},
+                                      std::pair{kLacsPrimaryHigh, kLacsPrimaryWidth},
+                                      std::pair{kLacsSecondaryLow, kLacsSecondaryWidth},
+                                      std::pair{kLacsSecondaryHigh, kLacsSecondaryWidth}}) {
+    if (!LacsFieldIsText(record, offset, width)) return "a range text that is not ended within its field";
+  }
+  if (previous != nullptr && CompareWithRecord(LacsRecordKey(previous), LacsRecordType(previous), record) > 0) {
+    return "a record out of key order";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string LacsTableProblem(std::span<const std::uint8_t> table) {
+  const std::int64_t count = LacsRecordCount(table);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::string problem = LacsRecordProblem(LacsRecordAt(table, i), i > 0 ? LacsRecordAt(table, i - 1) : nullptr);
+    if (!problem.empty()) return "Record " + std::to_string(i + 1) + " holds " + problem;
+  }
+  return "";
 }

@@ -52,3 +52,9 @@ class LacsTable {
 // Appends the record's primary low and high texts, each read no further
 // than its field.
 void LacsRecordPrimaryTexts(const std::uint8_t* record, std::string& low, std::string& high);
+
+// What is wrong with a loaded table, or "" when nothing is: records out of
+// their key and type order, a key that is no ZIP+4, a record-type code no
+// lookup asks for, or a range text that is not printable characters ended
+// within its field.
+std::string LacsTableProblem(std::span<const std::uint8_t> table);

@@ -5,21 +5,28 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
 #include "database/access/coded_words.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_lookups.h"
 #include "database/data_files/ews_table.h"
+#include "database/data_files/lacs_table.h"
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/database_tables.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
 #include "database/open/directory_hooks.h"
+#include "database/open/directory_path.h"
 #include "database/open/size_list.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "platform/ascii.h"
 #include "support/regular_file.h"
 
 namespace {
@@ -101,6 +108,43 @@ class RegistryClearedOnExit {
   ~RegistryClearedOnExit() { LoadedFileTable.Clear(); }
 };
 
+// lacs.bin, read with the deferred files, must hold its records in key
+// order with keys, codes and texts a lookup can use; a damaged table would
+// answer LACS status wrongly, so the directory is not opened from it.
+bool LacsTableWhole() {
+  const DirectoryData& d = directoryData;
+  if (!d.lacs) return true;  // not loaded (option 0)
+  const std::string problem = LacsTableProblem(d.lacs.View());
+  if (problem.empty()) return true;
+  ReportDirectoryFileFailure(problem + ": ", MakeDirectoryPath(d.folder, "\\str\\lacs.bin"), kErrorFileRead,
+                             kStatusReadError);
+  return false;
+}
+
+// Every state's abbreviation in out.chr is two capital letters.
+bool StateAbbreviationsWhole() {
+  const std::int32_t states = DirectoryImageAccessors::GetStateCount();
+  for (std::int32_t n = 0; n < states; ++n) {
+    char code[8] = {};
+    if (!DirectoryLookups::GetStateAbbreviation(n, code, sizeof code - 1) || std::strlen(code) != 2 ||
+        !platform::ascii::IsUpper(code[0]) || !platform::ascii::IsUpper(code[1])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The name lists of out.chr: each state's city-name block opens with its
+// marker and holds its cities' names, and the state abbreviation list
+// gives every state its code. Lists that do not are damaged.
+bool CityNamesWhole() {
+  if (stateCityNameIndex->Complete() && StateAbbreviationsWhole()) return true;
+  ReportDirectoryFileFailure("A name list breaks its markers or ends before its names: ",
+                             MakeDirectoryPath(directoryData.folder, "\\out\\out.chr"), kErrorFileRead,
+                             kStatusReadError);
+  return false;
+}
+
 }  // namespace
 
 int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
@@ -116,6 +160,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
       return 1;
     }
   }
+  if (!LacsTableWhole()) return 1;
   BuildWordCodeMaps();
   SetStreetRecordWidths();
   if (!MapDirectorySections()) {
@@ -126,6 +171,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   AllocateBlockCaches(database);
   if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();
+  if (!CityNamesWhole()) return 1;
   CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(49) != 0);
   if (lookupOptions.Get(48) != 0 && !LocationCodeStoreWhole()) return 1;
   if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);

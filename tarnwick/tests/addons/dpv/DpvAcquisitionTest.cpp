@@ -518,6 +518,48 @@ TEST_F(DpvAcquisitionTest, InDiskModeAFailedTableIsSummedUpAsTheDeliveryPointTab
   EXPECT_EQ(Log(), "DPV Error - Could not open file (dph.hsu)\nDPV Error - loading Hsa file\n");
 }
 
+// Read from disk or in segments, the delivery-point table is held to the
+// checks of a loaded one: a signature byte changed or a length that is no
+// power of two refuses the set, and the error names the file and the fault.
+TEST_F(DpvAcquisitionTest, ADamagedDeliveryPointTableOnDiskOrInSegmentsIsRefused) {
+  struct DamageCase {
+    bool split;
+    const char* file;
+    bool header;  // a signature byte changed, else one byte short
+    const char* reason;
+  };
+  const DamageCase cases[] = {
+      {false, "dph.hsa", true, "Unknown header signature"},
+      {false, "dph.hsa", false, "is not a power of two"},
+      {true, "dph.hsa.z00", true, "Unknown header signature"},
+      {true, "dph.hsa.z00", false, "is not a power of two"},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.header ? " header" : " short"));
+    std::filesystem::remove_all(Folder());
+    WriteSet();
+    tarnwicktest::SetDpvTableOptions(c.split, !c.split);
+    const std::string path = Folder() + c.file;
+    std::vector<std::uint8_t> bytes = testkit::ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 16u);
+    if (c.header) {
+      bytes[4] ^= 0x5A;
+    } else {
+      bytes.pop_back();
+    }
+    dir_.WriteFile("data/dpv/" + std::string(c.file), bytes);
+    directoryErrorState = {};
+    {
+      dpv::Acquisition acquisition;
+      tarnwicktest::ReadRegisteredBlocks();
+      EXPECT_FALSE(acquisition.Loaded());
+      EXPECT_TRUE(directoryErrorState.fileName.ends_with(c.file)) << directoryErrorState.fileName;
+      EXPECT_NE(directoryErrorState.diagnostic.find(c.reason), std::string::npos) << directoryErrorState.diagnostic;
+    }
+    EXPECT_TRUE(dpv::DpvFilesValid.load());
+  }
+}
+
 TEST_F(DpvAcquisitionTest, SegmentZeroIsReadByTheOpenOnly) {
   set_.points.push_back(DpvPointOf("005010001", "1"));
   WriteSet();

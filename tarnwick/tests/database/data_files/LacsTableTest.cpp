@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accessor_fixture.h"
@@ -141,6 +142,54 @@ TEST(LacsTableTest, UnitFormsAgreeByTheirKinds) {
     EXPECT_EQ(LacsTable::UnitFitsLacsRange(ncla::UnitNumber(std::string(c.low)), ncla::UnitNumber(std::string(c.high)),
                                            ncla::UnitNumber(std::string(c.unit))),
               c.fits);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> LacsTableBytes(const std::vector<testkit::LacsRecord>& records) {
+  testkit::DirectoryDescription d;
+  d.lacs = records;
+  return testkit::DirectoryWriter(d).Files().at("str/lacs.bin");
+}
+
+// A table is refused for records out of order, a key that is no ZIP+4, a
+// type code no lookup asks for, or a range text without its end or with
+// bytes that are no characters; the sample table and a repeated key pass.
+TEST(LacsTableTest, ADamagedTableSaysWhatIsWrongWithWhichRecord) {
+  struct ProblemCase {
+    const char* what;
+    std::vector<testkit::LacsRecord> records;
+    std::vector<std::pair<std::size_t, std::uint8_t>> changedBytes;  // offset, new value
+    const char* problem;
+  };
+  const std::vector<testkit::LacsRecord> sample = SampleLacsRecords();
+  std::vector<testkit::LacsRecord> swapped = sample;
+  std::swap(swapped[3], swapped[5]);
+  std::vector<testkit::LacsRecord> repeated = sample;
+  repeated.insert(repeated.begin() + 1, repeated[1]);
+  // Record 1's primary low text "100" runs on over its whole field.
+  std::vector<std::pair<std::size_t, std::uint8_t>> unended;
+  for (std::size_t at = 9; at < 17; ++at) unended.emplace_back(at, '9');
+  const ProblemCase cases[] = {
+      {"the sample", sample, {}, ""},
+      {"a repeated record", repeated, {}, ""},
+      {"two records traded", swapped, {}, "Record 5 holds a record out of key order"},
+      {"a key above every ZIP+4", sample, {{3, 0x7F}}, "Record 1 holds a key that is no ZIP+4"},
+      {"a negative key", sample, {{46 * 2 + 3, 0x80}}, "Record 3 holds a key that is no ZIP+4"},
+      {"an unknown type code", sample, {{46 + 4, 0x5B}}, "Record 2 holds an unknown record-type code"},
+      {"a primary text without its end", sample, unended,
+       "Record 1 holds a range text that is not ended within its field"},
+      {"a control byte in a secondary text", sample, {{46 * 2 + 28, 0x07}},
+       "Record 3 holds a range text that is not ended within its field"},
+  };
+  for (const ProblemCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes = LacsTableBytes(c.records);
+    for (const auto& [at, value] : c.changedBytes) bytes.at(at) = value;
+    EXPECT_EQ(LacsTableProblem(bytes), c.problem);
   }
 }
 
