@@ -1288,6 +1288,14 @@ class ZIP5 {
   // the best percentage kept and the answer recorded in the candidate.
   RecordInputsEnd MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& zip, std::int32_t index,
                                     AcceptedCandidateRun& run);
+  // After a binary street match that kept no record of the candidate's
+  // street: the street as a whole through its selected record, whose
+  // header record gives the street's default add-on. True when the header
+  // gave it (the workspace's chosen candidate holds it, the match's status
+  // and result code are 0, the result's street-default mark is set);
+  // otherwise the workspace, the search input and the mark are as the
+  // binary match left them.
+  bool AssignCurrentStreetAfterWalk(StreetSearchInput& input);
   // The candidates the pool entries became (from place `first` of the
   // processed list on) take the candidate's processing mark and, at level
   // 12, the suffix their record confirms.
@@ -1568,6 +1576,9 @@ class ZIP5 {
   // records); also left in the workspace's status. Without a house number
   // only a lone detail record or a header is assigned.
   std::int32_t AssignZip4ForCurrentStreet(StreetSearchInput& input);
+  // Whether the selected street's first detail record is its header (it
+  // names no numbers; its add-on is the street's default).
+  bool CurrentStreetOpensWithHeader();
 
   // A record whose ZIP+4 data lies with its base record: its single detail
   // record names a primary number (into numberText, at most 11

@@ -26,4 +26,10 @@ std::int32_t DetailRecordAddOn(const StreetDataRecords& data, const std::uint8_t
 // text: the value of its last two digits (a character read several ways
 // counts with its first digit reading, or its last reading); 99 without a
 // digit, -1 when a character taken as a digit has no digit reading.
+// Without a packed number text the readings of the number's text form
+// are read the same way; a number held in its number forms alone gives the
+// last two digits of its first reading, -1 when one of them is unknown.
 std::int32_t HouseNumberDeliveryPoint(const StreetSearchInput& input);
+// The house number's length in characters: its own length word, else the
+// length of its text form, else its first reading's digit count.
+std::int32_t HouseNumberLength(const StreetSearchInput& input);

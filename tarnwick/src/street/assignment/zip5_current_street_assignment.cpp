@@ -46,8 +46,13 @@ std::vector<std::span<const std::uint8_t>> DetailRecordsOf(const StreetDataRecor
   return details;
 }
 
+// A street's first detail record is its header when it names no numbers.
+bool IsHeaderDetail(std::span<const std::uint8_t> detail) {
+  return ReadDetailLowNumber(detail) == 0 && ReadDetailHighNumber(detail) == 0;
+}
+
 bool HasHouseNumber(const StreetSearchInput& input) {
-  return input.numberLength != 0 || !input.readings.empty() || input.thirdCountWord != 0;
+  return HouseNumberLength(input) != 0 || !input.readings.empty() || input.thirdCountWord != 0;
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ std::int32_t ZIP5::AssignZip4ForCurrentStreet(StreetSearchInput& input) {
   const std::vector<std::span<const std::uint8_t>> details = DetailRecordsOf(Database(), first, count, type);
   if (details.empty()) return finish(kCurrentOutsideData);
   const std::span<const std::uint8_t> head = details.front();
-  const bool isHeader = ReadDetailLowNumber(head) == 0 && ReadDetailHighNumber(head) == 0;
+  const bool isHeader = IsHeaderDetail(head);
   const std::int32_t headerAddOn = isHeader ? DetailRecordAddOn(Database(), head.data()) : 0;
   if (isHeader) {
     candidate.detail.deliveryPoint = kNoNumberDeliveryPoint;
@@ -103,7 +108,16 @@ std::int32_t ZIP5::AssignZip4ForCurrentStreet(StreetSearchInput& input) {
   }
   if (headerAddOn == 0) return finish(kCurrentNothingFound);
   candidate.detail.addOn = static_cast<std::uint32_t>(headerAddOn);
-  candidate.detail.deliveryPoint = input.numberLength <= 0 ? kNoNumberDeliveryPoint : HouseNumberDeliveryPoint(input);
+  candidate.detail.deliveryPoint = HouseNumberLength(input) <= 0 ? kNoNumberDeliveryPoint : HouseNumberDeliveryPoint(input);
   if (currentResult != nullptr) currentResult->SetStreetDefaultFlag();
   return finish(0);
+}
+
+bool ZIP5::CurrentStreetOpensWithHeader() {
+  const std::uint8_t* record = streetSelection.record;
+  std::int32_t count = 0;
+  const std::uint8_t* first = record != nullptr ? Database().GetDetailRecord(record, count) : nullptr;
+  if (first == nullptr || count < 1 || count > kCurrentMostDetails) return false;
+  const std::vector<std::span<const std::uint8_t>> head = DetailRecordsOf(Database(), first, 1, RecordRangeType(record));
+  return !head.empty() && IsHeaderDetail(head.front());
 }

@@ -13,6 +13,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/inquiry/address_record.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_candidate_pool.h"
@@ -46,6 +47,7 @@ constexpr std::int32_t kAcceptedUnitRecord = 49;
 constexpr std::int32_t kAcceptedStreetRecord = 33;
 constexpr std::int32_t kAcceptedExactFlag = 0x80;
 constexpr int kAcceptedUnreadableClass = 14;
+constexpr std::uint32_t kAcceptedHighestAddOn = 9999;
 
 // Notes the candidate index in the street-name entry's chosen list at the
 // processed count.
@@ -254,6 +256,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   const WordAlternative& before = WordBeside(a, -1);
   for (StreetSearchInput& r : run.recordInputs) {
     { ProcessStreetBinary walk(*this, r, binary, *candidatePool_, *database_); }
+    AssignCurrentStreetAfterWalk(r);
     if (run.copy.marked != 0 && a.index == 1 && before.kind == 0 && before.length >= 2 &&
         binary.SecondaryCandidate().grade != kAcceptedLevel18) {
       continue;
@@ -325,6 +328,35 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
     }
   }
   return RecordInputsEnd::kFinish;
+}
+
+bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
+  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  if (currentResult == nullptr) return false;
+  if (binary.resultCode != kBinaryNoCandidate && binary.resultCode != kBinaryOutsideSpan) return false;
+  const StreetSearchInput walked = input;
+  const StreetRecordCandidate chosen = binary.ChosenCandidate();
+  const std::int32_t status = binary.status;
+  const std::uint8_t streetDefault = currentResult->streetDefault;
+  const std::size_t rangeRecordCount = rangeRecords ? rangeRecords->size() : 0;
+  currentResult->streetDefault = 0;
+  binary.ChosenCandidate().Reset();
+  // The walk has put every record of the street to the assignment under
+  // its grading; what the street adds as a whole is its header's default.
+  if (SelectStreetRecord(input) == 0 && CurrentStreetOpensWithHeader() && AssignZip4ForCurrentStreet(input) == 0 &&
+      currentResult->streetDefault != 0) {
+    const StreetRecordCandidate& assigned = binary.ChosenCandidate();
+    if (assigned.assignmentResult > 0 && assigned.detail.addOn >= 1 && assigned.detail.addOn <= kAcceptedHighestAddOn) {
+      binary.resultCode = 0;
+      return true;
+    }
+  }
+  input = walked;
+  binary.ChosenCandidate() = chosen;
+  binary.status = status;
+  currentResult->streetDefault = streetDefault;
+  if (rangeRecords && rangeRecords->size() > rangeRecordCount) rangeRecords->resize(rangeRecordCount);
+  return false;
 }
 
 void ZIP5::MarkPooledCandidates(const ZipCandidate& z, std::size_t first, AcceptedCandidateRun& run) {

@@ -38,12 +38,44 @@ std::int32_t HouseDigitOfRun(const std::vector<std::uint8_t>& run) {
   return IsHouseDigitCode(run.back()) ? run.back() - kHouseFirstDigit : -1;
 }
 
+// The delivery point of a number held in its number forms alone: the last
+// two digits of the first reading's first alternative (packed from the
+// units up); -1 when one of them is unknown, 99 without a digit.
+std::int32_t FormDeliveryPoint(const StreetSearchInput& input) {
+  if (input.readings.empty() || input.readings.front().alternatives.empty()) return kHouseNoNumberPoint;
+  const NumberReading& reading = input.readings.front();
+  const std::vector<std::uint8_t>& bcd = reading.alternatives.front().bcd;
+  const std::int32_t digits = std::min<std::int32_t>(reading.digitCount, 2 * static_cast<std::int32_t>(bcd.size()));
+  std::int32_t value = 0, scale = 1;
+  for (std::int32_t k = 0; k < std::min(digits, 2); ++k) {
+    const std::uint8_t byte = bcd[bcd.size() - 1 - static_cast<std::size_t>(k / 2)];
+    const std::int32_t nibble = k % 2 == 0 ? byte & 0x0F : byte >> 4;
+    if (nibble > 9) return kHouseUnknownPoint;
+    value += nibble * scale;
+    scale *= 10;
+  }
+  return digits <= 0 ? kHouseNoNumberPoint : value;
+}
+
 }  // namespace
 
+std::int32_t HouseNumberLength(const StreetSearchInput& input) {
+  if (input.numberLength > 0) return input.numberLength;
+  if (input.textLength > 0) return input.textLength;
+  return input.readings.empty() ? input.numberLength : input.readings.front().digitCount;
+}
+
 std::int32_t HouseNumberDeliveryPoint(const StreetSearchInput& input) {
-  const std::vector<std::vector<std::uint8_t>> runs = HouseReadingRuns(input.packedNumberText);
+  std::vector<std::uint8_t> packed = input.packedNumberText;
+  if (packed.empty() && input.textLength > 0) {
+    const auto end = std::find(input.textReadings.begin(), input.textReadings.end(), std::uint8_t{0});
+    packed.assign(input.textReadings.begin(), end);
+  }
+  if (packed.empty() && !input.readings.empty()) return FormDeliveryPoint(input);
+  const std::vector<std::vector<std::uint8_t>> runs = HouseReadingRuns(packed);
   std::size_t positions = runs.size();
-  if (input.numberLength >= 0) positions = std::min(positions, static_cast<std::size_t>(input.numberLength));
+  const std::int32_t length = HouseNumberLength(input);
+  if (length >= 0) positions = std::min(positions, static_cast<std::size_t>(length));
   positions = std::min(positions, input.textClasses.size());
   std::int32_t k = 0, value = 0;
   for (std::size_t p = positions; p > 0 && k < 2; --p) {
