@@ -48,13 +48,13 @@ testkit::SampleRange StreetRange(std::uint32_t zip, const char* preDir, const ch
   return r;
 }
 
-// "101-199 E CENTER BLVD N" and "101-199 W RIVER DR N" in the city's
-// first ZIP Code, "101-199 CENTER ST" in its second.
+// "101-199 E CEDAR BLVD N" and "101-199 W ASPEN DR N" in the city's
+// first ZIP Code, "101-199 CEDAR ST" in its second.
 void AddCenterStreets(testkit::SampleModel& model) {
   const testkit::SampleCity& city = CityOfTwoZipCodes(model);
-  model.ranges.push_back(StreetRange(city.zips[0], "E", "CENTER", "BLVD", "N", kBothDirectionalsAddOn));
-  model.ranges.push_back(StreetRange(city.zips[1], "", "CENTER", "ST", "", kPlainStreetAddOn));
-  model.ranges.push_back(StreetRange(city.zips[0], "W", "RIVER", "DR", "N", kRiverDriveAddOn));
+  model.ranges.push_back(StreetRange(city.zips[0], "E", "CEDAR", "BLVD", "N", kBothDirectionalsAddOn));
+  model.ranges.push_back(StreetRange(city.zips[1], "", "CEDAR", "ST", "", kPlainStreetAddOn));
+  model.ranges.push_back(StreetRange(city.zips[0], "W", "ASPEN", "DR", "N", kRiverDriveAddOn));
 }
 
 std::string ZipText(std::uint32_t zip) {
@@ -130,24 +130,24 @@ void ExpectAnswers(const TwoZipCase* cases, std::size_t count) {
 
 TEST(StreetOfTwoZipCodesInquiryTest, EachAddressIsAnsweredInTheZipCodeItGives) {
   const TwoZipCase cases[] = {
-      {"both directionals, with city and ZIP", "101 E CENTER BLVD N", true, 0, 0, kBothDirectionalsAddOn},
-      {"both directionals, ZIP alone", "101 E CENTER BLVD N", false, 0, 0, kBothDirectionalsAddOn},
-      {"both directionals of another number", "157 E CENTER BLVD N", true, 0, 0, kBothDirectionalsAddOn},
-      {"the pre-directional alone", "101 E CENTER BLVD", true, 0, 0, kBothDirectionalsAddOn},
-      {"the plain street in its own ZIP Code", "101 CENTER ST", true, 1, 1, kPlainStreetAddOn},
-      {"the plain street, ZIP alone", "101 CENTER ST", false, 1, 1, kPlainStreetAddOn},
+      {"both directionals, with city and ZIP", "101 E CEDAR BLVD N", true, 0, 0, kBothDirectionalsAddOn},
+      {"both directionals, ZIP alone", "101 E CEDAR BLVD N", false, 0, 0, kBothDirectionalsAddOn},
+      {"both directionals of another number", "157 E CEDAR BLVD N", true, 0, 0, kBothDirectionalsAddOn},
+      {"the pre-directional alone", "101 E CEDAR BLVD", true, 0, 0, kBothDirectionalsAddOn},
+      {"the plain street in its own ZIP Code", "101 CEDAR ST", true, 1, 1, kPlainStreetAddOn},
+      {"the plain street, ZIP alone", "101 CEDAR ST", false, 1, 1, kPlainStreetAddOn},
   };
   ExpectAnswers(cases, std::size(cases));
 }
 
 TEST(StreetOfTwoZipCodesInquiryTest, ASpelledOutDirectionalBeforeTheNameIsFoundWithOneAfterIt) {
   const TwoZipCase cases[] = {
-      {"spelled-out pre-directional and a post-directional", "101 WEST RIVER DR N", true, 0, 0, kRiverDriveAddOn},
-      {"the same, ZIP alone", "101 WEST RIVER DR N", false, 0, 0, kRiverDriveAddOn},
-      {"abbreviated pre-directional and a post-directional", "101 W RIVER DR N", true, 0, 0, kRiverDriveAddOn},
-      {"spelled-out pre-directional alone", "101 WEST RIVER DR", true, 0, 0, kRiverDriveAddOn},
-      {"both spelled out", "101 WEST RIVER DR NORTH", true, 0, 0, kRiverDriveAddOn},
-      {"spelled out on the street of two ZIP Codes", "101 EAST CENTER BLVD N", true, 0, 0, kBothDirectionalsAddOn},
+      {"spelled-out pre-directional and a post-directional", "101 WEST ASPEN DR N", true, 0, 0, kRiverDriveAddOn},
+      {"the same, ZIP alone", "101 WEST ASPEN DR N", false, 0, 0, kRiverDriveAddOn},
+      {"abbreviated pre-directional and a post-directional", "101 W ASPEN DR N", true, 0, 0, kRiverDriveAddOn},
+      {"spelled-out pre-directional alone", "101 WEST ASPEN DR", true, 0, 0, kRiverDriveAddOn},
+      {"both spelled out", "101 WEST ASPEN DR NORTH", true, 0, 0, kRiverDriveAddOn},
+      {"spelled out on the street of two ZIP Codes", "101 EAST CEDAR BLVD N", true, 0, 0, kBothDirectionalsAddOn},
   };
   ExpectAnswers(cases, std::size(cases));
 }
