@@ -105,6 +105,20 @@ TEST(AddressInquiryTest, AReloadThatDoesNotEndOrAFailureInsideEndsTheInquiry) {
   directoryReloadSleep = saved;
 }
 
+// A street inquiry with its ZIP Code alone on the last line gets the ZIP+4
+// of its answer, though the street's last word also reads as a state of
+// the directory where no city of the line is filed.
+TEST(AddressInquiryTest, AStreetWithItsZipCodeAloneGetsTheZip4OfItsAnswer) {
+  OpenedInquiryLibrary library({});
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleInquiry& q = library.InquiryOfKind("street");
+  ZIP4_PARM parm{};
+  std::strncpy(parm.izipc, q.zip.c_str(), sizeof parm.izipc - 1);
+  std::strncpy(parm.iadl1, q.line1.c_str(), sizeof parm.iadl1 - 1);
+  ASSERT_EQ(z4adrinq(&parm), 0);
+  EXPECT_EQ(BlockZip4(parm), AnswerFileZip4(library.Sample(), q)) << q.line1 << " " << q.zip;
+}
+
 TEST(AddressInquiryTest, PoBoxAndStreetInquiriesGetTheZip4OfTheirAnswers) {
   OpenedInquiryLibrary library({});
   ASSERT_EQ(library.OpenCode(), 0);

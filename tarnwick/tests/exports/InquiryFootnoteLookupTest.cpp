@@ -184,5 +184,22 @@ TEST(InquiryFootnoteLookupTest, AMilitaryAddressIsAnsweredAsAMilitaryOneNotAsAUn
   EXPECT_EQ(letters.find('V'), std::string::npos) << given << " " << letters;
 }
 
+// A military box the directory does not hold, with the military city, its
+// state and its ZIP Code: the last line stands as given (no footnote C),
+// the box gets no ZIP+4.
+TEST(InquiryFootnoteLookupTest, AnUnknownMilitaryBoxKeepsItsMilitaryLastLine) {
+  OpenedInquiryLibrary library({});
+  ASSERT_EQ(library.OpenCode(), 0);
+  testkit::SampleInquiry q = library.InquiryOfKind("military");
+  q.line1 = "UNIT 2050";
+  ZIP4_PARM parm = InquiryBlockOf(q);
+  ASSERT_EQ(z4adrinq(&parm), 0);
+  const std::string given = q.line1 + " " + q.city + " " + q.state + " " + q.zip;
+  EXPECT_STREQ(parm.addon, "") << given;
+  EXPECT_EQ(std::string(parm.dstaa), q.state) << given;
+  const std::string letters = FootnoteLetters(parm);
+  EXPECT_EQ(letters.find('C'), std::string::npos) << given << " " << letters;
+}
+
 }  // namespace
 }  // namespace tarnwicktest

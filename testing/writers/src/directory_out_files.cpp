@@ -214,7 +214,7 @@ ByteVector OutChr(const DirectoryDescription& d, OutPlaces& places) {
   places.abbreviations = static_cast<std::uint32_t>(chr.size());
   chr.Bytes(TarnwickTextBlock(abbreviations));
   for (std::size_t s = 0; s < d.states.size(); ++s) {
-    if (d.states[s].cities.empty()) continue;
+    if (d.states[s].cities.empty() && !d.states[s].emptyNameBlock) continue;
     std::vector<std::vector<std::string>> names;
     for (const DirectoryCity& city : d.states[s].cities) names.push_back({city.name});
     places.states[s].names = static_cast<std::uint32_t>(chr.size());

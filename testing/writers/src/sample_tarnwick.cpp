@@ -124,18 +124,35 @@ struct TarnwickSamplePlaces {
   std::vector<TarnwickSamplePlace> urbanizations;
 };
 
+// The directory's state numbers: the three military states first, then
+// the states and territories in the directory's own order.
+constexpr std::array<std::string_view, 62> kTarnwickSampleStateTable{
+    "AA", "AE", "AP", "AL", "AK", "AZ", "AR", "AS", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "GU",
+    "HI", "ID", "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT",
+    "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "PR", "RI", "SC", "SD",
+    "TN", "TX", "UT", "VT", "VA", "VI", "WA", "WV", "WI", "WY", "FM", "MH", "MP", "PW"};
+
+int TarnwickSampleStateNumber(const std::string& state) {
+  const auto found = std::find(kTarnwickSampleStateTable.begin(), kTarnwickSampleStateTable.end(), state);
+  if (found == kTarnwickSampleStateTable.end()) throw std::invalid_argument("sample state without a number: " + state);
+  return static_cast<int>(found - kTarnwickSampleStateTable.begin());
+}
+
+// Notes a state the model uses (once) and gives its number.
 int TarnwickSampleStateIndex(std::vector<std::string>& states, const std::string& state) {
-  const auto found = std::find(states.begin(), states.end(), state);
-  if (found != states.end()) return static_cast<int>(found - states.begin());
-  states.push_back(state);
-  return static_cast<int>(states.size()) - 1;
+  if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+  return TarnwickSampleStateNumber(state);
 }
 
 TarnwickSamplePlaces TarnwickSampleStates(const SampleModel& model, DirectoryDescription& d) {
   TarnwickSamplePlaces places;
+  // Each state of the table has its block of city names, as in a directory
+  // of the whole country, though the model files cities in a few.
+  for (const std::string_view state : kTarnwickSampleStateTable) {
+    d.states.push_back({.abbreviation = std::string(state), .cities = {}, .emptyNameBlock = true});
+  }
   for (const SampleCity& city : model.cities) {
     const int state = TarnwickSampleStateIndex(places.states, city.state);
-    if (static_cast<std::size_t>(state) == d.states.size()) d.states.push_back({city.state, {}});
     std::vector<DirectoryCity>& cities = d.states[static_cast<std::size_t>(state)].cities;
     places.cities.push_back({state, static_cast<int>(cities.size())});
     std::vector<std::int32_t> zips(city.zips.begin(), city.zips.end());
@@ -587,8 +604,9 @@ void TarnwickSampleDictionary(const SampleModel& model, const TarnwickSamplePlac
   const std::vector<TarnwickDictionaryWord> levels =
       list(TarnwickSampleLevelDesignators(), kTarnwickSampleLevelDesignatorClass, kTarnwickSampleWrittenSubclass);
   words.insert(words.end(), levels.begin(), levels.end());
-  for (std::size_t s = 0; s < places.states.size(); ++s) {
-    words.push_back({{places.states[s]}, kTarnwickSampleStateClass, 'N', static_cast<std::uint8_t>(s)});
+  for (const std::string& state : places.states) {
+    words.push_back(
+        {{state}, kTarnwickSampleStateClass, 'N', static_cast<std::uint8_t>(TarnwickSampleStateNumber(state))});
   }
   const std::vector<std::string> firmWords = TarnwickSampleFirmWords(model);
   for (std::size_t k = 0; k < firmWords.size(); ++k) {
@@ -887,11 +905,11 @@ DirectoryDescription RenderTarnwickSample(const SampleLinkedModel& linked) {
   return d;
 }
 
-std::vector<std::uint8_t> TarnwickSampleStateNames(const SampleModel& model) {
-  std::vector<std::string> states;
-  for (const SampleCity& city : model.cities) TarnwickSampleStateIndex(states, city.state);
+std::vector<std::uint8_t> TarnwickSampleStateNames(const SampleModel& /*model*/) {
   std::vector<TarnwickDirectoryGroup> groups;
-  for (const std::string& state : states) groups.push_back(TarnwickDirectoryGroup::Names({state}));
+  for (const std::string_view state : kTarnwickSampleStateTable) {
+    groups.push_back(TarnwickDirectoryGroup::Names({std::string(state)}));
+  }
   return TarnwickGroupDirectory(groups);
 }
 

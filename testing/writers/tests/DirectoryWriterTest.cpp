@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/directory_writer.h"
@@ -38,6 +39,20 @@ testkit::DirectoryDescription TwoStates() {
   d.zips = {{.zip = 15201, .cities = {{1, 0, 2, 3}}, .flags = 0x40}, {.zip = 15301, .onFile = false}};
   d.scfs = {{152, 0x3, {9, 9}}};
   return d;
+}
+
+TEST(DirectoryWriterTest, AStateWithoutCitiesGetsAnEmptyNameBlockWhenAsked) {
+  testkit::DirectoryDescription d = TwoStates();
+  d.states[0].emptyNameBlock = true;
+  const auto files = testkit::DirectoryWriter(std::move(d)).Files();
+  const ByteVector& ndx = files.at("out/out.ndx");
+  const ByteVector& chr = files.at("out/out.chr");
+  const std::uint32_t states = Be32(ndx, Be32(ndx, 72) + 12);
+  const std::uint32_t ak = Be32(ndx, states + 14);
+  ASSERT_NE(ak, 0u);
+  EXPECT_EQ(Slice(chr, ak, 2), (ByteVector{0xC0, 0xC0}));
+  EXPECT_EQ(Be16(ndx, states + 26), 0u);  // and no city
+  EXPECT_EQ(Slice(chr, Be32(ndx, states + 44 + 14), 6), (ByteVector{0xC0, 2, 2, 1, 0, 0xC0}));
 }
 
 TEST(DirectoryWriterTest, TheHeaderLeadsToTheStatesAndTheirCities) {

@@ -29,7 +29,7 @@ TEST(AliasCheckKeyTest, SecondaryTextsArePaddedOrKeptAndCutToEight) {
   EXPECT_EQ(key.numberText, "000000012a");
 }
 
-Zip4DetailRecord DetailRecord(std::uint8_t code, std::int16_t group, std::int16_t ordinal, const std::string& low,
+Zip4DetailRecord AliasDetailRecord(std::uint8_t code, std::int16_t group, std::int16_t ordinal, const std::string& low,
                               const std::string& high, const std::string& roomLow = "",
                               const std::string& roomHigh = "") {
   Zip4DetailRecord record;
@@ -45,11 +45,11 @@ Zip4DetailRecord DetailRecord(std::uint8_t code, std::int16_t group, std::int16_
 
 TEST(AliasCheckKeyTest, TheFirstAliasRecordOfTheStreetHoldingNumberAndSecondaryGivesItsPlace) {
   const std::vector<Zip4DetailRecord> records = {
-      DetailRecord(3, 4, 2, "100", "198"),                // street 4, no room range
-      DetailRecord('D', 5, 6, "100", "198", "101", "120"),  // not an alias record
-      DetailRecord(3, 5, 0, "100", "198", "101", "120"),
-      DetailRecord(3, 5, 3, "200", "298", "1A"),
-      DetailRecord(3, 5, 7, "200", "298", "1A"),           // found after the first
+      AliasDetailRecord(3, 4, 2, "100", "198"),                // street 4, no room range
+      AliasDetailRecord('D', 5, 6, "100", "198", "101", "120"),  // not an alias record
+      AliasDetailRecord(3, 5, 0, "100", "198", "101", "120"),
+      AliasDetailRecord(3, 5, 3, "200", "298", "1A"),
+      AliasDetailRecord(3, 5, 7, "200", "298", "1A"),           // found after the first
   };
   const struct {
     std::int32_t nameIndex;

@@ -93,6 +93,8 @@ struct DirectoryCity {
 struct DirectoryState {
   std::string abbreviation{};  // two letters
   std::vector<DirectoryCity> cities{};
+  // A state without cities still gets a city-name block (an empty one).
+  bool emptyNameBlock = false;
 };
 
 // A city entry of a ZIP Code: the state number (0-63), the city's number in
