@@ -13,7 +13,7 @@ constexpr int kMostReadings = 5;
 constexpr std::uint8_t kDigitZeroCode = kFirstDigitCode;
 constexpr std::uint8_t kDigitNineCode = kFirstDigitCode + 9;
 constexpr std::uint8_t kCodeMask = 0x3F;
-constexpr std::uint8_t kUnreadable = 15;
+constexpr std::uint8_t kUnreadableDigit = 15;
 
 char DigitChar(std::uint8_t byte) {
   const std::uint8_t code = byte & kCodeMask;
@@ -94,7 +94,7 @@ int PackDigits(const char* reading, std::uint8_t* out, int length) {
   if (length > 10) return 1;
   const auto value = [reading](int i) -> std::uint8_t {
     const char c = reading[i];
-    return c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : kUnreadable;
+    return c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : kUnreadableDigit;
   };
   int i = 0, o = 0;
   if (length % 2 == 1) out[o++] = value(i++);

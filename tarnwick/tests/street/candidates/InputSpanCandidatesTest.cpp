@@ -18,7 +18,7 @@ using tarnwicktest::OptionScope;
 using tarnwicktest::Readable;
 using tarnwicktest::StreetSpanFixture;
 
-std::string Bytes(const std::vector<int>& values) {
+std::string TextOfCodes(const std::vector<int>& values) {
   std::string s;
   for (const int v : values) s += static_cast<char>(v);
   return s;
@@ -33,9 +33,9 @@ TEST(InputSpanCandidatesTest, JoinModeWritesTheHyphenWordAsAJoint) {
   ASSERT_EQ(f.matcher.choices.size(), 1u);
   const StreetChoice& c = f.matcher.choices[0];
   EXPECT_EQ(Readable(c.text), "12-14");
-  EXPECT_EQ(c.text, Bytes({49, 50, 32, 49, 52}));
-  EXPECT_EQ(c.secondText, Bytes({49, 50, 47, 49, 52}));
-  EXPECT_EQ(c.thirdText, Bytes({1, 1, 13, 1, 1}));
+  EXPECT_EQ(c.text, TextOfCodes({49, 50, 32, 49, 52}));
+  EXPECT_EQ(c.secondText, TextOfCodes({49, 50, 47, 49, 52}));
+  EXPECT_EQ(c.thirdText, TextOfCodes({1, 1, 13, 1, 1}));
   EXPECT_EQ(c.length, 5);
   EXPECT_EQ(c.start, last);
   EXPECT_EQ(c.designatorCode, 9);
@@ -113,7 +113,7 @@ TEST(InputSpanCandidatesTest, OptionThirtyEightLeavesBracketsOutOfThePackedText)
     f.matcher.AddCandidatesFromInput(w.LastPosition(), 4, false, 0, false, true, false);
     ASSERT_EQ(f.matcher.choices.size(), 1u);
     const StreetChoice& c = f.matcher.choices[0];
-    EXPECT_EQ(c.text, option38 != 0 ? Bytes({1, 4}) : Bytes({1, 46, 45, 4})) << option38;
+    EXPECT_EQ(c.text, option38 != 0 ? TextOfCodes({1, 4}) : TextOfCodes({1, 46, 45, 4})) << option38;
     EXPECT_EQ(c.secondText.size(), 4u) << option38;
     EXPECT_EQ(c.length, 4) << option38;
   }
