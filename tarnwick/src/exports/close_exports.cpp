@@ -8,6 +8,7 @@
 #include "database/open/library_directory.h"
 #include "exports/open_state.h"
 #include "lookup/dpv_pool.h"
+#include "lookup/module_starts.h"
 #include "lookup/module_version.h"
 #include "platform/export.h"
 #include "result/inquiry/record_cache.h"
@@ -18,9 +19,11 @@ constexpr int kClosed = 0;
 constexpr int kCloseFailed = 1;
 
 // What the open built, in the order it goes; the pool's units go with the
-// interfaces. The lookup-interface count, the options, the kept
-// environment, the switches, the DPV-allowed flag and the sequence number
-// stay.
+// interfaces. The SuiteLink and LACSLink folders go too: an option an
+// earlier open switched on stays, and would start its module from the
+// earlier directory's files. The lookup-interface count, the options, the
+// kept environment, the switches, the DPV-allowed flag and the sequence
+// number stay.
 void ReleaseOpenState() {
   ForgetVersionTexts();
   ReleaseLookupInterfaces();
@@ -31,6 +34,7 @@ void ReleaseOpenState() {
   }
   ClearSharedCache();
   SetLastLookupData(nullptr);
+  ForgetAddOnFolders();
 }
 
 }  // namespace

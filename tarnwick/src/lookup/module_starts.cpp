@@ -14,6 +14,7 @@
 #include "addons/suitelink/preload_data.h"
 #include "addons/suitelink/suite_table.h"
 #include "addons/suitelink/suitelink_files.h"
+#include "database/data_files/ncoalink_file_sets.h"
 #include "database/open/ams_database.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
@@ -49,6 +50,11 @@ const std::string& GetSuiteLinkDate() { return SuiteLinkDateText; }
 
 void SetDpvDirectory(const std::string& path) { dpv::SetDpvFolder(path); }
 void SetSuiteLinkDirectory(const std::string& path) { SetSuiteLinkFolder(path); }
+
+void ForgetAddOnFolders() {
+  SetSuiteLinkFolder("");
+  SetLacsLinkFolder("");
+}
 
 void AppendErrorLogDpvLine(const std::string& line) { AppendErrorLogText(kDpvErrorLogName, line); }
 

@@ -40,6 +40,9 @@ const std::string& GetSuiteLinkDate();
 // open before the directory opens.
 void SetDpvDirectory(const std::string& path);
 void SetSuiteLinkDirectory(const std::string& path);
+// Forgets the SuiteLink and LACSLink folders an open named or chose, so that
+// the next open starts from its own block and directory.
+void ForgetAddOnFolders();
 
 // Appends a line to ErrorLogDpv.txt in the log folder; the line is dropped
 // without one or when the file cannot be opened.

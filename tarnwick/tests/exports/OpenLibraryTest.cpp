@@ -10,8 +10,10 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library_log.h"
+#include "sample_inquiry_block.h"
 #include "testing/environment.h"
 #include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
@@ -64,6 +66,42 @@ class OpenLibraryTest : public ::testing::Test {
   int Open(Z4OPEN_PARM& parm) const { return library_->Function<int(Z4OPEN_PARM*)>("z4opencfg")(&parm); }
   int Close() const { return library_->Function<int()>("z4close")(); }
   int GetEnv(Z4_ENV& env) const { return library_->Function<int(Z4_ENV*)>("z4getenv")(&env); }
+
+  // The return code and the whole block after the call of each of the
+  // sample's inquiries, over the sample opened with or without its add-on
+  // sets; empty when the open fails.
+  struct SampleAnswers {
+    int openCode = -1;
+    std::vector<int> codes;
+    std::vector<std::string> blocks;
+  };
+  SampleAnswers AskSample(const testkit::TarnwickSample& sample, bool addOns) const {
+    const tarnwicktest::SampleOpenPaths paths(sample.folders);
+    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(paths, addOns, '1');
+    if (addOns) tarnwicktest::OpenSampleAddOns(parm, paths);
+    SampleAnswers answers;
+    answers.openCode = Open(parm);
+    if (answers.openCode != 0) return answers;
+    auto inquire = library_->Function<int(ZIP4_PARM*)>("z4adrinq");
+    auto block = std::make_unique<ZIP4_PARM>();
+    for (const testkit::SampleInquiry& q : sample.inquiries) {
+      std::memset(block.get(), 0, sizeof *block);
+      tarnwicktest::FillSampleInquiry(*block, q, addOns);
+      answers.codes.push_back(inquire(block.get()));
+      answers.blocks.emplace_back(reinterpret_cast<const char*>(block.get()), sizeof *block);
+    }
+    EXPECT_EQ(Close(), 0);
+    return answers;
+  }
+  static void ExpectSameAnswers(const SampleAnswers& expected, const SampleAnswers& got) {
+    ASSERT_EQ(got.openCode, 0);
+    ASSERT_EQ(got.codes.size(), expected.codes.size());
+    for (std::size_t n = 0; n < expected.codes.size(); ++n) {
+      SCOPED_TRACE("inquiry " + std::to_string(n + 1));
+      EXPECT_EQ(got.codes[n], expected.codes[n]);
+      EXPECT_TRUE(got.blocks[n] == expected.blocks[n]);
+    }
+  }
 
   static std::string Text(const char* field) { return std::string(field); }
   // What a failed open wrote into the working folder.
@@ -200,6 +238,26 @@ TEST_F(OpenLibraryTest, RepeatedOpensDoNotMakeTheProcessKeepMore) {
   }
   const std::size_t after = mallinfo2().uordblks;
   EXPECT_LT(after > before ? after - before : 0, kAllowedGrowth);
+}
+
+// SuiteLink and LACSLink, once switched on, stay on for the process; an open
+// whose block names no folder for them reads them from its own directory,
+// not from the folders of the directory opened before, which the host may
+// since have removed.
+TEST_F(OpenLibraryTest, AnOpenNamingNoAddOnFoldersReadsThemFromItsOwnDirectory) {
+  auto earlier = std::make_unique<testkit::TempDir>(work_.path());
+  const testkit::TarnwickSample removed =
+      testkit::WriteTarnwickSample(*earlier, "data", testkit::SampleDescriptionFor(40, 3000, 60));
+  // As in a fresh process: the add-ons switched on by an open of this
+  // directory, then an open that names none.
+  ASSERT_EQ(AskSample(sample_, true).openCode, 0) << ErrorText();
+  const SampleAnswers fresh = AskSample(sample_, false);
+  ASSERT_EQ(fresh.openCode, 0) << ErrorText();
+
+  Reload();
+  ASSERT_EQ(AskSample(removed, true).openCode, 0) << ErrorText();
+  earlier.reset();
+  ExpectSameAnswers(fresh, AskSample(sample_, false));
 }
 
 }  // namespace
