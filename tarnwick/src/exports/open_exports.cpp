@@ -25,6 +25,7 @@
 #include "lookup/module_version.h"
 #include "lookup/module_starts.h"
 #include "platform/export.h"
+#include "support/named_lock.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ void MakeHoldersOfTheUnloadClose() {
   static_cast<void>(LibraryVersionTexts());
   static_cast<void>(DpvInterfaceCount());
   static_cast<void>(CurrentDirectoryInterface());
+  ncla::MakeNamedLockTable();
 }
 
 // The close when the library is unloaded or the process ends while it is

@@ -38,6 +38,8 @@ NamedLockTable& NamedLockRegistry() {
 
 }  // namespace
 
+void MakeNamedLockTable() { static_cast<void>(NamedLockRegistry()); }
+
 NamedLock::NamedLock(std::string_view name) : name_(name) { NamedLockRegistry().Find(name_); }
 
 NamedLock::~NamedLock() { Release(); }

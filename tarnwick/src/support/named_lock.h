@@ -29,4 +29,8 @@ class NamedLock {
   bool held_ = false;
 };
 
+// Makes the named-lock table now. Whatever is registered to run at exit
+// after this call finds the table still there.
+void MakeNamedLockTable();
+
 }  // namespace ncla
