@@ -34,20 +34,9 @@
 #include "testing/stage_cases.h"
 #include "testing/stage_z4.h"
 #include "testing/tempdir.h"
+#include "z4_library.h"
 
 namespace {
-
-struct DumpLibrary {
-  explicit DumpLibrary(const char* path)
-      : library(path),
-        open(library.Function<int(Z4OPEN_PARM*)>("z4opencfg")),
-        close(library.Function<int()>("z4close")),
-        inquire(library.Function<int(ZIP4_PARM*)>("z4adrinq")) {}
-  testkit::LoadedLibrary library;
-  int (*open)(Z4OPEN_PARM*);
-  int (*close)();
-  int (*inquire)(ZIP4_PARM*);
-};
 
 struct DumpSet {
   std::string name;
@@ -87,7 +76,7 @@ void PrintBlock(const std::string& set, const char* open, std::size_t n, const Z
 
 // Every inquiry once with the library opened one way; false when the
 // library refuses the open.
-bool DumpOpen(DumpLibrary& lib, const std::string& set, const testkit::TarnwickSample& sample,
+bool DumpOpen(Z4Library& lib, const std::string& set, const testkit::TarnwickSample& sample,
               const std::vector<testkit::SampleInquiry>& inquiries, bool addOns) {
   const tarnwicktest::SampleOpenPaths paths(sample.folders);
   Z4OPEN_PARM open = tarnwicktest::SampleOpenBlock(paths, addOns, '1');
@@ -105,7 +94,7 @@ bool DumpOpen(DumpLibrary& lib, const std::string& set, const testkit::TarnwickS
   return true;
 }
 
-bool DumpSetAnswers(DumpLibrary& lib, const DumpSet& set) {
+bool DumpSetAnswers(Z4Library& lib, const DumpSet& set) {
   const testkit::TempDir dir;
   const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(dir, "data", set.description);
   const std::vector<testkit::SampleInquiry> inquiries =
@@ -138,7 +127,7 @@ bool DumpInChild(const DumpSet& set) {
     int code = 1;
     try {
       const char* other = std::getenv("ANSWER_DUMP_LIBRARY");
-      DumpLibrary lib(other != nullptr ? other : OSTREL_LIB_TARNWICK);
+      Z4Library lib(other != nullptr ? other : OSTREL_LIB_TARNWICK);
       code = DumpSetAnswers(lib, set) ? 0 : 1;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "bench_tarnwick_answer_dump: %s\n", e.what());

@@ -53,6 +53,7 @@
 #include "testing/sample_bench.h"
 #include "testing/sample_tarnwick.h"
 #include "testing/tempdir.h"
+#include "z4_library.h"
 #include "zemmitt_bench_set.h"
 
 namespace {
@@ -70,19 +71,6 @@ double ThreadSeconds() {
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-// One library's exports, loaded once.
-struct Z4Library {
-  explicit Z4Library(const char* path)
-      : library(path),
-        open(library.Function<int(Z4OPEN_PARM*)>("z4opencfg")),
-        close(library.Function<int()>("z4close")),
-        inquire(library.Function<int(ZIP4_PARM*)>("z4adrinq")) {}
-  testkit::LoadedLibrary library;
-  int (*open)(Z4OPEN_PARM*);
-  int (*close)();
-  int (*inquire)(ZIP4_PARM*);
-};
 
 struct InquiryBenchData {
   testkit::TempDir zemmittDir;
