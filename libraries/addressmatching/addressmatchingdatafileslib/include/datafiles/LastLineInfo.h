@@ -215,6 +215,8 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   const CNormStringKeyList& GetBestKeys() const { return bestKeys_; }
 
  private:
+  struct SecondResolution;
+
   // Resolves the parts as if their state id were stateId.
   void Resolve(const ILastLineParts& parts, std::int32_t stateId, CCityStateDataInterface* cityState,
                ICityNameScorer* scorer, bool nested);

@@ -1,6 +1,7 @@
 #include "datafiles/LastLineInfo.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace AddressMatching::DataFiles {
 
@@ -17,6 +18,40 @@ struct ScorerScope {
 bool IsOneOf166To168(std::int32_t id) { return id == 166 || id == 167 || id == 168; }
 
 }  // namespace
+
+// The resolution in the ZIP Code's own state, made in an object the thread
+// keeps, so that its storage serves the next one. A resolution that begins
+// while the kept one is in use gets an object of its own.
+struct CLastLineInfo::SecondResolution {
+ private:
+  struct KeptInfo {
+    CLastLineInfo info;
+    bool inUse = false;
+  };
+  static KeptInfo& Kept() {
+    thread_local KeptInfo kept;
+    return kept;
+  }
+  CLastLineInfo& Claim() {
+    KeptInfo& kept = Kept();
+    if (kept.inUse) return own_.emplace();
+    kept.inUse = true;
+    return kept.info;
+  }
+
+  // Declared before info, which may be made in it.
+  std::optional<CLastLineInfo> own_;
+
+ public:
+  SecondResolution() : info(Claim()) {}
+  SecondResolution(const SecondResolution&) = delete;
+  SecondResolution& operator=(const SecondResolution&) = delete;
+  ~SecondResolution() {
+    if (&info == &Kept().info) Kept().inUse = false;
+  }
+
+  CLastLineInfo& info;
+};
 
 CLastLineInfo::CLastLineInfo(const CLastLineInfo& other) { *this = other; }
 
@@ -96,9 +131,9 @@ void CLastLineInfo::Resolve(const ILastLineParts& parts, std::int32_t stateId, C
   // state. The second resolution uses that state, so it never asks again.
   ownStateMatch_ = 0;
   if (IsStateMismatch() && !nested) {
-    CLastLineInfo second;
-    second.Resolve(*parts_, zipRecord_.stateId, cityState, scorer, true);
-    if (second.ContainsZip(GetZipValue()) && second.bestScore_.kind == 5) ownStateMatch_ = 1;
+    SecondResolution second;
+    second.info.Resolve(*parts_, zipRecord_.stateId, cityState, scorer, true);
+    if (second.info.ContainsZip(GetZipValue()) && second.info.bestScore_.kind == 5) ownStateMatch_ = 1;
   }
 
   financeMismatch_ = 0;

@@ -239,6 +239,9 @@ class CParseCandidateList {
   // kept reading when there is one; KeepSpare takes it back once used.
   std::unique_ptr<CParseCandidate> WorkingCopy(const CParseCandidate& reading);
   void KeepSpare(std::unique_ptr<CParseCandidate> reading);
+  // A reading as a new one is, made in the storage of a kept reading when
+  // there is one; KeepSpare takes it back once used.
+  std::unique_ptr<CParseCandidate> NewReading();
   // As Add, taking the held reading itself instead of a copy: reading is
   // null afterwards when it was taken, and left as it was when refused.
   bool AddHeld(std::unique_ptr<CParseCandidate>& reading);

@@ -75,6 +75,9 @@ class CTokenListProcessor {
   // Route, box and military forms.
   void FinishCandidate(int kind, const CTokenRuleOptions& options, CParseCandidate& candidate,
                        CParseCandidateList& list) const;
+  // FinishCandidate without the offer to a list: the reading's kind, line
+  // and form flags as the options give them.
+  static void MarkFinished(int kind, const CTokenRuleOptions& options, CParseCandidate& candidate);
   bool ParseBoxNumber(const CTokenRuleOptions& options, CAvailableTokenList& tokens, int start,
                       CParseCandidate& candidate) const;
   bool ParseRouteOrBoxForm(const CTokenRuleOptions& options, CAvailableTokenList& tokens, int start,

@@ -79,11 +79,12 @@ void CAddressBlockParser::ParseLastLineOf(int line, CLastLineParts& parts) {
 namespace {
 
 // City, state and ZIP Code written as one last line.
+// The text's storage serves the next composition (none of the words lies
+// inside it).
 void WriteComposedText(const std::string& city, const std::string& state, const std::string& zip, std::string& text) {
-  platform::CString composed(city);
-  GeneralCode::AppendWordWithSpace(composed, platform::CString(state));
-  GeneralCode::AppendWordWithSpace(composed, platform::CString(zip));
-  text = composed.str();
+  text.assign(city);
+  GeneralCode::AppendWordWithSpace(text, state);
+  GeneralCode::AppendWordWithSpace(text, zip);
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ bool CTokenListProcessor::ParseGeneralForm(const CTokenRuleOptions& options, CAv
     tokens.RemoveRange(g, g + 1);
     CTokenRuleOptions deliveryOptions = opts;
     deliveryOptions.secondForm = g != 0 ? 1 : 0;
-    FinishCandidate(CandidateKind::GeneralDelivery, deliveryOptions, delivery, list);
+    MarkFinished(CandidateKind::GeneralDelivery, deliveryOptions, delivery);
+    deliveryHeld.Offer();
     deliveryAt = g;
     opts.formFound = true;
     ++counted;

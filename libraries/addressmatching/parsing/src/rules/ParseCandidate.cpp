@@ -615,6 +615,13 @@ std::unique_ptr<CParseCandidate> CParseCandidateList::WorkingCopy(const CParseCa
   return copy;
 }
 
+std::unique_ptr<CParseCandidate> CParseCandidateList::NewReading() {
+  std::unique_ptr<CParseCandidate> reading = TakeSpare();
+  if (!reading) return std::make_unique<CParseCandidate>();
+  reading->ClearAsNew();
+  return reading;
+}
+
 void CParseCandidateList::KeepSpare(std::unique_ptr<CParseCandidate> reading) {
   if (reading && spare_.size() < kKeptSpareReadings) spare_.push_back(std::move(reading));
 }

@@ -77,12 +77,16 @@ PhraseSearchArea& EmptiedPhraseSearchArea() {
 
 void CTokenListProcessor::FinishCandidate(int kind, const CTokenRuleOptions& options, CParseCandidate& candidate,
                                           CParseCandidateList& list) const {
+  MarkFinished(kind, options, candidate);
+  list.Add(candidate);
+}
+
+void CTokenListProcessor::MarkFinished(int kind, const CTokenRuleOptions& options, CParseCandidate& candidate) {
   candidate.joinedLine = options.joinedLine;
   candidate.derived = options.clearDerived ? 0 : (options.derivedOnEmit ? 1 : 0);
   candidate.kind = kind;
   candidate.role = options.secondForm;
   candidate.formFound = options.formFound ? 1 : 0;
-  list.Add(candidate);
 }
 
 bool CTokenListProcessor::IsMilitaryOrBoxWord(const CParseToken& token) {
@@ -168,7 +172,9 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
     }
   }
 
-  CParseCandidate candidate;
+  // The reading is made in a kept reading's storage and handed to the list.
+  CVariantCopy held(list);
+  CParseCandidate& candidate = *held;
   if (n + 1 < tokens.GetCount()) ParseBoxNumber(options, tokens, n + 1, candidate);
   const FormPhrases& phrases = Phrases();
   int kind = CandidateKind::PoBox;
@@ -186,7 +192,8 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
   candidate.SetStreetRange(tokens, start, n);
   candidate.kind = kind;
   tokens.RemoveRange(start, n);
-  FinishCandidate(kind, options, candidate, list);
+  MarkFinished(kind, options, candidate);
+  held.Offer();
   return true;
 }
 

@@ -37,6 +37,8 @@ class CVariantCopy {
  public:
   CVariantCopy(CParseCandidateList& list, const CParseCandidate& reading)
       : list_(list), copy_(list.WorkingCopy(reading)) {}
+  // A reading as a new one is instead of a copy.
+  explicit CVariantCopy(CParseCandidateList& list) : list_(list), copy_(list.NewReading()) {}
   CVariantCopy(const CVariantCopy&) = delete;
   CVariantCopy& operator=(const CVariantCopy&) = delete;
   ~CVariantCopy() {
