@@ -21,8 +21,9 @@ namespace AddressMatching::Parsing {
 
 class CPhoneticTokenGroup {
  public:
-  // Most groups hold one or two words: those live inside the group.
-  using TokenStorage = boost::container::small_vector<CParseToken, 2>;
+  // Most groups hold up to four words (street names, whole lines): those
+  // live inside the group.
+  using TokenStorage = boost::container::small_vector<CParseToken, 4>;
 
   CPhoneticTokenGroup() = default;
   // A copy takes the tokens and the phonetic key; its other caches are
