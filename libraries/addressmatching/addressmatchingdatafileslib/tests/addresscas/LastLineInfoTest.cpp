@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 #include "AddressCasSample.h"
 #include "LastLineTestParts.h"
@@ -147,6 +148,52 @@ TEST_F(LastLineInfoTest, TheZipCodesOwnStateIsAskedWhenTheStatesDiffer) {
   EXPECT_TRUE(info.IsCityFound());  // the other state's SPRINGFIELD
   EXPECT_EQ(info.GetKeyId(), 2);
   EXPECT_FALSE(info.HasOwnStateMatch());
+}
+
+// Scores as TestScorer does and, each time it is asked, resolves a last
+// line of its own (whose state differs from its ZIP Code's too) first.
+class ResolvingScorer : public TestScorer {
+ public:
+  ResolvingScorer(CCityStateFileInterface& cityState, TestParts inner) : cityState_(cityState), inner_(std::move(inner)) {}
+  void ScoreCityName(const CNormStringKeyList& candidate, const ILastLineParts& parts,
+                     CStreetMatchScore& score) override {
+    TestScorer plain;
+    innerInfo.ResolveFromParsed(inner_, &cityState_, &plain);
+    innerOwnStateMatches += innerInfo.HasOwnStateMatch() ? 1 : 0;
+    TestScorer::ScoreCityName(candidate, parts, score);
+  }
+  CLastLineInfo innerInfo;
+  int innerOwnStateMatches = 0;
+
+ private:
+  CCityStateFileInterface& cityState_;
+  TestParts inner_;
+};
+
+TEST_F(LastLineInfoTest, AResolutionStartedWhileTheZipCodesOwnStateIsAskedGetsItsOwnAnswer) {
+  TestParts outer = Parts("SHELBYVIL", sample::kOtherState, 12347);
+  outer.cityKeys = CNormStringKeyList();
+  outer.cityKeys.AddId(-1);
+  const TestParts inner = Parts("SHELBYVILLE", sample::kOtherState, 12347);
+  scorer.kinds[file.Id("SHELBYVILLE")] = 5;
+
+  CLastLineInfo expected;
+  expected.ResolveFromParsed(outer, &cityState, &scorer);
+  // The own state's candidates are scored: the scorer runs inside that
+  // second resolution.
+  ASSERT_TRUE(expected.IsStateMismatch());
+  ASSERT_TRUE(expected.HasOwnStateMatch());
+
+  ResolvingScorer resolving(cityState, inner);
+  resolving.kinds = scorer.kinds;
+  info.ResolveFromParsed(outer, &cityState, &resolving);
+  EXPECT_GT(resolving.calls, 0);
+  EXPECT_EQ(resolving.innerOwnStateMatches, resolving.calls);
+  EXPECT_EQ(info.HasOwnStateMatch(), expected.HasOwnStateMatch());
+  EXPECT_EQ(info.IsCityFound(), expected.IsCityFound());
+  EXPECT_EQ(info.GetChosenCityKey(), expected.GetChosenCityKey());
+  EXPECT_EQ(info.GetBestScoreKind(), expected.GetBestScoreKind());
+  EXPECT_EQ(info.GetZipValue(), expected.GetZipValue());
 }
 
 TEST_F(LastLineInfoTest, ACityOutsideTheZipCodesFinanceAreaIsAMismatch) {
