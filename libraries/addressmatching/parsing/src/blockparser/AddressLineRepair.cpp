@@ -130,10 +130,28 @@ std::string WithoutStretch(std::string text, std::size_t position, std::size_t c
   return text;
 }
 
+// The word lists the rules read, kept by the thread so that their storage
+// serves address after address (a repair runs no other repair).
+struct RepairWordLists {
+  CAvailableTokenList line2;
+  CAvailableTokenList line3;
+  CAvailableTokenList longer;
+  CAvailableTokenList shorter;
+  CAvailableTokenList boxLine;
+};
+
+RepairWordLists& KeptRepairWordLists() {
+  thread_local RepairWordLists lists;
+  return lists;
+}
+
 // The two address lines as the rules read them.
 class RepairRules {
  public:
-  explicit RepairRules(CAddressBlockParser& parser) : parser_(parser) {
+  explicit RepairRules(CAddressBlockParser& parser)
+      : parser_(parser), lists_(KeptRepairWordLists()), w2_(lists_.line2), w3_(lists_.line3) {
+    w2_.Renew();
+    w3_.Renew();
     parser_.GetLineText(t2_, kLine2);
     parser_.GetLineText(t3_, kLine3);
     free2_ = !parser_.IsLineTaken(kLine2);
@@ -142,8 +160,8 @@ class RepairRules {
 
   Outcome Run() {
     if (free2_ && free3_ && !t2_.empty() && !t3_.empty()) {
-      w2_ = Words(kLine2);
-      w3_ = Words(kLine3);
+      Words(kLine2, w2_);
+      Words(kLine3, w3_);
       for (Outcome (RepairRules::*rule)() : {&RepairRules::RouteAndBox, &RepairRules::BoxNumber, &RepairRules::Lot,
                                              &RepairRules::NumberAndStreet, &RepairRules::LetteredAvenue}) {
         if (Outcome outcome = (this->*rule)()) return outcome;
@@ -158,9 +176,13 @@ class RepairRules {
   }
 
  private:
-  CAvailableTokenList Words(int line) {
-    CAvailableTokenList words;
-    words.AssignFrom(parser_.GetLineTokens(line), [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
+  // The line's words without ignorable punctuation, as a fresh list holds
+  // them; the list reads the line's own tokens, which stay unchanged while
+  // the rules run (they only read the lines, and the edit they give is made
+  // after them).
+  const CAvailableTokenList& Words(int line, CAvailableTokenList& words) {
+    words.Renew();
+    words.AssignViewOf(parser_.GetLineTokens(line), [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
     return words;
   }
 
@@ -288,8 +310,8 @@ class RepairRules {
       return std::nullopt;
     }
 
-    const CAvailableTokenList longWords = Words(longLine);
-    const CAvailableTokenList shortWords = Words(shortLine);
+    const CAvailableTokenList& longWords = Words(longLine, lists_.longer);
+    const CAvailableTokenList& shortWords = Words(shortLine, lists_.shorter);
     const int ns = shortWords.GetCount();
     const int nl = longWords.GetCount();
     if (ns < 2) return std::nullopt;
@@ -313,7 +335,7 @@ class RepairRules {
     if (parser_.GetLastLineInfo().IsState166To168()) return std::nullopt;
     if ((!t2_.empty() && !t3_.empty()) || !free2_ || !free3_) return std::nullopt;
     const int line = !t3_.empty() ? kLine3 : kLine2;
-    const CAvailableTokenList w = Words(line);
+    const CAvailableTokenList& w = Words(line, lists_.boxLine);
     const int n = w.GetCount();
     if (n < 5 || w.GetAt(0).GetText() != "BOX" || !IsAllDigitsWord(w.GetAt(1))) return std::nullopt;
     if (n - 2 <= 2 || !IsAllDigitsWord(w.GetAt(2))) return std::nullopt;
@@ -340,12 +362,13 @@ class RepairRules {
   }
 
   CAddressBlockParser& parser_;
+  RepairWordLists& lists_;
   std::string t2_;
   std::string t3_;
   bool free2_ = false;
   bool free3_ = false;
-  CAvailableTokenList w2_;
-  CAvailableTokenList w3_;
+  CAvailableTokenList& w2_;
+  CAvailableTokenList& w3_;
 };
 
 }  // namespace
