@@ -1802,14 +1802,11 @@ class ZIP5 {
   void ResetStreetCounters();
 
   // Result setters after the street step: a result of the ZIP Code alone
-  // (code 50); the saved result restored around the chosen candidate
-  // (Bfbuf().match), its city name chosen when chooseResultCity is set;
-  // the candidate marked used (answers where the street part starts).
+  // (result code 50, no record type, no add-on or delivery point); the
+  // saved result restored around the chosen candidate (Bfbuf().match). The
+  // answer's city is chosen once, by ChooseResultCity.
   void SetZipOnlyResult(std::int32_t zip);
   void RestoreResultWithCandidate(const LookupResult& saved);
-  int MarkCandidateUsed();
-  void ChooseCandidateCity();
-  bool KeyCityAgreesWithInputZip(std::int32_t city, std::int32_t state);
 
   // The finishing of a matched lookup: each step turns the engine's buffers
   // into a few fields of the current result.
@@ -2022,8 +2019,6 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
-  // The result's city name is chosen after the street step.
-  std::uint8_t chooseResultCity = 0;
   // The binary street match: the expiry flag read when no time-out check is
   // set; the accept-alternatives flag byte (read with option 34); the two
   // flag bytes of the control record (read by the suffix-only record test)
