@@ -675,14 +675,13 @@ class ZIP5 {
   // Control: the military line (control/).
   // The military line's words: the value of the word's first unit entry
   // (class 6) among its first three, -1 without one or when it carries
-  // flag 4 or 8; the word's class-14 positions; walking from the
+  // flag 4 or 8; walking from the
   // workspace's start word up the line, where the unit name's search key
   // begins: the first position of the unit's number word (kind: the unit
   // value that chose it) or of the word printed before the box word
   // (found), else of the start word (kind 0); -1 when the line offers no
   // usable unit name.
   int Code6Value(const WordAlternative& word);
-  static int CountClass14Positions(const WordAlternative& word, const InputPosition* entries);
   int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
                           int& kind);
   // The military (APO/FPO/DPO) line from start: its unit name (from where
