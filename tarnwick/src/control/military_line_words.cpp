@@ -56,14 +56,6 @@ int ZIP5::Code6Value(const WordAlternative& word) {
   return -1;
 }
 
-int ZIP5::CountClass14Positions(const WordAlternative& word, const InputPosition* entries) {
-  if (entries == nullptr) return 0;
-  int count = 0;
-  for (int p = std::max(word.first, 0); p < std::min(word.first + word.length, kInputTextSize); ++p)
-    if (entries[p].cls == kClassUnrecognised) ++count;
-  return count;
-}
-
 // The walk goes from the start word up the line, towards its first printed
 // word: a unit word's number is the word printed after it (a one-position
 // sign between them passed over), and a box word's unit name ends with the

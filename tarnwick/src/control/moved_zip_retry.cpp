@@ -1,6 +1,7 @@
 // The street retry in a moved ZIP Code: prepared from the result's ZIP
-// Code (the one a move record gave), or a ZIP Code put back (a match in
-// the moved ZIP Code is kept by RestoreResultWithCandidate).
+// Code (the one a move record gave), or, when it fails, the ZIP Code put
+// back as a ZIP-Code-only answer (a match in the moved ZIP Code is kept
+// by RestoreResultWithCandidate).
 #include <algorithm>
 #include <cstdint>
 
@@ -31,12 +32,9 @@ std::int32_t ZIP5::PrepareMovedZipRetry() {
 }
 
 void ZIP5::RestoreMovedZip(std::int32_t zip) {
+  // A failed retry answers the ZIP Code alone.
+  SetZipOnlyResult(zip);
   LookupResult& result = *currentResult;
-  result.SetZip(zip);
-  result.assignedCodes.zip4 = 0;
-  result.assignedCodes.Normalize();
-  result.SetDeliveryPoint(-1);
   result.deliveryPointCheck = -1;
-  Bfbuf().match.record_type_code = 0;
   result.terminationCode = kMzrNoMatchTermcode;
 }

@@ -101,7 +101,6 @@ void AFBUF::Clear() {
   area_position = 0;
   city_only = 0;
   route_request = RouteRequest{};
-  skipMarkedCities = 0;
   zipText.fill('\0');
   po_box_zip = 0;
   zip_entry_text.clear();

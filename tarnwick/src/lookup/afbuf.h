@@ -208,9 +208,7 @@ class AFBUF {
   std::uint8_t city_only = 0;
   // The route and box of the rural-route line, as read from its words.
   RouteRequest route_request;
-  // Cities whose trailer mark is 1 are not taken for the result's name;
-  // the input's five ZIP Code characters as read ('/' unreadable).
-  std::uint8_t skipMarkedCities = 0;
+  // The input's five ZIP Code characters as read ('/' unreadable).
   std::array<char, 6> zipText{};
   // The PO Box ZIP Code the last line names (0 none).
   std::int32_t po_box_zip = 0;

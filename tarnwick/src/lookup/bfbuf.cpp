@@ -47,10 +47,6 @@ void BFBUF::Clear() {
   alternate_flag = 0;
   route_block = RouteResultBlock{};
   route_retry = 0;
-  candidateUsed = 0;
-  candidateTaken = 0;
-  candidateZip = 0;
-  candidateWordGroup = 0;
   noPoBoxFlag = 0;
   alternate_zip_known = 0;
   restart = 0;

@@ -124,12 +124,6 @@ class BFBUF {
   // is to be tried again with the input's alternate ZIP Code.
   RouteResultBlock route_block;
   std::uint8_t route_retry = 0;
-  // The chosen street candidate (match) was used for the result: the
-  // marks, the result's ZIP Code then, and the candidate's word group.
-  std::uint8_t candidateUsed = 0;
-  std::int32_t candidateTaken = 0;
-  std::int32_t candidateZip = 0;
-  std::int32_t candidateWordGroup = 0;
   // The line beside a settled ZIP Code is no PO Box line: the PO Box step
   // answers 72.
   std::uint8_t noPoBoxFlag = 0;

@@ -675,14 +675,13 @@ class ZIP5 {
   // Control: the military line (control/).
   // The military line's words: the value of the word's first unit entry
   // (class 6) among its first three, -1 without one or when it carries
-  // flag 4 or 8; the word's class-14 positions; walking from the
+  // flag 4 or 8; walking from the
   // workspace's start word up the line, where the unit name's search key
   // begins: the first position of the unit's number word (kind: the unit
   // value that chose it) or of the word printed before the box word
   // (found), else of the start word (kind 0); -1 when the line offers no
   // usable unit name.
   int Code6Value(const WordAlternative& word);
-  static int CountClass14Positions(const WordAlternative& word, const InputPosition* entries);
   int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
                           int& kind);
   // The military (APO/FPO/DPO) line from start: its unit name (from where
@@ -1802,14 +1801,11 @@ class ZIP5 {
   void ResetStreetCounters();
 
   // Result setters after the street step: a result of the ZIP Code alone
-  // (code 50); the saved result restored around the chosen candidate
-  // (Bfbuf().match), its city name chosen when chooseResultCity is set;
-  // the candidate marked used (answers where the street part starts).
+  // (result code 50, no record type, no add-on or delivery point); the
+  // saved result restored around the chosen candidate (Bfbuf().match). The
+  // answer's city is chosen once, by ChooseResultCity.
   void SetZipOnlyResult(std::int32_t zip);
   void RestoreResultWithCandidate(const LookupResult& saved);
-  int MarkCandidateUsed();
-  void ChooseCandidateCity();
-  bool KeyCityAgreesWithInputZip(std::int32_t city, std::int32_t state);
 
   // The finishing of a matched lookup: each step turns the engine's buffers
   // into a few fields of the current result.
@@ -2022,8 +2018,6 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
-  // The result's city name is chosen after the street step.
-  std::uint8_t chooseResultCity = 0;
   // The binary street match: the expiry flag read when no time-out check is
   // set; the accept-alternatives flag byte (read with option 34); the two
   // flag bytes of the control record (read by the suffix-only record test)

@@ -1,5 +1,5 @@
-// The words of a military line: the unit word's value, the unrecognised
-// positions of a word, and the word that carries the box or unit number.
+// The words of a military line: the unit word's value and the word that
+// carries the box or unit number.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,15 +56,6 @@ TEST(MilitaryLineWordsTest, TheUnitWordsValue) {
     MilitaryLine line("UNIT", c.matches);
     EXPECT_EQ(line.engine.Code6Value(line.Word(0)), c.value);
   }
-}
-
-TEST(MilitaryLineWordsTest, UnrecognisedPositionsOfAWordAreCounted) {
-  MilitaryLine line("UNIT 20\x01" "0", {});
-  const InputTextTable& table = line.engine.TextTable();
-  EXPECT_EQ(ZIP5::CountClass14Positions(line.Word(1), table.positions.data()), 0);
-  EXPECT_EQ(ZIP5::CountClass14Positions(line.Word(0), table.positions.data()),
-            table.CountUnrecognised(line.Word(0).first) > 0 ? 1 : 0);
-  EXPECT_EQ(ZIP5::CountClass14Positions(line.Word(0), nullptr), 0);
 }
 
 TEST(MilitaryLineWordsTest, TheNumberWordOfAUnitOrBoxLine) {
