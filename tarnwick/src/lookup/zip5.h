@@ -1135,9 +1135,9 @@ class ZIP5 {
   // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
   // text and unit designator.
   bool EntryConfirmedByDpv(const StreetNameCandidate& entry);
-  // Points secondPassEntry at the workspace's chosen entry when both of
-  // the lookup's re-check bytes are set, else clears it.
-  void PointSecondPassEntry(const vqm::LookupData& data);
+  // Makes the workspace's preset street the engine's preset when both of
+  // the lookup's re-check bytes are set, else clears the engine's preset.
+  void PointPresetStreet(const vqm::LookupData& data);
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
   // Word tests and repairs of the street line. A fraction's denominator
@@ -2138,13 +2138,10 @@ class ZIP5 {
   // taken from the street choice).
   std::uint8_t privateMailbox = 0;
   std::uint8_t choiceMode = 0;
-  // The workspace's preset street while the lookup has one, else null.
+  // The workspace's preset street while the lookup has one (both re-check
+  // bytes set), else null. Each engine keeps its own, so engines that run
+  // at once never see each other's street.
   StreetNameCandidate* presetStreet = nullptr;
-  // The street entry this engine chose in its first pass, when the lookup
-  // asks for it to be re-verified (both re-check bytes set); null
-  // otherwise. Each engine keeps its own, so engines that run at once
-  // never see each other's entry.
-  const StreetNameCandidate* secondPassEntry = nullptr;
   // The street step's switches: only results whose two scores agree at
   // the exact level are taken (strict), and no pass over the ZIP Codes of
   // the last line's street bitmaps (list-three off).

@@ -168,6 +168,7 @@ struct StreetNameCandidate {
   std::uint32_t rangeWordLow = 0;
   std::int32_t hitScore = 0;
   std::int32_t hitSecondScore = 0;
+  // The matched street's id (its street-record number in the ZIP Code).
   std::int32_t hitRecord = 0;
   std::int32_t hitFlags = 0;
   std::int32_t hitNinthByte = 0;
