@@ -1185,10 +1185,12 @@ class ZIP5 {
   // match's work record; pairs that confirm nothing clear the candidate.
   bool ConfirmZipCandidate(ZipCandidate& candidate);
 
-  // Whether the ZIP candidate scoring may take a chosen candidate: the
-  // street span's words (the last is the span's last word), the
-  // candidate, the format analyzer's and the workspace's veto words and
-  // the lexicon list.
+  // Whether the ZIP candidate scoring may take a chosen candidate as the
+  // single clear answer of the line (the unique result, stored at once):
+  // the street span's words (the last is the span's last word), the
+  // candidate, the format analyzer's and the workspace's veto words (the
+  // input's secondary and the search over a list of ZIP Codes) and the
+  // lexicon list.
   bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
                                 std::int32_t formatVeto, std::int32_t workspaceVeto,
                                 const LexiconEntryList& lexicon) const;
@@ -1312,14 +1314,9 @@ class ZIP5 {
   bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
                           std::int32_t& slot, bool& unique);
   // Whether the candidate chosen without a tie for street-name entry
-  // `entry` is the single clear answer of the line, so that it may be
-  // stored at once: the entry is the line's only street-name candidate and
-  // found the street in this candidate's ZIP Code alone, the street record
-  // matched at the exact level with an add-on of its own, the input names
-  // no secondary (secondaryPresent 0) and the search did not go over a
-  // list of ZIP Codes (zipList 0).
-  bool CheckUniqueResult(int entry, const ZipCandidate& candidate, std::int32_t secondaryPresent,
-                         std::int32_t zipList);
+  // The words of the line that the street-name entry's matched span
+  // covers; empty for an entry outside the workspace or the table.
+  std::span<const WordAlternative> StreetSpanWords(int entry);
   // The score of the candidate in slot k against the best slot b (-1 for
   // none yet); 0 with stop set when option 30 ends the choice at once.
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
