@@ -229,6 +229,12 @@ struct StreetNameCandidate {
   std::uint8_t levelByte = 255;
 };
 
+// The match flags of a candidate ZIP graded with an assignment result code:
+// the code's bits (0x11 a street range, 0x21 a high-rise default, 0x31 an
+// add-on from a room list, 0x39 a room confirmed by the input's add-on) and
+// its 0x80 mark, as the choice of the candidate ZIPs scores them.
+inline std::uint32_t MatchFlagsOfCode(std::int32_t code) { return static_cast<std::uint32_t>(code) & 0xFFu; }
+
 // What the match established for one ZIP Code in which the street was
 // found. Copies move the whole record; there is no move.
 struct ZipCandidate {
