@@ -45,6 +45,11 @@ class SampleLookupEngine {
     return data;
   }
 
+  // The lookup of data once more, as a host repeats it on the same record.
+  void AskAgain(vqm::LookupData& data) { engine_->LookupTheAddress(&data, 0, ++sequence_, 0, nullptr, 0); }
+  // The lookup engine, for what a test observes of its work.
+  ZIP5& Engine() { return *engine_; }
+
   // The first street inquiry whose city has at least minimum letters; null
   // without one.
   const testkit::SampleInquiry* StreetInquiryWithCity(std::size_t minimum) const {

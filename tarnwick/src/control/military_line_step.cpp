@@ -100,7 +100,7 @@ int ZIP5::MilitaryLineStep(int start) {
   ws.chosen.Reset();
   ws.stepSearches = 0;
   ws.lineSearches = 0;
-  StreetNameMatchEntry entry(&TextTable(), &ws);
+  StreetNameMatchEntry entry;
   ws.stepResult = 0;
   ws.resultZip = 0;
   ws.resultAddOn = 0;

@@ -15,6 +15,8 @@
 #include "result/inquiry/detail_record.h"
 #include "result/record/lookup_classification.h"
 #include "result/standardization/standardization_builder.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -148,6 +150,8 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
   inquirySequence = sequence;
   ResetStreetMatchForLookup();
   if (data->recheck[0] == 0) {
+    // A new lookup has no street of an earlier pass.
+    StreetWorkspace().preset = StreetNameCandidate();
     Afbuf().Clear();
     Afbuf().puerto_rico = 0;
     result.ResetForPass(false);

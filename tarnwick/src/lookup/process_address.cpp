@@ -67,7 +67,7 @@ bool ZIP5::ProcessAddress(vqm::LookupData* data, std::int32_t) {
     if (RunNineDigitPath(data)) return true;
     AnalyseFormats();
     if (Afbuf().puerto_rico != 0) RunUrbanizationStep();
-    PointSecondPassEntry(*data);
+    PointPresetStreet(*data);
     b_control_processor(data);
   }
   NoteDirectoryFacts();

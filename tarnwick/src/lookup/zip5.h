@@ -1134,9 +1134,9 @@ class ZIP5 {
   // Whether DPV confirms the entry's ZIP+4 with its detail's number, unit
   // text and unit designator.
   bool EntryConfirmedByDpv(const StreetNameCandidate& entry);
-  // Points secondPassEntry at the workspace's chosen entry when both of
-  // the lookup's re-check bytes are set, else clears it.
-  void PointSecondPassEntry(const vqm::LookupData& data);
+  // Makes the workspace's preset street the engine's preset when both of
+  // the lookup's re-check bytes are set, else clears the engine's preset.
+  void PointPresetStreet(const vqm::LookupData& data);
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
   // Word tests and repairs of the street line. A fraction's denominator
@@ -1184,10 +1184,12 @@ class ZIP5 {
   // match's work record; pairs that confirm nothing clear the candidate.
   bool ConfirmZipCandidate(ZipCandidate& candidate);
 
-  // Whether the ZIP candidate scoring may take a chosen candidate: the
-  // street span's words (the last is the span's last word), the
-  // candidate, the format analyzer's and the workspace's veto words and
-  // the lexicon list.
+  // Whether the ZIP candidate scoring may take a chosen candidate as the
+  // single clear answer of the line (the unique result, stored at once):
+  // the street span's words (the last is the span's last word), the
+  // candidate, the format analyzer's and the workspace's veto words (the
+  // input's secondary and the search over a list of ZIP Codes) and the
+  // lexicon list.
   bool QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
                                 std::int32_t formatVeto, std::int32_t workspaceVeto,
                                 const LexiconEntryList& lexicon) const;
@@ -1311,14 +1313,9 @@ class ZIP5 {
   bool ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
                           std::int32_t& slot, bool& unique);
   // Whether the candidate chosen without a tie for street-name entry
-  // `entry` is the single clear answer of the line, so that it may be
-  // stored at once: the entry is the line's only street-name candidate and
-  // found the street in this candidate's ZIP Code alone, the street record
-  // matched at the exact level with an add-on of its own, the input names
-  // no secondary (secondaryPresent 0) and the search did not go over a
-  // list of ZIP Codes (zipList 0).
-  bool CheckUniqueResult(int entry, const ZipCandidate& candidate, std::int32_t secondaryPresent,
-                         std::int32_t zipList);
+  // The words of the line that the street-name entry's matched span
+  // covers; empty for an entry outside the workspace or the table.
+  std::span<const WordAlternative> StreetSpanWords(int entry);
   // The score of the candidate in slot k against the best slot b (-1 for
   // none yet); 0 with stop set when option 30 ends the choice at once.
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
@@ -2132,13 +2129,10 @@ class ZIP5 {
   // taken from the street choice).
   std::uint8_t privateMailbox = 0;
   std::uint8_t choiceMode = 0;
-  // The workspace's preset street while the lookup has one, else null.
+  // The workspace's preset street while the lookup has one (both re-check
+  // bytes set), else null. Each engine keeps its own, so engines that run
+  // at once never see each other's street.
   StreetNameCandidate* presetStreet = nullptr;
-  // The street entry this engine chose in its first pass, when the lookup
-  // asks for it to be re-verified (both re-check bytes set); null
-  // otherwise. Each engine keeps its own, so engines that run at once
-  // never see each other's entry.
-  const StreetNameCandidate* secondPassEntry = nullptr;
   // The street step's switches: only results whose two scores agree at
   // the exact level are taken (strict), and no pass over the ZIP Codes of
   // the last line's street bitmaps (list-three off).

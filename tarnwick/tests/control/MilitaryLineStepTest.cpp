@@ -198,7 +198,7 @@ TEST_F(MilitaryLineStepTest, AnInexactFirstMatchGivesNoCandidate) {
   ASSERT_EQ(engine.SearchMilitaryStreetNames(ws, line.Word(2).first, false), 0);
   ASSERT_GE(ws.nameCandidates.count, 1);
   EXPECT_EQ(ws.nameSearch.matches[0].flags & 0x80, 0);
-  StreetNameMatchEntry entry(&engine.TextTable(), &ws);
+  StreetNameMatchEntry entry;
   EXPECT_EQ(engine.BuildMilitaryCandidates(ws, line.Word(0).first, 1, &line.Word(1), entry), 109);
   EXPECT_EQ(ws.FilledZipCandidates(), 0);
 }
@@ -244,7 +244,7 @@ TEST_F(MilitaryLineStepTest, TheBoxNumberIsLoadedAsNumberItems) {
     MilitaryStepLine line(c.line, {{1, kStepBoxWord}}, kFirstApo);
     StreetMatchWorkspace& ws = line.engine.StreetWorkspace();
     ws.group = &line.engine.TextTable().groups[MilitaryStepLine::kLine];
-    StreetNameMatchEntry entry(&line.engine.TextTable(), &ws);
+    StreetNameMatchEntry entry;
     entry.pendingFlag = 1;
     EXPECT_EQ(line.engine.LoadNumberAlternatives(ws, entry, line.Word(0), false), 1);
     const StreetNameMatchEntry::NumberItem& item = entry.numberItems[0];

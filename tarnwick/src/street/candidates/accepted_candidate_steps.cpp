@@ -79,6 +79,7 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
     ZipCandidate& c = ws.zipCandidates[static_cast<std::size_t>(index)];
     const StreetRecordCandidate& entry = pool.candidates[static_cast<std::size_t>(g)];
     c.recordCode = static_cast<std::int8_t>(entry.assignmentResult);
+    c.matchFlags = MatchFlagsOfCode(entry.assignmentResult);
     c.addOn = static_cast<std::int32_t>(entry.detail.addOn);
     c.bestRecord = entry;
     RecordCandidateOutcome(c, input, PoolEntryLevel(entry));

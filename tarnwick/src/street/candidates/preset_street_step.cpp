@@ -9,6 +9,7 @@
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
+#include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
@@ -105,4 +106,9 @@ bool PresetStreetStep::Run() {
     preset.recordCode = code;
   }
   return true;
+}
+
+void ZIP5::PointPresetStreet(const vqm::LookupData& data) {
+  const bool preset = data.recheck[0] != 0 && data.recheck[1] != 0;
+  presetStreet = preset ? &StreetWorkspace().preset : nullptr;
 }

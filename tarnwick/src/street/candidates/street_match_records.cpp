@@ -138,7 +138,7 @@ void StreetNameCandidate::TakeZipCandidate(const ZipCandidate& candidate, std::i
   record = candidate.bestRecord;
   matchedLength = hit.keyIndex;
   rangeWordHigh = candidate.rangeWordHigh;
-  hitRecord = hit.nameNumber;
+  hitRecord = hit.groupNumber;  // the street id, as the walk and the preset street step read it
   hitScore = hit.score;
   hitSecondScore = hit.idealScore;
   hitFlags = hit.flags;

@@ -168,6 +168,7 @@ struct StreetNameCandidate {
   std::uint32_t rangeWordLow = 0;
   std::int32_t hitScore = 0;
   std::int32_t hitSecondScore = 0;
+  // The matched street's id (its street-record number in the ZIP Code).
   std::int32_t hitRecord = 0;
   std::int32_t hitFlags = 0;
   std::int32_t hitNinthByte = 0;
@@ -227,6 +228,12 @@ struct StreetNameCandidate {
   // The record level the closing check of a preset street gave (255 none).
   std::uint8_t levelByte = 255;
 };
+
+// The match flags of a candidate ZIP graded with an assignment result code:
+// the code's bits (0x11 a street range, 0x21 a high-rise default, 0x31 an
+// add-on from a room list, 0x39 a room confirmed by the input's add-on) and
+// its 0x80 mark, as the choice of the candidate ZIPs scores them.
+inline std::uint32_t MatchFlagsOfCode(std::int32_t code) { return static_cast<std::uint32_t>(code) & 0xFFu; }
 
 // What the match established for one ZIP Code in which the street was
 // found. Copies move the whole record; there is no move.

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "database/access/packed_decimal.h"
 #include "lookup/afbuf.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
@@ -28,9 +30,7 @@ constexpr std::uint32_t kChoiceFlags11 = 0x11;
 constexpr std::int32_t kChoiceKeyLeft = 0x04;
 constexpr std::int32_t kChoiceSearchWhole = 0x80;
 constexpr std::int32_t kChoiceLevelTwelve = 12;
-constexpr std::int32_t kChoiceLevelExact = 18;
 // Add-ons from 10000 up stand in an add-on's place (no text, unconfirmed).
-constexpr std::int32_t kChoiceFirstSpecialAddOn = 10000;
 constexpr std::int32_t kChoiceUnitBits = 0x3F;
 constexpr int kChoiceOptionRange = 28;
 constexpr int kChoiceOptionFlags = 29;
@@ -307,7 +307,8 @@ bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& sco
       addOn = k.addOn;
       zip = k.Zip();
       slot = best_;
-      unique = engine_.CheckUniqueResult(entry_, k, afbuf_.secondary_present, workspace_.severalZips);
+      unique = engine_.QualifiesStreetCandidate(engine_.StreetSpanWords(entry_), k, afbuf_.secondary_present,
+                                                workspace_.severalZips, engine_.Lexicon());
       return true;
     }
   }
@@ -416,13 +417,27 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
   return s;
 }
 
-bool ZIP5::CheckUniqueResult(int entry, const ZipCandidate& candidate, std::int32_t secondaryPresent,
-                             std::int32_t zipList) {
+std::span<const WordAlternative> ZIP5::StreetSpanWords(int entry) {
   const StreetMatchWorkspace& workspace = StreetWorkspace();
-  if (entry != 0 || workspace.entryCount != 1 || workspace.zipCandidateCount != 1) return false;
-  if (secondaryPresent != 0 || zipList != 0) return false;
-  return ChoiceLevel(candidate) == kChoiceLevelExact && candidate.addOn > 0 &&
-         candidate.addOn < kChoiceFirstSpecialAddOn;
+  if (entry < 0 || entry >= workspace.entryCount || entry >= StreetMatchWorkspace::kEntries) return {};
+  const StreetNameCandidate& e = workspace.entries[static_cast<std::size_t>(entry)];
+  const InputTextTable& table = TextTable();
+  if (e.start < 0 || e.start >= table.positionCount) return {};
+  const int g = table.WordAt(e.start);
+  if (g < 0 || g >= table.groupCount || g >= kMaxWordGroups) return {};
+  const ::WordGroup& group = table.groups[static_cast<std::size_t>(g)];
+  const int count = std::min<int>(group.wordCount, kMaxGroupWords);
+  const int end = e.start + std::max(e.matchedLength, 1);
+  int first = count;
+  int last = -1;
+  for (int w = 0; w < count; ++w) {
+    const int p = group.words[static_cast<std::size_t>(w)].first;
+    if (p < e.start || p >= end) continue;
+    first = std::min(first, w);
+    last = w;
+  }
+  if (last < first) return {};
+  return {group.words.data() + first, static_cast<std::size_t>(last - first + 1)};
 }
 
 bool ZIP5::ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,

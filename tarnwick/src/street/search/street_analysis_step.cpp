@@ -19,7 +19,8 @@
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/search/street_recheck.h"
+#include "street/candidates/preset_street_step.h"
+#include "street/binary/street_search_input.h"
 
 namespace {
 
@@ -153,10 +154,7 @@ int StreetAnalysisStep::Stop(std::int32_t code, int answer) {
 
 int StreetAnalysisStep::Run(int start) {
   ws_.passMode = StreetMatchWorkspace::kPassModeNone;
-  if (engine_.secondPassEntry != nullptr) {
-    const StreetNameCandidate recheck = *engine_.secondPassEntry;
-    if (StreetRecheck(engine_, recheck).Run()) return engine_.StoreStreetResult(recheck);
-  }
+  if (RunPresetStreet(start)) return engine_.StoreStreetResult(*engine_.presetStreet);
   if (const auto ended = BeginLine(start)) return *ended;
   PlanPasses();
   while (ChoosePass()) {
@@ -168,6 +166,18 @@ int StreetAnalysisStep::Run(int start) {
     EndPass();
   }
   return EndStep();
+}
+
+bool StreetAnalysisStep::RunPresetStreet(int start) {
+  if (engine_.presetStreet == nullptr || engine_.currentResult == nullptr) return false;
+  const InputTextTable& table = engine_.TextTable();
+  if (start >= 0 && start < table.positionCount) ws_.wordGroup = table.WordAt(start);
+  StreetSearchInput input;
+  PresetStreetStep step;
+  return step
+      .Init(engine_, input, engine_.BinaryWorkspace(), engine_.CandidatePool(), engine_.Database(),
+            *engine_.presetStreet, engine_.Afbuf(), *engine_.currentResult)
+      .Run();
 }
 
 std::optional<int> StreetAnalysisStep::BeginLine(int start) {

@@ -70,6 +70,10 @@ class StreetAnalysisStep {
   int Run(int start);
 
  private:
+  // The preset street step of a lookup that carries one, its word group
+  // that of the line's start: true when the preset street matched (the
+  // preset then holds the outcome to store).
+  bool RunPresetStreet(int start);
   // The line set-up and the entries; an answer when the step ends there.
   std::optional<int> BeginLine(int start);
   void PlanPasses();

@@ -178,6 +178,8 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   CountStreetMatch(bf, entry.record.grade);
   MarkHighriseWithoutUnit(entry, bf, result);
   StreetMatchWorkspace& ws = StreetWorkspace();
+  // The stored street is the preset of a repeated pass of this lookup.
+  if (&entry != &ws.preset) ws.preset = entry;
   ws.resultZip = entry.zip;
   ws.resultAddOn = entry.addOn;
   ws.resultDeliveryPoint = DeliveryPointOfEntry(entry);

@@ -103,6 +103,9 @@ TEST(AcceptedCandidateProcessingTest, AStreetFoundGetsTheAddOnOfTheRangeHoldingT
   const ZipCandidate& z = p.Candidate(p.Workspace().orderList[0]);
   EXPECT_EQ(z.addOn, 1001);
   EXPECT_GT(z.recordCode, 0);
+  // Graded as a street range: the match flags the choice of the candidate
+  // ZIPs scores are the range's (0x11).
+  EXPECT_EQ(z.matchFlags, 0x11u);
   EXPECT_EQ(z.matchDetail.record.detail.addOn, 1001u);
   EXPECT_EQ(p.chosen.streetId, 0);
   EXPECT_EQ(p.chosen.recordCode, z.recordCode);

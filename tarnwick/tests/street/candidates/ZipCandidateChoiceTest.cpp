@@ -61,9 +61,12 @@ class ChoiceBench {
     Outcome o;
     bool unique = true;
     o.chosen = engine->ChooseZipCandidate(0, o.addOn, o.zip, o.score, o.slot, unique);
-    EXPECT_FALSE(unique);
+    EXPECT_EQ(unique, uniqueExpected);
     return o;
   }
+  // Only a chosen street record of the exact level qualifies as the single
+  // clear answer here (no input secondary, no list of ZIP Codes).
+  bool uniqueExpected = false;
 
   LookupResult result;
   std::unique_ptr<ZIP5> engine;
@@ -240,6 +243,7 @@ TEST_F(ZipCandidateChoiceTest, TheWalkKeepsTheBestAndBreaksTies) {
          b.Slot(1).bestRecord.grade = 18;
          b.Slot(1).searchEntry.listScore = 20;
          b.Slot(1).searchEntry.flags = 0x08;
+         b.uniqueExpected = true;
        },
        true, 1, 73, kCandidateOnFileToo},
       {"a lower score replaces by length and level", {{kCandidateOnFile, 30}, {kCandidateOnFileToo, 26}}, +[](ChoiceBench& b) {

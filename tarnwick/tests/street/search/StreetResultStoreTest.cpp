@@ -1,5 +1,6 @@
-// Storing a street-name entry as the lookup's street result, and the
-// re-check that stores the entry an engine chose in its first pass again.
+// Storing a street-name entry as the lookup's street result (kept as the
+// preset street of a repeated pass), and the re-check bytes that make it
+// the engine's preset.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -171,41 +172,7 @@ TEST(StreetResultStoreTest, AnEntryFilledFromAnAcceptedMatchGivesTheResultTheMat
   }
 }
 
-TEST(StreetResultStoreTest, TheRecheckStoresTheFirstPassEntryWithoutSearching) {
-  const struct {
-    const char* row;
-    std::int32_t zip, level, code;
-    bool stored;
-  } rows[] = {
-      {"a matched entry of a listed ZIP Code", 15203, 12, 0, true},
-      {"an entry without a matched record", 15203, 0, 0, false},
-      {"an entry with a code of its own", 15203, 18, kStreetNeedsConfirmation, false},
-      {"a ZIP Code without street names", 15213, 18, 0, false},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.row);
-    AnalysisLine line("12 PARK AVE");
-    ZIP5& engine = line.Engine();
-    StreetMatchWorkspace& ws = line.Workspace();
-    ws.chosen = StoredEntry(row.zip, row.level);
-    ws.chosen.entryResult = row.code;
-    vqm::LookupData data;
-    data.recheck = {1, 1};
-    engine.PointSecondPassEntry(data);
-    ASSERT_EQ(engine.secondPassEntry, &ws.chosen);
-    const int answer = line.Run();
-    if (row.stored) {
-      EXPECT_EQ(answer, 0);
-      EXPECT_EQ(engine.Bfbuf().match.zip, row.zip);
-      EXPECT_EQ(ws.lineSearches, 0);
-    } else {
-      EXPECT_NE(engine.Bfbuf().match.zip, row.zip);
-      EXPECT_GT(ws.lineSearches, 0);
-    }
-  }
-}
-
-TEST(StreetResultStoreTest, OnlyBothRecheckBytesPointTheEngineAtItsChosenEntry) {
+TEST(StreetResultStoreTest, OnlyBothRecheckBytesMakeTheStoredStreetTheEnginesPreset) {
   const struct {
     std::array<std::uint8_t, 2> bytes;
     bool pointed;
@@ -214,9 +181,9 @@ TEST(StreetResultStoreTest, OnlyBothRecheckBytesPointTheEngineAtItsChosenEntry) 
   for (const auto& row : rows) {
     vqm::LookupData data;
     data.recheck = row.bytes;
-    engine.secondPassEntry = &engine.StreetWorkspace().entries[0];
-    engine.PointSecondPassEntry(data);
-    EXPECT_EQ(engine.secondPassEntry, row.pointed ? &engine.StreetWorkspace().chosen : nullptr);
+    engine.presetStreet = &engine.StreetWorkspace().entries[0];
+    engine.PointPresetStreet(data);
+    EXPECT_EQ(engine.presetStreet, row.pointed ? &engine.StreetWorkspace().preset : nullptr);
   }
 }
 
