@@ -48,6 +48,8 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::UnitWords, 100.0, 100.0, 66.6},
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
+    {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

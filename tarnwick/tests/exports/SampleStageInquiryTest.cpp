@@ -2,9 +2,10 @@
 // (numbered streets in every state and ordinals before HWY, box spellings,
 // typos at every letter of street and city names, misspelled and unknown
 // city words with and without the ZIP Code, unit words, spelled-out and
-// missing directionals and suffixes, mixed case and the rest) through
-// z4adrinq of the built library on the sample's directory tree without
-// add-on sets, as a host asks them. Unperturbed addresses must all come out
+// missing directionals and suffixes, both directionals at once, streets
+// whose name several ZIP Codes of the city file, mixed case and the rest)
+// through z4adrinq of the built library on the sample's directory tree
+// without add-on sets, as a host asks them. Unperturbed addresses must all come out
 // right (ZIP+4 and delivery line); each perturbation's share of right
 // answers must not fall below the floor pinned from a run of the
 // address-road benchmark, and no ZIP+4 given may be another address's.
@@ -24,11 +25,11 @@ namespace {
 
 using testkit::StagePerturbation;
 
-// Measured on the 60 cases of each perturbation (40 box spellings). The
-// misses left, none of them with a ZIP+4: a ZIP Code the directory does
-// not hold (the last digit changed) is not put right from the city, so the
-// street is not found; a numbered street written out ("FIFTH WAY") finds no
-// street; a typo in the city's first letters without the ZIP Code finds no
+// Measured on the 60 cases of each perturbation (40 box spellings, 36
+// addresses of the streets with both directionals). The misses left, none
+// of them with a ZIP+4: a ZIP Code the directory does not hold (the last
+// digit changed) is not put right from the city, so the street is not
+// found; a typo in the city's first letters without the ZIP Code finds no
 // city.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
@@ -41,8 +42,8 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::MissingZip, 100.0, 100.0, 100.0},
     {StagePerturbation::WrongZip, 71.6, 71.6, 100.0},
     {StagePerturbation::UnitVariant, 100.0, 100.0, 100.0},
-    {StagePerturbation::NumberedStreet, 85.0, 100.0, 85.0},
-    {StagePerturbation::OrdinalHighway, 83.3, 100.0, 83.3},
+    {StagePerturbation::NumberedStreet, 100.0, 100.0, 100.0},
+    {StagePerturbation::OrdinalHighway, 100.0, 100.0, 100.0},
     {StagePerturbation::BoxSpelling, 100.0, 100.0, 100.0},
     {StagePerturbation::StreetTypoStart, 100.0, 100.0, 100.0},
     {StagePerturbation::StreetTypoLater, 100.0, 100.0, 100.0},
@@ -52,6 +53,8 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::UnitWords, 100.0, 100.0, 100.0},
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
+    {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

@@ -51,6 +51,11 @@ constexpr std::array<std::string_view, 48> kSampleStreetFirst = {
 constexpr std::array<std::string_view, 22> kSampleStreetSecond = {
     "WOOD", "MONT", "FIELD", "DALE",  "VIEW", "RIDGE", "HURST", "TON",  "BROOK", "LEY",  "WORTH",
     "FORD", "MOOR", "LAND",  "HAVEN", "CREST", "BURY", "MERE",  "WICK", "HOLM",  "DEN",  "TREE"};
+
+// Street names that are also street suffixes, for the streets with both
+// directionals.
+constexpr std::array<std::string_view, 8> kSampleSuffixWordNames = {"CENTER", "RIVER", "PARK",   "MEADOW",
+                                                                   "CREEK",  "GROVE", "SPRING", "VALLEY"};
 constexpr std::array<std::string_view, 6> kSampleMissingFirst = {"XAN", "ZOR", "QUIL", "XEN", "ZAB", "QUOR"};
 // Endings of the not-found names. Names are compared from their end, so an
 // ending of letters no street holds keeps a not-found name from scoring as a
@@ -224,6 +229,7 @@ class SampleBuilder {
     ZipMoves();
     SharedStreets();
     NumberedStreets();
+    BothDirectionalStreets();
     FinishZips();
     Inquiries();
     return std::move(model_);
@@ -235,7 +241,8 @@ class SampleBuilder {
                           d_.highRises,    d_.floorsPerHighRise, d_.firms,            d_.poBoxRuns,
                           d_.ruralRoutes,  d_.highwayContracts, d_.generalDeliveries, d_.militaryBoxes,
                           d_.puertoRicoStreets, d_.uniqueZips,  d_.aliases,           d_.zipMoves,
-                          d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind, d_.numberedStreets};
+                          d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind, d_.numberedStreets,
+                          d_.bothDirectionalStreets};
     for (int c : counts) {
       if (c < 0) throw std::invalid_argument("sample description: a negative count");
     }
@@ -254,6 +261,12 @@ class SampleBuilder {
     }
     if (d_.sharedStreets > 0 && (d_.sharedStreetZips < 2 || d_.blocksPerStreet == 0)) {
       throw std::invalid_argument("sample description: shared streets need two ZIP Codes and a block");
+    }
+    if (d_.bothDirectionalStreets > 0 &&
+        (d_.zipsPerCity < 2 || d_.blocksPerStreet == 0 || d_.bothDirectionalStreets > d_.cities ||
+         d_.bothDirectionalStreets > static_cast<int>(kSampleSuffixWordNames.size()))) {
+      throw std::invalid_argument(
+          "sample description: streets with both directionals need a city of two ZIP Codes each and a block");
     }
   }
 
@@ -452,6 +465,28 @@ class SampleBuilder {
         if (n % 3 == 1) street.suffix = "HWY";
         AddBlocks(street, d_.blocksPerStreet);
       }
+    }
+  }
+
+  // Street b in city b: "<pre> NAME <suffix> <post>" in the city's first
+  // ZIP Code, "NAME <other suffix>" in its second.
+  void BothDirectionalStreets() {
+    static constexpr std::array<std::string_view, 4> kDirections = {"N", "E", "S", "W"};
+    for (int b = 0; b < d_.bothDirectionalStreets; ++b) {
+      const std::uint32_t first = ordinaryZips_[static_cast<std::size_t>(b * d_.zipsPerCity)];
+      const std::uint32_t second = ordinaryZips_[static_cast<std::size_t>(b * d_.zipsPerCity + 1)];
+      const std::string name(kSampleSuffixWordNames[static_cast<std::size_t>(b)]);
+      streetKeys_[CityOfZip(first)].insert(SampleNameKey(name));
+      SampleStreet both = NewStreet(first, name);
+      const int pre = rng_.Below(4);
+      both.preDir = std::string(kDirections[static_cast<std::size_t>(pre)]);
+      both.postDir = std::string(kDirections[static_cast<std::size_t>((pre + 1 + rng_.Below(3)) % 4)]);
+      AddBlocks(both, d_.blocksPerStreet);
+      SampleStreet plain = NewStreet(second, name);
+      plain.preDir.clear();
+      plain.postDir.clear();
+      if (plain.suffix == both.suffix) plain.suffix = both.suffix == "ST" ? "AVE" : "ST";
+      AddBlocks(plain, d_.blocksPerStreet);
     }
   }
 

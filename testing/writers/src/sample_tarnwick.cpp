@@ -414,7 +414,10 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data, std:
       r.baseFirst = record++;
     }
     ordinals[name] = static_cast<std::uint16_t>(street);
-    block.streets.push_back({{{name}}, std::move(records)});
+    // A numbered street is listed with its name written out as a variant.
+    std::vector<std::string> written = {name};
+    if (std::string spelled = TarnwickSampleSpelledOrdinal(name); !spelled.empty()) written.push_back(std::move(spelled));
+    block.streets.push_back({{std::move(written)}, std::move(records)});
     ++street;
   }
   TarnwickSampleLinkAliases(data, block);

@@ -19,6 +19,30 @@ constexpr int kWorkspaceLastLineType = 4;
 constexpr int kWorkspaceSuffixClass = 0;
 constexpr int kWorkspaceDirectionalClass = 1;
 constexpr int kWorkspaceFromFirstPositionUnflagged = 4;
+// The kind of a candidate that starts at a suffix word.
+constexpr int kSuffixWordStart = 1;
+
+// Whether word, a suffix word, stands right before the line's own suffix:
+// the word after it in reading order (the one before it in the group) has
+// a whole-word suffix entry and ends the line, or is followed by nothing
+// but a directional. Such a word is the street's name ("CENTER" of
+// "E CENTER BLVD N"), not its suffix.
+bool StandsBeforeLineSuffix(const LexiconEntryList& lexicon, const WordGroup* group, const WordAlternative& word) {
+  if (group == nullptr || word.index <= 0 || word.index >= group->wordCount || word.index >= kMaxGroupWords ||
+      &group->words[static_cast<std::size_t>(word.index)] != &word) {
+    return false;
+  }
+  const WordAlternative& suffix = group->words[static_cast<std::size_t>(word.index - 1)];
+  if (suffix.kind != kWordLetters ||
+      suffix.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) == 0) {
+    return false;
+  }
+  if (suffix.index == 0) return true;
+  const WordAlternative& last = group->words[0];
+  return suffix.index == 1 && last.kind == kWordLetters &&
+         last.HasLexiconCode(lexicon, kWorkspaceDirectionalClass, kWorkspaceFromFirstPositionUnflagged) != 0 &&
+         last.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) == 0;
+}
 
 }  // namespace
 
@@ -160,8 +184,10 @@ std::int32_t StreetMatchWorkspace::AddStreetNameCandidate(const LexiconEntryList
   } else if (word.HasLexiconCode(lexicon, kWorkspaceDirectionalClass, kWorkspaceFromFirstPositionUnflagged) != 0) {
     entry.kind = 2;
   } else if (word.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) != 0) {
-    entry.kind = 1;
+    entry.kind = kSuffixWordStart;
   }
+  // A suffix word before the line's suffix starts the name as a plain word.
+  if (entry.kind == kSuffixWordStart && StandsBeforeLineSuffix(lexicon, group, word)) entry.kind = 0;
   return entryCount++;
 }
 

@@ -106,8 +106,9 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
       {"kind-9 word without a compass letter", "12 MAIN N 5T", {}, {}, {{1, 0, 0}, {0, 0, 0}}},
       // A unit designator: the street word before it, then the fallback's.
       {"designator word", "12 MAIN ST APT 4", {{1, 2, 0, 8}}, {}, {{2, 0, 0}, {3, 0, 0}, {2, 0, 0}}},
-      // Two suffix words: option 29 adds the second.
-      {"two suffix words, option 29", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 1}}, {{0, 0, 1}, {1, 0, 1}}},
+      // Two suffix words: option 29 adds the second, which stands before
+      // the line's suffix and so starts the name as a plain word.
+      {"two suffix words, option 29", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 1}}, {{0, 0, 1}, {1, 0, 0}}},
       {"two suffix words", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 0}}, {{0, 0, 1}}},
       // Five words, a designator second and a directional third: w1 is
       // added by the fallback unless its first level entry lacks flag 8.

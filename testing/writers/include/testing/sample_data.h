@@ -84,6 +84,11 @@ struct SampleDescription {
   int sharedStreets = 1;          // streets in every ZIP Code of one city
   int sharedStreetZips = 2;       // ZIP Codes of that city
   int numberedStreets = 0;        // numbered streets (1ST, 2ND ...) of each ordinary ZIP Code
+  // Streets named by a suffix word (CENTER, RIVER ...), filed last: with a
+  // directional before and after the name in an ordinary city's first ZIP
+  // Code, and under the same name with another suffix and no directional in
+  // its second (at most one a city, at most as many as there are names).
+  int bothDirectionalStreets = 0;
   bool everyState = false;        // a city in each other state, district and territory (not PR)
   int inquiriesPerKind = 4;
 };

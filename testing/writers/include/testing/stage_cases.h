@@ -46,6 +46,10 @@ enum class StagePerturbation {
   CityUnknownNoZip,   // the same without the ZIP Code: nothing to place it by, no ZIP+4 expected
   UnitWords,          // the unit's designator written "#", "UNIT" or in full ("APARTMENT", "SUITE")
   MixedCase,          // every word capitalised ("Oakwood St")
+  BothDirectionals,   // a street filed with a directional before and after its name: as filed, both written
+                      // out, or the one before written out
+  SeveralZips,        // a street whose name other ZIP Codes of its city file too, with city and ZIP Code or
+                      // with the ZIP Code alone
   Ambiguous,          // built to match two streets: no ZIP+4 expected
 };
 
@@ -74,6 +78,8 @@ inline const char* StagePerturbationName(StagePerturbation p) {
     case StagePerturbation::CityUnknownNoZip: return "city unknown no ZIP";
     case StagePerturbation::UnitWords: return "unit words";
     case StagePerturbation::MixedCase: return "mixed case";
+    case StagePerturbation::BothDirectionals: return "both directionals";
+    case StagePerturbation::SeveralZips: return "several ZIP Codes";
     case StagePerturbation::Ambiguous: return "ambiguous";
   }
   return "?";
@@ -275,6 +281,17 @@ inline std::string Capitalised(const std::string& text) {
   return out;
 }
 
+// A line with a directional before and after the street name, written the
+// n-th of three ways: as filed, both directionals written out, or the one
+// before the name written out; false for a line without both.
+inline bool WriteOutDirectionals(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  if (w.size() < 5 || !IsDirection(w[1]) || !IsDirection(w.back())) return false;
+  if (n % 3 != 0) w[1] = FullDirectional(w[1]);
+  if (n % 3 == 1) w.back() = FullDirectional(w.back());
+  c.line1 = Join(w);
+  return true;
+}
+
 // Applies the perturbations of the last line; false for the others or
 // where the line has nothing to perturb.
 inline bool PerturbLastLine(StagePerturbation p, StageCase& c, std::size_t n) {
@@ -411,6 +428,10 @@ inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
       c.line2 = Capitalised(c.line2);
       c.lastLine = Capitalised(c.lastLine);
       return true;
+    case StagePerturbation::BothDirectionals: return WriteOutDirectionals(c, w, n);
+    case StagePerturbation::SeveralZips:
+      if (n % 2 == 1) c.lastLine = c.zip;
+      return true;
     case StagePerturbation::Ambiguous: return false;
   }
   return false;
@@ -421,7 +442,8 @@ inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
 // The seeded sample both engines' stage cases are drawn from: six cities
 // of two ZIP Codes each and a city in every other state, district and
 // territory, with numbered streets (every third a HWY), high-rises and PO
-// Box runs.
+// Box runs, and streets named by a suffix word with both directionals whose
+// name another ZIP Code of the city files without them.
 inline SampleDescription StageSampleDescription() {
   SampleDescription d;
   d.seed = 70;
@@ -433,6 +455,7 @@ inline SampleDescription StageSampleDescription() {
   d.highRises = 40;
   d.poBoxRuns = 40;
   d.numberedStreets = 24;
+  d.bothDirectionalStreets = 6;
   d.inquiriesPerKind = 1;
   return d;
 }
@@ -510,23 +533,58 @@ inline bool HasZip(const SampleModel& m, const std::string& lastLine) {
   return false;
 }
 
+// The ranges filed after the sample's others, from its first street with
+// both directionals on (SampleDescription::bothDirectionalStreets): the
+// kinds of other addresses never draw them, so that adding them leaves the
+// other kinds' cases as they were.
+inline std::size_t StageFirstLateRange(const SampleModel& m) {
+  for (std::size_t i = 0; i < m.ranges.size(); ++i) {
+    if (!m.ranges[i].preDir.empty() && !m.ranges[i].postDir.empty()) return i;
+  }
+  return m.ranges.size();
+}
+
+// The ranges kind p draws its addresses from: the streets with both
+// directionals, the streets whose name several ZIP Codes of the city file,
+// or every range filed before those.
+inline std::vector<std::size_t> StageRangePool(const SampleModel& m, StagePerturbation p,
+                                               const std::set<std::string>& shared) {
+  std::vector<std::size_t> pool;
+  const std::size_t late = StageFirstLateRange(m);
+  for (std::size_t i = 0; i < m.ranges.size(); ++i) {
+    const SampleRange& r = m.ranges[i];
+    bool drawn = i < late;
+    if (p == StagePerturbation::BothDirectionals) drawn = !r.preDir.empty() && !r.postDir.empty();
+    if (p == StagePerturbation::SeveralZips) {
+      const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
+                                        [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+      drawn = r.kind == SampleKind::kStreet && zip != m.zips.end() && zip->zip == r.zip &&
+              shared.count(std::to_string(zip->city) + "|" + r.name) != 0;
+    }
+    if (drawn) pool.push_back(i);
+  }
+  return pool;
+}
+
 }  // namespace stagedetail
 
 // Up to perKind cases of every perturbation but the ambiguous one over the
 // sample's street, high-rise and PO Box addresses, each kind starting at
 // another address. An address whose street name more than one ZIP Code of
-// its city holds is not asked without its ZIP Code, and a wrong ZIP Code is
+// its city holds is not asked without its ZIP Code (the kind of those
+// streets asks them with it alone), and a wrong ZIP Code is
 // one the sample does not hold. Without DPV data: every address is to get
 // its ZIP+4.
 inline std::vector<StageCase> BuildSampleStageCases(const SampleModel& m, std::size_t perKind) {
   const std::set<std::string> shared = stagedetail::SharedStreetNames(m);
   std::vector<StageCase> cases;
-  const std::size_t count = m.ranges.size();
   for (int kind = 0; kind < static_cast<int>(StagePerturbation::Ambiguous); ++kind) {
     const auto p = static_cast<StagePerturbation>(kind);
+    const std::vector<std::size_t> pool = stagedetail::StageRangePool(m, p, shared);
+    const std::size_t count = pool.size();
     std::size_t made = 0;
     for (std::size_t step = 0; step < count && made < perKind; ++step) {
-      const std::size_t i = (step * 7 + static_cast<std::size_t>(kind) * 131) % count;
+      const std::size_t i = pool[(step * 7 + static_cast<std::size_t>(kind) * 131) % count];
       StageCase c;
       c.perturbation = p;
       c.dpv = ' ';
@@ -536,7 +594,9 @@ inline std::vector<StageCase> BuildSampleStageCases(const SampleModel& m, std::s
                                         [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
       const bool zipGiven = stagedetail::CityWords(stagedetail::Words(c.lastLine)) + 2 ==
                             stagedetail::Words(c.lastLine).size();
-      if (!zipGiven && !m.ranges[i].name.empty() && shared.count(std::to_string(zip->city) + "|" + m.ranges[i].name) != 0) continue;
+      if (!zipGiven && p != StagePerturbation::SeveralZips && !m.ranges[i].name.empty() &&
+          shared.count(std::to_string(zip->city) + "|" + m.ranges[i].name) != 0)
+        continue;
       if (p == StagePerturbation::WrongZip && stagedetail::HasZip(m, c.lastLine)) continue;
       cases.push_back(c);
       ++made;

@@ -51,7 +51,9 @@ inline std::vector<StageCase> BuildStageCases(const SampleDataSet& set, std::siz
     if (StageIsApartment(a)) apartments.push_back(i);
   }
   if (streets.empty()) return cases;
-  constexpr int kPerturbations = static_cast<int>(StagePerturbation::Ambiguous);
+  // The kinds from BothDirectionals on ask streets the seeded sample files
+  // for them; the corpus cycles through the ones before.
+  constexpr int kPerturbations = static_cast<int>(StagePerturbation::BothDirectionals);
   std::size_t next = 0, nextApartment = 0;
   for (std::size_t n = 0; cases.size() < count && n < count * 8; ++n) {
     if (n % 11 == 10) {
