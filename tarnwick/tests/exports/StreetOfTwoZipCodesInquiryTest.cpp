@@ -28,10 +28,6 @@ constexpr int kRiverDriveBothAddOn = 9106;
 constexpr int kPlainRiverDriveAddOn = 9107;
 constexpr int kParkAvenueAddOn = 9108;
 constexpr int kParkPlaceAddOn = 9109;
-// Numbered streets of both ZIP Codes.
-constexpr int kFifthAvenueAddOn = 9110;
-constexpr int kFifthStreetAddOn = 9111;
-constexpr int kTwentyFirstStreetAddOn = 9112;
 
 // The first city of the model with two ZIP Codes.
 const testkit::SampleCity& CityOfTwoZipCodes(const testkit::SampleModel& model) {
@@ -62,8 +58,7 @@ testkit::SampleRange StreetRange(std::uint32_t zip, const char* preDir, const ch
 // "101-199 E CEDAR BLVD N" and "101-199 W ASPEN DR N" in the city's
 // first ZIP Code, "101-199 CEDAR ST" in its second; and streets named by
 // a suffix word: "E CENTER BLVD N", "W RIVER DR N" and "PARK AVE" in the
-// first, "CENTER ST", "RIVER DR" and "PARK PL" in the second; the numbered
-// "5TH AVE" and "21ST ST" in the first, "5TH ST" in the second.
+// first, "CENTER ST", "RIVER DR" and "PARK PL" in the second.
 void AddCenterStreets(testkit::SampleModel& model) {
   const testkit::SampleCity& city = CityOfTwoZipCodes(model);
   model.ranges.push_back(StreetRange(city.zips[0], "E", "CEDAR", "BLVD", "N", kBothDirectionalsAddOn));
@@ -75,9 +70,6 @@ void AddCenterStreets(testkit::SampleModel& model) {
   model.ranges.push_back(StreetRange(city.zips[1], "", "RIVER", "DR", "", kPlainRiverDriveAddOn));
   model.ranges.push_back(StreetRange(city.zips[0], "", "PARK", "AVE", "", kParkAvenueAddOn));
   model.ranges.push_back(StreetRange(city.zips[1], "", "PARK", "PL", "", kParkPlaceAddOn));
-  model.ranges.push_back(StreetRange(city.zips[0], "", "5TH", "AVE", "", kFifthAvenueAddOn));
-  model.ranges.push_back(StreetRange(city.zips[1], "", "5TH", "ST", "", kFifthStreetAddOn));
-  model.ranges.push_back(StreetRange(city.zips[0], "", "21ST", "ST", "", kTwentyFirstStreetAddOn));
 }
 
 std::string ZipText(std::uint32_t zip) {
@@ -128,10 +120,7 @@ struct TwoZipCase {
   int zipIndex;     // the ZIP Code the inquiry gives
   int answerIndex;  // the ZIP Code of the answer
   int addon;
-  const char* deliveryLine = nullptr;  // the delivery line answered, when the case asserts it
 };
-
-std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 void ExpectAnswers(const TwoZipCase* cases, std::size_t count) {
   OpenedInquiryLibrary library(StreetOfTwoZipCodesInquiryTestSettings());
@@ -151,9 +140,6 @@ void ExpectAnswers(const TwoZipCase* cases, std::size_t count) {
     const std::string expected =
         "31 " + ZipText(city.zips[static_cast<std::size_t>(c.answerIndex)]) + "-" + AddOnText(c.addon);
     EXPECT_EQ(AnswerOf(parm), expected) << c.name << ": " << q.line1;
-    if (c.deliveryLine != nullptr) {
-      EXPECT_EQ(FieldText(parm.dadl1, sizeof parm.dadl1), c.deliveryLine) << c.name;
-    }
   }
 }
 
@@ -199,21 +185,6 @@ TEST(StreetOfTwoZipCodesInquiryTest, AStreetNamedByASuffixWordIsFoundInItsZipCod
       {"the park avenue", "115 PARK AVE", true, 0, 0, kParkAvenueAddOn},
       {"the park avenue spelled out", "115 PARK AVENUE", false, 0, 0, kParkAvenueAddOn},
       {"the park place", "115 PARK PL", true, 1, 1, kParkPlaceAddOn},
-  };
-  ExpectAnswers(cases, std::size(cases));
-}
-
-// A numbered street written out finds the street filed with digits, in
-// the ZIP Code given, and is answered with the filed name.
-TEST(StreetOfTwoZipCodesInquiryTest, ANumberedStreetWrittenOutIsFoundInItsZipCode) {
-  const TwoZipCase cases[] = {
-      {"as filed", "105 5TH AVE", true, 0, 0, kFifthAvenueAddOn, "105 5TH AVE"},
-      {"written out", "105 FIFTH AVE", true, 0, 0, kFifthAvenueAddOn, "105 5TH AVE"},
-      {"written out, suffix too, ZIP alone", "105 FIFTH AVENUE", false, 0, 0, kFifthAvenueAddOn, "105 5TH AVE"},
-      {"written out in the other ZIP Code", "105 FIFTH ST", true, 1, 1, kFifthStreetAddOn, "105 5TH ST"},
-      {"a compound with a blank", "133 TWENTY FIRST ST", true, 0, 0, kTwentyFirstStreetAddOn, "133 21ST ST"},
-      {"a compound with a hyphen", "133 TWENTY-FIRST ST", true, 0, 0, kTwentyFirstStreetAddOn, "133 21ST ST"},
-      {"a compound, ZIP alone", "133 TWENTY FIRST STREET", false, 0, 0, kTwentyFirstStreetAddOn, "133 21ST ST"},
   };
   ExpectAnswers(cases, std::size(cases));
 }

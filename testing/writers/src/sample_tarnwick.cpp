@@ -414,10 +414,7 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data, std:
       r.baseFirst = record++;
     }
     ordinals[name] = static_cast<std::uint16_t>(street);
-    // A numbered street is listed with its name written out as a variant.
-    std::vector<std::string> written = {name};
-    if (std::string spelled = TarnwickSampleSpelledOrdinal(name); !spelled.empty()) written.push_back(std::move(spelled));
-    block.streets.push_back({{std::move(written)}, std::move(records)});
+    block.streets.push_back({{{name}}, std::move(records)});
     ++street;
   }
   TarnwickSampleLinkAliases(data, block);

@@ -92,28 +92,6 @@ constexpr std::array<TarnwickSampleWord, 6> kTarnwickSampleLevelRows = {{{"FL", 
                                                                   {"PH", "PENTHOUSE", 7},
                                                                   {"UPPR", "UPPER", 8}}};
 
-// The ordinals written out: 1ST to 19TH, then the tens from 20TH to 90TH;
-// the cardinal tens that lead a compound ordinal (TWENTY FIRST).
-constexpr std::array<std::string_view, 19> kTarnwickSampleOrdinalUnits = {
-    "FIRST",    "SECOND",   "THIRD",      "FOURTH",     "FIFTH",     "SIXTH",     "SEVENTH",
-    "EIGHTH",   "NINTH",    "TENTH",      "ELEVENTH",   "TWELFTH",   "THIRTEENTH", "FOURTEENTH",
-    "FIFTEENTH", "SIXTEENTH", "SEVENTEENTH", "EIGHTEENTH", "NINETEENTH"};
-constexpr std::array<std::string_view, 8> kTarnwickSampleOrdinalTens = {
-    "TWENTIETH", "THIRTIETH", "FORTIETH", "FIFTIETH", "SIXTIETH", "SEVENTIETH", "EIGHTIETH", "NINETIETH"};
-constexpr std::array<std::string_view, 8> kTarnwickSampleCardinalTens = {"TWENTY", "THIRTY",  "FORTY",  "FIFTY",
-                                                                        "SIXTY",  "SEVENTY", "EIGHTY", "NINETY"};
-
-// The English ending of an ordinal number (1ST, 2ND, 3RD, 11TH, 21ST).
-std::string_view TarnwickSampleOrdinalEnding(int n) {
-  if (n % 100 >= 11 && n % 100 <= 13) return "TH";
-  switch (n % 10) {
-    case 1: return "ST";
-    case 2: return "ND";
-    case 3: return "RD";
-    default: return "TH";
-  }
-}
-
 const TarnwickSampleWord* TarnwickSampleFindWord(std::span<const TarnwickSampleWord> words, const std::string& text) {
   for (const TarnwickSampleWord& w : words) {
     if (w.text == text) return &w;
@@ -137,19 +115,6 @@ std::uint8_t TarnwickSampleDesignatorByte(const std::string& text) {
     return static_cast<std::uint8_t>(kTarnwickSampleLevelDesignatorMark | level->code);
   }
   throw std::invalid_argument("sample designator without a directory code: " + text);
-}
-
-std::string TarnwickSampleSpelledOrdinal(const std::string& name) {
-  std::size_t digits = 0;
-  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
-  if (digits == 0 || digits > 2 || name.size() != digits + 2 || name[0] == '0') return {};
-  const int n = std::stoi(name.substr(0, digits));
-  if (name.substr(digits) != TarnwickSampleOrdinalEnding(n)) return {};
-  if (n < 20) return std::string(kTarnwickSampleOrdinalUnits[static_cast<std::size_t>(n - 1)]);
-  const std::size_t tens = static_cast<std::size_t>(n / 10 - 2);
-  if (n % 10 == 0) return std::string(kTarnwickSampleOrdinalTens[tens]);
-  return std::string(kTarnwickSampleCardinalTens[tens]) + " " +
-         std::string(kTarnwickSampleOrdinalUnits[static_cast<std::size_t>(n % 10 - 1)]);
 }
 
 }  // namespace testkit

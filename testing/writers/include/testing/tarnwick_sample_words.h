@@ -32,9 +32,5 @@ std::span<const TarnwickSampleWord> TarnwickSampleLevelDesignators();
 // The designator byte of a holdout for a designator of either list; 0 for
 // an empty text. Throws std::invalid_argument for a word of neither.
 std::uint8_t TarnwickSampleDesignatorByte(const std::string& text);
-// The written-out form of a numbered street name from 1ST to 99TH ("5TH"
-// gives "FIFTH", "21ST" "TWENTY FIRST"), which the directory lists as the
-// street's variant name; empty for any other name.
-std::string TarnwickSampleSpelledOrdinal(const std::string& name);
 
 }  // namespace testkit
