@@ -276,6 +276,7 @@ void MakeHoldersOfTheUnloadClose() {
   static_cast<void>(DpvInterfaceCount());
   static_cast<void>(CurrentDirectoryInterface());
   ncla::MakeNamedLockTable();
+  static_cast<void>(GetLacsLinkFolder());
 }
 
 // The close when the library is unloaded or the process ends while it is
