@@ -113,9 +113,10 @@ bool BeginInquiry() {
 }
 
 void EndInquiry() {
-  const std::uint32_t before = inquiryGate.fetch_sub(1);
-  // The last inquiry out of a closed gate wakes the close.
-  if ((before & kGateCount) == 1 && (before & kGateClosed) != 0) inquiryGate.notify_all();
+  // The last inquiry out wakes a close that waits (the wake costs no call
+  // when nothing waits). An open may clear the closed flag meanwhile, so
+  // the flag does not decide it.
+  if ((inquiryGate.fetch_sub(1) & kGateCount) == 1) inquiryGate.notify_all();
 }
 
 std::int32_t ActiveInquiryCount() { return static_cast<std::int32_t>(inquiryGate.load() & kGateCount); }
