@@ -12,8 +12,10 @@
 //                              (goal: 1 or more on one core; run it under
 //                              taskset -c 0)
 //   BM_InquiryThreads/threads:N  N threads on a pool of eight interfaces,
-//                              DPV off: per_second and vs_one_thread
-//                              (goal at 8: 7)
+//                              DPV off: per_second, vs_one_thread (against
+//                              BM_Inquiry/dpv:0) and vs_one_thread_real
+//                              (against threads:1 of this benchmark, both
+//                              over real time; goal at 2: 1.8, at 8: 7)
 //   BM_StreetsPerZip/streets:1|4|16
 //                              one thread, DPV off, on data sets of one
 //                              seed with 1, 4 and 16 times the streets per
@@ -83,6 +85,8 @@ struct InquiryBenchData {
   std::string tarnwickOpenAs;  // how the library is open now, "" closed
   double zemmittPerSecond[2] = {0, 0};
   double oneThreadPerSecond = 0;
+  // BM_InquiryThreads/threads:1: inquiries per second of real time.
+  double oneThreadRealPerSecond = 0;
 };
 
 InquiryBenchData& BenchData() {
@@ -210,6 +214,7 @@ void BM_InquiryThreads(benchmark::State& state) {
   tarnwicktest::SetAffinitySlot(*parm, -1);
   BenchTally tally;
   std::size_t i = static_cast<std::size_t>(state.thread_index()) * 7919;
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) TarnwickAsk(parm.get(), i++, tally);
   // Summed over the threads and divided by the run's time.
   state.counters["per_second"] = benchmark::Counter(static_cast<double>(tally.asked), benchmark::Counter::kIsRate);
@@ -217,6 +222,15 @@ void BM_InquiryThreads(benchmark::State& state) {
   if (one > 0) {
     state.counters["vs_one_thread"] =
         benchmark::Counter(static_cast<double>(tally.asked) / one, benchmark::Counter::kIsRate);
+  }
+  // Against one thread of this benchmark, timed the same way in the same
+  // run, so that a machine shared with other work weighs on both figures.
+  if (state.threads() == 1) {
+    BenchData().oneThreadRealPerSecond =
+        static_cast<double>(tally.asked) / std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  } else if (const double real = BenchData().oneThreadRealPerSecond; real > 0) {
+    state.counters["vs_one_thread_real"] =
+        benchmark::Counter(static_cast<double>(tally.asked) / real, benchmark::Counter::kIsRate);
   }
   state.counters["answered"] = benchmark::Counter(
       static_cast<double>(tally.answered) / static_cast<double>(tally.asked > 0 ? tally.asked : 1),
@@ -338,6 +352,7 @@ void BM_StreetsPerZip(benchmark::State& state) {
   if (oneTimesSeconds > 0) state.counters["time_vs_1x"] = perInquiry / oneTimesSeconds;
 }
 BENCHMARK(BM_InquiryThreads)
+    ->Threads(1)
     ->Threads(2)
     ->Threads(4)
     ->Threads(8)

@@ -5,9 +5,10 @@
 // result/inquiry/record_cache.h and the mutex "zip4" by the loaded module itself.
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "exports/open_state.h"
@@ -25,12 +26,12 @@ std::mutex crossReferenceMutex;
 // cross-reference inquiry.
 std::mutex closeGateMutex;
 
-// The inquiry gate: the closed flag and the count of running inquiries,
-// under one lock.
-std::mutex inquiryCountMutex;
-std::condition_variable inquiryCountChanged;
-std::int32_t activeInquiryCount = 0;
-bool libraryClosed = false;
+// The inquiry gate: the closed flag and the count of running inquiries in
+// one word, so that an inquiry enters and leaves with one atomic step each
+// and takes no lock; a close waits on the word until the count is 0.
+constexpr std::uint32_t kGateClosed = 0x80000000u;
+constexpr std::uint32_t kGateCount = ~kGateClosed;
+std::atomic<std::uint32_t> inquiryGate{0};
 
 PoolSemaphore lookupPoolSemaphore;
 std::mutex lookupPoolMutex;
@@ -104,45 +105,45 @@ vqm::AddressLookupInterface* AcquirePooled(std::int32_t* slot) {
 }  // namespace
 
 bool BeginInquiry() {
-  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
-  if (libraryClosed) return false;
-  ++activeInquiryCount;
+  std::uint32_t gate = inquiryGate.load();
+  do {
+    if ((gate & kGateClosed) != 0) return false;
+  } while (!inquiryGate.compare_exchange_weak(gate, gate + 1));
   return true;
 }
 
 void EndInquiry() {
-  {
-    const std::lock_guard<std::mutex> hold(inquiryCountMutex);
-    --activeInquiryCount;
-  }
-  inquiryCountChanged.notify_all();
+  // The last inquiry out wakes a close that waits (the wake costs no call
+  // when nothing waits). An open may clear the closed flag meanwhile, so
+  // the flag does not decide it.
+  if ((inquiryGate.fetch_sub(1) & kGateCount) == 1) inquiryGate.notify_all();
 }
 
-std::int32_t ActiveInquiryCount() {
-  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
-  return activeInquiryCount;
-}
+std::int32_t ActiveInquiryCount() { return static_cast<std::int32_t>(inquiryGate.load() & kGateCount); }
 
-bool LibraryClosed() {
-  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
-  return libraryClosed;
-}
+bool LibraryClosed() { return (inquiryGate.load() & kGateClosed) != 0; }
 
 void SetLibraryClosed(bool closed) {
-  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
-  libraryClosed = closed;
+  if (closed) {
+    inquiryGate.fetch_or(kGateClosed);
+  } else {
+    inquiryGate.fetch_and(kGateCount);
+  }
 }
 
 void CloseGateAndWait() {
-  std::unique_lock<std::mutex> hold(inquiryCountMutex);
-  libraryClosed = true;
-  inquiryCountChanged.wait(hold, [] { return activeInquiryCount == 0; });
+  std::uint32_t gate = inquiryGate.fetch_or(kGateClosed) | kGateClosed;
+  while ((gate & kGateCount) != 0) {
+    inquiryGate.wait(gate);
+    gate = inquiryGate.load();
+  }
 }
 
 bool TryCloseGate() {
-  const std::lock_guard<std::mutex> hold(inquiryCountMutex);
-  if (activeInquiryCount != 0) return false;
-  libraryClosed = true;
+  std::uint32_t gate = inquiryGate.load();
+  do {
+    if ((gate & kGateCount) != 0) return false;
+  } while (!inquiryGate.compare_exchange_weak(gate, gate | kGateClosed));
   return true;
 }
 

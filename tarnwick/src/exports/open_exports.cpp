@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/ncoalink_file_sets.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_interface.h"
@@ -276,6 +277,8 @@ void MakeHoldersOfTheUnloadClose() {
   static_cast<void>(DpvInterfaceCount());
   static_cast<void>(CurrentDirectoryInterface());
   ncla::MakeNamedLockTable();
+  static_cast<void>(GetLacsLinkFolder());
+  ncla::MakeFileMapperTables();
 }
 
 // The close when the library is unloaded or the process ends while it is

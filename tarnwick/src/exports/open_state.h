@@ -2,9 +2,9 @@
 // The interface layer's process-wide state, shared by the open, the
 // inquiries, the browse calls and the close:
 // - the inquiry gate: an inquiry enters only while the library is not
-//   closed and is counted under the same lock; the close marks the library
-//   closed and waits until the count is 0, so it never frees what a running
-//   inquiry uses;
+//   closed and is counted in the same atomic step (no lock); the close
+//   marks the library closed and waits until the count is 0, so it never
+//   frees what a running inquiry uses;
 // - the inquiry sequence number, one per inquiry, taken atomically;
 // - the lookup-interface pool: with one interface every call takes it under
 //   the single-interface lock for its whole run; with more each call takes

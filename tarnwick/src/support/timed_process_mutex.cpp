@@ -15,19 +15,23 @@ std::chrono::steady_clock::time_point TimedProcessMutex::MakeDeadline(std::uint3
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
+// The thread's id is asked before the state's lock is taken: the ask is a
+// system call, and the lock is held only for the state itself.
 bool TimedProcessMutex::Acquire() {
+  const std::uint32_t self = platform::ThreadId();
   const auto deadline = MakeDeadline(timeoutMs_);
   std::unique_lock<std::mutex> lock(state_);
   if (!freed_.wait_until(lock, deadline, [this] { return !held_; })) return false;
   held_ = true;
-  owner_ = platform::ThreadId();
+  owner_ = self;
   return true;
 }
 
 bool TimedProcessMutex::Release() {
+  const std::uint32_t self = platform::ThreadId();
   {
     const std::lock_guard<std::mutex> lock(state_);
-    if (!held_ || owner_ != platform::ThreadId()) return false;
+    if (!held_ || owner_ != self) return false;
     held_ = false;
   }
   freed_.notify_one();

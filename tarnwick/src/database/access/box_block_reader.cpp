@@ -129,6 +129,8 @@ bool ReleaseBlockReferenceLocked(TimedProcessMutex* mutex, std::vector<BlockCach
 
 bool BoxBlockReader::ReleaseCurrentBlocks() {
   const auto release = [](const BoxCacheKind& kind, Held& held) {
+    // Nothing held: the cache is not touched, so its lock is not taken.
+    if (held.scf == 0) return;
     std::vector<BlockCacheSlot>& slots = kind.cache().slots;
     const std::int32_t before = held.scf;
     ReleaseBlockReferenceLocked(kind.lock(), slots, slots.empty() ? 0 : slots.size() - 1, held.scf);

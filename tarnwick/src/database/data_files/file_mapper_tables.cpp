@@ -102,6 +102,8 @@ void ClearFileImages() {
   Tables().SharedFileTable.clear();
 }
 
+void MakeFileMapperTables() { static_cast<void>(Tables()); }
+
 void ForceMemoryImages() { memoryImagesForced.store(true); }
 
 void ClearForcedMemoryImages() { memoryImagesForced.store(false); }

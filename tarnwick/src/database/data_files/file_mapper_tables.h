@@ -67,6 +67,9 @@ void StoreSharedFile(std::uint32_t key, const SharedFileHandle& file);
 // tables) and the table of shared files; mappers keep the images and files
 // they hold.
 void ClearFileImages();
+// Makes the tables now. Whatever is registered to run at exit after this
+// call finds them still there.
+void MakeFileMapperTables();
 
 // Once set (by the LACSLink start, when its tables are held in memory)
 // every mapper built with a file number uses access mode 1; no start or

@@ -339,5 +339,39 @@ TEST(BoxBlockCacheThreadsTest, EightThreadsLoadingAndReleasingLeaveNoHolder) {
     for (const BlockCacheSlot& slot : cache->slots) EXPECT_EQ(slot.holders, 0u);
 }
 
+// Every lookup pass ends with a release of the blocks its reader holds;
+// most readers hold none. Such a release takes no cache lock, so it never
+// waits behind a thread that holds one (it waited the lock's time-out, and
+// every pass of every thread queued on the two locks).
+TEST(BoxBlockCacheThreadsTest, AReaderHoldingNoBlockReleasesWithoutTheCacheLocks) {
+  const WrittenImages images(Boxes(), {}, 4);
+  AmsDatabase holding(nullptr);
+  ASSERT_NE(holding.LoadPoBoxBlock(152), nullptr);
+  ASSERT_TRUE(blockCaches.poBoxLock->Acquire());
+  ASSERT_TRUE(blockCaches.ruralRouteLock->Acquire());
+  std::chrono::steady_clock::duration idle{}, held{};
+  std::thread other([&] {
+    const auto timed = [](AmsDatabase& db) {
+      const auto start = std::chrono::steady_clock::now();
+      db.ReleaseCurrentBlocks();
+      return std::chrono::steady_clock::now() - start;
+    };
+    AmsDatabase fresh(nullptr);
+    idle = timed(fresh);
+    held = timed(holding);
+  });
+  other.join();
+  EXPECT_LT(idle, std::chrono::milliseconds(250));
+  // A reader that holds a block still waits for the lock and, without it
+  // in time, keeps its block.
+  EXPECT_GE(held, std::chrono::milliseconds(400));
+  EXPECT_EQ(holding.CurrentPoBoxScf(), 152);
+  EXPECT_EQ(SlotOf(152)->holders, 1u);
+  EXPECT_TRUE(blockCaches.poBoxLock->Release());
+  EXPECT_TRUE(blockCaches.ruralRouteLock->Release());
+  holding.ReleaseCurrentBlocks();
+  EXPECT_EQ(SlotOf(152)->holders, 0u);
+}
+
 }  // namespace
 }  // namespace tarnwicktest
