@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -14,6 +16,7 @@
 
 #include "DrillDownFixtures.h"
 #include "ForwardingParser.h"
+#include "datafiles/ZipPlus4DataInterface.h"
 #include "matchinglogic/DrillDownLogic.h"
 #include "matchinglogic/CandidateStacks.h"
 #include "matchinglogic/StackEntries.h"
@@ -64,6 +67,21 @@ std::vector<std::string> SiftTestVariants(const std::string& line, std::mt19937&
   return lines;
 }
 
+// The heads of the streets, ordered by head and then index, as the reader
+// keeps them with a group.
+std::vector<DF::CStreetHead> HeadsOf(const std::vector<DF::CGroupStreet>& streets) {
+  std::vector<DF::CStreetHead> heads;
+  for (std::size_t i = 0; i < streets.size(); ++i) {
+    const DF::CNormStringKeyList& words = streets[i].words;
+    const std::uint32_t first = words.IsEmpty() ? 0u : static_cast<std::uint32_t>(words.GetAt(0).GetId());
+    heads.push_back({(std::uint64_t{static_cast<std::uint32_t>(words.GetCount())} << 32) | first,
+                     static_cast<std::uint32_t>(i)});
+  }
+  std::stable_sort(heads.begin(), heads.end(),
+                   [](const DF::CStreetHead& a, const DF::CStreetHead& b) { return a.head < b.head; });
+  return heads;
+}
+
 std::vector<ML::CStreetStackEntry> Entries(const ML::CCASSStreetStack& stack) {
   std::vector<ML::CStreetStackEntry> entries(static_cast<std::size_t>(stack.Count()));
   for (int i = 0; i < stack.Count(); ++i) stack.GetAt(i, entries[static_cast<std::size_t>(i)]);
@@ -105,6 +123,10 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
     addStreet(keys);
   }
   const DF::CStreetGroup group{kSiftTestGroupSerial, &streets};
+  // The same group with its heads: only the marked streets and those that
+  // begin as the reading does are visited.
+  const std::vector<DF::CStreetHead> heads = HeadsOf(streets);
+  const DF::CStreetGroup headed{kSiftTestGroupSerial + 3, &streets, &heads};
 
   int stacked = 0;
   int siftedOut = 0;
@@ -122,6 +144,9 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
         ML::CCASSStreetStack again;
         drill.SetStreetStack(&again);
         drill.FilterGroup(group, true);
+        ML::CCASSStreetStack byHeads;
+        drill.SetStreetStack(&byHeads);
+        drill.FilterGroup(headed, true);
         ML::CCASSStreetStack oneByOne;
         drill.SetStreetStack(&oneByOne);
         for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
@@ -131,11 +156,14 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
         const std::vector<ML::CStreetStackEntry> a = Entries(whole);
         const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
         const std::vector<ML::CStreetStackEntry> c = Entries(again);
+        const std::vector<ML::CStreetStackEntry> d = Entries(byHeads);
         ASSERT_EQ(a.size(), b.size()) << what;
         ASSERT_EQ(c.size(), b.size()) << what;
+        ASSERT_EQ(d.size(), b.size()) << what << " / by heads";
         for (std::size_t i = 0; i < a.size(); ++i) {
           ExpectSameEntry(a[i], b[i], what);
           ExpectSameEntry(c[i], b[i], what + " / again");
+          ExpectSameEntry(d[i], b[i], what + " / by heads");
         }
         stacked += static_cast<int>(a.size());
 
@@ -222,20 +250,33 @@ TEST_F(DrillDownTest, StreetsOfTheInputsIdsAreStackedWhateverTheSift) {
   streets[0].words = main;
   streets[1].words = otherForm;
   streets[2].words.Add(DF::CNormStringKey(main.GetAt(0).GetId() + 1, DF::CSemanticFormKey::Unset));
+  // A street of the input's words and a word more, and the input's words
+  // again after it: the heads lead to the streets of the input's first word
+  // and count only.
+  streets.emplace_back();
+  streets[3].words = main;
+  streets[3].words.Add(DF::CNormStringKey(main.GetAt(0).GetId() + 1, DF::CSemanticFormKey::Unset));
+  streets.push_back(streets[0]);
   for (std::size_t i = 0; i < streets.size(); ++i) streets[i].key.Set(static_cast<std::int32_t>(i + 1), 1);
-  ML::CCASSStreetStack stack;
-  drill.SetStreetStack(&stack);
-  drill.FilterGroup(DF::CStreetGroup{kSiftTestGroupSerial + 1, &streets}, true);
-  drill.SetStreetStack(nullptr);
-  // Taken without comparison, as grades 5 and 4; the third is never compared.
-  ASSERT_EQ(stack.Count(), 2);
-  ML::CStreetStackEntry entry;
-  stack.GetAt(0, entry);
-  EXPECT_EQ(entry.Score.kind, 5);
-  EXPECT_EQ(entry.StreetKey.streetId, 1);
-  stack.GetAt(1, entry);
-  EXPECT_EQ(entry.Score.kind, 4);
-  EXPECT_EQ(entry.StreetKey.streetId, 2);
+  const std::vector<DF::CStreetHead> heads = HeadsOf(streets);
+  const DF::CStreetGroup groups[] = {{kSiftTestGroupSerial + 1, &streets}, {kSiftTestGroupSerial + 4, &streets, &heads}};
+  for (const DF::CStreetGroup& group : groups) {
+    ML::CCASSStreetStack stack;
+    drill.SetStreetStack(&stack);
+    drill.FilterGroup(group, true);
+    drill.SetStreetStack(nullptr);
+    // Taken without comparison, as grades 5, 4 and 5; the others are never
+    // compared.
+    ASSERT_EQ(stack.Count(), 3) << (group.heads != nullptr);
+    const int kinds[] = {5, 4, 5};
+    const int ids[] = {1, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+      ML::CStreetStackEntry entry;
+      stack.GetAt(i, entry);
+      EXPECT_EQ(entry.Score.kind, kinds[i]) << i;
+      EXPECT_EQ(entry.StreetKey.streetId, ids[i]) << i;
+    }
+  }
 }
 
 }  // namespace

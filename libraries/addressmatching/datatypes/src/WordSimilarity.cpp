@@ -175,6 +175,18 @@ CLetterCounts::CLetterCounts(std::string_view text) {
   }
 }
 
+CLetterCounts CLetterCounts::Least(const CLetterCounts& a, const CLetterCounts& b) {
+  CLetterCounts least;
+  for (std::size_t i = 0; i < kSlots; ++i) least.counts_[i] = std::min(a.counts_[i], b.counts_[i]);
+  return least;
+}
+
+CLetterCounts CLetterCounts::Most(const CLetterCounts& a, const CLetterCounts& b) {
+  CLetterCounts most;
+  for (std::size_t i = 0; i < kSlots; ++i) most.counts_[i] = std::max(a.counts_[i], b.counts_[i]);
+  return most;
+}
+
 EditDistanceResult CEditDistance::ComputeWithin(std::string_view first, std::string_view second,
                                                 bool allowTransposition, int limit) {
   // Two rows of this many cells live on the stack; longer texts take the

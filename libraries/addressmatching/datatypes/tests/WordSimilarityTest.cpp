@@ -166,6 +166,44 @@ TEST(WordSimilarityTest, SlotCountsBoundTheDistance) {
   EXPECT_EQ(CLetterCounts::Bound(CLetterCounts(std::string(300, 'Q') + "AB"), many), 256);
 }
 
+// The bound over texts whose counts lie between the least and most of a set
+// is the exact bound of one text, and never above the bound of any text of
+// the set.
+TEST(WordSimilarityTest, TheBoundWithinASetsCountsBoundsEveryTextOfTheSet) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> set;
+    int bound;
+  };
+  const Case cases[] = {
+      {"MAIN", {"MAIN"}, 0},
+      {"MAIN", {"ELM"}, 3},
+      {"MAIN", {"MAINE", "MAPLE", "MAIN"}, 0},
+      {"ZZZ", {"MAINE", "MAPLE", "ELM"}, 3},
+      // Letters every text of the set holds and the text lacks.
+      {"XYZ", {"OAKS", "OAK", "OAKLAND"}, 3},
+      {"OAK", {"OAKS", "OAK", "OAKLAND"}, 0},
+      {"", {"AB", "BC"}, 1},
+      // Counts stop at 255.
+      {"QQQQ", {std::string(300, 'Q')}, 251},
+  };
+  for (const Case& c : cases) {
+    const std::string& text = c.text;
+    const std::vector<std::string>& set = c.set;
+    CLetterCounts least(set.front());
+    CLetterCounts most(set.front());
+    for (const std::string& member : set) {
+      least = CLetterCounts::Least(least, CLetterCounts(member));
+      most = CLetterCounts::Most(most, CLetterCounts(member));
+    }
+    const int within = CLetterCounts::BoundWithin(CLetterCounts(text), least, most);
+    EXPECT_EQ(within, c.bound) << text;
+    for (const std::string& member : set) {
+      EXPECT_LE(within, CLetterCounts::Bound(CLetterCounts(text), CLetterCounts(member))) << text << "/" << member;
+    }
+  }
+}
+
 // Random texts of few letters (many equal letters and swaps) against the
 // full computation: exact up to the limit, limit + 1 above it.
 TEST(WordSimilarityTest, ABoundedDistanceAgreesWithTheFullOne) {

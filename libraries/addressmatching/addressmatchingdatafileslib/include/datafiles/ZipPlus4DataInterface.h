@@ -20,13 +20,28 @@ struct CGroupStreet {
   CFinPlusStreetKey key;
 };
 
+// A street of a group by its word count and first word's id together (0
+// for a street without words), so that the streets whose ids may equal a
+// list's are found without visiting the others.
+struct CStreetHead {
+  std::uint64_t head = 0;
+  std::uint32_t index = 0;
+
+  static std::uint64_t Of(const CNormStringKeyList& words) {
+    const std::int32_t first = words.GetCount() > 0 ? words.GetKeys().front().GetId() : 0;
+    return (static_cast<std::uint64_t>(words.GetCount()) << 32) | static_cast<std::uint32_t>(first);
+  }
+};
+
 // The streets of a phonetic group a walk has met before, whole and in file
 // order. The serial number is given to the group when it is kept and to no
 // other group of the process, so that a filter may keep what it derives
-// from the streets under it.
+// from the streets under it. heads, where given, holds the head of each
+// street ordered by head and then index.
 struct CStreetGroup {
   std::uint64_t serial = 0;
   const std::vector<CGroupStreet>* streets = nullptr;
+  const std::vector<CStreetHead>* heads = nullptr;
 };
 
 class CFinPlusStreetFilterInterface {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "datafiles/DataSourceBuffer.h"
 #include "datafiles/ReaderErrors.h"
@@ -111,11 +114,25 @@ bool CPlus4FileInterface::PurgeClock::Due(std::int64_t now) {
 
 namespace {
 
-// A decoded phonetic group with the serial number it was kept under.
+// A decoded phonetic group with the serial number it was kept under and the
+// heads of its streets in order.
 struct DecodedGroup {
   std::uint64_t serial = 0;
   std::vector<CGroupStreet> streets;
+  std::vector<CStreetHead> heads;
 };
+
+std::vector<CStreetHead> OrderedStreetHeads(const std::vector<CGroupStreet>& streets) {
+  std::vector<CStreetHead> heads;
+  heads.reserve(streets.size());
+  for (std::size_t i = 0; i < streets.size(); ++i) {
+    heads.push_back(CStreetHead{CStreetHead::Of(streets[i].words), static_cast<std::uint32_t>(i)});
+  }
+  std::sort(heads.begin(), heads.end(), [](const CStreetHead& a, const CStreetHead& b) {
+    return a.head != b.head ? a.head < b.head : a.index < b.index;
+  });
+  return heads;
+}
 
 std::uint64_t NextStreetGroupSerial() {
   static std::atomic<std::uint64_t> serials{0};
@@ -161,7 +178,9 @@ class DecodedStreetGroups {
       streets_ = 0;
     }
     streets_ += streets.size();
-    groups_[place] = std::make_shared<const DecodedGroup>(DecodedGroup{NextStreetGroupSerial(), std::move(streets)});
+    std::vector<CStreetHead> heads = OrderedStreetHeads(streets);
+    groups_[place] = std::make_shared<const DecodedGroup>(
+        DecodedGroup{NextStreetGroupSerial(), std::move(streets), std::move(heads)});
   }
 
  private:
@@ -446,7 +465,7 @@ void CPlus4FileInterface::WalkPhoneticGroup(const DataTypes::CPhoneticKey& key, 
   const StreetGroupPlace place{opening_, financeKey.code, financeKey.position, key.GetKeyChar()};
   // Held for the walk: a visit may walk another group and drop the kept ones.
   if (const std::shared_ptr<const DecodedGroup> kept = ThreadStreetGroups().Find(place)) {
-    visitGroup(CStreetGroup{kept->serial, &kept->streets});
+    visitGroup(CStreetGroup{kept->serial, &kept->streets, &kept->heads});
     return;
   }
   // A group is kept once decoded whole; damage raises before it is kept.

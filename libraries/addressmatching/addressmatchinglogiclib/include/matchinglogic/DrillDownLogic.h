@@ -145,6 +145,10 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   // The location callback and the base-location callback share the argument
   // type; they are told apart by the interface the walk was handed.
   void FilterStreet(const DataFiles::CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key, bool flag);
+  // FilterStreetGroup's walk over a group with heads, by the marks the
+  // parser just gave it.
+  void FilterMarkedStreets(const DataFiles::CStreetGroup& group, const DataFiles::CNormStringKeyList& inputKeys,
+                           bool flag);
   // FilterStreet for the street at index of a group the parser just sifted
   // and marked.
   void FilterSiftedStreet(const DataFiles::CStreetGroup& group, std::size_t index, bool flag);

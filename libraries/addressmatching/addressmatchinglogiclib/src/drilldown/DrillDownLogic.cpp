@@ -1,6 +1,7 @@
 #include "matchinglogic/DrillDownLogic.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -178,6 +179,10 @@ void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bo
   marks.clear();
   parsed->SiftStreetGroup(group, level, marks);
   const CNormStringKeyList& inputKeys = WalkInputKeys();
+  if (group.heads != nullptr && group.heads->size() == group.streets->size() && marks.size() >= group.heads->size()) {
+    FilterMarkedStreets(group, inputKeys, flag);
+    return;
+  }
   // Ids are compared only for streets of as many words whose first id is
   // the input's.
   const int inputWords = inputKeys.GetCount();
@@ -197,6 +202,39 @@ void CDrillDownLogic::FilterStreetGroup(const DataFiles::CStreetGroup& group, bo
     } else if (marks[i] != 0) {
       FilterSiftedStreet(group, i, flag);
     }
+  }
+}
+
+// The walk of FilterStreetGroup through the group's heads: only the marked
+// streets and those whose head is the input's are visited, in the group's
+// order, and a street of the input's head is taken as one of the input's ids
+// where its ids are the input's.
+void CDrillDownLogic::FilterMarkedStreets(const DataFiles::CStreetGroup& group, const CNormStringKeyList& inputKeys,
+                                          bool flag) {
+  const std::vector<std::uint8_t>& marks = siftMarks_;
+  const std::vector<DataFiles::CGroupStreet>& streets = *group.streets;
+  const std::vector<DataFiles::CStreetHead>& heads = *group.heads;
+  const std::size_t count = streets.size();
+  const std::uint64_t inputHead = DataFiles::CStreetHead::Of(inputKeys);
+  auto same = std::lower_bound(heads.begin(), heads.end(), inputHead,
+                               [](const DataFiles::CStreetHead& h, std::uint64_t head) { return h.head < head; });
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t next = same != heads.end() && same->head == inputHead ? same->index : count;
+    while (i < next && marks[i] == 0) ++i;
+    if (i < next) {
+      FilterSiftedStreet(group, i++, flag);
+      continue;
+    }
+    if (next == count) return;
+    const DataFiles::CGroupStreet& street = streets[next];
+    if (inputKeys.EqualIds(street.words)) {
+      FilterStreet(street.words, street.key, flag);
+    } else if (marks[next] != 0) {
+      FilterSiftedStreet(group, next, flag);
+    }
+    i = next + 1;
+    ++same;
   }
 }
 

@@ -2,6 +2,10 @@
 // searched, with which line preferences and passes, and when the next line
 // is tried instead.
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "datafiles/LastLineInfo.h"
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DrillDownLogic.h"
@@ -55,6 +59,39 @@ void AttemptCopySettings(const CCASSAnswerStack& from, CCASSAnswerStack& to) {
   to.SetSearchMode(from.GetSearchMode());
 }
 
+// A working copy of the parser's last line for one attempt. The copies are
+// kept per thread, one for each attempt in progress (an attempt inside
+// another takes the next), and assigned in place: a copy of the next address
+// reuses the storage of the last one's instead of allocating its own.
+class CAttemptLastLine {
+ public:
+  explicit CAttemptLastLine(const DataFiles::CLastLineInfo& from) {
+    std::vector<std::unique_ptr<DataFiles::CLastLineInfo>>& copies = Copies();
+    std::size_t& depth = Depth();
+    if (copies.size() <= depth) copies.push_back(std::make_unique<DataFiles::CLastLineInfo>());
+    copy_ = copies[depth].get();
+    *copy_ = from;
+    ++depth;
+  }
+  ~CAttemptLastLine() { --Depth(); }
+  CAttemptLastLine(const CAttemptLastLine&) = delete;
+  CAttemptLastLine& operator=(const CAttemptLastLine&) = delete;
+
+  DataFiles::CLastLineInfo& Get() { return *copy_; }
+
+ private:
+  static std::vector<std::unique_ptr<DataFiles::CLastLineInfo>>& Copies() {
+    thread_local std::vector<std::unique_ptr<DataFiles::CLastLineInfo>> copies;
+    return copies;
+  }
+  static std::size_t& Depth() {
+    thread_local std::size_t depth = 0;
+    return depth;
+  }
+
+  DataFiles::CLastLineInfo* copy_ = nullptr;
+};
+
 bool AttemptHasLinePreference(const CStreetSearchKey& options) {
   return options.Option(SearchOption::Line2Preference) || options.Option(SearchOption::Line1Preference) ||
          options.Option(SearchOption::Fallback);
@@ -75,7 +112,8 @@ bool CMatchingModule::IsSingleConfirmedAnswer(Parsing::CAddressBlockParser& pars
 
 void CMatchingModule::RunMatchAttempts(const CMatchingPrefs& prefs, CDrillDownLogic& drill,
                                        Parsing::CAddressBlockParser& parser, CCASSAnswerStack& stack) {
-  DataFiles::CLastLineInfo lastLine = parser.GetLastLineInfo();
+  CAttemptLastLine attemptLastLine(parser.GetLastLineInfo());
+  DataFiles::CLastLineInfo& lastLine = attemptLastLine.Get();
   CStreetSearchKey options;
   if (prefs.ADDRESS_INPUT_PREFERENCE == 1) options.SetOption(SearchOption::Line1Preference, true);
   if (prefs.ADDRESS_INPUT_PREFERENCE == 2) options.SetOption(SearchOption::Line2Preference, true);
@@ -138,7 +176,8 @@ void CMatchingModule::AttemptOverLines(const CMatchingPrefs& prefs, CDrillDownLo
                                        Parsing::CAddressBlockParser& parser, const CStreetSearchKey& options,
                                        CCASSAnswerStack& stack) {
   if (!stack.IsEmpty() || !parser.ChooseDeliveryLine()) return;
-  DataFiles::CLastLineInfo lastLine = parser.GetLastLineInfo();
+  CAttemptLastLine attemptLastLine(parser.GetLastLineInfo());
+  DataFiles::CLastLineInfo& lastLine = attemptLastLine.Get();
   bool dualSeen = false;
   do {
     dualSeen = parser.HasDualAddressForm() || dualSeen;
@@ -239,7 +278,8 @@ void CMatchingModule::TryNextDeliveryLine(const CMatchingPrefs& prefs, CDrillDow
   AttemptCopySettings(stack, local);
   const int remembered = parser.GetSelectedLine();
   if (!parser.ChooseNextLine(true)) return;
-  DataFiles::CLastLineInfo lastLine = parser.GetLastLineInfo();
+  CAttemptLastLine attemptLastLine(parser.GetLastLineInfo());
+  DataFiles::CLastLineInfo& lastLine = attemptLastLine.Get();
   AttemptOnCurrentLine(prefs, drill, parser, options, lastLine, local);
   if (local.Count() > 1) SelectAnswer(local, parser);
 

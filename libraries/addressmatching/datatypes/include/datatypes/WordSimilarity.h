@@ -103,8 +103,28 @@ class CLetterCounts {
   // sum of differences is at most the sum of their surpluses. Inline: a sift
   // bounds many names against one input.
   static int Bound(const CLetterCounts& a, const CLetterCounts& b) {
+    const int surplus = Surplus(a, b);
+    const int shortage = Surplus(b, a);
+    return surplus > shortage ? surplus : shortage;
+  }
+  // A lower bound of Bound(a, b) for every b whose counts lie between least
+  // and most in every slot: the larger of a's counts above most and of
+  // least's counts above a, summed over the slots. Each slot of b is as far
+  // from a as those at least, towards the same side.
+  static int BoundWithin(const CLetterCounts& a, const CLetterCounts& least, const CLetterCounts& most) {
+    const int surplus = Surplus(a, most);
+    const int shortage = Surplus(least, a);
+    return surplus > shortage ? surplus : shortage;
+  }
+  // The smaller and the larger count of the two in every slot.
+  static CLetterCounts Least(const CLetterCounts& a, const CLetterCounts& b);
+  static CLetterCounts Most(const CLetterCounts& a, const CLetterCounts& b);
+
+ private:
+  // The counts of a above those of b, summed over the slots.
+  static int Surplus(const CLetterCounts& a, const CLetterCounts& b) {
 #if defined(__SSE2__)
-    // Byte-wise differences cut at 0 each way, summed eight bytes at a time.
+    // Byte-wise differences cut at 0, summed eight bytes at a time.
     static_assert(kSlots == 32);
     const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_));
     const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.counts_ + 16));
@@ -113,25 +133,18 @@ class CLetterCounts {
     const __m128i zero = _mm_setzero_si128();
     const __m128i over =
         _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(a0, b0), zero), _mm_sad_epu8(_mm_subs_epu8(a1, b1), zero));
-    const __m128i under =
-        _mm_add_epi64(_mm_sad_epu8(_mm_subs_epu8(b0, a0), zero), _mm_sad_epu8(_mm_subs_epu8(b1, a1), zero));
-    const int surplus = _mm_cvtsi128_si32(over) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(over, over));
-    const int shortage = _mm_cvtsi128_si32(under) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(under, under));
-    return surplus > shortage ? surplus : shortage;
+    return _mm_cvtsi128_si32(over) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(over, over));
 #else
     int surplus = 0;
-    int shortage = 0;
     for (std::size_t i = 0; i < kSlots; ++i) {
       const std::uint8_t x = a.counts_[i];
       const std::uint8_t y = b.counts_[i];
       surplus += static_cast<std::uint8_t>(x > y ? x - y : 0);
-      shortage += static_cast<std::uint8_t>(y > x ? y - x : 0);
     }
-    return surplus > shortage ? surplus : shortage;
+    return surplus;
 #endif
   }
 
- private:
   // 27 slots in use; the rest stay 0, so a bound runs over whole machine
   // words.
   static constexpr std::size_t kSlots = 32;

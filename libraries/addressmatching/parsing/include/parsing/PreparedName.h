@@ -80,8 +80,50 @@ struct CPreparedGroup {
   CNameOrder byConcatLength;
   CNameOrder byJoinedLength;
 
-  // Numbers the words of names and orders the names.
+  // The names of one word count, up to kRunLength of them in the order of
+  // byWordCount, with the distinct words at each position of the run: a
+  // sift bounds the whole run by the best word pair at each position and
+  // passes over the run when even that bound rules kind 2 out.
+  static constexpr std::uint32_t kRunLength = 8;
+  struct CNameRun {
+    // The run's names are byWordCount.names[begin] up to [end].
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    // The distinct words at position p are runWords[wordStarts[first + p]]
+    // up to [wordStarts[first + p + 1]], for each of the run's word count.
+    std::uint32_t first = 0;
+    // The least and the greatest summed word length of the run's names.
+    std::int32_t shortestConcat = 0;
+    std::int32_t longestConcat = 0;
+    // Every name of the run has the letters of its words prepared.
+    bool bounded = false;
+  };
+  // A word of a run: its number, and a name of the run that has it at its
+  // position.
+  struct CRunWord {
+    std::uint32_t number = 0;
+    std::uint32_t name = 0;
+  };
+  std::vector<CNameRun> runs;
+  std::vector<std::uint32_t> wordStarts;
+  std::vector<CRunWord> runWords;
+  // The runs of word count k are runs[runStarts[k]] up to [runStarts[k + 1]].
+  std::vector<std::uint32_t> runStarts;
+  // The names of byJoinedLength cut the same way, kRunLength to a run (run r
+  // begins at byJoinedLength.names[r * kRunLength]), with the joined lengths
+  // and the letter counts of their joined texts between which they all lie.
+  struct CJoinedRun {
+    std::int32_t shortestJoined = 0;
+    std::int32_t longestJoined = 0;
+    DataTypes::CLetterCounts leastCounts;
+    DataTypes::CLetterCounts mostCounts;
+  };
+  std::vector<CJoinedRun> joinedRuns;
+
+  // Numbers the words of names, orders the names and cuts them into runs.
   void NumberWords();
+  // The runs of the names of this word count.
+  std::span<const CNameRun> RunsOf(int words) const;
 };
 
 // An input name prepared for the quick test before the comparison

@@ -1,5 +1,8 @@
 #include "parsing/KeptGroupSifts.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -77,9 +80,13 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   Sift& sift = sifts_[hash];
   sift.key = key;
   sift.words.clear();
+  sift.words.reserve(static_cast<std::size_t>(input.GetCount()));
   for (int i = 0; i < input.GetCount(); ++i) sift.words.push_back(input.GetAt(i));
   sift.marks = marks;
   sift.scores.clear();
+  // Room for a score of each marked street, which is what the walk compares.
+  sift.scores.reserve(static_cast<std::size_t>(std::count_if(marks.begin(), marks.end(),
+                                                             [](std::uint8_t mark) { return mark != 0; })));
   sift.weight = weight;
   marks_ += weight;
   last_ = &sift;

@@ -300,6 +300,9 @@ class GroupPairTests {
 bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group, std::size_t index,
                             const CAvailableTokenList& input, const CPreparedInput& prepared, int inputLengths,
                             GroupPairTests& tests);
+bool RunMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group,
+                      const CPreparedGroup::CNameRun& run, const CAvailableTokenList& input,
+                      const CPreparedInput& prepared, int inputLengths, GroupPairTests& tests);
 
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
@@ -680,6 +683,22 @@ inline bool JoinedMayCount(const CPreparedName& candidate, const OtherCountInput
   return false;
 }
 
+// Whether JoinedMayCount may hold for some name of the run: a name it holds
+// for lies in a variant's reach, so the run's lengths meet that reach; its
+// limit is at most the one of the run's longest joined text; and its
+// letter counts lie between the run's, so the variant's counts are at
+// least BoundWithin of the run's apart from them.
+bool JoinedRunMayCount(const CPreparedGroup::CJoinedRun& run, const OtherCountInput& o) {
+  for (std::size_t i = 0; i < o.variants; ++i) {
+    if (run.longestJoined < o.reachFirst[i] || run.shortestJoined > o.reachLast[i]) continue;
+    const int limit = JoinedDistanceLimit(std::min(o.variantLength[i], static_cast<int>(run.longestJoined)));
+    if (DataTypes::CLetterCounts::BoundWithin(*o.variantCounts[i], run.leastCounts, run.mostCounts) <= limit) {
+      return true;
+    }
+  }
+  return false;
+}
+
 inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                         const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
@@ -734,8 +753,18 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   // The variants prepared once for the distances of the sift.
   thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
   for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
-  for (const std::uint32_t i : inReach) {
-    if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o, patterns)) marks[i] = 1;
+  const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
+  const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
+  const std::size_t end = begin + inReach.size();
+  constexpr std::size_t kRun = CPreparedGroup::kRunLength;
+  for (std::size_t run = begin / kRun; run * kRun < end; ++run) {
+    if (!JoinedRunMayCount(group.joinedRuns[run], o)) continue;
+    for (std::size_t at = std::max(begin, run * kRun); at < std::min(end, (run + 1) * kRun); ++at) {
+      const std::uint32_t i = order[at];
+      if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o, patterns)) {
+        marks[i] = 1;
+      }
+    }
   }
 }
 
@@ -791,7 +820,10 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
       group.firstWord.size() != names.size() || group.byWordCount.names.size() != names.size() ||
-      group.byConcatLength.names.size() != names.size() || group.byJoinedLength.names.size() > names.size()) {
+      group.byConcatLength.names.size() != names.size() || group.byJoinedLength.names.size() > names.size() ||
+      group.runStarts.size() != group.byWordCount.starts.size() ||
+      group.joinedRuns.size() != (group.byJoinedLength.names.size() + CPreparedGroup::kRunLength - 1) /
+                                     CPreparedGroup::kRunLength) {
     for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
     return;
   }
@@ -799,11 +831,15 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
   const int inputLengths = SummedLength(input);
-  for (const std::uint32_t i : group.byWordCount.Of(m)) {
-    const CPreparedName& name = names[i];
-    const bool mayReach = !(name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) &&
-                          GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
-    marks[i] = mayReach ? 1 : 0;
+  for (const CPreparedGroup::CNameRun& run : group.RunsOf(m)) {
+    if (!RunMayReachKind2(*table, group, run, input, prepared, inputLengths, tests)) continue;
+    for (std::uint32_t at = run.begin; at < run.end; ++at) {
+      const std::uint32_t i = group.byWordCount.names[at];
+      const CPreparedName& name = names[i];
+      const bool mayReach = !(name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) &&
+                            GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
+      marks[i] = mayReach ? 1 : 0;
+    }
   }
   SiftOtherCountNames(group, input, OtherCountInputOf(input, prepared), marks);
 }
@@ -849,6 +885,57 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
     return test.exactWeight;
   };
   return PairsMayReachKind2(n, inputLengths, candidate.concatLength, boundOf, floorOf, weightedOf);
+}
+
+// Whether some name of the run may pass GroupNameMayReachKind2: the quick
+// bound of PairsMayReachKind2 over the best pair at each position (the least
+// floor, the longest first length, the greatest letter-order weight) and the
+// run's longest name. Each of those moves the bound only towards letting a
+// name through, and a name's shorter summed length is at least 3 wherever
+// it is asked (the names of two letters or fewer pass anyway), where
+// letting the shorter length grow never rules a name out; so a run ruled
+// out holds no name the test of each would let through. The pairs' bounds
+// are those of the names' own tests, kept for them.
+bool RunMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group,
+                      const CPreparedGroup::CNameRun& run, const CAvailableTokenList& input,
+                      const CPreparedInput& prepared, int inputLengths, GroupPairTests& tests) {
+  const int n = input.GetCount();
+  if (!run.bounded || run.shortestConcat <= 2 || inputLengths <= 2) return true;
+  int distanceFloor = 0;
+  int longestFirstLengths = 0;
+  int weightedSimilarity = 0;
+  bool everyWordMayBePlural = true;
+  for (int p = 0; p < n; ++p) {
+    const auto position = static_cast<std::size_t>(p);
+    const std::uint32_t from = group.wordStarts[run.first + position];
+    const std::uint32_t to = group.wordStarts[run.first + position + 1];
+    int leastFloor = 0;
+    int longestFirst = 0;
+    int greatestWeight = 0;
+    for (std::uint32_t w = from; w < to; ++w) {
+      const CPreparedGroup::CRunWord& word = group.runWords[w];
+      const CPreparedName& candidate = group.names[word.name];
+      const WordPairBound& bound =
+          tests
+              .Bounded(position * group.distinctWords + word.number,
+                       [&] {
+                         return BoundWordPair(table, input.GetAt(p), candidate.tokens.GetAt(p),
+                                              prepared.wordLetters[position], prepared.wordCounts[position],
+                                              candidate.wordLetters[position], candidate.wordCounts[position]);
+                       })
+              .bound;
+      if (w == from || bound.floor < leastFloor) leastFloor = bound.floor;
+      if (w == from || bound.firstLength > longestFirst) longestFirst = bound.firstLength;
+      if (w == from || bound.weightedSimilarity > greatestWeight) greatestWeight = bound.weightedSimilarity;
+    }
+    distanceFloor += leastFloor;
+    longestFirstLengths += longestFirst;
+    weightedSimilarity += greatestWeight;
+    everyWordMayBePlural = everyWordMayBePlural && leastFloor <= 1;
+  }
+  const int shorter = std::min(longestFirstLengths, run.longestConcat);
+  const int letterOrderCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
+  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "parsing/PreparedName.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +19,9 @@ std::int32_t SummedTextLength(const CAvailableTokenList& list) {
   for (int i = 0; i < list.GetCount(); ++i) length += list.GetAt(i).GetText().size();
   return static_cast<std::int32_t>(length);
 }
+
+void BuildNameRuns(CPreparedGroup& group);
+void BuildJoinedRuns(CPreparedGroup& group);
 
 }  // namespace
 
@@ -60,6 +66,95 @@ void CPreparedGroup::NumberWords() {
   byWordCount.Build(wordCounts);
   byConcatLength.Build(concatLengths);
   byJoinedLength.Build(joinedLengths);
+  BuildNameRuns(*this);
+  BuildJoinedRuns(*this);
+}
+
+namespace {
+
+// The distinct words at one position of the names, appended to words in
+// the order met, each with the first name that has it there.
+void AppendDistinctWords(const CPreparedGroup& group, std::span<const std::uint32_t> names, std::size_t position,
+                         std::vector<CPreparedGroup::CRunWord>& words) {
+  const std::size_t start = words.size();
+  for (const std::uint32_t i : names) {
+    const std::uint32_t number = group.wordNumbers[group.firstWord[i] + position];
+    const auto known = std::find_if(words.begin() + static_cast<std::ptrdiff_t>(start), words.end(),
+                                    [&](const CPreparedGroup::CRunWord& w) { return w.number == number; });
+    if (known == words.end()) words.push_back(CPreparedGroup::CRunWord{number, i});
+  }
+}
+
+void BuildNameRuns(CPreparedGroup& group) {
+  group.runs.clear();
+  group.wordStarts.clear();
+  group.runWords.clear();
+  group.runStarts.assign(1, 0);
+  const int counts = static_cast<int>(group.byWordCount.starts.size()) - 1;
+  for (int words = 0; words < counts; ++words) {
+    const std::span<const std::uint32_t> names = group.byWordCount.Of(words);
+    if (names.empty()) {
+      group.runStarts.push_back(static_cast<std::uint32_t>(group.runs.size()));
+      continue;
+    }
+    const auto base = static_cast<std::uint32_t>(names.data() - group.byWordCount.names.data());
+    for (std::size_t begin = 0; begin < names.size(); begin += CPreparedGroup::kRunLength) {
+      const std::span<const std::uint32_t> run =
+          names.subspan(begin, std::min<std::size_t>(CPreparedGroup::kRunLength, names.size() - begin));
+      CPreparedGroup::CNameRun r;
+      r.begin = base + static_cast<std::uint32_t>(begin);
+      r.end = r.begin + static_cast<std::uint32_t>(run.size());
+      r.first = static_cast<std::uint32_t>(group.wordStarts.size());
+      r.shortestConcat = group.names[run.front()].concatLength;
+      r.longestConcat = r.shortestConcat;
+      r.bounded = true;
+      const auto positions = static_cast<std::size_t>(words);
+      for (const std::uint32_t i : run) {
+        const CPreparedName& name = group.names[i];
+        r.shortestConcat = std::min(r.shortestConcat, name.concatLength);
+        r.longestConcat = std::max(r.longestConcat, name.concatLength);
+        r.bounded = r.bounded && name.wordLetters.size() == positions && name.wordCounts.size() == positions;
+      }
+      for (std::size_t p = 0; p < positions; ++p) {
+        group.wordStarts.push_back(static_cast<std::uint32_t>(group.runWords.size()));
+        AppendDistinctWords(group, run, p, group.runWords);
+      }
+      group.wordStarts.push_back(static_cast<std::uint32_t>(group.runWords.size()));
+      group.runs.push_back(r);
+    }
+    group.runStarts.push_back(static_cast<std::uint32_t>(group.runs.size()));
+  }
+}
+
+void BuildJoinedRuns(CPreparedGroup& group) {
+  group.joinedRuns.clear();
+  const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
+  for (std::size_t begin = 0; begin < order.size(); begin += CPreparedGroup::kRunLength) {
+    const std::size_t end = std::min<std::size_t>(begin + CPreparedGroup::kRunLength, order.size());
+    const CPreparedName& first = group.names[order[begin]];
+    CPreparedGroup::CJoinedRun run;
+    run.shortestJoined = static_cast<std::int32_t>(first.joined.size());
+    run.longestJoined = run.shortestJoined;
+    run.leastCounts = first.joinedCounts;
+    run.mostCounts = first.joinedCounts;
+    for (std::size_t at = begin + 1; at < end; ++at) {
+      const CPreparedName& name = group.names[order[at]];
+      run.shortestJoined = std::min(run.shortestJoined, static_cast<std::int32_t>(name.joined.size()));
+      run.longestJoined = std::max(run.longestJoined, static_cast<std::int32_t>(name.joined.size()));
+      run.leastCounts = DataTypes::CLetterCounts::Least(run.leastCounts, name.joinedCounts);
+      run.mostCounts = DataTypes::CLetterCounts::Most(run.mostCounts, name.joinedCounts);
+    }
+    group.joinedRuns.push_back(run);
+  }
+}
+
+}  // namespace
+
+std::span<const CPreparedGroup::CNameRun> CPreparedGroup::RunsOf(int words) const {
+  if (words < 0 || static_cast<std::size_t>(words) + 1 >= runStarts.size()) return {};
+  const std::uint32_t begin = runStarts[static_cast<std::size_t>(words)];
+  const std::uint32_t end = runStarts[static_cast<std::size_t>(words) + 1];
+  return std::span<const CNameRun>(runs).subspan(begin, end - begin);
 }
 
 void CNameOrder::Build(const std::vector<int>& keys) {

@@ -401,6 +401,54 @@ TEST(PreparedNameTest, AGroupSiftMarksEachNameAsItsOwnQuickTest) {
   EXPECT_GT(ruledOut, 4000);
 }
 
+// A group as a street list holds it: names sorted, so that names of one run
+// share words and lengths and many runs are passed over whole. The sift
+// still marks each name as its own quick test, for inputs near some names
+// and far from others, of every word count and of one or two joined
+// variants.
+TEST(PreparedNameTest, ASiftPassingOverRunsOfSortedNamesMarksEachNameAsItsOwnQuickTest) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(1717);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  const std::span<const char* const> words(kPreparedNameWords, std::size(kPreparedNameWords) - 1);
+  std::vector<std::string> texts;
+  for (const char* a : words) {
+    texts.emplace_back(a);
+    for (const char* b : words) {
+      texts.push_back(std::string(a) + " " + b);
+      if (random() % 4 == 0) texts.push_back(std::string(a) + " " + b + " " + words[random() % words.size()]);
+    }
+  }
+  std::sort(texts.begin(), texts.end());
+  CPreparedGroup group;
+  for (const std::string& text : texts) group.names.push_back(cache.Get(PreparedNameKeys(text)));
+  group.NumberWords();
+  const CNameCompareOptions options[] = {CNameCompareOptions::ForStreet(0), CNameCompareOptions::ForStreet(2)};
+  int mayReach = 0;
+  int ruledOut = 0;
+  for (int round = 0; round < 300; ++round) {
+    const RandomNamePair pair = MakeRandomNamePair(random);
+    std::vector<bool> several(pair.inputWords.size());
+    for (std::size_t i = 0; i < several.size(); ++i) several[i] = random() % 3 == 0;
+    const CAvailableTokenList input = WordsOfSeveralForms(pair.inputWords, several);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    for (const CNameCompareOptions& o : options) {
+      std::vector<std::uint8_t> marks;
+      processor.SiftGroup(o, group, input, prepared, marks);
+      ASSERT_EQ(marks.size(), group.names.size());
+      for (std::size_t i = 0; i < marks.size(); ++i) {
+        const bool alone = processor.MayReachKind2(o, group.names[i], input, prepared);
+        ASSERT_EQ(marks[i] != 0, alone) << group.names[i].joined << " / " << input.JoinInputTexts(' ');
+        (alone ? mayReach : ruledOut) += 1;
+      }
+    }
+  }
+  EXPECT_GT(mayReach, 5000);
+  EXPECT_GT(ruledOut, 50000);
+}
+
 // A group's names in order of a number each has: the names of one number,
 // or of a range of numbers, in the group's order; names without a number
 // left out.
