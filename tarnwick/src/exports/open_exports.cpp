@@ -275,6 +275,7 @@ void MakeHoldersOfTheUnloadClose() {
   static_cast<void>(LibraryVersionTexts());
   static_cast<void>(DpvInterfaceCount());
   static_cast<void>(CurrentDirectoryInterface());
+  static_cast<void>(GetLacsLinkFolder());
   ncla::MakeNamedLockTable();
 }
 
