@@ -394,7 +394,7 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
 // candidates: entries without one would offer nothing.
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
-  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_);
+  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
   PollTimeout();
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t k = 0; k < candidates_.size();) {

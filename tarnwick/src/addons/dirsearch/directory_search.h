@@ -134,4 +134,5 @@ class DirectorySearch {
   std::int32_t keySpanCount_ = 0;
   std::vector<std::uint8_t> keyText_;
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
+  std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
 };
