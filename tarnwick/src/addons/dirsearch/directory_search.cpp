@@ -108,8 +108,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   state_.lastSpan = state_.firstSpan + count - 1;
   state_.span = state_.firstSpan;
   keySpanCount_ = count;
-  data_ = std::make_shared<dse::DirectorySearchInterfaceData>(results, control, state_, earlyExit, maximum, lenient_,
-                                                              buildWordEntries);
+  data_.emplace(results, control, state_, earlyExit, maximum, lenient_, buildWordEntries);
   directory_ = {control.directory, control.directory + control.directoryLength};
   region_ = directory_;
   cursor_ = directory_.begin;
