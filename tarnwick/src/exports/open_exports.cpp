@@ -276,8 +276,8 @@ void MakeHoldersOfTheUnloadClose() {
   static_cast<void>(LibraryVersionTexts());
   static_cast<void>(DpvInterfaceCount());
   static_cast<void>(CurrentDirectoryInterface());
-  ncla::MakeNamedLockTable();
   static_cast<void>(GetLacsLinkFolder());
+  ncla::MakeNamedLockTable();
   ncla::MakeFileMapperTables();
 }
 

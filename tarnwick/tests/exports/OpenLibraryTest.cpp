@@ -260,4 +260,17 @@ TEST_F(OpenLibraryTest, AnOpenNamingNoAddOnFoldersReadsThemFromItsOwnDirectory) 
   ExpectSameAnswers(fresh, AskSample(sample_, false));
 }
 
+// The close that runs when the library is unloaded forgets the add-on
+// folders too. With the first open naming no add-ons and a later one naming
+// LACSLink's folder, that folder's text must still be there at the unload
+// (under a heap checker, the unload wrote into it after it was gone), and
+// the next load answers as the first.
+TEST_F(OpenLibraryTest, AnUnloadAfterAnAddOnOpenThatFollowedAPlainOneLeavesTheHeapWhole) {
+  const SampleAnswers first = AskSample(sample_, false);
+  ASSERT_EQ(first.openCode, 0) << ErrorText();
+  ASSERT_EQ(AskSample(sample_, true).openCode, 0) << ErrorText();
+  Reload();
+  ExpectSameAnswers(first, AskSample(sample_, false));
+}
+
 }  // namespace

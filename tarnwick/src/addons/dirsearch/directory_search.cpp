@@ -108,8 +108,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   state_.lastSpan = state_.firstSpan + count - 1;
   state_.span = state_.firstSpan;
   keySpanCount_ = count;
-  data_ = std::make_shared<dse::DirectorySearchInterfaceData>(results, control, state_, earlyExit, maximum, lenient_,
-                                                              buildWordEntries);
+  data_.emplace(results, control, state_, earlyExit, maximum, lenient_, buildWordEntries);
   directory_ = {control.directory, control.directory + control.directoryLength};
   region_ = directory_;
   cursor_ = directory_.begin;
@@ -394,7 +393,7 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
 // candidates: entries without one would offer nothing.
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
-  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_);
+  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
   PollTimeout();
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t k = 0; k < candidates_.size();) {

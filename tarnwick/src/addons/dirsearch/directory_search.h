@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -120,7 +121,7 @@ class DirectorySearch {
   void ScanSelectedGroups(const std::uint8_t* mask, std::int32_t maskLength);
   bool PassGroupNamesAtCursor();
 
-  std::shared_ptr<dse::DirectorySearchInterfaceData> data_;
+  std::optional<dse::DirectorySearchInterfaceData> data_;
   dse::TimeoutCallback timeout_ = nullptr;
   std::uint8_t lenient_ = 0;
   std::unique_ptr<dse::DirectorySearchComparitorBase> comparator_;
@@ -134,4 +135,5 @@ class DirectorySearch {
   std::int32_t keySpanCount_ = 0;
   std::vector<std::uint8_t> keyText_;
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
+  std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace dse {
 
@@ -12,16 +15,22 @@ constexpr std::size_t kOtherCode = 64;
 
 std::size_t CodeSlot(std::uint8_t code) { return code < kOtherCode ? code : kOtherCode; }
 
-// Appends every place of the sorted run whose last code is in the set.
-void AppendLastCodes(std::span<const IndexedStreetName> names, std::span<const std::uint32_t> run,
-                     std::uint64_t codes, std::vector<std::uint32_t>& out) {
+constexpr std::size_t kMarkBits = 64;
+
+void Mark(std::vector<std::uint64_t>& marks, std::uint32_t place) {
+  marks[place / kMarkBits] |= std::uint64_t{1} << (place % kMarkBits);
+}
+
+// Marks every place of the sorted run whose last code is in the set.
+void MarkLastCodes(std::span<const IndexedStreetName> names, std::span<const std::uint32_t> run,
+                   std::uint64_t codes, std::vector<std::uint64_t>& marks) {
   const auto lastOf = [&](std::uint32_t place) { return names[place].last; };
   while (codes != 0) {
     const auto code = static_cast<std::uint8_t>(std::countr_zero(codes));
     codes &= codes - 1;
     const auto from = std::lower_bound(run.begin(), run.end(), code,
                                        [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
-    for (auto at = from; at != run.end() && lastOf(*at) == code; ++at) out.push_back(*at);
+    for (auto at = from; at != run.end() && lastOf(*at) == code; ++at) Mark(marks, *at);
   }
 }
 
@@ -120,26 +129,31 @@ bool StreetListIndex::Covers(std::span<const std::uint8_t> list) const {
 }
 
 void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
-                                        std::vector<std::uint32_t>& out) const {
+                                        std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const {
   out.clear();
   const std::int32_t longest = std::min<std::int32_t>(keySpans + 2, kLongestName);
   if (longest <= 0) return;
+  marks.assign((names_.size() + kMarkBits - 1) / kMarkBits, 0);
   const std::span<const std::uint32_t> byFirst(byFirst_), byLength(byLength_);
   for (std::uint64_t codes = exit.FirstCodes(); codes != 0; codes &= codes - 1) {
     const auto code = static_cast<std::size_t>(std::countr_zero(codes));
     for (std::uint32_t i = firstStarts_[code]; i < firstStarts_[code + 1]; ++i) {
       if (names_[byFirst[i]].length > longest) break;
-      out.push_back(byFirst[i]);
+      Mark(marks, byFirst[i]);
     }
   }
   for (std::int32_t length = 1; length <= longest; ++length) {
     const std::uint64_t codes = exit.LastCodesFor(length);
     const auto l = static_cast<std::size_t>(length);
     if (codes == 0 || lengthStarts_[l] == lengthStarts_[l + 1]) continue;
-    AppendLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, out);
+    MarkLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, marks);
   }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  // The marked places in the scan's order, each once.
+  for (std::size_t word = 0; word < marks.size(); ++word) {
+    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      out.push_back(static_cast<std::uint32_t>(word * kMarkBits + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
+  }
 }
 
 }  // namespace dse

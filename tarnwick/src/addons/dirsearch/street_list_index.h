@@ -41,9 +41,10 @@ class StreetListIndex {
   bool Covers(std::span<const std::uint8_t> list) const;
   // The names that may pass the early exit for a key of keySpans spans (a
   // name longer by more than two is never compared), each once and in the
-  // scan's order, as places in Names().
+  // scan's order, as places in Names(). marks is the caller's room for one
+  // bit a name, so that the index itself stays read-only.
   void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
-                         std::vector<std::uint32_t>& out) const;
+                         std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
   std::span<const IndexedStreetName> Names() const { return names_; }
   // The entry in which the scan found a damaged name and ended (its names
   // before the damage were compared, the entry is not offered); -1 for none.

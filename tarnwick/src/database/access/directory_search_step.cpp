@@ -51,7 +51,7 @@ struct DirectorySearchStep::Accumulator {
   std::int32_t weakestScore = 0;
   std::int32_t zip = 0;
   std::size_t weakest = 0;
-  std::vector<DirectoryMatch> local;
+  std::span<DirectoryMatch> local;
 };
 
 void SetMatchIndicators(DirectoryMatch& match, const DirectorySearchCandidate& candidate,
@@ -166,7 +166,8 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
   capacity = std::max(capacity, 0);
   list->count = 0;
   Accumulator acc;
-  acc.local.resize(static_cast<std::size_t>(capacity));
+  zipMatches_.assign(static_cast<std::size_t>(capacity), DirectoryMatch{});
+  acc.local = zipMatches_;
   const std::int32_t searches = severalZips ? query.zipCount : 1;
   std::size_t zipAt = 0;
   for (std::int32_t n = 0; n < searches; ++n) {
@@ -209,7 +210,7 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
   control.SetDirectory(names);
   control.SetKind(query.kind);
   control.SetRequestValue(query.secondSelector);
-  DirectorySearchResultList local(static_cast<std::size_t>(capacity));
+  DirectorySearchResultList& local = FreshResults(static_cast<std::size_t>(capacity));
   if (query.kind == dse::kKindPrefix) {
     if (search_->FindPrefixName(control, local) != 0) return 1;
     Poll();
@@ -231,7 +232,7 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
                            query.comparatorOption != 0, comparatorSetting != 0,
                            prepared.earlyExit != nullptr && prepared.wordRules, index);
   Poll();
-  std::vector<DirectorySearchCandidate*> order;
+  std::vector<DirectorySearchCandidate*>& order = order_;
   DirectorySearch::SortCandidates(order, local);
   if (zipSource != nullptr) ExtendLastWord(prepared, local, names, *zipSource, order);
   written = static_cast<std::int32_t>(std::min(order.size(), out.size()));
@@ -322,8 +323,14 @@ void DirectorySearchStep::Merge(DirectorySearchCandidateList& list, Accumulator&
   acc.weakestScore = held[acc.weakest].score;
 }
 
+DirectorySearchResultList& DirectorySearchStep::FreshResults(std::size_t capacity) {
+  results_.count = 0;
+  results_.candidates.assign(capacity, DirectorySearchCandidate{});
+  return results_;
+}
+
 void DirectorySearchStep::WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local) {
-  std::vector<DirectorySearchCandidate*> order;
+  std::vector<DirectorySearchCandidate*>& order = order_;
   DirectorySearch::SortCandidates(order, local);
   const std::size_t count = std::min(order.size(), list.candidates.size());
   list.count = static_cast<std::int32_t>(count);
@@ -341,7 +348,7 @@ std::int32_t DirectorySearchStep::RunRange(DirectorySearchQuery& query, std::int
   prepared.control.SetDirectory(list.names);
   prepared.control.SetKind(query.kind);
   prepared.control.SetRequestValue(query.secondSelector);
-  DirectorySearchResultList local(kRangeMatches);
+  DirectorySearchResultList& local = FreshResults(kRangeMatches);
   search_->Search(prepared.control, local, std::min(maximum, kRangeMatches), stopAfter, groupBias,
                   prepared.earlyExit.get(), resume);
   prepared.earlyExit.reset();
@@ -359,7 +366,7 @@ std::int32_t DirectorySearchStep::RunText(DirectorySearchQuery& query, const std
   prepared.control.SetDirectory(list.names);
   prepared.control.SetKind(query.kind);
   prepared.control.SetRequestValue(query.secondSelector);
-  DirectorySearchResultList local(kTextMatches);
+  DirectorySearchResultList& local = FreshResults(kTextMatches);
   search_->SearchSelectedGroups(prepared.control, local, kTextMatches, mask, mask == nullptr ? 0 : maskLength);
   WriteAll(list, local);
   Record(prepared, query);

@@ -7,6 +7,7 @@
 // here: a callback that answers non-zero ends the run with
 // MailProcessingTimeoutException.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +100,9 @@ class DirectorySearchStep {
                       std::vector<DirectorySearchCandidate*>& order) const;
   void Merge(DirectorySearchCandidateList& list, Accumulator& acc, std::span<const DirectoryMatch> fresh,
              std::int32_t limit) const;
+  // The step's result list with room for capacity candidates, each as a
+  // fresh list holds it.
+  DirectorySearchResultList& FreshResults(std::size_t capacity);
   void WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local);
   void Record(const Prepared& prepared, const DirectorySearchQuery& query) const;
 
@@ -110,6 +114,12 @@ class DirectorySearchStep {
   dse::SharedNameLists loadedShared_;
   const dse::SharedNameLists* givenShared_ = nullptr;
   std::unique_ptr<DirectorySearchSnapshots> snapshots_;
+  // Kept from search to search, so that a search takes no new room: the
+  // candidates of one search, their order, and a several-ZIP search's
+  // matches of one ZIP Code.
+  DirectorySearchResultList results_{0};
+  std::vector<DirectorySearchCandidate*> order_;
+  std::vector<DirectoryMatch> zipMatches_;
 };
 
 // The indicators of a match against the key spans: last and first

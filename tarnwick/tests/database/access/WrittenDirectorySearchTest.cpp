@@ -74,6 +74,55 @@ TEST(WrittenDirectorySearchTest, MisspelledTransposedAndSpaceShiftedNamesAreFoun
   }
 }
 
+// A step keeps its result room from search to search: each search of one
+// step, after searches that kept more or fewer candidates or had another
+// capacity, answers what a fresh step answers.
+TEST(WrittenDirectorySearchTest, OneStepAnswersEverySearchAsAFreshStep) {
+  struct Search {
+    const char* key;
+    bool streets;
+    std::int32_t capacity;
+  };
+  const Search searches[] = {{"WASHINGTEN", true, 8}, {"PINE", true, 2},       {"OAKRIDGE", true, 8},
+                             {"PITSBURGH", false, 8}, {"MOUNTLEBANON", false, 1}, {"ELM", true, 8},
+                             {"PHILA", false, 8},    {"MAIN", true, 3}};
+  const auto ask = [](DirectorySearchStep& step, const Search& s, tarnwicktest::SearchQuery& q) {
+    q.list.names = s.streets ? WrittenStreets() : WrittenCities();
+    q.query.kind = 102;
+    q.query.earlyExit = 1;
+    q.query.earlyExitFlag = 1;
+    return step.Run(q.query, s.capacity, s.streets, false, 0, nullptr);
+  };
+  DirectorySearchStep kept(true, nullptr, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    for (const Search& s : searches) {
+      SCOPED_TRACE(std::string(s.key) + " round " + std::to_string(round));
+      DirectorySearchStep fresh(true, nullptr, nullptr);
+      tarnwicktest::SearchQuery want(s.key), got(s.key);
+      ASSERT_EQ(ask(fresh, s, want), 0);
+      ASSERT_EQ(ask(kept, s, got), 0);
+      ASSERT_EQ(got.list.count, want.list.count);
+      for (std::size_t i = 0; i < got.entries.size(); ++i) {
+        const DirectoryMatch &a = got.entries[i], &b = want.entries[i];
+        EXPECT_EQ(a.groupNumber, b.groupNumber) << i;
+        EXPECT_EQ(a.nameNumber, b.nameNumber) << i;
+        EXPECT_EQ(a.nameOffset, b.nameOffset) << i;
+        EXPECT_EQ(a.score, b.score) << i;
+        EXPECT_EQ(a.idealScore, b.idealScore) << i;
+        EXPECT_EQ(a.keyIndex, b.keyIndex) << i;
+        EXPECT_EQ(a.flags, b.flags) << i;
+        EXPECT_EQ(a.status, b.status) << i;
+        EXPECT_EQ(a.firstCharacterIndicator, b.firstCharacterIndicator) << i;
+        EXPECT_EQ(a.sFlag, b.sFlag) << i;
+        EXPECT_EQ(a.callerWords[0], b.callerWords[0]) << i;
+        EXPECT_EQ(a.transpositions, b.transpositions) << i;
+        EXPECT_EQ(a.spaceShifted, b.spaceShifted) << i;
+        EXPECT_EQ(a.nameCount, b.nameCount) << i;
+      }
+    }
+  }
+}
+
 TEST(WrittenDirectorySearchTest, TheExactWordSearchFindsTheFirstWordInItsIndexSection) {
   // The key OAK ELM in stored order begins with MLE: its first word ends
   // with E, the index section of E holds ELM (stored MLE), found whole.
