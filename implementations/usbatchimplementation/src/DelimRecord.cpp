@@ -127,6 +127,7 @@ bool CVokraDelimRecord::ParseFieldList(const platform::CString& list, std::vecto
     DelimField field;
     field.name = platform::CString(names[k]);
     field.id = DelimFieldIdOfName(names[k]);
+    field.engineFilled = GeneralCode::IsEngineFilledField(field.id);
     field.values.assign(static_cast<std::size_t>(capacity_), VokraVariant());
     if (field.id >= 0 && field.id < kFieldMapSize) {
       fieldMap_[static_cast<std::size_t>(field.id)][input ? 0 : 1] = static_cast<std::int16_t>(k);
@@ -299,7 +300,7 @@ void CVokraDelimRecord::InitOutputFromInput(int slot) {
 
 void CVokraDelimRecord::CopyPassThroughFields(int slot) {
   for (const DelimField& field : outputs_) {
-    if (!GeneralCode::IsEngineFilledField(field.id)) CopyFieldToOutput(slot, field.id);
+    if (!field.engineFilled) CopyFieldToOutput(slot, field.id);
   }
 }
 

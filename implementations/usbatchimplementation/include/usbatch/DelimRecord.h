@@ -27,10 +27,12 @@ class CMatchingPrefs;
 namespace USImplementation {
 
 // One listed field: its id (-1 when the name names no field), its name as it
-// stood in the list, and one value per record slot.
+// stood in the list, whether the engine fills it (so that a match does not
+// pass the input's value through), and one value per record slot.
 struct DelimField {
   std::int32_t id = -1;
   platform::CString name;
+  bool engineFilled = false;
   std::vector<VokraVariant> values;
 };
 
