@@ -50,6 +50,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::UnitWords, 100.0, 100.0, 100.0},
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiry, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

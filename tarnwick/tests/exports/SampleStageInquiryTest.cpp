@@ -26,10 +26,13 @@ using testkit::StagePerturbation;
 
 // Measured on the 60 cases of each perturbation (40 box spellings). The
 // misses left, none of them with a ZIP+4: a ZIP Code the directory does
-// not hold (the last digit changed) is not put right from the city, so the
-// street is not found; a numbered street written out ("FIFTH WAY") finds no
+// not hold (the last digit changed) is put right only for a city of one
+// ZIP Code; in a city of several the lookup ends with "no data for the
+// ZIP" (termination 27) before any street is searched; a numbered street written out ("FIFTH WAY") finds no
 // street; a typo in the city's first letters without the ZIP Code finds no
-// city.
+// city; of the 14 military boxes and Puerto Rico streets asked at their
+// city and state alone, the 12 Puerto Rico streets (each in its
+// urbanization) get their ZIP Code but no add-on.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -52,6 +55,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::UnitWords, 100.0, 100.0, 100.0},
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAloneNoZip, 14.2, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {
