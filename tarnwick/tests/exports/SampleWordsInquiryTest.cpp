@@ -227,7 +227,8 @@ TEST_F(SampleWordsInquiryTest, AnUrbanizationChoosesBetweenTheRecordsOfOneStreet
   const testkit::SampleModel model = testkit::GenerateSample(description);
   ASSERT_EQ(Open(testkit::RenderTarnwickSample(model)), 0);
   const std::vector<WordInquiry> inquiries = UrbanizationInquiriesOf(model);
-  ASSERT_EQ(inquiries.size(), 6u);
+  // Three streets, each in two urbanizations with an odd and an even range.
+  ASSERT_EQ(inquiries.size(), 12u);
   for (const WordInquiry& q : inquiries) {
     EXPECT_EQ(Zip4Of(q), q.zip4) << q.line1 << " in " << q.urbanization;
     WordInquiry none = q;
