@@ -30,9 +30,9 @@ using testkit::StagePerturbation;
 // ZIP Code; in a city of several the lookup ends with "no data for the
 // ZIP" (termination 27) before any street is searched; a numbered street written out ("FIFTH WAY") finds no
 // street; a typo in the city's first letters without the ZIP Code finds no
-// city; of the 14 military boxes and Puerto Rico streets asked at their
-// city and state alone, the 12 Puerto Rico streets (each in its
-// urbanization) get their ZIP Code but no add-on.
+// city. The military boxes and Puerto Rico streets asked at their city and
+// state alone all get their ZIP+4, each Puerto Rico street the add-on of
+// the urbanization it is asked in.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -55,7 +55,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::CityUnknownNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::UnitWords, 100.0, 100.0, 100.0},
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
-    {StagePerturbation::CityAloneNoZip, 14.2, 100.0, 100.0},
+    {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

@@ -128,11 +128,8 @@ class StreetRecordCandidate {
   void SetExtraPredirectionalFlag() { extraPredirectional = 1; }
   // The ordering gives 0 or 1.
   bool RanksAtLeast(const StreetRecordCandidate& other) const { return Compare(other) >= 0; }
-  // Neither candidate orders after the other and both give the same add-on
-  // and delivery point, so that taking either answers alike.
-  bool Equals(const StreetRecordCandidate& other) const {
-    return Compare(other) == 0 && detail.addOn == other.detail.addOn && detail.deliveryPoint == other.detail.deliveryPoint;
-  }
+  // Neither candidate orders after the other.
+  bool Equals(const StreetRecordCandidate& other) const { return Compare(other) == 0; }
   // What the choice among candidate ZIPs and street entries reads of a
   // record, as the match processing sets it: the exact-level byte and the
   // byte after it, whether the record still needs DPV confirmation, whether
