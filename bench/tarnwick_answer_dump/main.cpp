@@ -57,6 +57,7 @@ std::vector<testkit::SampleInquiry> StageInquiries(const testkit::SampleDescript
     q.city = testkit::stagedetail::BlockText(parm.ictyi, sizeof parm.ictyi);
     q.state = testkit::stagedetail::BlockText(parm.istai, sizeof parm.istai);
     q.zip = testkit::stagedetail::BlockText(parm.izipc, sizeof parm.izipc);
+    q.urbanization = c.urbanization;
     inquiries.push_back(q);
   }
   return inquiries;

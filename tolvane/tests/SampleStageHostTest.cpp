@@ -25,7 +25,9 @@ using testkit::StagePerturbation;
 // which the street search is keyed on; a typo in the city's first letter
 // without the ZIP Code finds no city; a unit written "UNIT n" or "# n" keeps
 // that designator where the record's is APT, and "APARTMENT n" or "SUITE n"
-// keep theirs in full.
+// keep theirs in full; of the 14 military boxes and Puerto Rico streets
+// asked at their city and state alone, the 12 Puerto Rico streets get their
+// ZIP Code but no add-on.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -50,6 +52,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
     {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAloneNoZip, 14.2, 100.0, 100.0},
 };
 
 TEST(SampleStageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

@@ -52,6 +52,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
     {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiry, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "control/five_digit_text.h"
@@ -141,8 +142,12 @@ int ZIP5::ZipHasKindData(int kind, int zip) {
 int ZIP5::PrepareKindZips(int kind) {
   AFBUF& a = Afbuf();
   BinaryMatchWorkspace& w = BinaryWorkspace();
-  w.kindCode = a.city.Key();
+  // The urbanization's code goes to the street walk as the stored key of
+  // its ZIP list, so that a record keyed to that urbanization is told apart.
+  w.kindCode = a.code;
+  w.storedZipText.clear();
   if (w.kindCode.code[0] != 0) {
+    w.storedZipText.assign(reinterpret_cast<const char*>(w.kindCode.code), sizeof w.kindCode.code);
     if (w.kindCodes.size() >= BinaryMatchWorkspace::kMostKindCodes) throw std::length_error("list<T> too long");
     w.kindCodes.push_back(w.kindCode);
   }

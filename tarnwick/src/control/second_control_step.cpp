@@ -184,6 +184,9 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   CandidateMatcher().ClearCandidates();
   CandidateMatcher().ClearSpanCopy();
   BinaryWorkspace().Reset();
+  // The street walk's status is this lookup's own: one left by an earlier
+  // lookup would decide between two records of equal rank.
+  BinaryWorkspace().status = 0;
   if (a.military_zip != 0) {
     StepTimerScs military(*this, "ProcessApoFpo");
     int h = LineOfScs(table, a.street_start);

@@ -28,11 +28,15 @@ using testkit::StagePerturbation;
 // Measured on the 60 cases of each perturbation (40 box spellings, 36
 // addresses of the streets with both directionals). The misses left, none
 // of them with a ZIP+4: a ZIP Code the directory does not hold (the last
-// digit changed) is not put right from the city, so the street is not
-// found; a typo in the city's first letters without the ZIP Code finds no
-// city; a numbered street written out (FIFTH, TWENTY FIRST) is not read as
-// its number, as the lookup has no rule for number words and the directory
-// files only the street's own name.
+// digit changed) is put right only for a city of one ZIP Code; in a city of
+// several the lookup ends with "no data for the ZIP" (termination 27) before
+// any street is searched; a numbered street written out (FIFTH, TWENTY
+// FIRST) is not read as its number, as the lookup has no rule for number
+// words and the directory files only the street's own name; a typo in the
+// city's first letters without the ZIP Code finds no city. The military
+// boxes and Puerto Rico streets asked at their city and state alone all get
+// their ZIP+4, each Puerto Rico street the add-on of the urbanization it is
+// asked in.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -57,6 +61,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::MixedCase, 100.0, 100.0, 100.0},
     {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

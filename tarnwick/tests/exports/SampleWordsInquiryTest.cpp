@@ -4,7 +4,8 @@
 // units carry every designator that takes a number, with a PO Box range
 // under one add-on, asked as a host asks; a sample without a SuiteLink
 // tenant, opened with SuiteLink on; and the DPV set of the linked sample
-// asked for an address no sample inquiry names.
+// asked for an address no sample inquiry names; Puerto Rico streets filed
+// with the same numbers in two urbanizations of one ZIP Code.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -29,7 +30,7 @@ namespace {
 
 // An address of the model with the ZIP+4 and delivery line it must get.
 struct WordInquiry {
-  std::string line1, city, state, zip, zip4, deliveryLine;
+  std::string line1, city, state, zip, zip4, deliveryLine, urbanization;
 };
 
 // What an inquiry got: its ZIP Code and add-on ("" without a ZIP+4) and its
@@ -48,7 +49,7 @@ std::vector<WordInquiry> WordInquiriesOf(const testkit::SampleModel& model, test
     const std::vector<std::string> last = testkit::stagedetail::Words(c.lastLine);
     std::string city;
     for (std::size_t w = 0; w + 2 < last.size(); ++w) city += (city.empty() ? "" : " ") + last[w];
-    inquiries.push_back({c.line1, city, last[last.size() - 2], c.zip, c.zip + c.addOn, c.deliveryLine});
+    inquiries.push_back({c.line1, city, last[last.size() - 2], c.zip, c.zip + c.addOn, c.deliveryLine, ""});
   }
   return inquiries;
 }
@@ -67,6 +68,22 @@ void FileStreetsWithEveryWord(testkit::SampleModel& model) {
     r.preDir = n % 3 == 0 ? std::string(directionals[n % directionals.size()].text) : "";
     r.postDir = n % 3 == 1 ? std::string(directionals[n % directionals.size()].text) : "";
   }
+}
+
+// The model's Puerto Rico street ranges, each asked in its own urbanization (the delivery line is not checked).
+std::vector<WordInquiry> UrbanizationInquiriesOf(const testkit::SampleModel& model) {
+  std::vector<WordInquiry> inquiries;
+  for (std::size_t i = 0; i < model.ranges.size(); ++i) {
+    testkit::StageCase c;
+    if (model.ranges[i].kind != testkit::SampleKind::kStreet ||
+        !testkit::stagedetail::CityAloneAddress(model, i, c))
+      continue;
+    const std::vector<std::string> last = testkit::stagedetail::Words(c.lastLine);
+    std::string city;
+    for (std::size_t w = 0; w + 1 < last.size(); ++w) city += (city.empty() ? "" : " ") + last[w];
+    inquiries.push_back({c.line1, city, last.back(), c.zip, c.zip + c.addOn, "", c.urbanization});
+  }
+  return inquiries;
 }
 
 // The designators that take a unit number, in turn over the buildings.
@@ -110,6 +127,7 @@ class SampleWordsInquiryTest : public ::testing::Test {
     tarnwicktest::SetBlockText(parm->ictyi, sizeof parm->ictyi, q.city);
     tarnwicktest::SetBlockText(parm->istai, sizeof parm->istai, q.state);
     tarnwicktest::SetBlockText(parm->izipc, sizeof parm->izipc, q.zip);
+    tarnwicktest::SetBlockText(parm->iprurb, sizeof parm->iprurb, q.urbanization);
     if (inquire_(parm.get()) != 0) return {"inquiry failed", ""};
     return {std::string(parm->zipc, ::strnlen(parm->zipc, sizeof parm->zipc)) +
                 std::string(parm->addon, ::strnlen(parm->addon, sizeof parm->addon)),
@@ -196,6 +214,26 @@ TEST_F(SampleWordsInquiryTest, ABoxRangeUnderOneAddOnGivesItToEveryBoxAndARunOne
     EXPECT_EQ(ask(run, runLow + offset), std::to_string(100000 + run.zip).substr(1) +
                                              testkit::stagedetail::FourDigits(run.addonLow + offset))
         << runLow + offset;
+  }
+}
+
+// A Puerto Rico street is filed with the same numbers in two urbanizations
+// of one ZIP Code: each address gets the add-on of the urbanization it is
+// asked in, and asked without one it keeps its ZIP Code alone, as neither
+// record is more right than the other.
+TEST_F(SampleWordsInquiryTest, AnUrbanizationChoosesBetweenTheRecordsOfOneStreetAndNoneGivesNoAddOn) {
+  testkit::SampleDescription description = WordsDescription();
+  description.puertoRicoStreets = 3;
+  const testkit::SampleModel model = testkit::GenerateSample(description);
+  ASSERT_EQ(Open(testkit::RenderTarnwickSample(model)), 0);
+  const std::vector<WordInquiry> inquiries = UrbanizationInquiriesOf(model);
+  // Three streets, each in two urbanizations with an odd and an even range.
+  ASSERT_EQ(inquiries.size(), 12u);
+  for (const WordInquiry& q : inquiries) {
+    EXPECT_EQ(Zip4Of(q), q.zip4) << q.line1 << " in " << q.urbanization;
+    WordInquiry none = q;
+    none.urbanization.clear();
+    EXPECT_EQ(Zip4Of(none), q.zip) << q.line1 << " in no urbanization";
   }
 }
 

@@ -102,11 +102,30 @@ std::string DpvCodeOf(const std::string& value) {
   return value.substr(0, 1);
 }
 
-// tarnwick_host's general-delivery rule: the answer's class, ZIP Code and
-// DPV code with the add-on 9999 and the digits 99 and their check digit.
+constexpr std::size_t kZipDigits = 5;
+
+// tarnwick_host's moved-street rule: the inquiry's street line ends in a
+// one-letter post-directional, the answer moves it to another ZIP Code,
+// and the block keeps the inquiry's ZIP Code alone as not found.
+bool TarnwickMovedStreetBelowExact(const Block& block, const AnswerAgreement& agreement,
+                                   const std::vector<std::string>& fields, const std::vector<std::string>& asked) {
+  if (agreement.kind != "zip-move" || ClassOf(block) != "notfound" || asked.size() < 5 || fields.size() < 3) {
+    return false;
+  }
+  const std::string& line = asked[0];
+  const std::size_t blank = line.find_last_of(' ');
+  const std::string last = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+  const bool postDirectional = last == "N" || last == "S" || last == "E" || last == "W";
+  return postDirectional && asked[4].size() == kZipDigits && FieldOf(block, "zip4") == asked[4] &&
+         fields[2].substr(0, kZipDigits) != asked[4];
+}
+
+// tarnwick_host's rules: general delivery (the answer's class, ZIP Code and
+// DPV code with the add-on 9999 and the digits 99 and their check digit),
+// and a moved street matched below exact.
 std::string TarnwickRuleDifference(const Block& block, const AnswerAgreement& agreement,
-                                   const std::vector<std::string>& fields) {
-  constexpr std::size_t kZipDigits = 5;
+                                   const std::vector<std::string>& fields, const std::vector<std::string>& asked) {
+  if (TarnwickMovedStreetBelowExact(block, agreement, fields, asked)) return "moved street below exact";
   const std::string zip4 = Zip4Of(block);
   if (agreement.kind == "general-delivery" && agreement.classSame && agreement.dpvSame && fields.size() > 2 &&
       fields[2].size() > kZipDigits && zip4 == fields[2].substr(0, kZipDigits) + "-9999" &&
@@ -136,9 +155,9 @@ std::string RuleDifferenceOf(const std::string& host, const Block& block, const 
                              const std::string& inquiry) {
   const AnswerAgreement agreement = AgreementWith(block, answer);
   if (!agreement.answered || agreement.All()) return {};
-  if (host == "tarnwick_host") return TarnwickRuleDifference(block, agreement, SplitAnswer(answer));
-  if (host != "quorbit_host") return {};
   const std::vector<std::string> asked = SplitAnswer(inquiry);
+  if (host == "tarnwick_host") return TarnwickRuleDifference(block, agreement, SplitAnswer(answer), asked);
+  if (host != "quorbit_host") return {};
   const bool secondLine = asked.size() > 1 && !asked[1].empty();
   if (secondLine && agreement.kind == "highrise-unit" && ClassOf(block) == "default") return "firm line";
   if (agreement.kind == "multiple" && ClassOf(block) == "notfound") return "unconfirmed candidates";

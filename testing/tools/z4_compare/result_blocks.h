@@ -59,7 +59,12 @@ AnswerAgreement AgreementWith(const Block& block, const std::string& answer);
 // - "general delivery add-on": a general-delivery line is answered in its
 //   ZIP Code with the add-on 9999 and the delivery point 99, where the
 //   answers take the add-on and digits of the ZIP Code's general-delivery
-//   range (class, ZIP Code and DPV code alike).
+//   range (class, ZIP Code and DPV code alike);
+// - "moved street below exact": a street line that ends in a one-letter
+//   post-directional is graded below an exact match, and a street that
+//   moved to another ZIP Code is retried there only after an exact match,
+//   so the inquiry keeps its own ZIP Code without add-on (class notfound)
+//   where the answers give the new ZIP Code's ZIP+4.
 std::string RuleDifferenceOf(const std::string& host, const Block& block, const std::string& answer,
                              const std::string& inquiry);
 

@@ -144,6 +144,44 @@ int TarnwickSampleStateIndex(std::vector<std::string>& states, const std::string
   return TarnwickSampleStateNumber(state);
 }
 
+// The words that begin an urbanization's name (class 17): the designator
+// and the kinds of development the names start with.
+constexpr std::uint8_t kTarnwickSampleUrbanizationClass = 17;
+const std::vector<TarnwickDictionaryWord> kTarnwickSampleUrbanizationWords = {
+    {{"URB", "URBANIZACION"}, kTarnwickSampleUrbanizationClass, 'N', 1},
+    {{"VILLA"}, kTarnwickSampleUrbanizationClass, 'N', 2},
+    {{"PARQUE"}, kTarnwickSampleUrbanizationClass, 'N', 3},
+    {{"JARDINES"}, kTarnwickSampleUrbanizationClass, 'N', 4},
+    {{"COLINAS"}, kTarnwickSampleUrbanizationClass, 'N', 5}};
+
+// An urbanization's key: U and its number in the model from 1, five
+// digits; the street records of its streets carry it as their last-line
+// key. No urbanization: the blank key.
+constexpr int kTarnwickSampleNoUrbanization = -1;
+constexpr std::uint8_t kTarnwickSampleUrbanizationMark = 1;
+
+std::string TarnwickSampleUrbanizationKey(int urbanization) {
+  if (urbanization == kTarnwickSampleNoUrbanization) return "      ";
+  char text[8];
+  std::snprintf(text, sizeof text, "U%05d", urbanization + 1);
+  return text;
+}
+
+int TarnwickSampleUrbanizationOfKey(const std::string& key) {
+  if (key.empty() || key[0] != 'U') return kTarnwickSampleNoUrbanization;
+  return std::stoi(key.substr(1)) - 1;
+}
+
+// The urbanization's name entry: its name, its ZIP Code and its key (the
+// key's last four bits are the entry's flag nibble).
+DirectoryCity TarnwickSampleUrbanizationEntry(const SampleUrbanization& urb, int urbanization) {
+  DirectoryCity entry{.name = urb.name, .zips = {static_cast<std::int32_t>(urb.zip)}};
+  const std::vector<std::uint8_t> key = TarnwickPackedKey(TarnwickSampleUrbanizationKey(urbanization));
+  std::copy_n(key.begin(), entry.key.size(), entry.key.begin());
+  entry.flags = static_cast<std::uint8_t>(key[entry.key.size()] >> 4);
+  return entry;
+}
+
 TarnwickSamplePlaces TarnwickSampleStates(const SampleModel& model, DirectoryDescription& d) {
   TarnwickSamplePlaces places;
   // Each state of the table has its block of city names, as in a directory
@@ -158,20 +196,25 @@ TarnwickSamplePlaces TarnwickSampleStates(const SampleModel& model, DirectoryDes
     std::vector<std::int32_t> zips(city.zips.begin(), city.zips.end());
     cities.push_back({.name = city.name, .zips = zips});
   }
-  for (const SampleUrbanization& urb : model.urbanizations) {
+  for (std::size_t u = 0; u < model.urbanizations.size(); ++u) {
+    const SampleUrbanization& urb = model.urbanizations[u];
     int state = 0;
     for (const SampleZip& z : model.zips) {
       if (z.zip == urb.zip) state = places.cities[static_cast<std::size_t>(z.city)].state;
     }
     std::vector<DirectoryCity>& cities = d.states[static_cast<std::size_t>(state)].cities;
     places.urbanizations.push_back({state, static_cast<int>(cities.size())});
-    cities.push_back({.name = urb.name, .zips = {static_cast<std::int32_t>(urb.zip)}});
+    cities.push_back(TarnwickSampleUrbanizationEntry(urb, static_cast<int>(u)));
+    // The trailer marks the entry's place in its state's block as an
+    // urbanization.
+    d.trailerMarks[static_cast<int>(cities.size()) - 1] = kTarnwickSampleUrbanizationMark;
   }
   return places;
 }
 
-// A street of a ZIP Code: its name, suffix and directionals.
-using TarnwickSampleStreetKey = std::tuple<std::string, std::string, std::string, std::string>;
+// A street of a ZIP Code: its name, suffix and directionals, and the
+// urbanization it lies in (kTarnwickSampleNoUrbanization none).
+using TarnwickSampleStreetKey = std::tuple<std::string, std::string, std::string, std::string, int>;
 
 struct TarnwickSampleRange {
   std::uint32_t low = 0;
@@ -203,8 +246,10 @@ struct TarnwickSampleRecordPlace {
 };
 
 TarnwickSampleStreetKey TarnwickSampleKeyOf(const SampleRange& r) {
-  if (r.kind == SampleKind::kMilitary) return {"PSC " + std::to_string(r.route), "", "", ""};
-  return {r.name, r.suffix, r.preDir, r.postDir};
+  if (r.kind == SampleKind::kMilitary) {
+    return {"PSC " + std::to_string(r.route), "", "", "", kTarnwickSampleNoUrbanization};
+  }
+  return {r.name, r.suffix, r.preDir, r.postDir, r.urbanization};
 }
 
 StreetGrossRange TarnwickSampleBlock(const SampleRange& r) {
@@ -323,6 +368,7 @@ StreetRecord TarnwickSampleRecord(const TarnwickSampleStreetKey& key, std::vecto
   record.suffix = TarnwickSampleCodeOf(kTarnwickSampleSuffixes, std::get<1>(key));
   record.preDirectional = TarnwickSampleCodeOf(kTarnwickSampleDirectionals, std::get<2>(key));
   record.postDirectional = TarnwickSampleCodeOf(kTarnwickSampleDirectionals, std::get<3>(key));
+  record.lastLine = TarnwickSampleUrbanizationKey(std::get<4>(key));
   for (TarnwickSampleRange& r : ranges) record.ranges.push_back(std::move(r.range));
   return record;
 }
@@ -367,7 +413,8 @@ void TarnwickSampleLinkAliases(const TarnwickSampleZipData& data, DirectoryStree
       const std::string& name = block.streets[s].name.names.front();
       places[{name, TarnwickSampleWordOf(kTarnwickSampleSuffixes, r.suffix),
               TarnwickSampleWordOf(kTarnwickSampleDirectionals, r.preDirectional),
-              TarnwickSampleWordOf(kTarnwickSampleDirectionals, r.postDirectional)}] = {s, r.baseFirst};
+              TarnwickSampleWordOf(kTarnwickSampleDirectionals, r.postDirectional),
+              TarnwickSampleUrbanizationOfKey(r.lastLine)}] = {s, r.baseFirst};
     }
   }
   for (const auto& [alias, base] : data.aliasBases) {
@@ -397,12 +444,14 @@ DirectoryStreetBlock TarnwickSampleStreetBlock(TarnwickSampleZipData& data, std:
     data.streets[where.first].push_back({where.second, range});
   }
   std::map<std::string, std::vector<StreetRecord>> names;
+  DirectoryStreetBlock block;
   for (auto& [key, ranges] : data.streets) {
     StreetRecord record = TarnwickSampleRecord(key, ranges);
     if (data.moved.count(key) != 0) record.flags |= kTarnwickSampleMovedRecord;
+    // A ZIP Code with urbanizations has wide records, each with its last-line key.
+    if (std::get<4>(key) != kTarnwickSampleNoUrbanization) block.wide = true;
     names[std::get<0>(key)].push_back(std::move(record));
   }
-  DirectoryStreetBlock block;
   block.characterIndex = true;
   block.routes = TarnwickSampleRouteEntries(data);
   std::uint32_t street = 0;
@@ -598,9 +647,9 @@ void TarnwickSampleDictionary(const SampleModel& model, const TarnwickSamplePlac
                                                         {{"HC", "HIGHWAY CONTRACT"}, 5, 2, 11},
                                                         {{"BOX"}, 4, 'N', 0},
                                                         {{"GENERAL DELIVERY"}, 16, 'N', 1},
-                                                        {{"POSTMASTER"}, 16, 'N', 2},
-                                                        {{"URB"}, 17, 'N', 1}};
+                                                        {{"POSTMASTER"}, 16, 'N', 2}};
   words.insert(words.end(), delivery.begin(), delivery.end());
+  words.insert(words.end(), kTarnwickSampleUrbanizationWords.begin(), kTarnwickSampleUrbanizationWords.end());
   const std::vector<TarnwickDictionaryWord> levels =
       list(TarnwickSampleLevelDesignators(), kTarnwickSampleLevelDesignatorClass, kTarnwickSampleWrittenSubclass);
   words.insert(words.end(), levels.begin(), levels.end());
@@ -882,7 +931,6 @@ DirectoryDescription TarnwickSampleDirectory(const SampleModel& model) {
   DirectoryDescription d;
   // Letter N: the least cycle a configured open (option 64) accepts.
   d.cycle = 14;
-  d.trailerMarks = {{1, 1}, {2, 1}};
   TarnwickSampleSideTables(d);
   const TarnwickSamplePlaces places = TarnwickSampleStates(model, d);
   TarnwickSampleZips(model, places, d);

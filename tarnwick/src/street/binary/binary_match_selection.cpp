@@ -2,9 +2,11 @@
 // walk kept in the pool, and the directional conflicts of a candidate with
 // the input.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "database/open/word_lists.h"
 #include "lookup/lookup_options.h"
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/process_street_binary.h"
@@ -48,6 +50,13 @@ bool DecidedByResults(std::int32_t r0, std::int32_t r1, std::int32_t& chosen) {
     return true;
   }
   return false;
+}
+
+// Records that carry their own last-line keys (wide records) and give
+// other add-ons or delivery points are not taken as equal: the
+// record of one urbanization is no answer for another.
+bool AnswersDiffer(const StreetRecordCandidate& a, const StreetRecordCandidate& b) {
+  return a.detail.addOn != b.detail.addOn || a.detail.deliveryPoint != b.detail.deliveryPoint;
 }
 
 }  // namespace
@@ -131,7 +140,8 @@ std::int32_t ProcessStreetBinary::SelectResult(std::int32_t n, const StreetRecor
     if (e0.copyToSecondary == 0 && e1.copyToSecondary == 0) {
       std::int32_t chosen = -1;
       if (!DecidedByResults(e0.assignmentResult, e1.assignmentResult, chosen)) {
-        if (e0.Equals(e1)) {
+        const bool keyedRecords = width_ == static_cast<std::size_t>(recordLayoutConstants.wideRecordWidth);
+        if (e0.Equals(e1) && !(keyedRecords && AnswersDiffer(e0, e1))) {
           chosen = 0;
         } else if (e0.detail.noRoom != e1.detail.noRoom) {
           chosen = e0.detail.noRoom != 0 ? 1 : 0;

@@ -130,6 +130,11 @@ TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
   const char* generalDelivery = "inquiry 1\n  retcc 31 (exact)\n  zip4 60001-9999\n  dpbc 999\n  dpv Y AAG1\n";
   const char* generalDeliveryRange = "inquiry 1\n  retcc 31 (exact)\n  zip4 60001-0355\n  dpbc 993\n  dpv Y AAG1\n";
   const char* delivery = "GENERAL DELIVERY||ELMBURG|IL|60001|";
+  const char* movedNotFound = "inquiry 1\n  retcc 21 (notfound)\n  zip4 60001\n  dpbc \n  dpv - A1\n";
+  const char* movedElsewhere = "inquiry 1\n  retcc 21 (notfound)\n  zip4 60002\n  dpbc \n  dpv - A1\n";
+  const char* movedPostDirectional = "149 WALNUTDALE PL N||HARWOOD|IL|60001|";
+  const char* moved = "149 WALNUTDALE PL||HARWOOD|IL|60001|";
+  const char* movedOtherZip = "149 WALNUTDALE PL N||HARWOOD|IL|60002|";
   const RuleCase cases[] = {
       {"quorbit_host", buildingDefault, "highrise-unit|exact|60003-0249|012|Y", unitOnLine2, "firm line"},
       // The unit on line 1 is the address's own: answering the building is a miss.
@@ -155,6 +160,16 @@ TEST(RuleDifferenceOf, OnlyTheBridgesNamedRulesExplainADifference) {
       {"tarnwick_host", generalDeliveryRange, "general-delivery|exact|60001-0354|993|Y", delivery, ""},
       {"tarnwick_host", generalDelivery, "street|exact|60001-0354|993|Y", delivery, ""},
       {"quorbit_host", generalDelivery, "general-delivery|exact|60001-0354|993|Y", delivery, ""},
+      {"tarnwick_host", movedNotFound, "zip-move|exact|43001-0250|492|Y", movedPostDirectional,
+       "moved street below exact"},
+      // Without the post-directional, with another ZIP Code kept or given,
+      // another class, another kind or another host, it is not the rule.
+      {"tarnwick_host", movedNotFound, "zip-move|exact|43001-0250|492|Y", moved, ""},
+      {"tarnwick_host", movedNotFound, "zip-move|exact|43001-0250|492|Y", movedOtherZip, ""},
+      {"tarnwick_host", movedNotFound, "zip-move|exact|60001-0250|492|Y", movedPostDirectional, ""},
+      {"tarnwick_host", movedElsewhere, "zip-move|exact|43001-0250|492|Y", movedPostDirectional, ""},
+      {"tarnwick_host", movedNotFound, "street|exact|43001-0250|492|Y", movedPostDirectional, ""},
+      {"quorbit_host", movedNotFound, "zip-move|exact|43001-0250|492|Y", movedPostDirectional, ""},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(std::string(c.host) + ": " + c.block + " against [" + c.answer + "] for [" + c.inquiry + "]");

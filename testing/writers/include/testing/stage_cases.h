@@ -50,6 +50,7 @@ enum class StagePerturbation {
                       // out, or the one before written out
   SeveralZips,        // a street whose name other ZIP Codes of its city file too, with city and ZIP Code or
                       // with the ZIP Code alone
+  CityAloneNoZip,     // a military box or a Puerto Rico street (with its urbanization) under its city and state alone
   Ambiguous,          // built to match two streets: no ZIP+4 expected
 };
 
@@ -80,6 +81,7 @@ inline const char* StagePerturbationName(StagePerturbation p) {
     case StagePerturbation::MixedCase: return "mixed case";
     case StagePerturbation::BothDirectionals: return "both directionals";
     case StagePerturbation::SeveralZips: return "several ZIP Codes";
+    case StagePerturbation::CityAloneNoZip: return "APO/PR city no ZIP";
     case StagePerturbation::Ambiguous: return "ambiguous";
   }
   return "?";
@@ -88,6 +90,7 @@ inline const char* StagePerturbationName(StagePerturbation p) {
 struct StageCase {
   StagePerturbation perturbation = StagePerturbation::None;
   std::string line1, line2, lastLine;
+  std::string urbanization;  // the urbanization a Puerto Rico address is filed in
   bool expectZip4 = true;
   std::string zip, addOn, carrierRoute;
   // The delivery line the answer must give (standard forms, upper case).
@@ -432,6 +435,7 @@ inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
     case StagePerturbation::SeveralZips:
       if (n % 2 == 1) c.lastLine = c.zip;
       return true;
+    case StagePerturbation::CityAloneNoZip:
     case StagePerturbation::Ambiguous: return false;
   }
   return false;
@@ -568,6 +572,39 @@ inline std::vector<std::size_t> StageRangePool(const SampleModel& m, StagePertur
 
 }  // namespace stagedetail
 
+namespace stagedetail {
+
+// Military boxes and Puerto Rico streets asked under their city and state
+// alone ("PSC 1001 BOX 12" at "APO AE", "390 PALMERASWORTH" in its
+// urbanization at "WHITEPORT PR"): the i-th range of the sample with its
+// answer; false for ranges of other kinds.
+inline bool CityAloneAddress(const SampleModel& m, std::size_t i, StageCase& c) {
+  const SampleRange& r = m.ranges[i];
+  const bool military = r.kind == SampleKind::kMilitary;
+  if (!military && (r.kind != SampleKind::kStreet || r.urbanization < 0)) return false;
+  const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
+  if (military) {
+    const int box = low + static_cast<int>(i % static_cast<std::size_t>(high - low + 1));
+    c.line1 = "PSC " + std::to_string(r.route) + " BOX " + std::to_string(box);
+  } else {
+    const int number = low + 2 * static_cast<int>(i % static_cast<std::size_t>((high - low) / 2 + 1));
+    c.line1 = JoinParts({std::to_string(number), r.preDir, r.name, r.suffix, r.postDir});
+    c.urbanization = m.urbanizations[static_cast<std::size_t>(r.urbanization)].name;
+  }
+  const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
+                                    [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+  if (zip == m.zips.end() || zip->zip != r.zip) return false;
+  const SampleCity& city = m.cities[static_cast<std::size_t>(zip->city)];
+  c.zip = std::to_string(100000 + r.zip).substr(1);
+  c.deliveryLine = c.line1;
+  c.lastLine = city.name + " " + city.state;
+  c.addOn = FourDigits(r.addon);
+  c.carrierRoute = r.carrierRoute;
+  return true;
+}
+
+}  // namespace stagedetail
+
 // Up to perKind cases of every perturbation but the ambiguous one over the
 // sample's street, high-rise and PO Box addresses, each kind starting at
 // another address. An address whose street name more than one ZIP Code of
@@ -588,8 +625,11 @@ inline std::vector<StageCase> BuildSampleStageCases(const SampleModel& m, std::s
       StageCase c;
       c.perturbation = p;
       c.dpv = ' ';
-      if (!stagedetail::SampleStageAddress(m, i, c)) continue;
-      if (!stagedetail::Perturb(p, c, made)) continue;
+      if (p == StagePerturbation::CityAloneNoZip) {
+        if (!stagedetail::CityAloneAddress(m, i, c)) continue;
+      } else if (!stagedetail::SampleStageAddress(m, i, c) || !stagedetail::Perturb(p, c, made)) {
+        continue;
+      }
       const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), m.ranges[i].zip,
                                         [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
       const bool zipGiven = stagedetail::CityWords(stagedetail::Words(c.lastLine)) + 2 ==

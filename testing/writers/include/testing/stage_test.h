@@ -102,6 +102,7 @@ inline void RunStageCase(ITolvaneSingle& single, const StageCase& c, StageTally&
   single.ClearFields();
   single.SetAddressLine1(c.line1.c_str());
   single.SetAddressLine2(c.line2.c_str());
+  single.SetUrbanization(c.urbanization.c_str());
   single.SetLastLine(c.lastLine.c_str());
   single.CheckAddress();
   const std::string zip = read(&ITolvaneSingle::GetZipCode);

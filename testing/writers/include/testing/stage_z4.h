@@ -71,6 +71,7 @@ inline std::map<StagePerturbation, StageTally> RunZ4StageCases(int (*inquire)(ZI
     std::memset(parm.get(), 0, sizeof *parm);
     stagedetail::SetBlockText(parm->iadl1, sizeof parm->iadl1, c.line1);
     stagedetail::SetBlockText(parm->iadl2, sizeof parm->iadl2, c.line2);
+    stagedetail::SetBlockText(parm->iprurb, sizeof parm->iprurb, c.urbanization);
     stagedetail::SetLastLine(*parm, c.lastLine);
     inquire(parm.get());
     std::string zip = stagedetail::BlockText(parm->zipc, sizeof parm->zipc);
