@@ -162,7 +162,7 @@ constexpr std::uint8_t kTarnwickSampleUrbanizationMark = 1;
 
 std::string TarnwickSampleUrbanizationKey(int urbanization) {
   if (urbanization == kTarnwickSampleNoUrbanization) return "      ";
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "U%05d", urbanization + 1);
   return text;
 }
