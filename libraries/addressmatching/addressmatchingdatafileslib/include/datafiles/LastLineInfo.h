@@ -215,8 +215,6 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   const CNormStringKeyList& GetBestKeys() const { return bestKeys_; }
 
  private:
-  struct SecondResolution;
-
   // Resolves the parts as if their state id were stateId.
   void Resolve(const ILastLineParts& parts, std::int32_t stateId, CCityStateDataInterface* cityState,
                ICityNameScorer* scorer, bool nested);
@@ -242,6 +240,23 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   DataTypes::CStreetMatchScore bestScore_;
   std::string text_;
   std::uint8_t userFlag_ = 0;
+};
+
+// A last-line info the thread keeps for one scope, so that its storage serves
+// address after address instead of being made anew. Scopes that nest (a
+// resolution inside an attempt) each take the next one the thread keeps; what
+// the info held before is left to the caller to assign or resolve over.
+class CKeptLastLineInfo {
+ public:
+  CKeptLastLineInfo();
+  ~CKeptLastLineInfo();
+  CKeptLastLineInfo(const CKeptLastLineInfo&) = delete;
+  CKeptLastLineInfo& operator=(const CKeptLastLineInfo&) = delete;
+
+  CLastLineInfo& Get() { return *info_; }
+
+ private:
+  CLastLineInfo* info_;
 };
 
 }  // namespace AddressMatching::DataFiles

@@ -1,7 +1,9 @@
 #include "datafiles/LastLineInfo.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace AddressMatching::DataFiles {
 
@@ -17,41 +19,27 @@ struct ScorerScope {
 
 bool IsOneOf166To168(std::int32_t id) { return id == 166 || id == 167 || id == 168; }
 
+// The infos the thread keeps, one for each scope in progress.
+struct KeptLastLineInfos {
+  std::vector<std::unique_ptr<CLastLineInfo>> infos;
+  std::size_t depth = 0;
+};
+
+KeptLastLineInfos& ThreadLastLineInfos() {
+  thread_local KeptLastLineInfos kept;
+  return kept;
+}
+
 }  // namespace
 
-// The resolution in the ZIP Code's own state, made in an object the thread
-// keeps, so that its storage serves the next one. A resolution that begins
-// while the kept one is in use gets an object of its own.
-struct CLastLineInfo::SecondResolution {
- private:
-  struct KeptInfo {
-    CLastLineInfo info;
-    bool inUse = false;
-  };
-  static KeptInfo& Kept() {
-    thread_local KeptInfo kept;
-    return kept;
-  }
-  CLastLineInfo& Claim() {
-    KeptInfo& kept = Kept();
-    if (kept.inUse) return own_.emplace();
-    kept.inUse = true;
-    return kept.info;
-  }
+CKeptLastLineInfo::CKeptLastLineInfo() {
+  KeptLastLineInfos& kept = ThreadLastLineInfos();
+  if (kept.infos.size() <= kept.depth) kept.infos.push_back(std::make_unique<CLastLineInfo>());
+  info_ = kept.infos[kept.depth].get();
+  ++kept.depth;
+}
 
-  // Declared before info, which may be made in it.
-  std::optional<CLastLineInfo> own_;
-
- public:
-  SecondResolution() : info(Claim()) {}
-  SecondResolution(const SecondResolution&) = delete;
-  SecondResolution& operator=(const SecondResolution&) = delete;
-  ~SecondResolution() {
-    if (&info == &Kept().info) Kept().inUse = false;
-  }
-
-  CLastLineInfo& info;
-};
+CKeptLastLineInfo::~CKeptLastLineInfo() { --ThreadLastLineInfos().depth; }
 
 CLastLineInfo::CLastLineInfo(const CLastLineInfo& other) { *this = other; }
 
@@ -131,9 +119,10 @@ void CLastLineInfo::Resolve(const ILastLineParts& parts, std::int32_t stateId, C
   // state. The second resolution uses that state, so it never asks again.
   ownStateMatch_ = 0;
   if (IsStateMismatch() && !nested) {
-    SecondResolution second;
-    second.info.Resolve(*parts_, zipRecord_.stateId, cityState, scorer, true);
-    if (second.info.ContainsZip(GetZipValue()) && second.info.bestScore_.kind == 5) ownStateMatch_ = 1;
+    CKeptLastLineInfo kept;
+    CLastLineInfo& second = kept.Get();
+    second.Resolve(*parts_, zipRecord_.stateId, cityState, scorer, true);
+    if (second.ContainsZip(GetZipValue()) && second.bestScore_.kind == 5) ownStateMatch_ = 1;
   }
 
   financeMismatch_ = 0;

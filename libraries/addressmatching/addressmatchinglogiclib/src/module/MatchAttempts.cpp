@@ -2,10 +2,6 @@
 // searched, with which line preferences and passes, and when the next line
 // is tried instead.
 
-#include <cstddef>
-#include <memory>
-#include <vector>
-
 #include "datafiles/LastLineInfo.h"
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DrillDownLogic.h"
@@ -59,37 +55,17 @@ void AttemptCopySettings(const CCASSAnswerStack& from, CCASSAnswerStack& to) {
   to.SetSearchMode(from.GetSearchMode());
 }
 
-// A working copy of the parser's last line for one attempt. The copies are
-// kept per thread, one for each attempt in progress (an attempt inside
-// another takes the next), and assigned in place: a copy of the next address
-// reuses the storage of the last one's instead of allocating its own.
+// A working copy of the parser's last line for one attempt, in an info the
+// thread keeps, assigned in place: a copy of the next address reuses the
+// storage of the last one's instead of allocating its own.
 class CAttemptLastLine {
  public:
-  explicit CAttemptLastLine(const DataFiles::CLastLineInfo& from) {
-    std::vector<std::unique_ptr<DataFiles::CLastLineInfo>>& copies = Copies();
-    std::size_t& depth = Depth();
-    if (copies.size() <= depth) copies.push_back(std::make_unique<DataFiles::CLastLineInfo>());
-    copy_ = copies[depth].get();
-    *copy_ = from;
-    ++depth;
-  }
-  ~CAttemptLastLine() { --Depth(); }
-  CAttemptLastLine(const CAttemptLastLine&) = delete;
-  CAttemptLastLine& operator=(const CAttemptLastLine&) = delete;
+  explicit CAttemptLastLine(const DataFiles::CLastLineInfo& from) { kept_.Get() = from; }
 
-  DataFiles::CLastLineInfo& Get() { return *copy_; }
+  DataFiles::CLastLineInfo& Get() { return kept_.Get(); }
 
  private:
-  static std::vector<std::unique_ptr<DataFiles::CLastLineInfo>>& Copies() {
-    thread_local std::vector<std::unique_ptr<DataFiles::CLastLineInfo>> copies;
-    return copies;
-  }
-  static std::size_t& Depth() {
-    thread_local std::size_t depth = 0;
-    return depth;
-  }
-
-  DataFiles::CLastLineInfo* copy_ = nullptr;
+  DataFiles::CKeptLastLineInfo kept_;
 };
 
 bool AttemptHasLinePreference(const CStreetSearchKey& options) {
