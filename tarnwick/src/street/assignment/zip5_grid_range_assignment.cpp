@@ -276,7 +276,7 @@ class GridRangeAssignment {
   // as its number text and the delivery point of its tail.
   void Fill(const std::uint8_t* e, std::uint16_t low, std::uint16_t high, std::uint8_t flags, int mode) {
     workspace_.matchedFlags = flags;
-    workspace_.inputWord = input_.numberLengthWord;
+    workspace_.inputWord = input_.flagWord;
     FormatGridRangeEnd(e + kGridLowAt, low, mode == kGridListMode, workspace_.matchedLow);
     if (mode == kGridListMode)
       FormatGridRangeEnd(e + kGridLowAt, high, true, workspace_.matchedHigh);

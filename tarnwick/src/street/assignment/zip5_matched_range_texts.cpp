@@ -35,7 +35,7 @@ std::int32_t ZIP5::FillMatchedRangeTexts(std::uint32_t detailLow, std::uint32_t 
                                          NumberReading& reading) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   workspace.matchedFlags = flags;
-  workspace.inputWord = input.numberLengthWord;
+  workspace.inputWord = input.flagWord;
   FormatRangeEnd(replace, detailLow, listLow, lowMark, workspace.matchedLow);
   FormatRangeEnd(replace, detailHigh, listHigh, highMark, workspace.matchedHigh);
   std::string text = MatchedNumberText(n);

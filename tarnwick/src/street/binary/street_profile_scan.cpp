@@ -37,7 +37,6 @@ void ClearStreetProfile(StreetSearchInput& input) {
   input.suffixes = {};
   input.postDirectionals = {};
   input.preDirectionals = {};
-  input.numberLengthWord = 0;
   input.hasHouseNumberSpans = 0;
   input.twoSlotStreet = 0;
   input.crossReferencedStreet = 0;

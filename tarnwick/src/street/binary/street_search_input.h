@@ -41,8 +41,11 @@ struct NumberAlternative {
 
 inline constexpr int kMostUnknownDigits = 6;
 
-// A reading of the house number; the unknown digits (nibble 0xF) and the
-// digits to try for them are written by the span test.
+// A reading (form) of the house number; the unknown digits (nibble 0xF)
+// and the digits to try for them are written by the span test, the
+// unknown digits also by the test whether the number can be read. An
+// alternative whose first character is '0' with flag 0x80 is passed over
+// by that test.
 struct NumberReading {
   std::int32_t digitCount = 0;
   std::int32_t unknownCount = 0;
@@ -54,22 +57,6 @@ struct NumberReading {
   // matched range leaves.
   std::uint8_t absent = 0;
   std::int32_t trailingValue = 0;
-};
-
-// A form of the primary number as the street-name rules test it: its digit
-// count, its alternatives (at most four), and per alternative l, from
-// l x digitCount on, its packed digits (two a byte, 15 unreadable), its
-// digit characters and its companion bytes; and the unreadable digits
-// (nibble indexes from the lowest) the last test found.
-struct NumberForm {
-  static constexpr int kBytes = 40;
-  std::int32_t digitCount = 0;
-  std::int32_t alternativeCount = 0;
-  std::array<std::uint8_t, kBytes> packedDigits{};
-  std::array<char, kBytes> digitCharacters{};
-  std::array<std::uint8_t, kBytes> companions{};
-  std::int32_t unreadableCount = 0;
-  std::array<std::int32_t, 6> unreadableDigits{};
 };
 
 // A set of distinct non-zero codes of at most N entries.
@@ -91,7 +78,6 @@ struct StreetSearchInput {
   std::uint8_t twoSlotStreet = 0;
   std::uint8_t crossReferencedStreet = 0;
   std::uint8_t matchedOnOppositeSide = 0;
-  std::uint32_t numberLengthWord = 0;
 
   // The directional codes the word in front of the street name may stand
   // for (N 1, S 2, E 3, W 4, NE 5, NW 6, SE 7, SW 8, 21 any), and the one
@@ -245,9 +231,8 @@ struct StreetSearchInput {
   std::array<std::uint8_t, kFlagBytes> flagBytes{};
   // Set when the line gives no house number.
   std::int32_t numberMissing = 0;
-  // The forms of the primary number the street-name rules test, and the
-  // second trailing flag (1: a line without forms is not unreadable).
-  std::vector<NumberForm> numberForms;
+  // The second trailing flag (1: a line without forms of the number is
+  // not unreadable).
   std::uint8_t secondTrailingFlag = 0;
 
   // What the recording of a candidate's outcome reads besides the number

@@ -2,9 +2,11 @@
 // test of a primary number that cannot be read.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lookup/afbuf.h"
@@ -70,26 +72,30 @@ TEST(StreetZipListTest, TheZipListFollowsTheLastLinesZipEntry) {
 }
 
 // A form of digitCount digits whose alternatives are given as their packed
-// digits (nibble 15 unreadable) and digit characters.
-NumberForm FormOf(int digitCount, const std::vector<std::vector<std::uint8_t>>& packed,
-                  const std::vector<std::string>& characters = {}, std::uint8_t companion = 0) {
-  NumberForm form;
+// digits (nibble 15 unreadable) and first digit characters.
+NumberReading FormOf(int digitCount, const std::vector<std::vector<std::uint8_t>>& packed,
+                     const std::vector<char>& characters = {}, std::uint8_t flags = 0) {
+  NumberReading form;
   form.digitCount = digitCount;
-  form.alternativeCount = static_cast<int>(packed.size());
   for (std::size_t l = 0; l < packed.size(); ++l) {
-    const std::size_t base = l * static_cast<std::size_t>(digitCount);
-    for (std::size_t k = 0; k < packed[l].size(); ++k) form.packedDigits[base + k] = packed[l][k];
-    const std::string text = l < characters.size() ? characters[l] : std::string(static_cast<std::size_t>(digitCount), '1');
-    for (std::size_t k = 0; k < text.size(); ++k) form.digitCharacters[base + k] = text[k];
-    form.companions[base] = companion;
+    NumberAlternative alternative;
+    alternative.bcd = packed[l];
+    alternative.firstCharacter = l < characters.size() ? characters[l] : '1';
+    alternative.flags = flags;
+    form.alternatives.push_back(alternative);
   }
   return form;
+}
+
+void TakeForms(StreetSearchInput& input, std::vector<NumberReading> forms) {
+  input.formCount = static_cast<std::int32_t>(forms.size());
+  input.readings = std::move(forms);
 }
 
 TEST(StreetZipListTest, ANumberIsUnreadableWhenEveryFormIs) {
   const struct {
     const char* name;
-    std::vector<NumberForm> forms;
+    std::vector<NumberReading> forms;
     std::uint8_t secondTrailing;
     bool unreadable;
   } cases[] = {
@@ -104,14 +110,14 @@ TEST(StreetZipListTest, ANumberIsUnreadableWhenEveryFormIs) {
       {"a single readable digit", {FormOf(1, {{0x05}})}, 0, false},
       {"the second alternative unreadable", {FormOf(2, {{0x12}, {0xFF}})}, 0, true},
       {"an alternative '0' marked by its companion is passed over",
-       {FormOf(2, {{0xFF}}, {"01"}, 0x80)}, 0, false},
+       {FormOf(2, {{0xFF}}, {'0'}, 0x80)}, 0, false},
       {"one readable form of two", {FormOf(2, {{0xFF}}), FormOf(2, {{0x12}})}, 0, false},
       {"two unreadable forms", {FormOf(2, {{0xFF}}), FormOf(3, {{0xFF, 0xF0}})}, 0, true},
   };
   for (const auto& c : cases) {
     ZIP5 engine;
     StreetSearchInput input;
-    input.numberForms = c.forms;
+    TakeForms(input, c.forms);
     input.secondTrailingFlag = c.secondTrailing;
     EXPECT_EQ(engine.IsNumberUnreadable(input), c.unreadable) << c.name;
   }
@@ -120,16 +126,16 @@ TEST(StreetZipListTest, ANumberIsUnreadableWhenEveryFormIs) {
 TEST(StreetZipListTest, TheUnreadableDigitsAreListedFromTheLowest) {
   ZIP5 engine;
   StreetSearchInput input;
-  input.numberForms = {FormOf(4, {{0xF2, 0x3F}})};
+  TakeForms(input, {FormOf(4, {{0xF2, 0x3F}})});
   EXPECT_FALSE(engine.IsNumberUnreadable(input));
-  const NumberForm& form = input.numberForms.front();
-  EXPECT_EQ(form.unreadableCount, 2);
-  EXPECT_EQ(form.unreadableDigits[0], 0);
-  EXPECT_EQ(form.unreadableDigits[1], 3);
+  const NumberReading& form = input.readings.front();
+  EXPECT_EQ(form.unknownCount, 2);
+  EXPECT_EQ(form.unknownPositions[0], 0);
+  EXPECT_EQ(form.unknownPositions[1], 3);
   // Only the first four forms are looked at.
   StreetSearchInput five;
-  five.numberForms = {FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}),
-                      FormOf(1, {{0x01}})};
+  TakeForms(five, {FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}),
+                   FormOf(1, {{0x01}})});
   EXPECT_TRUE(engine.IsNumberUnreadable(five));
 }
 
