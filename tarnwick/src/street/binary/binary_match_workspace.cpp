@@ -4,7 +4,6 @@
 
 BinaryMatchWorkspace::BinaryMatchWorkspace() {
   code1.Init(nullptr, 0);
-  code2.Init(nullptr, 0);
   Clear();
 }
 
@@ -20,7 +19,6 @@ void BinaryMatchWorkspace::Clear() {
   range.firstByte = range.lowNibble2 = range.lowNibble3 = 0;
   pointerList.clear();
   code1.Init(nullptr, 0);
-  code2.Init(nullptr, 0);
   clearedWord = 0;
 }
 

@@ -37,7 +37,7 @@ class BinaryMatchWorkspace {
 
   // The pass, the designators, the head and the first 324 bytes of the tail
   // to zero; the third candidate's range key to 0; the pointer list emptied
-  // and both codes cleared.
+  // and the code cleared.
   void Clear();
   // Pass 0, the third candidate's record words cleared, the designator
   // byte cleared, the first candidate Reset.
@@ -64,7 +64,6 @@ class BinaryMatchWorkspace {
   std::list<std::array<std::uint8_t, 16>> pointerList;
   std::int32_t spareWord = 0;
   PackedCode code1;
-  PackedCode code2;
   std::int32_t clearedWord = 0;
   // The accepted ZIP+4 record is on the LACS conversion list.
   std::uint8_t lacsByte = 0;

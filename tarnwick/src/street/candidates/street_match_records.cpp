@@ -66,7 +66,6 @@ void StreetNameCandidate::Reset() {
   numericClass = 0;
   kind = 0;
   seventhWord = 0;
-  workText.fill('\0');
   firstIndexes.fill(0);
   zipIndexes.fill(0);
   ClearMatch(true);

@@ -118,7 +118,6 @@ struct ZipCandidate;
 // One reading of the street line from which a street name may start.
 struct StreetNameCandidate {
   static constexpr int kIndexes = 128;
-  static constexpr int kWorkText = 1024;
 
   StreetNameCandidate() { Reset(); }
   // Every member of the other, arrays, record, detail and key included.
@@ -146,7 +145,6 @@ struct StreetNameCandidate {
   // 2 directional word, 1 suffix word, 0 other; 4 a variant of a search.
   std::int32_t kind = 0;
   std::int32_t seventhWord = 0;
-  std::array<char, kWorkText> workText{};
   std::array<std::int32_t, kIndexes> firstIndexes{};
   // The candidate ZIP slots found for this entry.
   std::array<std::int32_t, kIndexes> zipIndexes{};

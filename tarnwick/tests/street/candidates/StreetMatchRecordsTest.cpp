@@ -19,7 +19,6 @@ TEST(StreetMatchRecordsTest, AResetStreetNameCandidateHasAnEmptyKeyAndAllowsAVar
   entry->zip = 15201;
   entry->matchScore = 5;
   entry->lengthChange = 3;
-  entry->workText[1023] = 'x';
   entry->record.grade = 9;
   entry->detail.texts = {"A"};
   entry->Reset();
@@ -30,7 +29,6 @@ TEST(StreetMatchRecordsTest, AResetStreetNameCandidateHasAnEmptyKeyAndAllowsAVar
   EXPECT_EQ(entry->zip, 0);
   EXPECT_EQ(entry->matchScore, 0);
   EXPECT_EQ(entry->lengthChange, 0);
-  EXPECT_EQ(entry->workText[1023], '\0');
   EXPECT_EQ(entry->record.grade, 0);
   EXPECT_TRUE(entry->detail.texts.empty());
   EXPECT_EQ(entry->detail.trailingWord1, -1);
