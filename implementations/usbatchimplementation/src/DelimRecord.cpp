@@ -93,10 +93,13 @@ void DelimRenewValues(std::vector<DelimField>& columns, const std::vector<DelimF
     const std::vector<VokraVariant>& from = model[k].values;
     for (std::size_t slot = 0; slot < values.size(); ++slot) {
       const std::string* text = std::get_if<std::string>(&from[slot]);
-      if (text != nullptr && text->empty()) {
-        DelimStore(values[slot], std::string_view());
-      } else {
+      std::string* held = std::get_if<std::string>(&values[slot]);
+      if (text == nullptr || !text->empty()) {
         values[slot] = from[slot];
+      } else if (held != nullptr) {
+        held->clear();
+      } else {
+        values[slot].emplace<std::string>();
       }
     }
   }
@@ -265,6 +268,10 @@ bool CVokraDelimRecord::FormatOutput(std::string& out, platform::CString* messag
   for (int slot = 0; slot < slots; ++slot) {
     for (const DelimField& field : outputs_) {
       const std::string_view value = DelimTextOf(field.values[static_cast<std::size_t>(slot)], scratch);
+      if (value.empty()) {
+        ++length;
+        continue;
+      }
       if (value.find(fieldDelimiter_) != std::string_view::npos ||
           value.find(recordDelimiter_) != std::string_view::npos) {
         if (message != nullptr) {
@@ -282,7 +289,8 @@ bool CVokraDelimRecord::FormatOutput(std::string& out, platform::CString* messag
     if (slot > 0) out += recordDelimiter_;
     for (std::size_t k = 0; k < outputs_.size(); ++k) {
       if (k > 0) out += fieldDelimiter_;
-      out += DelimTextOf(outputs_[k].values[static_cast<std::size_t>(slot)], scratch);
+      const std::string_view value = DelimTextOf(outputs_[k].values[static_cast<std::size_t>(slot)], scratch);
+      if (!value.empty()) out += value;
     }
   }
   return true;
