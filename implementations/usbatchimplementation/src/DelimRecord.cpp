@@ -307,7 +307,12 @@ bool CVokraDelimRecord::GetInputStdString(int slot, std::int32_t id, std::string
   out.clear();
   const int position = InputPosition(id);
   if (position < 0 || !ValidSlot(slot)) return false;
-  out = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)].ToStdString();
+  const VokraVariant& value = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)];
+  if (const std::string* text = std::get_if<std::string>(&value)) {
+    out.assign(*text);
+  } else {
+    out = value.ToStdString();
+  }
   return true;
 }
 
@@ -390,28 +395,28 @@ void CVokraDelimRecord::CopyOrigFields(int slot) {
 
 void CVokraDelimRecord::FillMatchingInput(int slot, AddressMatching::MatchingLogic::CMatchingInput& input,
                                           std::uint32_t& storedCodeWord) const {
-  std::string text;
-  auto read = [&](std::int32_t id) {
-    GetInputStdString(slot, id, text);
-    return text;
-  };
   if (HasInputField(FLD_ADDRESS_BLOCK)) {
-    input.AddressBlock = read(FLD_ADDRESS_BLOCK);
-    input.FullName = read(FLD_FULL_NAME);
-    input.Country = read(FLD_COUNTRY);
+    GetInputStdString(slot, FLD_ADDRESS_BLOCK, input.AddressBlock);
+    GetInputStdString(slot, FLD_FULL_NAME, input.FullName);
+    GetInputStdString(slot, FLD_COUNTRY, input.Country);
     return;
   }
+  std::string text;
+  auto trimmed = [&](std::int32_t id, std::string& target) {
+    GetInputStdString(slot, id, text);
+    target = AddressMatching::Parsing::TrimmedCopy(text);
+  };
   input.AddressBlock.clear();
-  input.FullName = read(FLD_FULL_NAME);
-  input.Business = read(FLD_BUSINESS);
-  input.AddressLine1 = read(FLD_ADDRESSLINE1);
-  input.AddressLine2 = read(FLD_ADDRESSLINE2);
-  input.City = AddressMatching::Parsing::TrimmedCopy(read(FLD_CITY));
-  input.State = AddressMatching::Parsing::TrimmedCopy(read(FLD_STATE));
-  input.ZipCode = AddressMatching::Parsing::TrimmedCopy(read(FLD_ZIPCODE));
-  input.LastLine = read(FLD_LASTLINE);
-  input.Country = read(FLD_COUNTRY);
-  input.Urbanization = read(FLD_URBANIZATION);
+  GetInputStdString(slot, FLD_FULL_NAME, input.FullName);
+  GetInputStdString(slot, FLD_BUSINESS, input.Business);
+  GetInputStdString(slot, FLD_ADDRESSLINE1, input.AddressLine1);
+  GetInputStdString(slot, FLD_ADDRESSLINE2, input.AddressLine2);
+  trimmed(FLD_CITY, input.City);
+  trimmed(FLD_STATE, input.State);
+  trimmed(FLD_ZIPCODE, input.ZipCode);
+  GetInputStdString(slot, FLD_LASTLINE, input.LastLine);
+  GetInputStdString(slot, FLD_COUNTRY, input.Country);
+  GetInputStdString(slot, FLD_URBANIZATION, input.Urbanization);
   const int position = InputPosition(FLD_CASSDATE);
   if (position >= 0 && ValidSlot(slot)) {
     const VokraVariant& word = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)];
