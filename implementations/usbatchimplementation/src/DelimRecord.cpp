@@ -118,6 +118,20 @@ std::string_view DelimTextOf(const VokraVariant& value, std::string& scratch) {
   return scratch;
 }
 
+// Bytes a value takes in the joined text, with its delimiter: the text it
+// holds, or room for any number.
+std::size_t DelimRoomOf(const VokraVariant& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  return (text != nullptr ? text->size() : 24) + 1;
+}
+
+bool DelimHolds(std::string_view value, char field, char record) {
+  for (const char ch : value) {
+    if (ch == field || ch == record) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CVokraDelimRecord::CVokraDelimRecord() : layoutStamp_(NextDelimLayoutStamp()) {
@@ -263,36 +277,30 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
 bool CVokraDelimRecord::FormatOutput(std::string& out, platform::CString* message) const {
   const int usable = UsableSlots();
   const int slots = recordsParsed_ < usable ? recordsParsed_ : usable;
-  std::string scratch;
-  std::size_t length = 0;
+  std::size_t room = 0;
   for (int slot = 0; slot < slots; ++slot) {
-    for (const DelimField& field : outputs_) {
-      const std::string_view value = DelimTextOf(field.values[static_cast<std::size_t>(slot)], scratch);
-      if (value.empty()) {
-        ++length;
-        continue;
-      }
-      if (value.find(fieldDelimiter_) != std::string_view::npos ||
-          value.find(recordDelimiter_) != std::string_view::npos) {
+    for (const DelimField& field : outputs_) room += DelimRoomOf(field.values[static_cast<std::size_t>(slot)]);
+  }
+  std::string text;
+  text.reserve(room);
+  std::string scratch;
+  for (int slot = 0; slot < slots; ++slot) {
+    if (slot > 0) text += recordDelimiter_;
+    for (std::size_t k = 0; k < outputs_.size(); ++k) {
+      if (k > 0) text += fieldDelimiter_;
+      const std::string_view value = DelimTextOf(outputs_[k].values[static_cast<std::size_t>(slot)], scratch);
+      if (value.empty()) continue;
+      if (DelimHolds(value, fieldDelimiter_, recordDelimiter_)) {
         if (message != nullptr) {
           *message = platform::CString("Record " + std::to_string(slot + 1) + ": the value of " +
-                                       field.name.GetString() + " holds a field or record delimiter.");
+                                       outputs_[k].name.GetString() + " holds a field or record delimiter.");
         }
         return false;
       }
-      length += value.size() + 1;
+      text += value;
     }
   }
-  out.clear();
-  out.reserve(length);
-  for (int slot = 0; slot < slots; ++slot) {
-    if (slot > 0) out += recordDelimiter_;
-    for (std::size_t k = 0; k < outputs_.size(); ++k) {
-      if (k > 0) out += fieldDelimiter_;
-      const std::string_view value = DelimTextOf(outputs_[k].values[static_cast<std::size_t>(slot)], scratch);
-      if (!value.empty()) out += value;
-    }
-  }
+  out.swap(text);
   return true;
 }
 
