@@ -1,14 +1,16 @@
 #include "detail_record.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "block_text.h"
 
 namespace quorbit {
 namespace {
 
-constexpr const char* kDetailFieldNames[] = {
+constexpr std::string_view kDetailFieldNames[] = {
     "detail_code", "zip_code",  "update_key", "action_code", "rec_type",     "carr_rt",      "pre_dir",
     "str_name",    "suffix",    "post_dir",   "prim_low",    "prim_high",    "prim_code",    "sec_name",
     "unit",        "sec_low",   "sec_high",   "sec_code",    "addon_low",    "addon_high",   "base_alt",
