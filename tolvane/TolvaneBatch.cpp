@@ -1,6 +1,7 @@
 #include "TolvaneBatch.h"
 
 #include <string>
+#include <utility>
 
 #include "DataFileDateText.h"
 #include "TolvaneBoundary.h"
@@ -100,7 +101,7 @@ int TolvaneBatch::Update(const char* records, IKvString** output) {
   return tolvaneboundary::GuardInt([&] {
     std::string text(records);
     const int result = task_->UpdateText(text);
-    if (result == 0) tolvaneboundary::StoreText(output, text);
+    if (result == 0) tolvaneboundary::StoreText(output, std::move(text));
     return result;
   });
 }

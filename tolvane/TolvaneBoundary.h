@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "errorhandling/ComErrorRecord.h"
 #include "errorhandling/GenericError.h"
@@ -81,6 +82,12 @@ auto GuardPointer(Body&& body) noexcept -> decltype(body()) {
 inline void StoreText(IKvString** slot, const std::string& text) {
   if (slot == nullptr) return;
   GeneralCode::StoreKvString(slot, GeneralCode::CreateKvStringFromStdString(text));
+}
+
+// The same, taking the text's storage.
+inline void StoreText(IKvString** slot, std::string&& text) {
+  if (slot == nullptr) return;
+  GeneralCode::StoreKvString(slot, GeneralCode::CreateKvStringFromStdString(std::move(text)));
 }
 
 // Sets up the configuration from the settings (the product name falling back

@@ -1,7 +1,8 @@
 // Delimited records through libTolvane.so's batch interface on one thread,
 // as a host runs them: the sample data set written to a temporary folder,
 // 10,000 stage records (or the count given as the first argument) in blocks
-// of 1,000. Prints:
+// of 1,000; a second argument names a file that receives the output records
+// of both runs (to compare two builds). Prints:
 //   - records per second through Update (goal: 18,000);
 //   - the same records again in recoding mode 0 with the code words the
 //     first run stored, so that every confirmed record reuses its result;
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,16 @@ std::size_t PlainSplitAndJoin(const std::vector<std::string>& blocks) {
   return total;
 }
 
+// The output blocks of both runs, one block a line group, to the file named.
+bool WriteOutputs(const char* path, const std::vector<std::string>& outputs, const std::vector<std::string>& reused) {
+  std::FILE* file = std::fopen(path, "w");
+  if (file == nullptr) return false;
+  for (const std::vector<std::string>* run : {&outputs, &reused}) {
+    for (const std::string& block : *run) std::fprintf(file, "%s\n", block.c_str());
+  }
+  return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +189,10 @@ int main(int argc, char** argv) {
       if (block[at] == '1') ++skipped;
       if (block.find('\n', at) == std::string::npos) break;
     }
+  }
+  if (argc > 2 && !WriteOutputs(argv[2], outputs, reused)) {
+    std::fprintf(stderr, "the output records could not be written to %s\n", argv[2]);
+    return 1;
   }
   std::printf("reuse (recoding mode 0): %zu records, %zu reused, in %.3f s: %.0f per second\n", records.size(),
               skipped, seconds, static_cast<double>(records.size()) / seconds);

@@ -1,17 +1,16 @@
 #include "detail_record.h"
 
-
-
 #include <cstdlib>
-#include <map>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "block_text.h"
 
 namespace quorbit {
 namespace {
 
-constexpr const char* kDetailFieldNames[] = {
+constexpr std::string_view kDetailFieldNames[] = {
     "detail_code", "zip_code",  "update_key", "action_code", "rec_type",     "carr_rt",      "pre_dir",
     "str_name",    "suffix",    "post_dir",   "prim_low",    "prim_high",    "prim_code",    "sec_name",
     "unit",        "sec_low",   "sec_high",   "sec_code",    "addon_low",    "addon_high",   "base_alt",
@@ -105,26 +104,30 @@ void FillFromBlock(const ZIP4_PARM& parm, ADDR_REC& entry) {
 
 }  // namespace
 
-int LookupDetailFieldCode(std::string_view name) {
-  static const std::map<std::string_view, int> codes = [] {
-    std::map<std::string_view, int> table;
-    for (int code = 0; code < kUnknownDetailField; ++code) table.emplace(kDetailFieldNames[code], code);
-    return table;
-  }();
-  auto found = codes.find(name);
-  return found == codes.end() ? kUnknownDetailField : found->second;
+int LookupDetailFieldCode(std::string_view name, int from) {
+  const int start = from >= 0 && from < kUnknownDetailField ? from : 0;
+  for (int step = 0; step < kUnknownDetailField; ++step) {
+    const int code = (start + step) % kUnknownDetailField;
+    if (name == kDetailFieldNames[code]) return code;
+  }
+  return kUnknownDetailField;
 }
 
 void ApplyDetailData(ZIP4_PARM& parm, std::string_view detail) {
   ADDR_REC& entry = parm.stack[0];
   FillFromBlock(parm, entry);
+  // The items mostly come in the order of the names: each search starts
+  // after the name found last.
+  int next = 0;
   while (!detail.empty()) {
     std::size_t end = detail.find(kDetailItemSeparator);
     std::string_view item = detail.substr(0, end);
     detail = end == std::string_view::npos ? std::string_view() : detail.substr(end + 1);
     std::size_t equals = item.find('=');
     if (equals == std::string_view::npos) continue;
-    ApplyItem(entry, LookupDetailFieldCode(item.substr(0, equals)), item.substr(equals + 1));
+    const int code = LookupDetailFieldCode(item.substr(0, equals), next);
+    ApplyItem(entry, code, item.substr(equals + 1));
+    next = code + 1;
   }
 }
 

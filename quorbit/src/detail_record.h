@@ -12,8 +12,9 @@ namespace quorbit {
 // Separator of the items of the engine's detail text.
 inline constexpr char kDetailItemSeparator = '\x19';
 
-// The code of a detail item name, 0 to 28; 29 for a name not known.
-int LookupDetailFieldCode(std::string_view name);
+// The code of a detail item name, 0 to 28; 29 for a name not known. The
+// search begins at code from (and goes round).
+int LookupDetailFieldCode(std::string_view name, int from = 0);
 inline constexpr int kUnknownDetailField = 29;
 
 // Fills stack entry 0 from the block and the detail text.

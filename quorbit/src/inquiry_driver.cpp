@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "bridge_state.h"
 #include "engine_properties.h"
@@ -130,7 +131,8 @@ int ProcessInquiryRecord(const ZIP4_PARM& parm, const std::string& input, std::s
 int RunAddressInquiry(ZIP4_PARM* parm) {
   if (parm == nullptr) return 1;
   try {
-    std::string input = BuildInputRecord(*parm, Process().engines.ProductFlag());
+    std::string input;
+    WriteInputRecord(*parm, Process().engines.ProductFlag(), input);
     std::string output;
     bool geocodeListed = false;
     int result = ProcessInquiryRecord(*parm, input, output, geocodeListed);

@@ -46,6 +46,12 @@ constexpr const char* kGeocodeNames[] = {"FLD_GEOCODE_LATITUDE", "FLD_GEOCODE_LO
 static_assert(std::size(kOutputFieldNames) == kOutputFieldCount);
 static_assert(std::size(kGeocodeNames) == kGeocodeFieldCount);
 
+// Room for a whole input record in one allocation: the five text fields
+// at their widest, the record id and the delimiters.
+constexpr std::size_t kInputRecordRoom = 1 + 3 * sizeof(ZIP4_PARM::iadl1) + sizeof(ZIP4_PARM::ictyi) +
+                                         sizeof(ZIP4_PARM::istai) + sizeof(ZIP4_PARM::zipc) +
+                                         sizeof(ZIP4_PARM::izipc) + sizeof(ZIP4_PARM::iprurb) + 8;
+
 void AppendField(std::string& record, std::string_view field) {
   record += field;
   record += kFieldDelimiter;
@@ -76,29 +82,42 @@ std::string BuildOutputFieldList(bool withGeocode) {
   return list;
 }
 
-std::string BuildInputLastLine(const ZIP4_PARM& parm, char productFlag) {
+void AppendInputLastLine(std::string& record, const ZIP4_PARM& parm, char productFlag) {
   std::string_view city = FieldText(parm.ictyi);
   std::string_view state = FieldText(parm.istai);
-  std::string line(city);
+  record += city;
   if (productFlag != '1') {
-    ((line += ' ') += state) += ' ';
-    return line += FieldText(parm.zipc);
+    ((record += ' ') += state) += ' ';
+    record += FieldText(parm.zipc);
+    return;
   }
   std::string_view zip = FieldText(parm.izipc);
-  if (state.empty() && zip.empty()) return line;
-  ((line += state) += ' ') += zip;
+  if (state.empty() && zip.empty()) return;
+  ((record += state) += ' ') += zip;
+}
+
+std::string BuildInputLastLine(const ZIP4_PARM& parm, char productFlag) {
+  std::string line;
+  AppendInputLastLine(line, parm, productFlag);
   return line;
 }
 
-std::string BuildInputRecord(const ZIP4_PARM& parm, char productFlag) {
-  std::string record;
+void WriteInputRecord(const ZIP4_PARM& parm, char productFlag, std::string& record) {
+  record.clear();
+  record.reserve(kInputRecordRoom);
   AppendField(record, "1");
   AppendField(record, FieldText(parm.iadl2));
   AppendField(record, FieldText(parm.iadl1));
   AppendField(record, FieldText(parm.iadl3));
-  AppendField(record, BuildInputLastLine(parm, productFlag));
+  AppendInputLastLine(record, parm, productFlag);
+  record += kFieldDelimiter;
   record += FieldText(parm.iprurb);
   record += kRecordDelimiter;
+}
+
+std::string BuildInputRecord(const ZIP4_PARM& parm, char productFlag) {
+  std::string record;
+  WriteInputRecord(parm, productFlag, record);
   return record;
 }
 

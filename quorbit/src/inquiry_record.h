@@ -32,11 +32,14 @@ inline bool WantsAbbreviatedLines(const ZIP4_PARM& parm) { return parm.rsvd4[Z4_
 // and the urbanization, delimited and ended by the record delimiter.
 // Each field is read up to its zero byte or its width.
 std::string BuildInputRecord(const ZIP4_PARM& parm, char productFlag);
+// The same record written into record, in the storage it holds.
+void WriteInputRecord(const ZIP4_PARM& parm, char productFlag, std::string& record);
 
 // The last line the input record carries. With product flag '1': the city
 // line alone when state and ZIP Code are empty, else city, state, a blank
 // and the ZIP Code run together; otherwise city, blank, state, blank and
 // the zipc field.
 std::string BuildInputLastLine(const ZIP4_PARM& parm, char productFlag);
+void AppendInputLastLine(std::string& record, const ZIP4_PARM& parm, char productFlag);
 
 }  // namespace quorbit

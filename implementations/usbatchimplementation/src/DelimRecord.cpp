@@ -1,5 +1,9 @@
 #include "usbatch/DelimRecord.h"
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <initializer_list>
 #include <string_view>
 #include <variant>
 
@@ -75,10 +79,86 @@ void DelimStore(VokraVariant& value, std::string_view text) {
   }
 }
 
+// A stamp no layout of any record set has had before.
+std::uint64_t NextDelimLayoutStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// The model's values into the columns of the same layout, each into the
+// storage it holds.
+void DelimRenewValues(std::vector<DelimField>& columns, const std::vector<DelimField>& model) {
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    std::vector<VokraVariant>& values = columns[k].values;
+    const std::vector<VokraVariant>& from = model[k].values;
+    for (std::size_t slot = 0; slot < values.size(); ++slot) {
+      const std::string* text = std::get_if<std::string>(&from[slot]);
+      std::string* held = std::get_if<std::string>(&values[slot]);
+      if (text == nullptr || !text->empty()) {
+        values[slot] = from[slot];
+      } else if (held != nullptr) {
+        held->clear();
+      } else {
+        values[slot].emplace<std::string>();
+      }
+    }
+  }
+}
+
+// The text of a value: the text it holds, or its text written into scratch.
+std::string_view DelimTextOf(const VokraVariant& value, std::string& scratch) {
+  if (const std::string* text = std::get_if<std::string>(&value)) return *text;
+  if (const std::int32_t* number = std::get_if<std::int32_t>(&value)) {
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, *number);
+    scratch.assign(digits, end.ptr);
+  } else {
+    scratch = value.ToStdString();
+  }
+  return scratch;
+}
+
+// Bytes a value takes in the joined text, with its delimiter: the text it
+// holds, or room for any number.
+std::size_t DelimRoomOf(const VokraVariant& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  return (text != nullptr ? text->size() : 24) + 1;
+}
+
+bool DelimHolds(std::string_view value, char field, char record) {
+  for (const char ch : value) {
+    if (ch == field || ch == record) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-CVokraDelimRecord::CVokraDelimRecord() {
+CVokraDelimRecord::CVokraDelimRecord() : layoutStamp_(NextDelimLayoutStamp()) {
   for (auto& entry : fieldMap_) entry = {-1, -1};
+}
+
+void CVokraDelimRecord::RenewFrom(const CVokraDelimRecord& model) {
+  if (&model == this) return;
+  if (layoutStamp_ != model.layoutStamp_) {
+    *this = model;
+    return;
+  }
+  DelimRenewValues(inputs_, model.inputs_);
+  DelimRenewValues(outputs_, model.outputs_);
+  status_ = model.status_;
+  recordsParsed_ = model.recordsParsed_;
+  fieldDelimiter_ = model.fieldDelimiter_;
+  recordDelimiter_ = model.recordDelimiter_;
+  writeEmptyValues_ = model.writeEmptyValues_;
+}
+
+int CVokraDelimRecord::UsableSlots() const {
+  int slots = capacity_;
+  for (const std::vector<DelimField>* columns : {&inputs_, &outputs_}) {
+    if (!columns->empty()) slots = std::min(slots, static_cast<int>(columns->front().values.size()));
+  }
+  return slots;
 }
 
 int CVokraDelimRecord::InputPosition(std::int32_t id) const {
@@ -92,6 +172,7 @@ int CVokraDelimRecord::OutputPosition(std::int32_t id) const {
 }
 
 bool CVokraDelimRecord::SetBatchCapacity(int n) {
+  layoutStamp_ = NextDelimLayoutStamp();
   if (n < 0) {
     capacity_ = 1;
     return false;
@@ -101,6 +182,7 @@ bool CVokraDelimRecord::SetBatchCapacity(int n) {
 }
 
 void CVokraDelimRecord::ClearFields(std::vector<DelimField>& fields, bool input) {
+  layoutStamp_ = NextDelimLayoutStamp();
   fields.clear();
   for (auto& entry : fieldMap_) entry[input ? 0 : 1] = -1;
 }
@@ -152,6 +234,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
     return 0;
   }
   const int inputCount = GetInputCount();
+  const int usable = UsableSlots();
   const std::string_view whole(text);
   std::size_t start = 0;
   for (;;) {
@@ -164,7 +247,7 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
     for (;;) {
       std::size_t fieldEnd = record.find(fieldDelimiter_, fieldStart);
       if (fieldEnd == std::string_view::npos) fieldEnd = record.size();
-      if (values < inputCount && slot < capacity_) {
+      if (values < inputCount && slot < usable) {
         DelimStore(inputs_[static_cast<std::size_t>(values)].values[static_cast<std::size_t>(slot)],
                    record.substr(fieldStart, fieldEnd - fieldStart));
       }
@@ -182,9 +265,9 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
     if (end + 1 >= whole.size()) break;
     start = end + 1;
   }
-  if (recordsParsed_ > capacity_) {
+  if (recordsParsed_ > usable) {
     if (message != nullptr) {
-      message->Format("%d records were found, but the batch capacity is %d.", recordsParsed_, capacity_);
+      message->Format("%d records were found, but the batch capacity is %d.", recordsParsed_, usable);
     }
     return 0;
   }
@@ -192,17 +275,22 @@ int CVokraDelimRecord::ParseInput(const std::string& text, platform::CString* me
 }
 
 bool CVokraDelimRecord::FormatOutput(std::string& out, platform::CString* message) const {
-  const int slots = recordsParsed_ < capacity_ ? recordsParsed_ : capacity_;
+  const int usable = UsableSlots();
+  const int slots = recordsParsed_ < usable ? recordsParsed_ : usable;
+  std::size_t room = 0;
+  for (int slot = 0; slot < slots; ++slot) {
+    for (const DelimField& field : outputs_) room += DelimRoomOf(field.values[static_cast<std::size_t>(slot)]);
+  }
   std::string text;
+  text.reserve(room);
+  std::string scratch;
   for (int slot = 0; slot < slots; ++slot) {
     if (slot > 0) text += recordDelimiter_;
     for (std::size_t k = 0; k < outputs_.size(); ++k) {
       if (k > 0) text += fieldDelimiter_;
-      const VokraVariant& held = outputs_[k].values[static_cast<std::size_t>(slot)];
-      const std::string* heldText = std::get_if<std::string>(&held);
-      const std::string converted = heldText == nullptr ? held.ToStdString() : std::string();
-      const std::string& value = heldText == nullptr ? converted : *heldText;
-      if (value.find(fieldDelimiter_) != std::string::npos || value.find(recordDelimiter_) != std::string::npos) {
+      const std::string_view value = DelimTextOf(outputs_[k].values[static_cast<std::size_t>(slot)], scratch);
+      if (value.empty()) continue;
+      if (DelimHolds(value, fieldDelimiter_, recordDelimiter_)) {
         if (message != nullptr) {
           *message = platform::CString("Record " + std::to_string(slot + 1) + ": the value of " +
                                        outputs_[k].name.GetString() + " holds a field or record delimiter.");
@@ -212,7 +300,7 @@ bool CVokraDelimRecord::FormatOutput(std::string& out, platform::CString* messag
       text += value;
     }
   }
-  out = std::move(text);
+  out.swap(text);
   return true;
 }
 
@@ -227,7 +315,12 @@ bool CVokraDelimRecord::GetInputStdString(int slot, std::int32_t id, std::string
   out.clear();
   const int position = InputPosition(id);
   if (position < 0 || !ValidSlot(slot)) return false;
-  out = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)].ToStdString();
+  const VokraVariant& value = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)];
+  if (const std::string* text = std::get_if<std::string>(&value)) {
+    out.assign(*text);
+  } else {
+    out = value.ToStdString();
+  }
   return true;
 }
 
@@ -310,28 +403,28 @@ void CVokraDelimRecord::CopyOrigFields(int slot) {
 
 void CVokraDelimRecord::FillMatchingInput(int slot, AddressMatching::MatchingLogic::CMatchingInput& input,
                                           std::uint32_t& storedCodeWord) const {
-  std::string text;
-  auto read = [&](std::int32_t id) {
-    GetInputStdString(slot, id, text);
-    return text;
-  };
   if (HasInputField(FLD_ADDRESS_BLOCK)) {
-    input.AddressBlock = read(FLD_ADDRESS_BLOCK);
-    input.FullName = read(FLD_FULL_NAME);
-    input.Country = read(FLD_COUNTRY);
+    GetInputStdString(slot, FLD_ADDRESS_BLOCK, input.AddressBlock);
+    GetInputStdString(slot, FLD_FULL_NAME, input.FullName);
+    GetInputStdString(slot, FLD_COUNTRY, input.Country);
     return;
   }
+  std::string text;
+  auto trimmed = [&](std::int32_t id, std::string& target) {
+    GetInputStdString(slot, id, text);
+    target = AddressMatching::Parsing::TrimmedCopy(text);
+  };
   input.AddressBlock.clear();
-  input.FullName = read(FLD_FULL_NAME);
-  input.Business = read(FLD_BUSINESS);
-  input.AddressLine1 = read(FLD_ADDRESSLINE1);
-  input.AddressLine2 = read(FLD_ADDRESSLINE2);
-  input.City = AddressMatching::Parsing::TrimmedCopy(read(FLD_CITY));
-  input.State = AddressMatching::Parsing::TrimmedCopy(read(FLD_STATE));
-  input.ZipCode = AddressMatching::Parsing::TrimmedCopy(read(FLD_ZIPCODE));
-  input.LastLine = read(FLD_LASTLINE);
-  input.Country = read(FLD_COUNTRY);
-  input.Urbanization = read(FLD_URBANIZATION);
+  GetInputStdString(slot, FLD_FULL_NAME, input.FullName);
+  GetInputStdString(slot, FLD_BUSINESS, input.Business);
+  GetInputStdString(slot, FLD_ADDRESSLINE1, input.AddressLine1);
+  GetInputStdString(slot, FLD_ADDRESSLINE2, input.AddressLine2);
+  trimmed(FLD_CITY, input.City);
+  trimmed(FLD_STATE, input.State);
+  trimmed(FLD_ZIPCODE, input.ZipCode);
+  GetInputStdString(slot, FLD_LASTLINE, input.LastLine);
+  GetInputStdString(slot, FLD_COUNTRY, input.Country);
+  GetInputStdString(slot, FLD_URBANIZATION, input.Urbanization);
   const int position = InputPosition(FLD_CASSDATE);
   if (position >= 0 && ValidSlot(slot)) {
     const VokraVariant& word = inputs_[static_cast<std::size_t>(position)].values[static_cast<std::size_t>(slot)];

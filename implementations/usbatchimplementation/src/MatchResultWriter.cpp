@@ -1,7 +1,9 @@
 // The copy of one record's match result into its output fields: a fixed
 // mapping from the matching output to the field ids, with groups written
 // only when the preferences switch their data product on. Fields missing
-// from the output list are skipped.
+// from the output list are skipped, and texts composed for one field alone
+// are composed only when the list has it.
+#include <initializer_list>
 #include <string>
 
 #include "generalcode/RecordFieldNames.h"
@@ -122,25 +124,30 @@ void WriterYes(CVokraDelimRecord& record, int slot, const ML::CMatchingOutput& o
 
 void CVokraDelimRecord::WriteMatchResult(int slot, const ML::CMatchingPrefs& prefs, ML::CMatchingOutput& output) {
   WriterTexts(*this, slot, output, std::begin(kWriterLeadingTexts), std::end(kWriterLeadingTexts));
-  SetOutputString(slot, FLD_ZIPCODE, output.GetZipPlus4Text().c_str());
+  if (HasOutputField(FLD_ZIPCODE)) SetOutputString(slot, FLD_ZIPCODE, output.GetZipPlus4Text().c_str());
   SetOutputInt(slot, FLD_PO_BOX_DELIVERY_ONLY_ZIP, output.POBoxDeliveryOnlyZip);
   SetOutputString(slot, FLD_ZIP_PLUS4, output.AddOnSuppressed != 0 ? "" : output.AddOn.c_str());
   WriterTexts(*this, slot, output, std::begin(kWriterZipTexts), std::end(kWriterZipTexts));
   const bool hasAddOn = !output.AddOn.empty() && output.AddOnSuppressed == 0;
-  SetOutputString(slot, FLD_DPC, (hasAddOn ? output.DeliveryPoint + output.CheckDigit : output.DeliveryPoint).c_str());
+  if (HasOutputField(FLD_DPC)) {
+    SetOutputString(slot, FLD_DPC,
+                    (hasAddOn ? output.DeliveryPoint + output.CheckDigit : output.DeliveryPoint).c_str());
+  }
   SetOutputString(slot, FLD_CASS_ORIG_DP, output.CassOrigDeliveryPoint.c_str());
   SetOutputInt(slot, FLD_CASSDATE, static_cast<int>(output.MatchCodeWord));
   SetOutputInt(slot, FLD_ERRORCODE, output.ResultCode);
   SetOutputInt(slot, FLD_JOBFILE_STATUSCODE, output.JobFileStatusCode);
-  SetOutputString(slot, FLD_DP_BARCODE, output.GetDeliveryPointBarcode().c_str());
+  if (HasOutputField(FLD_DP_BARCODE)) SetOutputString(slot, FLD_DP_BARCODE, output.GetDeliveryPointBarcode().c_str());
   SetOutputChar(slot, FLD_RECORD_TYPE, ML::RecordTypeToLetter(output.GetRecordType()));
   SetOutputFlag(slot, FLD_MATCHED_TO_DEFAULT, output.DefaultRecord != 0);
   SetOutputString(slot, FLD_COUNTY_CODE, output.GetFIPSCode().c_str());
   SetOutputString(slot, FLD_COUNTY_NAME, output.CountyName.c_str());
-  SetOutputString(slot, FLD_LONG_ERROR_STRING,
-                  AddressMatching::Parsing::GetResultCodeText(output.ResultCode, true).c_str());
-  SetOutputString(slot, FLD_SHORT_ERROR_STRING,
-                  AddressMatching::Parsing::GetResultCodeText(output.ResultCode, false).c_str());
+  for (const bool wantLong : {true, false}) {
+    const std::int32_t id = wantLong ? FLD_LONG_ERROR_STRING : FLD_SHORT_ERROR_STRING;
+    if (HasOutputField(id)) {
+      SetOutputString(slot, id, AddressMatching::Parsing::GetResultCodeText(output.ResultCode, wantLong).c_str());
+    }
+  }
   if (prefs.lotRequested) SetOutputString(slot, FLD_LOT_NUMBER, output.LotNumber.c_str());
   if (prefs.rdiRequested) SetOutputFlag(slot, FLD_IS_RESIDENCE, output.Residential != 0);
   if (prefs.dpvEnabled) {
@@ -151,7 +158,7 @@ void CVokraDelimRecord::WriteMatchResult(int slot, const ML::CMatchingPrefs& pre
     SetOutputChar(slot, FLD_DPV_INDICATOR, output.DPVConfirmation);
     SetOutputString(slot, FLD_DPV_ENHANCED_INDICATOR, output.DPVEnhancedIndicator.c_str());
     SetOutputString(slot, FLD_DPV_NOSTAT_REASON, output.DPVNoStatReason.c_str());
-    SetOutputString(slot, FLD_DPV_FOOTNOTE, output.FormatDPVFootnotes().c_str());
+    if (HasOutputField(FLD_DPV_FOOTNOTE)) SetOutputString(slot, FLD_DPV_FOOTNOTE, output.FormatDPVFootnotes().c_str());
     WriterYes(*this, slot, output, std::begin(kWriterDpvLateFlags), std::end(kWriterDpvLateFlags));
   }
   if (prefs.dsf2Enabled) {
@@ -184,8 +191,10 @@ void CVokraDelimRecord::WriteMatchResult(int slot, const ML::CMatchingPrefs& pre
   SetOutputInt(slot, FLD_LACS_CODED, output.LACSCoded);
   SetOutputInt(slot, FLD_EWS_CODED, output.EWSCoded);
   WriterTexts(*this, slot, output, std::begin(kWriterTrailingTexts), std::end(kWriterTrailingTexts));
-  SetOutputString(slot, FLD_EXTRAN_SECONDARIES,
-                  WriterJoinExtraneous(output.ExtraneousSecondary, output.ExtraneousPMB).c_str());
+  if (HasOutputField(FLD_EXTRAN_SECONDARIES)) {
+    SetOutputString(slot, FLD_EXTRAN_SECONDARIES,
+                    WriterJoinExtraneous(output.ExtraneousSecondary, output.ExtraneousPMB).c_str());
+  }
   SetOutputString(slot, FLD_PMB_INFO, output.PMBInfo.c_str());
   SetOutputString(slot, FLD_ADDRESS_CORRECTION_FOOTNOTE, output.GetAddressCorrectionFootnotes().c_str());
   SetOutputString(slot, FLD_ZIP4_RAW_DATA, output.ZipPlus4RawData.c_str());

@@ -384,7 +384,7 @@ CGenericError USGenTaskImp::Update(const std::string& input, std::string& output
                         "Wrong task type specified for update method.");
   }
   try {
-    working_ = *records_;
+    working_.RenewFrom(*records_);
     CVokraDelimRecord& working = working_;
     platform::CString message;
     recordCount_ = working.ParseInput(input, &message);

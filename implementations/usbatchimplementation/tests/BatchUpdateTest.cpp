@@ -375,3 +375,25 @@ TEST(BatchUpdateTest, AFailureInsideARecordStopsTheUpdateWithNoOutput) {
 }
 
 }  // namespace
+
+// A capacity raised after validation leaves the columns at their validated
+// size until the lists are read again: the block is refused, not written
+// beyond the columns.
+TEST(BatchUpdateTest, ACapacityRaisedAfterValidationIsRefusedUntilTheListsAreReadAgain) {
+  batchtest::BatchData data;
+  ASSERT_TRUE(data.configured);
+  USBatchImp task;
+  batchtest::Configure(task, "FLD_RECORD_ID|FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_RECORD_ID|FLD_ZIPCODE", 1);
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  ASSERT_FALSE(task.SetPropertyImp(202, VokraVariant(3)).IsError());
+  const auto& a = batchtest::PlainStreet(data.corpus, 0);
+  std::string text = "k1|" + LineOf(a) + "/k2|" + LineOf(a) + "/k3|" + LineOf(a);
+  std::string out;
+  const CGenericError error = task.Update(text, out);
+  EXPECT_EQ(error.type, ErrorHandling::ErrorType::InvalidArgument);
+  EXPECT_EQ(error.code, ResultCode::InputRecord);
+  EXPECT_EQ(error.message, "3 records were found, but the batch capacity is 1.");
+  ASSERT_FALSE(task.ValidateProperties().IsError());
+  ASSERT_EQ(task.UpdateText(text), 0);
+  EXPECT_EQ(text, "k1|" + a.zip + "-" + a.addOn + "/k2|" + a.zip + "-" + a.addOn + "/k3|" + a.zip + "-" + a.addOn);
+}

@@ -3,11 +3,13 @@
 // formatting, the value operations and the composed fields.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "generalcode/RecordFieldNames.h"
 #include "matchinglogic/MatchingInput.h"
+#include "platform/cstring.h"
 #include "usbatch/DelimRecord.h"
 
 namespace {
@@ -229,6 +231,83 @@ TEST(DelimRecordTest, CopiesAreDeepAndCapacityRulesHold) {
   EXPECT_EQ(record.GetBatchCapacity(), 1);
   EXPECT_TRUE(record.SetBatchCapacity(0));
   EXPECT_EQ(record.GetBatchCapacity(), 0);
+}
+
+// A record set renewed from its model after an exchange answers the next
+// text as a fresh copy of the model would: the values written before are
+// gone, and a change of the model's lists, capacity or delimiters is taken.
+TEST(DelimRecordTest, ARenewedRecordSetAnswersAsAFreshCopyOfItsModel) {
+  struct Change {
+    const char* what;
+    void (*apply)(CVokraDelimRecord&);
+  };
+  const Change changes[] = {
+      {"no change", [](CVokraDelimRecord&) {}},
+      {"output list", [](CVokraDelimRecord& m) { m.SetOutputFieldList("FLD_STATE|FLD_CITY|FLD_ERRORCODE"); }},
+      {"input list", [](CVokraDelimRecord& m) { m.SetInputFieldList("FLD_STATE|FLD_CITY"); }},
+      {"capacity", [](CVokraDelimRecord& m) { m.SetBatchCapacity(1); }},
+      {"capacity and lists", [](CVokraDelimRecord& m) {
+         m.SetBatchCapacity(3);
+         m.SetInputFieldList("FLD_CITY|FLD_STATE");
+         m.SetOutputFieldList("FLD_CITY|FLD_STATE");
+       }},
+      {"delimiter", [](CVokraDelimRecord& m) { m.SetFieldDelimiter(';'); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    CVokraDelimRecord model = SlashRecord(2);
+    ASSERT_TRUE(model.SetInputFieldList("FLD_CITY|FLD_STATE"));
+    ASSERT_TRUE(model.SetOutputFieldList("FLD_CITY|FLD_ERRORCODE|FLD_STATE"));
+    CVokraDelimRecord renewed;
+    renewed.RenewFrom(model);
+    ASSERT_EQ(renewed.ParseInput("a|b/c|d", nullptr), 2);
+    renewed.InitOutputFromInput(0);
+    renewed.SetOutputInt(1, FLD_ERRORCODE, 7);
+    renewed.SetWriteEmptyValues(false);
+    change.apply(model);
+    renewed.RenewFrom(model);
+    CVokraDelimRecord fresh(model);
+    for (const std::string text : {"x|y", "x|y/z|w", "x;y/z;w", "x|y|q/z|w|r"}) {
+      std::string renewedOut = "before";
+      std::string freshOut = "before";
+      platform::CString renewedMessage, freshMessage;
+      EXPECT_EQ(renewed.ParseInput(text, &renewedMessage), fresh.ParseInput(text, &freshMessage)) << text;
+      EXPECT_EQ(std::string(renewedMessage.GetString()), std::string(freshMessage.GetString())) << text;
+      for (int slot = 0; slot < 2; ++slot) {
+        renewed.InitOutputFromInput(slot);
+        fresh.InitOutputFromInput(slot);
+        EXPECT_EQ(renewed.SetOutputInt(slot, FLD_ERRORCODE, 0), fresh.SetOutputInt(slot, FLD_ERRORCODE, 0)) << text;
+      }
+      EXPECT_EQ(renewed.FormatOutput(renewedOut, nullptr), fresh.FormatOutput(freshOut, nullptr)) << text;
+      EXPECT_EQ(renewedOut, freshOut) << text;
+      EXPECT_EQ(renewed.GetRecordsParsed(), fresh.GetRecordsParsed()) << text;
+    }
+  }
+}
+
+// A capacity raised after the lists were read reaches no slot beyond the
+// columns: the record set counts only the slots its columns hold.
+TEST(DelimRecordTest, ACapacityRaisedAfterTheListsCountsOnlyTheSlotsOfTheColumns) {
+  CVokraDelimRecord record = SlashRecord(1);
+  ASSERT_TRUE(record.SetInputFieldList("FLD_CITY"));
+  ASSERT_TRUE(record.SetOutputFieldList("FLD_CITY|FLD_ERRORCODE"));
+  ASSERT_TRUE(record.SetBatchCapacity(3));
+  platform::CString message;
+  EXPECT_EQ(record.ParseInput("a/b/c", &message), 0);
+  EXPECT_EQ(std::string(message.GetString()), "3 records were found, but the batch capacity is 1.");
+  ASSERT_EQ(record.ParseInput("a", nullptr), 1);
+  EXPECT_FALSE(record.SetOutputInt(2, FLD_ERRORCODE, 5));
+  record.CopyFieldToOutput(2, FLD_CITY);
+  std::string out;
+  ASSERT_TRUE(record.FormatOutput(out, nullptr));
+  EXPECT_EQ(out, "|");
+  ASSERT_TRUE(record.SetInputFieldList("FLD_CITY"));
+  ASSERT_TRUE(record.SetOutputFieldList("FLD_CITY|FLD_ERRORCODE"));
+  ASSERT_EQ(record.ParseInput("a/b/c", nullptr), 3);
+  for (int slot = 0; slot < 3; ++slot) record.InitOutputFromInput(slot);
+  EXPECT_TRUE(record.SetOutputInt(2, FLD_ERRORCODE, 5));
+  ASSERT_TRUE(record.FormatOutput(out, nullptr));
+  EXPECT_EQ(out, "a|/b|/c|5");
 }
 
 TEST(DelimRecordTest, MatchingInputFromFieldsOrFromTheBlock) {

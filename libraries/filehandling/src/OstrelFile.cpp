@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -51,11 +54,14 @@ void CloseStream(Stream& stream) {
   stream.mapTried = false;
 }
 
-// The calling thread's streams by full path (compared byte by byte).
-// Destroyed with the thread, which closes its streams.
+// The calling thread's streams by full path (compared byte by byte), with
+// the few found last kept at hand: a file object mostly seeks and reads the
+// same path over and over. Destroyed with the thread, which closes its
+// streams.
 class StreamTable {
  public:
   using Map = std::map<std::string, Stream>;
+  using Entry = Map::value_type;
 
   StreamTable() = default;
   StreamTable(const StreamTable&) = delete;
@@ -64,10 +70,42 @@ class StreamTable {
     for (auto& entry : streams_) CloseStream(entry.second);
   }
 
-  Map& streams() { return streams_; }
+  // The entry of the path, added (with a stream not yet opened) when the
+  // table has none; added tells which.
+  Entry& Find(const std::string& path, bool& added) {
+    for (std::size_t i = 0; i < recentCount_; ++i) {
+      Entry* entry = recent_[i];
+      if (entry->first == path) {
+        added = false;
+        if (i > 0) std::rotate(recent_.begin(), recent_.begin() + static_cast<std::ptrdiff_t>(i),
+                               recent_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return *entry;
+      }
+    }
+    const auto [it, inserted] = streams_.try_emplace(path);
+    added = inserted;
+    if (recentCount_ < recent_.size()) ++recentCount_;
+    std::rotate(recent_.begin(), recent_.begin() + static_cast<std::ptrdiff_t>(recentCount_) - 1,
+                recent_.begin() + static_cast<std::ptrdiff_t>(recentCount_));
+    recent_[0] = &*it;
+    return *it;
+  }
+
+  // Closes the stream of the path and forgets it.
+  void Drop(const std::string& path) {
+    const auto it = streams_.find(path);
+    if (it == streams_.end()) return;
+    recentCount_ = 0;
+    CloseStream(it->second);
+    streams_.erase(it);
+  }
 
  private:
   Map streams_;
+  // The entries found last, the latest first; they stay valid until an
+  // entry is erased, which forgets them all.
+  std::array<Entry*, 4> recent_{};
+  std::size_t recentCount_ = 0;
 };
 
 // The calling thread's table; null once it is gone.
@@ -131,19 +169,16 @@ Stream& FindStream(const std::string& path, std::ios_base::openmode mode, bool m
     closed.openError = platform::ERROR_INVALID_HANDLE;
     return closed;
   }
-  const auto [it, added] = table->streams().try_emplace(path);
-  if (added) OpenStream(it->second, path, mode, mayTruncate);
-  return it->second;
+  bool added = false;
+  StreamTable::Entry& entry = table->Find(path, added);
+  if (added) OpenStream(entry.second, path, mode, mayTruncate);
+  return entry.second;
 }
 
 // Closes the calling thread's stream of the path and forgets it.
 void DropStream(const std::string& path) {
   StreamTable* table = ThreadStreams();
-  if (table == nullptr) return;
-  const auto it = table->streams().find(path);
-  if (it == table->streams().end()) return;
-  CloseStream(it->second);
-  table->streams().erase(it);
+  if (table != nullptr) table->Drop(path);
 }
 
 // The stream's open failure as an error; the failed stream is dropped so that

@@ -265,6 +265,35 @@ TEST_F(OstrelFileTest, TwoObjectsOfOnePathOnOneThreadShareThePosition) {
   EXPECT_EQ(buffer[0], 10);
 }
 
+// Many files read in turn on one thread, some closed and opened again (a
+// closed file's stream goes, the others stay): each read gives its own
+// file's bytes at its own position.
+TEST_F(OstrelFileTest, ManyFilesReadInTurnEachKeepTheirOwnStream) {
+  constexpr int kFiles = 7;
+  std::vector<std::string> paths;
+  std::vector<COstrelFile> files(kFiles);
+  for (int i = 0; i < kFiles; ++i) {
+    paths.push_back(Write("f" + std::to_string(i) + ".bin", std::string(64, static_cast<char>('a' + i))));
+    ASSERT_FALSE(files[i].Open(At(paths[i]), FileHandling::kReadAccess).IsError());
+  }
+  std::vector<std::uint64_t> expected(kFiles, 0);
+  for (int round = 0; round < 40; ++round) {
+    const int i = (round * 3 + round / 5) % kFiles;
+    if (round % 6 == 5) {
+      ASSERT_FALSE(files[i].Close().IsError());
+      ASSERT_FALSE(files[i].Open(At(paths[i]), FileHandling::kReadAccess).IsError());
+      expected[i] = 0;
+    }
+    char byte = 0;
+    ASSERT_EQ(files[i].Read(&byte, 1), 1u) << round;
+    ++expected[i];
+    EXPECT_EQ(byte, static_cast<char>('a' + i)) << round;
+    EXPECT_EQ(files[i].GetPosition(), expected[i]) << round;
+    const int other = (i + 1) % kFiles;
+    EXPECT_EQ(files[other].GetPosition(), expected[other]) << round;
+  }
+}
+
 TEST_F(OstrelFileTest, EachThreadHasItsOwnPosition) {
   const std::string path = Write("a.bin", CountingBytes(64 * 1024));
   COstrelFile f;

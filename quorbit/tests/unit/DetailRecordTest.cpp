@@ -90,6 +90,13 @@ TEST(DetailRecord, ItemsOverrideByTheirRules) {
          EXPECT_EQ(e.prim_code, 'O');
          EXPECT_EQ(e.sec_code, '\0');
        }},
+      // Items out of the names' order, after an unknown one.
+      {"finance=7\x19nonsense=1\x19prim_high=12\x19lacs_status=0\x19prim_low=3", [](const ADDR_REC& e) {
+         EXPECT_EQ(TextOf(e.finance), "000007");
+         EXPECT_EQ(TextOf(e.prim_high), "0000000012");
+         EXPECT_EQ(e.lacs_status, ' ');
+         EXPECT_EQ(TextOf(e.prim_low), "0000000003");
+       }},
       {"zip_code=99999\x19has_default=Y\x19last_key=X\x19nonsense=1\x19prim_low\x19\x19",
        [](const ADDR_REC& e) {
          EXPECT_EQ(TextOf(e.zip_code), "62704");
@@ -119,6 +126,10 @@ TEST(DetailRecord, NameCodes) {
   EXPECT_EQ(quorbit::LookupDetailFieldCode("last_key"), 28);
   EXPECT_EQ(quorbit::LookupDetailFieldCode("PRIM_LOW"), 29);
   EXPECT_EQ(quorbit::LookupDetailFieldCode("prim_lo"), 29);
+  EXPECT_EQ(quorbit::LookupDetailFieldCode("prim_low", 11), 10);
+  EXPECT_EQ(quorbit::LookupDetailFieldCode("last_key", 28), 28);
+  EXPECT_EQ(quorbit::LookupDetailFieldCode("detail_code", 40), 0);
+  EXPECT_EQ(quorbit::LookupDetailFieldCode("nonsense", 5), 29);
 }
 
 }  // namespace

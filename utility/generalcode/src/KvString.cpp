@@ -1,8 +1,14 @@
 #include "generalcode/KvString.h"
 
+#include <utility>
+
 namespace GeneralCode {
 
 KvStringHandle CreateKvStringFromStdString(const std::string& text) { return std::make_unique<KvStringImp>(text); }
+
+KvStringHandle CreateKvStringFromStdString(std::string&& text) {
+  return std::make_unique<KvStringImp>(std::move(text));
+}
 
 KvStringHandle CreateKvStringFromChars(const char* text) { return std::make_unique<KvStringImp>(std::string(text)); }
 

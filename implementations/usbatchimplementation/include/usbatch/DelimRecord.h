@@ -47,6 +47,11 @@ class CVokraDelimRecord {
   CVokraDelimRecord& operator=(const CVokraDelimRecord& other) = default;
   virtual ~CVokraDelimRecord() = default;
 
+  // Makes this record set equal to the model. When the model still has the
+  // lists and capacity this one last took from it, only the values and
+  // settings are copied, into the storage already held.
+  void RenewFrom(const CVokraDelimRecord& model);
+
   // Field lists: names (or decimal field ids) joined by the field delimiter;
   // a record delimiter at the end is dropped. An empty input list changes
   // nothing and returns false; an empty output list leaves no output column
@@ -98,7 +103,8 @@ class CVokraDelimRecord {
   void SetRecordDelimiter(char ch) { recordDelimiter_ = ch; }
   char GetFieldDelimiter() const { return fieldDelimiter_; }
   char GetRecordDelimiter() const { return recordDelimiter_; }
-  // n < 0: capacity 1 and false. Columns take the size at the next list.
+  // n < 0: capacity 1 and false. Columns take the size at the next list;
+  // until then a slot beyond the columns is treated as beyond the capacity.
   bool SetBatchCapacity(int n);
   int GetBatchCapacity() const { return capacity_; }
   void SetWriteEmptyValues(bool on) { writeEmptyValues_ = on; }
@@ -114,7 +120,9 @@ class CVokraDelimRecord {
   bool ParseFieldList(const platform::CString& list, std::vector<DelimField>& fields, bool input);
   void ClearFields(std::vector<DelimField>& fields, bool input);
   VokraVariant* OutputValue(int slot, std::int32_t id);
-  bool ValidSlot(int slot) const { return slot >= 0 && slot < capacity_; }
+  // The capacity bounded by the slots the columns hold.
+  int UsableSlots() const;
+  bool ValidSlot(int slot) const { return slot >= 0 && slot < UsableSlots(); }
 
   std::vector<DelimField> inputs_;
   std::vector<DelimField> outputs_;
@@ -126,6 +134,8 @@ class CVokraDelimRecord {
   // Per field id: {input position, output position}, -1 when not listed.
   std::array<std::array<std::int16_t, 2>, kFieldMapSize> fieldMap_;
   bool writeEmptyValues_ = true;
+  // Names the lists and capacity: renewed whenever one of them changes.
+  std::uint64_t layoutStamp_;
 };
 
 }  // namespace USImplementation

@@ -145,8 +145,8 @@ class USGenTaskImp {
 
   int capacity_ = 10;
   std::unique_ptr<CVokraDelimRecord> records_;
-  // The record set an update works on, copied from records_ at each update
-  // into the storage of the one before.
+  // The record set an update works on, renewed from records_ at each update
+  // in the storage of the one before.
   CVokraDelimRecord working_;
   bool prepared_ = false;
   bool validated_ = false;

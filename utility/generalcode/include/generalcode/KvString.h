@@ -21,6 +21,8 @@ class KvStringImp final : public IKvString {
 using KvStringHandle = std::unique_ptr<IKvString>;
 
 KvStringHandle CreateKvStringFromStdString(const std::string& text);
+// Takes the text's storage.
+KvStringHandle CreateKvStringFromStdString(std::string&& text);
 // text must not be null.
 KvStringHandle CreateKvStringFromChars(const char* text);
 
