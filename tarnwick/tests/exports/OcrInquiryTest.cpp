@@ -191,7 +191,9 @@ TEST(OcrInquiryTest, AStreetTheUniqueZipCodeDoesNotFileIsItsDefaultWithFootnoteX
     ASSERT_EQ(Ask(inquiry), 0);
     EXPECT_GT(inquiry.parm.retcc, 22);
     EXPECT_EQ(FieldText(inquiry.parm.zipc), c.q->zip);
-    if (!c.footnoteX) EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(*c.q));
+    if (!c.footnoteX) {
+      EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(*c.q));
+    }
     EXPECT_EQ(FootnoteLetters(inquiry.parm).find('X') != std::string::npos, c.footnoteX)
         << FootnoteLetters(inquiry.parm);
   }
