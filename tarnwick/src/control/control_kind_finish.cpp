@@ -79,6 +79,14 @@ void KeepZipAloneFin(LookupResult& r, const AFBUF& a) {
     r.terminationCode = kFinNoDeliveryMatch;
 }
 
+// The unique ZIP Code's default ZIP+4, given to a last line that no
+// delivery address of it matched (footnote X): from a usable last line, A;
+// from one the finishing could not use, B.
+void MarkUniqueZipDefaultFin(LookupResult& r, bool usableLastLine) {
+  ResultFootnoteConditions& c = r.footnoteConditions;
+  (usableLastLine ? c.footnoteXFlagA : c.footnoteXFlagB) = 1;
+}
+
 void GiveDefaultZip4Fin(LookupResult& r, MatchRecord& m) {
   m.addon = kFinDefaultAddon;
   m.delivery_point = kFinDefaultPoint;
@@ -91,6 +99,7 @@ void GiveDefaultZip4Fin(LookupResult& r, MatchRecord& m) {
   r.addonLow = r.addonHigh = kFinDefaultAddon;
   r.zip4Assigned = 1;
   r.recordTypeCode = kFinDefaultRecordType;
+  MarkUniqueZipDefaultFin(r, false);
 }
 
 // The state under which the ZIP Code lists the city, -1 when none.
@@ -133,6 +142,7 @@ void ZIP5::FinishControlKind(int kind) {
   BFBUF& b = Bfbuf();
   CopyRecordLocator(a.result_city, a.city);
   a.result_city_word = a.city_word;
+  r.footnoteConditions.footnoteXFlagA = r.footnoteConditions.footnoteXFlagB = 0;
   if (lookupOptions.Get(kFinKeepDoubtfulOption) == 0 && LastLineIsDoubtful()) {
     if (a.zip_present == 0 || a.unreadable_zip_digits != 0) a.zip = 0;
     a.city.SetCityEntry(0);
@@ -440,6 +450,7 @@ void ZIP5::FinishZipOnlyAnswer(int kind) {
   b.addon_settled = 1;
   m.city_first = a.city.CityEntry();
   m.city_second = a.city.StateIndex();
+  MarkUniqueZipDefaultFin(r, true);
 }
 
 void ZIP5::RetryMovedAddons() {

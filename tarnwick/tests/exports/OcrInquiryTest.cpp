@@ -170,6 +170,35 @@ TEST(OcrInquiryTest, ADetailRecordIsFilledAndItsAbsenceChangesNothingElse) {
   EXPECT_EQ(record.substr(134, 9), ExpectedZip4(q).substr(0, 5) + ExpectedZip4(q).substr(6, 4));
 }
 
+// The OCR inquiry sorts by the answer alone: a street that the sample's
+// unique ZIP Code does not file is given the ZIP Code's default ZIP+4, an
+// answer with footnote X; the street it files is matched, without X.
+TEST(OcrInquiryTest, AStreetTheUniqueZipCodeDoesNotFileIsItsDefaultWithFootnoteX) {
+  OpenedInquiryLibrary::Settings settings;
+  settings.seed = 40;
+  OpenedInquiryLibrary library(settings);
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleInquiry filed = library.InquiryOfKind("unique-zip");
+  testkit::SampleInquiry unfiled = filed;
+  unfiled.line1 = "123 NOSUCHNAME RD";
+  const struct {
+    const testkit::SampleInquiry* q;
+    bool footnoteX;
+  } cases[] = {{&unfiled, true}, {&filed, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.q->line1 + " " + c.q->zip);
+    OcrInquiry inquiry = OcrInquiryOf(*c.q, 14);
+    ASSERT_EQ(Ask(inquiry), 0);
+    EXPECT_GT(inquiry.parm.retcc, 22);
+    EXPECT_EQ(FieldText(inquiry.parm.zipc), c.q->zip);
+    if (!c.footnoteX) {
+      EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(*c.q));
+    }
+    EXPECT_EQ(FootnoteLetters(inquiry.parm).find('X') != std::string::npos, c.footnoteX)
+        << FootnoteLetters(inquiry.parm);
+  }
+}
+
 // The tail places the inquiry writes with DPV (option 34) and those it
 // leaves to z4adrinq.
 const std::size_t kDpvLetterPlaces[] = {
