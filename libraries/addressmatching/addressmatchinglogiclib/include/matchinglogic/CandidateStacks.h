@@ -4,16 +4,11 @@
 // alias. Both keep their entries by value in insertion order until they are
 // sorted best-first, and are read by index.
 
-#include <cstddef>
 #include <vector>
 
 #include "matchinglogic/StackEntries.h"
 
 namespace AddressMatching::MatchingLogic {
-
-// The room the street and location stacks take at their first entry: a
-// walk stacks a few streets, and a street a few locations.
-inline constexpr std::size_t kFirstStackRoom = 4;
 
 class CStreetStackInterface {
  public:
@@ -39,7 +34,6 @@ class CLocationStackInterface {
   virtual bool IsEmpty() const = 0;
   virtual void GetAt(int index, CLocationStackEntry& out) const = 0;
   virtual void Push(const CLocationStackEntry& entry) = 0;
-  // The same, taking the entry's keys over.
   virtual void Push(CLocationStackEntry&& entry) = 0;
   virtual void Sort() = 0;
   virtual void SortOutsideFinance() = 0;
@@ -76,10 +70,7 @@ class CCASSLocationStack final : public CLocationStackInterface {
   bool IsEmpty() const override { return entries_.empty(); }
   void GetAt(int index, CLocationStackEntry& out) const override;
   void Push(const CLocationStackEntry& entry) override { entries_.push_back(entry); }
-  void Push(CLocationStackEntry&& entry) override {
-    if (entries_.empty()) entries_.reserve(kFirstStackRoom);
-    entries_.push_back(std::move(entry));
-  }
+  void Push(CLocationStackEntry&& entry) override { entries_.push_back(std::move(entry)); }
   // Best match first; ties by the alias kind of the alias location.
   void Sort() override { SortBy(false); }
   // The same when the resolved ZIP Code lies outside the input city's

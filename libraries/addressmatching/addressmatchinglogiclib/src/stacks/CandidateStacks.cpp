@@ -33,7 +33,6 @@ void CCASSStreetStack::Push(CStreetStackEntry&& entry) {
     if (DataTypes::CStreetMatchScore::IsBetter(entry.Score, stored->Score)) *stored = std::move(entry);
     return;
   }
-  if (entries_.empty()) entries_.reserve(kFirstStackRoom);
   entries_.push_back(std::move(entry));
 }
 
