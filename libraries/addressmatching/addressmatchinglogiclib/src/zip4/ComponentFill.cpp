@@ -67,16 +67,20 @@ std::string LastKeyText(const DataFiles::CNormStringKeyList& keys) {
   return FillWordTable().GetKeyText(keys.GetAt(keys.GetCount() - 1));
 }
 
+// The record types whose result type ResultTypeFromRecord tells by the
+// street's first word.
+constexpr std::int32_t kRouteRecordType = 4;
+constexpr std::int32_t kStreetRecordType = 5;
+
 // The key of the street's first word, where the result type of the record
-// type depends on it (ResultTypeFromRecord reads the word only for record
-// types 4 and 5); empty otherwise. Built in storage kept per thread: valid
-// until the next call.
+// type depends on it; empty otherwise. Built in storage kept per thread:
+// valid until the next call.
 const DataFiles::CNormStringKeyList& FirstStreetWordKey(const CParsedAddressInterface& parser,
                                                         std::int32_t recordType) {
   thread_local DataFiles::CNormStringKeyList keys;
   thread_local DataFiles::CNormStringKeyList first;
   first.Clear();
-  if (recordType != 4 && recordType != 5) return first;
+  if (recordType != kRouteRecordType && recordType != kStreetRecordType) return first;
   parser.GetStreetKeys(keys);
   if (!keys.IsEmpty()) first.Add(keys.GetAt(0));
   return first;
