@@ -6,6 +6,7 @@
 // which written form the word stands. A name is a list of such keys in word
 // order.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -103,6 +104,8 @@ class CNormStringKeyList {
   CNormStringKeyList& operator=(CNormStringKeyList&&) = default;
 
   void Clear() { keys_.clear(); }
+  // Room for this many keys without growing.
+  void Reserve(int count) { keys_.reserve(static_cast<std::size_t>(count)); }
   // Frees the storage too.
   void FreeKeys() { std::vector<CNormStringKey>().swap(keys_); }
   void Add(const CNormStringKey& key) { keys_.push_back(key); }

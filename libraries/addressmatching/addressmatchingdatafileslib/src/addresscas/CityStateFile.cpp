@@ -306,6 +306,7 @@ bool CCityStateFileInterface::ReadCity(std::int32_t cityId, City& city) const {
 void CCityStateFileInterface::BuildName(std::int64_t index, std::int32_t count, CNormStringKeyList& name) const {
   name.Clear();
   if (index < 0 || count < 0 || index + count > static_cast<std::int64_t>(names_.size())) return;
+  name.Reserve(count);
   for (std::int64_t i = index; i < index + count; ++i) name.AddId(names_[static_cast<std::size_t>(i)]);
 }
 

@@ -515,7 +515,20 @@ void CPlus4FileInterface::VisitStreetByName(const CNormStringKeyList& words, con
   WalkPhoneticGroup(
       key, financeKey,
       [&](const CStreetGroup& group) {
-        for (const CGroupStreet& street : *group.streets) visit(street.words, street.key);
+        if (group.heads == nullptr) {
+          for (const CGroupStreet& street : *group.streets) visit(street.words, street.key);
+          return;
+        }
+        // Streets of equal ids share the head; they lie together in the
+        // group's order.
+        const std::uint64_t head = CStreetHead::Of(words);
+        const std::vector<CStreetHead>& heads = *group.heads;
+        auto at = std::lower_bound(heads.begin(), heads.end(), head,
+                                   [](const CStreetHead& h, std::uint64_t wanted) { return h.head < wanted; });
+        for (; at != heads.end() && at->head == head; ++at) {
+          const CGroupStreet& street = (*group.streets)[at->index];
+          visit(street.words, street.key);
+        }
       },
       visit);
 }

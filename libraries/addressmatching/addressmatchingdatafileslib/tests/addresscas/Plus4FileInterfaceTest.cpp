@@ -222,6 +222,28 @@ TEST_F(Plus4FileTest, StreetByNameComparesIdsOnly) {
   EXPECT_TRUE(none.seen.empty());
 }
 
+// The first walk decodes the group, the next ones read the kept group by
+// its streets' heads: both find the same street.
+TEST_F(Plus4FileTest, StreetByNameFindsTheStreetInADecodedAndInAKeptGroup) {
+  OpenReader();
+  const struct {
+    const char* name;
+    char key;
+  } cases[] = {{"MAIN ST", 'M'}, {"OLD RT 5", 'A'}, {"ELM ST", 'A'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CNormStringKeyList words;
+    for (const std::int32_t id : file.written.WordIds(c.name)) words.AddId(id);
+    for (int walk = 0; walk < 2; ++walk) {
+      StreetCollector seen;
+      reader.VisitStreetByName(words, Key(c.key), {0, 0}, seen);
+      ASSERT_EQ(seen.seen.size(), 1u) << "walk " << walk;
+      EXPECT_EQ(seen.seen[0].ids, file.written.WordIds(c.name));
+      EXPECT_TRUE(seen.seen[0].flag);
+    }
+  }
+}
+
 TEST_F(Plus4FileTest, OnlyTheFirstGroupOfAKeyIsWalked) {
   // The group of N OAK AVE is given MAIN ST's key: the earlier group wins.
   Bytes bytes = file.written.bytes;

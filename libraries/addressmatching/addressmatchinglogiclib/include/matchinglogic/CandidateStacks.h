@@ -34,6 +34,7 @@ class CLocationStackInterface {
   virtual bool IsEmpty() const = 0;
   virtual void GetAt(int index, CLocationStackEntry& out) const = 0;
   virtual void Push(const CLocationStackEntry& entry) = 0;
+  virtual void Push(CLocationStackEntry&& entry) = 0;
   virtual void Sort() = 0;
   virtual void SortOutsideFinance() = 0;
 
@@ -69,7 +70,7 @@ class CCASSLocationStack final : public CLocationStackInterface {
   bool IsEmpty() const override { return entries_.empty(); }
   void GetAt(int index, CLocationStackEntry& out) const override;
   void Push(const CLocationStackEntry& entry) override { entries_.push_back(entry); }
-  void Push(CLocationStackEntry&& entry) { entries_.push_back(std::move(entry)); }
+  void Push(CLocationStackEntry&& entry) override { entries_.push_back(std::move(entry)); }
   // Best match first; ties by the alias kind of the alias location.
   void Sort() override { SortBy(false); }
   // The same when the resolved ZIP Code lies outside the input city's

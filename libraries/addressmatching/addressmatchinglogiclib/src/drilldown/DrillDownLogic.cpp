@@ -290,7 +290,7 @@ void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
     entry.AliasLocation = location;
     entry.IsAlias = 1;
   }
-  locationStack_->Push(entry);
+  locationStack_->Push(std::move(entry));
 }
 
 void CDrillDownLogic::FilterAlias(const DataFiles::CAliasData& alias) {

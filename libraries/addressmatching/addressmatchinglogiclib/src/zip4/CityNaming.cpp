@@ -23,7 +23,8 @@ CCityNames CZip4CandidateMatcher::NameCity(const CMatchingPrefs& prefs, bool lon
   if (cityId == -1) return names;
   const Parsing::CSemanticStringTable* table = Parsing::GetSemanticStringTable();
   if (table == nullptr) throw platform::ComError(platform::E_FAIL);
-  DataFiles::CNormStringKeyList keys;
+  // The names' keys are read into storage kept per thread.
+  thread_local DataFiles::CNormStringKeyList keys;
   std::int32_t stateId = -1;
   cityState.GetCityName(cityId, keys, stateId);
   names.fullName = table->GetKeyListText(keys);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "datafiles/CityStateFile.h"
@@ -66,9 +67,21 @@ std::string LastKeyText(const DataFiles::CNormStringKeyList& keys) {
   return FillWordTable().GetKeyText(keys.GetAt(keys.GetCount() - 1));
 }
 
-DataFiles::CNormStringKeyList FirstStreetWordKey(const CParsedAddressInterface& parser) {
-  const DataFiles::CNormStringKeyList keys = ParsedTerms::GetStreetKeyList(parser);
-  DataFiles::CNormStringKeyList first;
+// The record types whose result type ResultTypeFromRecord tells by the
+// street's first word.
+constexpr std::int32_t kRouteRecordType = 4;
+constexpr std::int32_t kStreetRecordType = 5;
+
+// The key of the street's first word, where the result type of the record
+// type depends on it; empty otherwise. Built in storage kept per thread:
+// valid until the next call.
+const DataFiles::CNormStringKeyList& FirstStreetWordKey(const CParsedAddressInterface& parser,
+                                                        std::int32_t recordType) {
+  thread_local DataFiles::CNormStringKeyList keys;
+  thread_local DataFiles::CNormStringKeyList first;
+  first.Clear();
+  if (recordType != kRouteRecordType && recordType != kStreetRecordType) return first;
+  parser.GetStreetKeys(keys);
   if (!keys.IsEmpty()) first.Add(keys.GetAt(0));
   return first;
 }
@@ -341,7 +354,8 @@ void CZip4CandidateMatcher::FillStreetComponents(const CMatchingPrefs& prefs, CP
   const DataFiles::CLocationMinusData& location = answer.GetEffectiveLocation();
   output.DefaultRecord = DefaultRecordFlag(answer.Record) ? 1 : 0;
   output.MatchType =
-      ResultTypeFromRecord(answer.Record.recordType, output.DefaultRecord != 0, military, FirstStreetWordKey(parser));
+      ResultTypeFromRecord(answer.Record.recordType, output.DefaultRecord != 0, military,
+                           FirstStreetWordKey(parser, answer.Record.recordType));
 
   output.PrimaryNumber = AnswerNumberMatch(answer).Format();
   UpperCaseWhenCasing(prefs, output.PrimaryNumber);
@@ -405,7 +419,7 @@ void CZip4CandidateMatcher::FillRecordComponents(const CMatchingPrefs& prefs,
 
   const std::int32_t recordType =
       record.recordType == kFillNoRecordType ? ResultGroupToRecordType(form) : record.recordType;
-  output.MatchType = ResultTypeFromRecord(recordType, false, military, FirstStreetWordKey(parser));
+  output.MatchType = ResultTypeFromRecord(recordType, false, military, FirstStreetWordKey(parser, recordType));
   if (IsBoxOrRouteResultType(output.MatchType)) ParsedTerms::ForgetSecondaryPart(parser);
   WritePmb(prefs, parser, output);
   if (secondaryFlag) WriteInputUnit(prefs, parser, output);

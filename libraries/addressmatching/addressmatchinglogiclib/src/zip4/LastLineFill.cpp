@@ -29,7 +29,8 @@ std::string FiveDigitZip(std::int32_t zip) {
 }
 
 std::int32_t StateOfCity(DataFiles::CCityStateDataInterface& cityState, std::int32_t cityId) {
-  DataFiles::CNormStringKeyList keys;
+  // Only the state is read: the name goes to storage kept per thread.
+  thread_local DataFiles::CNormStringKeyList keys;
   std::int32_t stateId = -1;
   cityState.GetCityName(cityId, keys, stateId);
   return stateId;

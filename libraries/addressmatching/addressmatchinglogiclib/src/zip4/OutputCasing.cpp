@@ -9,8 +9,13 @@ namespace AddressMatching::MatchingLogic {
 void ApplyOutputCasing(const CMatchingPrefs& prefs, int mode, int kind, std::string& text) {
   if (prefs.casingOff || prefs.CASING == CasingModes::None || text.empty()) return;
   switch (mode) {
-    case CasingModes::Upper: text = platform::ToUpperAscii(text); break;
-    case CasingModes::Lower: text = platform::ToLowerAscii(text); break;
+    // In place: the text keeps its storage.
+    case CasingModes::Upper:
+      for (char& c : text) c = platform::ToUpperAscii(c);
+      break;
+    case CasingModes::Lower:
+      for (char& c : text) c = platform::ToLowerAscii(c);
+      break;
     case CasingModes::Proper: Parsing::ProperCaseWord(text, kind); break;
     default: break;
   }
