@@ -153,10 +153,6 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
                                       const DirectorySearchZipSource* zipSource) {
   Prepared prepared;
   if (!Begin(query, prepared, optionalLimits, false)) return 1;
-  if (query.earlyExit != 0) {
-    prepared.earlyExit = std::make_unique<dse::DirectorySearchEarlyExit>(prepared.control);
-    prepared.wordRules = query.earlyExitFlag != 0;
-  }
   DirectorySearchCandidateList* list = query.candidates;
   const bool severalZips = query.kind == dse::kKindSeveralZips;
   if (list == nullptr || (severalZips && query.zipCount <= 0)) {
@@ -164,6 +160,22 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
     return 0;
   }
   capacity = std::max(capacity, 0);
+  // A several-ZIP search asked again in this inquiry writes what it wrote
+  // the first time: its matches and their count.
+  const bool keep = severalZips && zipSource == nullptr && snapshots_ == nullptr && RepeatedSearchesKept();
+  if (keep) {
+    memoInputs_.Take(query, capacity, optionalLimits, noIndicators, comparatorSetting);
+    if (const std::vector<DirectoryMatch>* kept = memo_.Find(memoInputs_)) {
+      Poll();
+      list->count = static_cast<std::int32_t>(kept->size());
+      std::copy(kept->begin(), kept->end(), list->candidates.begin());
+      return 0;
+    }
+  }
+  if (query.earlyExit != 0) {
+    prepared.earlyExit = std::make_unique<dse::DirectorySearchEarlyExit>(prepared.control);
+    prepared.wordRules = query.earlyExitFlag != 0;
+  }
   list->count = 0;
   Accumulator acc;
   zipMatches_.assign(static_cast<std::size_t>(capacity), DirectoryMatch{});
@@ -197,6 +209,7 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
       list->count = written;
     }
   }
+  if (keep) memo_.Keep(memoInputs_, list->candidates.first(static_cast<std::size_t>(list->count)));
   Record(prepared, query);
   return 0;
 }
