@@ -137,5 +137,8 @@ class DirectorySearchStep {
 // matched spans that are the wildcard alone.
 void SetMatchIndicators(DirectoryMatch& match, const DirectorySearchCandidate& candidate,
                         const dse::DirectorySearchControl& control, const std::uint8_t* name, bool withSFlag);
+// The indicators of the matches cleared, as a search without indicators
+// leaves them.
+void ClearMatchIndicators(std::span<DirectoryMatch> matches);
 // The index of the candidate with the lowest score, the first of equal ones.
 std::size_t FindWeakestCandidate(std::span<const DirectoryMatch> candidates);

@@ -6,6 +6,7 @@
 namespace {
 
 std::atomic<bool> repeatedSearchesKept{true};
+std::atomic<std::uint64_t> repeatedSearchesHandedBack{0};
 
 bool SameZips(std::span<const ZipSearchPair> a, std::span<const ZipSearchPair> b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -18,8 +19,12 @@ bool RepeatedSearchesKept() { return repeatedSearchesKept.load(std::memory_order
 
 void KeepRepeatedSearches(bool keep) { repeatedSearchesKept.store(keep, std::memory_order_relaxed); }
 
+std::uint64_t RepeatedSearchesHandedBack() { return repeatedSearchesHandedBack.load(std::memory_order_relaxed); }
+
+void CountRepeatedSearchHandedBack() { repeatedSearchesHandedBack.fetch_add(1, std::memory_order_relaxed); }
+
 void RepeatedSearchInputs::Take(const DirectorySearchQuery& query, std::int32_t searchCapacity,
-                                bool withOptionalLimits, bool withoutIndicators, std::int32_t comparator) {
+                                bool withOptionalLimits, std::int32_t comparator) {
   const DirectorySearchCandidateList& list = *query.candidates;
   key.assign(query.key, query.key + std::max(query.keyLength, 0));
   zips.assign(list.zips.begin(), list.zips.end());
@@ -35,7 +40,6 @@ void RepeatedSearchInputs::Take(const DirectorySearchQuery& query, std::int32_t 
   earlyExitFlag = query.earlyExitFlag;
   comparatorOption = query.comparatorOption;
   optionalLimits = withOptionalLimits;
-  noIndicators = withoutIndicators;
   secondList = list.second != nullptr;
 }
 
@@ -44,8 +48,7 @@ bool RepeatedSearchInputs::operator==(const RepeatedSearchInputs& other) const {
          optionalLimit == other.optionalLimit && optionalLimit2 == other.optionalLimit2 &&
          capacity == other.capacity && comparatorSetting == other.comparatorSetting && room == other.room &&
          earlyExit == other.earlyExit && earlyExitFlag == other.earlyExitFlag &&
-         comparatorOption == other.comparatorOption && optionalLimits == other.optionalLimits &&
-         noIndicators == other.noIndicators && secondList == other.secondList && key == other.key &&
+         comparatorOption == other.comparatorOption && optionalLimits == other.optionalLimits && secondList == other.secondList && key == other.key &&
          SameZips(zips, other.zips);
 }
 

@@ -16,7 +16,8 @@
 #include "addons/dirsearch/search_results.h"
 #include "database/access/directory_search_query.h"
 
-// Everything a several-ZIP search reads besides the street lists.
+// Everything a several-ZIP search reads besides the street lists, but
+// whether it sets the indicators of its matches.
 struct RepeatedSearchInputs {
   std::vector<std::uint8_t> key;
   std::vector<ZipSearchPair> zips;
@@ -32,13 +33,12 @@ struct RepeatedSearchInputs {
   std::uint8_t earlyExitFlag = 0;
   std::uint8_t comparatorOption = 0;
   bool optionalLimits = false;
-  bool noIndicators = false;
   bool secondList = false;
 
   // Takes the inputs of a search of the query (its list given) in place,
   // keeping the room already held.
   void Take(const DirectorySearchQuery& query, std::int32_t searchCapacity, bool withOptionalLimits,
-            bool withoutIndicators, std::int32_t comparator);
+            std::int32_t comparator);
   bool operator==(const RepeatedSearchInputs& other) const;
 };
 
@@ -68,3 +68,6 @@ class RepeatedSearchMemo {
 // repeated searches (on unless switched off, as the tests do to compare).
 bool RepeatedSearchesKept();
 void KeepRepeatedSearches(bool keep);
+// How many searches of the process were answered from kept answers.
+std::uint64_t RepeatedSearchesHandedBack();
+void CountRepeatedSearchHandedBack();
