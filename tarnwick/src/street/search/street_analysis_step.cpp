@@ -344,8 +344,11 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
   StreetNameCandidate& e = ws_.entries[static_cast<std::size_t>(i)];
   const std::int32_t matches = ws_.nameSearch.ScoreAndOrder(true);
   if (matches <= 0 || matches > kAnalysisMostMatches) {
-    a_.Reset();
-    b_.Reset();
+    if (!resultsFresh_) {
+      a_.Reset();
+      b_.Reset();
+      resultsFresh_ = true;
+    }
     result = matches <= 0 ? kStreetNotFound : kStreetTooManyMatches;
     e.entryResult = result;
     return ws_.stepResult = result;
@@ -355,6 +358,7 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
   ws_.stepResult = result;
   TakeSearchResultOfSummary(a_, summaryA_);
   TakeSearchResultOfSummary(b_, summaryB_);
+  resultsFresh_ = false;
   // The processed candidates noted in the entry's chosen list are its
   // candidate ZIPs.
   const int processed = std::clamp<int>(std::min<int>(ws_.processedCount, static_cast<int>(e.chosenList.size())), 0,

@@ -105,6 +105,9 @@ class StreetAnalysisStep {
   StreetMatchWorkspace& ws_;
   StreetSearchResult a_;
   StreetSearchResult b_;
+  // a_ and b_ hold fresh results: no entry's summary was taken into them
+  // since they were made or last reset.
+  bool resultsFresh_ = true;
   StreetSearchResult best_;
   std::int32_t bestEntry_ = -1;
   bool aTaken_ = false;
