@@ -69,7 +69,7 @@ std::uint64_t ExpectSameAnswers(const std::vector<ZIP4_PARM>& inquiries, const s
 TEST(RepeatedSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedAfresh) {
   for (const bool dpv : {false, true}) {
     OpenedInquiryLibrary::Settings settings;
-    settings.inquiriesPerKind = 8;
+    settings.inquiriesPerKind = 40;
     settings.dpv = dpv;
     const OpenedInquiryLibrary library(settings);
     ASSERT_EQ(library.OpenCode(), 0);
@@ -81,7 +81,7 @@ TEST(RepeatedSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedA
       if (!dpv) std::memset(parm.rsvd4, 0, sizeof parm.rsvd4);
       inquiries.push_back(parm);
     }
-    ASSERT_GT(inquiries.size(), 100u);
+    ASSERT_GT(inquiries.size(), 80u);
     EXPECT_GT(ExpectSameAnswers(inquiries, dpv ? "DPV on" : "DPV off"), 0u) << dpv;
   }
 }
