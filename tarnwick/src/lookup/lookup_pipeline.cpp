@@ -161,6 +161,7 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
   StoreLookupInputs(result, inputs, callerWord);
   // The text of code 0, written where the reset cannot clear it again.
   SetFixedText(result.pipeline.terminationText, TermcodeText(0));
+  SearchStep().ForgetRepeatedSearches();
   ResetWorkObjects();
   if (DatabaseStatus.load() == kStatusOpen) {
     if (RunPass(data, mode, 0) == PassEnd::kEndedEarly) return;

@@ -93,6 +93,10 @@ void SetMatchIndicators(DirectoryMatch& match, const DirectorySearchCandidate& c
   match.callerWords[0] = wildcards;
 }
 
+void ClearMatchIndicators(std::span<DirectoryMatch> matches) {
+  for (DirectoryMatch& match : matches) match.status = match.firstCharacterIndicator = match.sFlag = match.callerWords[0] = 0;
+}
+
 std::size_t FindWeakestCandidate(std::span<const DirectoryMatch> candidates) {
   std::size_t weakest = 0;
   for (std::size_t i = 1; i < candidates.size(); ++i) {
@@ -153,10 +157,6 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
                                       const DirectorySearchZipSource* zipSource) {
   Prepared prepared;
   if (!Begin(query, prepared, optionalLimits, false)) return 1;
-  if (query.earlyExit != 0) {
-    prepared.earlyExit = std::make_unique<dse::DirectorySearchEarlyExit>(prepared.control);
-    prepared.wordRules = query.earlyExitFlag != 0;
-  }
   DirectorySearchCandidateList* list = query.candidates;
   const bool severalZips = query.kind == dse::kKindSeveralZips;
   if (list == nullptr || (severalZips && query.zipCount <= 0)) {
@@ -164,6 +164,27 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
     return 0;
   }
   capacity = std::max(capacity, 0);
+  // A several-ZIP search asked again in this inquiry writes what it wrote
+  // the first time: its matches and their count. The answers are kept with
+  // their indicators; a search without them gets the same matches with the
+  // indicators cleared, as its own run would leave them (the indicators
+  // take no part in choosing or merging the matches).
+  const bool keep = severalZips && zipSource == nullptr && snapshots_ == nullptr && RepeatedSearchesKept();
+  if (keep) {
+    memoInputs_.Take(query, capacity, optionalLimits, comparatorSetting);
+    if (const std::vector<DirectoryMatch>* kept = memo_.Find(memoInputs_)) {
+      Poll();
+      CountRepeatedSearchHandedBack();
+      list->count = static_cast<std::int32_t>(kept->size());
+      std::copy(kept->begin(), kept->end(), list->candidates.begin());
+      if (noIndicators) ClearMatchIndicators(list->candidates.first(kept->size()));
+      return 0;
+    }
+  }
+  if (query.earlyExit != 0) {
+    prepared.earlyExit = std::make_unique<dse::DirectorySearchEarlyExit>(prepared.control);
+    prepared.wordRules = query.earlyExitFlag != 0;
+  }
   list->count = 0;
   Accumulator acc;
   zipMatches_.assign(static_cast<std::size_t>(capacity), DirectoryMatch{});
@@ -185,8 +206,8 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
     }
     const std::span<DirectoryMatch> out = severalZips ? std::span<DirectoryMatch>(acc.local) : list->candidates;
     std::int32_t written = 0;
-    if (SearchOnce(query, prepared, names, capacity, optionalLimits, noIndicators, comparatorSetting, zipSource, out,
-                   zip, written) != 0)
+    if (SearchOnce(query, prepared, names, capacity, optionalLimits, noIndicators && !keep, comparatorSetting,
+                   zipSource, out, zip, written) != 0)
       return 1;
     if (severalZips) {
       acc.count = written;
@@ -196,6 +217,11 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
     } else {
       list->count = written;
     }
+  }
+  if (keep) {
+    const std::span<DirectoryMatch> written = list->candidates.first(static_cast<std::size_t>(list->count));
+    memo_.Keep(memoInputs_, written);
+    if (noIndicators) ClearMatchIndicators(written);
   }
   Record(prepared, query);
   return 0;
@@ -240,7 +266,7 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
     const DirectorySearchCandidate& c = *order[i];
     DirectoryMatch& match = out[i];
     if (noIndicators) {
-      match.status = match.firstCharacterIndicator = match.sFlag = match.callerWords[0] = 0;
+      ClearMatchIndicators(std::span<DirectoryMatch>(&match, 1));
     } else {
       SetMatchIndicators(match, c, control, NameOf(c, names), true);
     }

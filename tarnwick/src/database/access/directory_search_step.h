@@ -17,6 +17,7 @@
 
 #include "addons/dirsearch/directory_search.h"
 #include "database/access/directory_search_query.h"
+#include "database/access/repeated_search_memo.h"
 #include "database/access/street_data_records.h"
 
 // The loaded directory's common firm names and common street names, as the
@@ -67,6 +68,9 @@ class DirectorySearchStep {
                        std::int32_t ignored);
   // Empties the snapshot store when the step records searches.
   void ResetSnapshots();
+  // Forgets the answers of the several-ZIP searches asked so far; called
+  // when an inquiry starts.
+  void ForgetRepeatedSearches() { memo_.Forget(); }
   // The snapshots of the searches since the last reset; none when the step
   // does not record searches.
   const DirectorySearchSnapshots* Snapshots() const { return snapshots_.get(); }
@@ -77,12 +81,14 @@ class DirectorySearchStep {
   void SetZipNames(std::function<StreetDataView(std::int32_t)> zipNames) {
     zipNames_ = std::move(zipNames);
     databaseNames_ = false;
+    memo_.Forget();
   }
   // The name data that lists refer to; the loaded directory's, taken anew
   // at each run, unless given here.
   void SetSharedNames(const dse::SharedNameLists* shared) {
     givenShared_ = shared;
     search_->SetSharedNames(shared);
+    memo_.Forget();
   }
 
  private:
@@ -120,6 +126,10 @@ class DirectorySearchStep {
   DirectorySearchResultList results_{0};
   std::vector<DirectorySearchCandidate*> order_;
   std::vector<DirectoryMatch> zipMatches_;
+  // The answers of this inquiry's several-ZIP searches, and the inputs of
+  // the search being asked.
+  RepeatedSearchMemo memo_;
+  RepeatedSearchInputs memoInputs_;
 };
 
 // The indicators of a match against the key spans: last and first
@@ -127,5 +137,8 @@ class DirectorySearchStep {
 // matched spans that are the wildcard alone.
 void SetMatchIndicators(DirectoryMatch& match, const DirectorySearchCandidate& candidate,
                         const dse::DirectorySearchControl& control, const std::uint8_t* name, bool withSFlag);
+// The indicators of the matches cleared, as a search without indicators
+// leaves them.
+void ClearMatchIndicators(std::span<DirectoryMatch> matches);
 // The index of the candidate with the lowest score, the first of equal ones.
 std::size_t FindWeakestCandidate(std::span<const DirectoryMatch> candidates);

@@ -16,6 +16,24 @@ int DesignatorRank(std::int32_t code) {
 
 }  // namespace
 
+void StreetChoice::Reset() {
+  spareText.clear();
+  text.clear();
+  secondText.clear();
+  thirdText.clear();
+  start = length = leadingZeros = unrecognisedCount = spareNumber = matched = 0;
+  pairedSigns = exactOnly = composite = fromRecord = 0;
+  wordGroup = 0;
+  preferable = 1;
+  designatorMark = 0;
+  designatorCode = textLength = 0;
+  spareFlag = 0;
+  extraText1.clear();
+  extraText2.clear();
+  extraText3.clear();
+  spareByte = inputFlag = removalMark = 0;
+}
+
 StreetChoice::StreetChoice(std::string text, std::string secondText, std::string thirdText, std::int32_t start,
                            std::int32_t length, std::int32_t leadingZeros, std::int32_t unrecognisedCount,
                            std::int32_t spareNumber, std::int32_t wordGroup, std::uint8_t pairedSigns,

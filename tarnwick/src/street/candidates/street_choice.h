@@ -20,8 +20,9 @@ struct StreetChoice {
                std::string extraText3, std::int32_t designatorCode, std::int32_t textLength, std::uint8_t spareFlag,
                std::uint8_t spareByte, std::uint8_t inputFlag);
 
-  // Makes the choice a default choice.
-  void Reset() { *this = StreetChoice(); }
+  // Makes the choice a default choice, member by member: the texts keep
+  // their room.
+  void Reset();
   // Composite choices first, then by designator code (2, 200, any other,
   // none), then the higher start.
   bool SortsBefore(const StreetChoice& other) const;

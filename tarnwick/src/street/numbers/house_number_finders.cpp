@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kDirectionalCodeClass = 1;
-constexpr int kNumberWordClass = 13;
+constexpr int kFinderNumberWordClass = 13;
 constexpr int kWideningRuleOption = 28;
 constexpr int kDroppedWordFlag = 0x04;  // the directory name dropped or changed a word
 constexpr int kSlotOwnWordFlag = 0x04;  // the directional match lies within the word
@@ -101,7 +101,7 @@ int ZIP5::ReadNumberWord(const WordAlternative& w, StreetSearchInput& input) {
   const LexiconEntryList& lexicon = *lexicon_;
   if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon.count) return 0;
   const LexiconEntry& e = lexicon.entries[static_cast<std::size_t>(w.lexiconFirst)];
-  if (e.code == nullptr || e.code->cls != kNumberWordClass || (e.flags & kLexiconFlagFour) != 0) return 0;
+  if (e.code == nullptr || e.code->cls != kFinderNumberWordClass || (e.flags & kLexiconFlagFour) != 0) return 0;
   int value = e.code->value;
   if (value >= 91 && value <= 100) {
     value -= 90;

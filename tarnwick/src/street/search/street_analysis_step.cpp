@@ -122,8 +122,7 @@ bool NameWordsEndStep(const StreetNameCandidate& e, const InputTextTable& t, con
   return has(*w, kAnalysisDesignatorCode) || has(*w, kAnalysisUnitCode) || breaks;
 }
 
-StreetSearchResult SearchResultOfSummary(const StreetMatchSummary& summary) {
-  StreetSearchResult r;
+void TakeSearchResultOfSummary(StreetSearchResult& r, const StreetMatchSummary& summary) {
   r.score = summary.percentScore;
   r.matchedLength = summary.matchedLength;
   r.firstScore = summary.score;
@@ -135,9 +134,9 @@ StreetSearchResult SearchResultOfSummary(const StreetMatchSummary& summary) {
   r.flagBytes = {summary.bytes[0], summary.bytes[1]};
   r.reference1 = summary.bytes[2];
   r.reference2 = summary.bytes[3];
+  r.reference3 = 0;
   r.flagByte = summary.bytes[4];
   r.candidateFlags = static_cast<std::uint32_t>(summary.recordCode);
-  return r;
 }
 
 StreetAnalysisStep::StreetAnalysisStep(ZIP5& engine) : engine_(engine), ws_(engine.StreetWorkspace()) {}
@@ -340,13 +339,16 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
   engine_.StopTiming("search_for_street_name");
   ws_.stepResult = result;
   if (result != 0) return result;
-  a_.Reset();
-  b_.Reset();
   summaryA_.Reset();
   summaryB_.Reset();
   StreetNameCandidate& e = ws_.entries[static_cast<std::size_t>(i)];
   const std::int32_t matches = ws_.nameSearch.ScoreAndOrder(true);
   if (matches <= 0 || matches > kAnalysisMostMatches) {
+    if (!resultsFresh_) {
+      a_.Reset();
+      b_.Reset();
+      resultsFresh_ = true;
+    }
     result = matches <= 0 ? kStreetNotFound : kStreetTooManyMatches;
     e.entryResult = result;
     return ws_.stepResult = result;
@@ -354,8 +356,9 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
   result = engine_.process_street_name_matches(i, accepted_ ? 1 : 0, zipMoved_ ? 1 : 0, acceptedLength_, summaryA_,
                                                summaryB_, input_, best_.record2.grade);
   ws_.stepResult = result;
-  a_ = SearchResultOfSummary(summaryA_);
-  b_ = SearchResultOfSummary(summaryB_);
+  TakeSearchResultOfSummary(a_, summaryA_);
+  TakeSearchResultOfSummary(b_, summaryB_);
+  resultsFresh_ = false;
   // The processed candidates noted in the entry's chosen list are its
   // candidate ZIPs.
   const int processed = std::clamp<int>(std::min<int>(ws_.processedCount, static_cast<int>(e.chosenList.size())), 0,
@@ -424,21 +427,22 @@ std::optional<int> StreetAnalysisStep::RunEntry(int i) {
   if (plainPass_ && SkipsInPlainPass(e, engine_.TextTable())) return std::nullopt;
   const std::int32_t result = SearchAndEvaluate(i);
   if (result >= 0) NoteOtherZip(result);
-  StreetSearchResult current = a_;
+  // Nothing below changes a_ or b_: the entry's result is read in place.
+  const StreetSearchResult* current = &a_;
   if (result == 0) {
     if (a_.score > best_.score) {
       best_ = a_;
       bestEntry_ = i;
       aTaken_ = true;
-      current = b_;
+      current = &b_;
     }
   }
   if (result < 0) {
     if (result == kAnalysisSearchSkip) return std::nullopt;
     return Stop(StreetErrorCode(result), 2);
   }
-  CompareWithBest(i, current);
-  if (ws_.zipCandidateCount > 0) return TakeCandidates(i, current);
+  CompareWithBest(i, *current);
+  if (ws_.zipCandidateCount > 0) return TakeCandidates(i, *current);
   return WithoutCandidates(i);
 }
 

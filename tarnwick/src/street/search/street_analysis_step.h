@@ -41,8 +41,10 @@ inline constexpr std::int32_t kStreetNeedsConfirmation = 127;
 // any other gives 100).
 std::int32_t StreetErrorCode(std::int32_t result);
 
-// The match processing's summary read as a search result.
-StreetSearchResult SearchResultOfSummary(const StreetMatchSummary& summary);
+// The match processing's summary read as a search result: every field of r
+// written as a fresh result would hold it, the records copied into the room
+// r already has.
+void TakeSearchResultOfSummary(StreetSearchResult& r, const StreetMatchSummary& summary);
 
 // In the plain pass an entry is not searched when its word is of three
 // positions or fewer and of a kind other than 0, unless the word before it
@@ -103,6 +105,9 @@ class StreetAnalysisStep {
   StreetMatchWorkspace& ws_;
   StreetSearchResult a_;
   StreetSearchResult b_;
+  // a_ and b_ hold fresh results: no entry's summary was taken into them
+  // since they were made or last reset.
+  bool resultsFresh_ = true;
   StreetSearchResult best_;
   std::int32_t bestEntry_ = -1;
   bool aTaken_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/access/directory_search_step.h"
+#include "database/access/repeated_search_memo.h"
 #include "directory_search_fixture.h"
 #include "lookup/mail_processing_timeout.h"
 #include "testing/tarnwick_name_lists.h"
@@ -211,6 +212,100 @@ TEST(DirectorySearchStepTest, SeveralZipsKeepAtMostTwiceTheCapacity) {
   const std::vector<ZipSearchPair> missing = {{1, 1}, {5, 1}};
   run.list.zips = missing;
   EXPECT_EQ(run.step.Run(run.query, 2, true, false, 0, nullptr), 1);
+}
+
+// Every field of a match, for comparing whole candidate lists.
+std::string MatchText(const DirectoryMatch& m) {
+  std::string text;
+  for (const std::int64_t v :
+       {std::int64_t{m.status}, std::int64_t{m.firstCharacterIndicator}, std::int64_t{m.sFlag},
+        std::int64_t{m.callerWords[0]}, std::int64_t{m.callerWords[1]}, std::int64_t{m.callerWords[6]},
+        std::int64_t{m.groupNumber}, std::int64_t{m.score}, std::int64_t{m.idealScore}, std::int64_t{m.keyIndex},
+        std::int64_t{m.flags}, std::int64_t{m.nameOffset}, std::int64_t{m.nameNumber}, std::int64_t{m.callerValue},
+        std::int64_t{m.listScore}, std::int64_t{m.directoryNumber}, std::int64_t{m.keySpaceFlag},
+        std::int64_t{m.transpositions}, std::int64_t{m.digitSubstitutions}, std::int64_t{m.nameCount},
+        std::int64_t{m.spaceShifted}, std::int64_t{m.nameByte}, std::int64_t{m.callerByte},
+        std::int64_t{m.endByte}, std::int64_t{m.callerByte2}, std::int64_t{m.matchedLength},
+        std::int64_t{m.threshold}, std::int64_t{m.shortened}}) {
+    text += std::to_string(v) + " ";
+  }
+  text += std::to_string(reinterpret_cast<std::uintptr_t>(m.namePointer)) + " " +
+          std::to_string(reinterpret_cast<std::uintptr_t>(m.entryPointer));
+  return text;
+}
+
+// A several-ZIP street search over the lists by ZIP Code, its entries filled
+// beforehand as a caller may have left them.
+struct SeveralZipRun {
+  explicit SeveralZipRun(const std::vector<Bytes>& lists) {
+    Names(lists);
+    query.kind = dse::kKindSeveralZips;
+    query.candidates = &list;
+    query.earlyExit = 1;
+    query.earlyExitFlag = 1;
+    query.zipCount = 3;
+    list.zips = zips;
+    list.second = &marker;
+    list.candidates = entries;
+  }
+  // The lists must outlive the run: the matches point into them.
+  void Names(const std::vector<Bytes>& lists) {
+    step.SetZipNames([&lists](std::int32_t zip) {
+      StreetDataView view;
+      if (zip >= 1 && zip <= static_cast<std::int32_t>(lists.size())) view.names = lists[static_cast<std::size_t>(zip - 1)];
+      return view;
+    });
+  }
+  // The run's code and every entry after it.
+  std::vector<std::string> Ask(const char* text, bool noIndicators, std::int32_t left) {
+    key = dirsearch_test::KeyBytes(text);
+    query.key = key.data();
+    query.keyLength = static_cast<std::int32_t>(key.size());
+    for (DirectoryMatch& m : entries) {
+      m = DirectoryMatch{};
+      m.status = m.callerWords[0] = m.callerWords[3] = m.directoryNumber = m.matchedLength = left;
+    }
+    std::vector<std::string> answer = {std::to_string(step.Run(query, 2, true, noIndicators, 1, nullptr)),
+                                       std::to_string(list.count)};
+    for (const DirectoryMatch& m : entries) answer.push_back(MatchText(m));
+    return answer;
+  }
+  DirectorySearchStep step{false, nullptr, nullptr};
+  std::vector<DirectoryMatch> entries = std::vector<DirectoryMatch>(6);
+  const std::vector<ZipSearchPair> zips = {{1, 1}, {9, 0}, {2, 1}, {3, 1}};
+  DirectorySearchCandidateList list;
+  DirectorySearchQuery query;
+  Bytes key;
+  const int marker = 0;
+};
+
+TEST(DirectorySearchStepTest, ASeveralZipSearchAskedAgainAnswersAsAFreshStep) {
+  // Indicators that are not all 0: a wildcard, a first letter S for T, a
+  // different last letter.
+  const std::vector<Bytes> lists = {StepStreetList({"MAIN", "SMAIN", "MAIX"}), StepStreetList({"MAIN", "MAXX", "SMAIX"}),
+                                    StepStreetList({"MAIX", "MAIN", "XXXX"})};
+  struct Asked {
+    const char* key;
+    bool noIndicators;
+    std::int32_t left;
+  } const asked[] = {{"TMAIN", false, 7}, {"TMAIN", true, 3},  {"TMAIN", true, 5},  {"MAI?", true, 9},
+                     {"TMAIN", false, 4}, {"MAI?", false, 2},  {"MAI?", true, 8},   {"MAIN", false, 6}};
+  SeveralZipRun kept(lists);
+  const std::uint64_t before = RepeatedSearchesHandedBack();
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(std::string(a.key) + (a.noIndicators ? " without indicators" : " with indicators"));
+    SeveralZipRun fresh(lists);
+    const std::vector<std::string> want = fresh.Ask(a.key, a.noIndicators, a.left);
+    EXPECT_EQ(kept.Ask(a.key, a.noIndicators, a.left), want);
+    EXPECT_NE(want[1], "0");
+  }
+  EXPECT_EQ(RepeatedSearchesHandedBack() - before, 5u);
+  // Other names lists: the kept answers are forgotten.
+  const std::vector<Bytes> others = {lists[2], lists[0], lists[1]};
+  kept.Names(others);
+  SeveralZipRun fresh(others);
+  EXPECT_EQ(kept.Ask("TMAIN", false, 1), fresh.Ask("TMAIN", false, 1));
+  EXPECT_EQ(kept.Ask("TMAIN", true, 1), fresh.Ask("TMAIN", true, 1));
 }
 
 int polls = 0;

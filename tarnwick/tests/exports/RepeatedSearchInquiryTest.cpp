@@ -1,0 +1,112 @@
+// Whole inquiries (z4adrinq) with the several-ZIP street-name searches that
+// an inquiry repeats handed back from its kept answers, against the same
+// inquiries with every search asked afresh: every inquiry of the seeded
+// sample with DPV off and on, and every stage case, must give the same
+// answer block byte for byte, and the kept answers must have been used.
+#include <gtest/gtest.h>
+
+#include "tarnwick/tarnwick.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "addon_fixture.h"
+#include "database/access/repeated_search_memo.h"
+#include "directory_fixture.h"
+#include "opened_inquiry_library.h"
+#include "sample_inquiry_block.h"
+#include "testing/stage_cases.h"
+#include "testing/stage_tarnwick.h"
+#include "testing/stage_z4.h"
+
+namespace tarnwicktest {
+namespace {
+
+using Blocks = std::vector<std::string>;
+
+// Switches the kept answers on or off for the length of a scope; on again
+// afterwards, as the engine runs.
+class KeptSearchesSwitch {
+ public:
+  explicit KeptSearchesSwitch(bool keep) { KeepRepeatedSearches(keep); }
+  ~KeptSearchesSwitch() { KeepRepeatedSearches(true); }
+  KeptSearchesSwitch(const KeptSearchesSwitch&) = delete;
+  KeptSearchesSwitch& operator=(const KeptSearchesSwitch&) = delete;
+};
+
+std::string BlockBytes(const ZIP4_PARM& parm) {
+  return std::string(reinterpret_cast<const char*>(&parm), sizeof parm);
+}
+
+// The answer blocks of the inquiries, asked in turn.
+Blocks Answers(const std::vector<ZIP4_PARM>& inquiries, bool keep) {
+  const KeptSearchesSwitch kept(keep);
+  Blocks answers;
+  for (ZIP4_PARM parm : inquiries) {
+    z4adrinq(&parm);
+    answers.push_back(BlockBytes(parm));
+  }
+  return answers;
+}
+
+// The inquiries asked afresh, then with the kept answers: the number of
+// searches handed back.
+std::uint64_t ExpectSameAnswers(const std::vector<ZIP4_PARM>& inquiries, const std::string& set) {
+  const Blocks fresh = Answers(inquiries, false);
+  const std::uint64_t before = RepeatedSearchesHandedBack();
+  const Blocks kept = Answers(inquiries, true);
+  const std::uint64_t handedBack = RepeatedSearchesHandedBack() - before;
+  EXPECT_EQ(fresh.size(), kept.size());
+  for (std::size_t n = 0; n < fresh.size() && n < kept.size(); ++n) {
+    EXPECT_TRUE(fresh[n] == kept[n]) << set << " inquiry " << n + 1 << " line 1 \"" << inquiries[n].iadl1 << "\"";
+  }
+  return handedBack;
+}
+
+TEST(RepeatedSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedAfresh) {
+  for (const bool dpv : {false, true}) {
+    OpenedInquiryLibrary::Settings settings;
+    settings.inquiriesPerKind = 40;
+    settings.dpv = dpv;
+    const OpenedInquiryLibrary library(settings);
+    ASSERT_EQ(library.OpenCode(), 0);
+    std::vector<ZIP4_PARM> inquiries;
+    for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
+      ZIP4_PARM parm;
+      std::memset(&parm, 0, sizeof parm);
+      FillSampleInquiry(parm, q, dpv);
+      if (!dpv) std::memset(parm.rsvd4, 0, sizeof parm.rsvd4);
+      inquiries.push_back(parm);
+    }
+    ASSERT_GT(inquiries.size(), 80u);
+    EXPECT_GT(ExpectSameAnswers(inquiries, dpv ? "DPV on" : "DPV off"), 0u) << dpv;
+  }
+}
+
+TEST(RepeatedSearchInquiryTest, EveryStageCaseAnswersAsWithEverySearchAskedAfresh) {
+  DirectoryScope scope;
+  AddOnStateGuard addOns;
+  const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
+  const std::string directory = testkit::WriteStageTarnwickFolder(model, scope.Work(), "stage");
+  Z4OPEN_PARM open = testkit::StageTarnwickOpenBlock(directory);
+  ASSERT_EQ(z4opencfg(&open), 0);
+  std::vector<ZIP4_PARM> inquiries;
+  for (const testkit::StageCase& c : testkit::BuildSampleStageCases(model, 60)) {
+    ZIP4_PARM parm;
+    std::memset(&parm, 0, sizeof parm);
+    testkit::stagedetail::SetBlockText(parm.iadl1, sizeof parm.iadl1, c.line1);
+    testkit::stagedetail::SetBlockText(parm.iadl2, sizeof parm.iadl2, c.line2);
+    testkit::stagedetail::SetBlockText(parm.iprurb, sizeof parm.iprurb, c.urbanization);
+    testkit::stagedetail::SetLastLine(parm, c.lastLine);
+    inquiries.push_back(parm);
+  }
+  EXPECT_GT(inquiries.size(), 1000u);
+  EXPECT_GT(ExpectSameAnswers(inquiries, "stage"), 0u);
+  z4close();
+}
+
+}  // namespace
+}  // namespace tarnwicktest
