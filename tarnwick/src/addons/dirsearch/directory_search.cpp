@@ -65,9 +65,11 @@ DirectorySearch::DirectorySearch(dse::TimeoutCallback timeout, std::uint8_t leni
       break;
     case dse::kComparatorOptimized:
       comparator_ = std::make_unique<dse::DirectorySearchComparitorOptimized>(state_);
+      boundedComparator_ = true;
       break;
     case dse::kComparatorWordList:
       comparator_ = std::make_unique<dse::DirectorySearchComparitorList>(state_);
+      boundedComparator_ = true;
       break;
     default:
       break;
@@ -112,23 +114,26 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   directory_ = {control.directory, control.directory + control.directoryLength};
   region_ = directory_;
   cursor_ = directory_.begin;
+  bound_.Clear();
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
   } else {
     comparator_->Prepare(count);
+    if (boundedComparator_) bound_.Prepare(state_.firstSpan, count);
   }
   return true;
 }
 
-// Compares the name whose codes begin at the cursor; false when the name
-// does not lie whole in its list (the scan ends).
+// Compares the name whose codes begin at the cursor, unless its length or
+// its codes keep it from scoring; false when the name does not lie whole in
+// its list (the scan ends).
 bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   const std::uint8_t* codes = cursor_;
   if (region_.end - codes < length) return false;
   DirectorySearchMatchState& s = state_;
   s.entryLength = length;
-  bool compare = length - keySpanCount_ <= 2;
+  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length);
   std::int32_t hint = dse::kNoSkipHint;
   if (compare && data_->earlyExit != nullptr) {
     s.text = codes;

@@ -14,6 +14,7 @@
 #include "addons/dirsearch/comparators.h"
 #include "addons/dirsearch/match_state.h"
 #include "addons/dirsearch/name_lists.h"
+#include "addons/dirsearch/name_score_bound.h"
 #include "addons/dirsearch/search_key.h"
 #include "addons/dirsearch/search_results.h"
 #include "addons/dirsearch/street_list_index.h"
@@ -125,6 +126,8 @@ class DirectorySearch {
   dse::TimeoutCallback timeout_ = nullptr;
   std::uint8_t lenient_ = 0;
   std::unique_ptr<dse::DirectorySearchComparitorBase> comparator_;
+  bool boundedComparator_ = false;  // the comparator the name score bound holds for
+  dse::NameScoreBound bound_;
   DirectorySearchMatchState state_{};
   std::uint8_t stopAtZero_ = 0;
   const dse::SharedNameLists* shared_ = nullptr;
