@@ -74,6 +74,8 @@ class SplitComparitor : public DirectorySearchComparitorBase {
   int EndOfKey();
   int Substitute(std::uint8_t e, std::int32_t value, std::int32_t penalty);
   static Step StepFor(std::uint32_t m, std::uint32_t n);
+
+  std::size_t stepsSet_ = 0;  // the slots the last key set; the rest stay empty
 };
 
 extern template class SplitComparitor<false>;

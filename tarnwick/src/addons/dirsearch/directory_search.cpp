@@ -65,9 +65,11 @@ DirectorySearch::DirectorySearch(dse::TimeoutCallback timeout, std::uint8_t leni
       break;
     case dse::kComparatorOptimized:
       comparator_ = std::make_unique<dse::DirectorySearchComparitorOptimized>(state_);
+      boundedComparator_ = true;
       break;
     case dse::kComparatorWordList:
       comparator_ = std::make_unique<dse::DirectorySearchComparitorList>(state_);
+      boundedComparator_ = true;
       break;
     default:
       break;
@@ -112,23 +114,26 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   directory_ = {control.directory, control.directory + control.directoryLength};
   region_ = directory_;
   cursor_ = directory_.begin;
+  bound_.Clear();
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
   } else {
     comparator_->Prepare(count);
+    if (boundedComparator_) bound_.Prepare(state_.firstSpan, count);
   }
   return true;
 }
 
-// Compares the name whose codes begin at the cursor; false when the name
-// does not lie whole in its list (the scan ends).
+// Compares the name whose codes begin at the cursor, unless its length or
+// its codes keep it from scoring; false when the name does not lie whole in
+// its list (the scan ends).
 bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   const std::uint8_t* codes = cursor_;
   if (region_.end - codes < length) return false;
   DirectorySearchMatchState& s = state_;
   s.entryLength = length;
-  bool compare = length - keySpanCount_ <= 2;
+  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length);
   std::int32_t hint = dse::kNoSkipHint;
   if (compare && data_->earlyExit != nullptr) {
     s.text = codes;
@@ -322,6 +327,44 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
   }
 }
 
+// Whether a name of the group is compared and may score: its length and
+// the codes it holds let the bound pass it.
+bool DirectorySearch::GroupMayScore(const dse::GroupListIndex& index, const dse::IndexedGroup& group) const {
+  if (group.wide) return true;
+  if (!bound_.HoldsAny(group.codes)) return false;
+  const std::span<const dse::IndexedGroupName> names = index.Names();
+  for (std::uint32_t i = group.firstName; i < group.endName; ++i) {
+    const dse::IndexedGroupName& name = names[i];
+    if (name.length - keySpanCount_ <= 2 && bound_.MayScore(name.codes, name.length)) return true;
+  }
+  return false;
+}
+
+// The scan of every group of a list with no shared-group reference,
+// comparing only the groups that may score: the others would offer
+// nothing. Each group is polled and numbered as the scan does.
+void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  d.groupCounter = 0;
+  for (const dse::IndexedGroup& group : index.Groups()) {
+    PollTimeout();
+    d.pending.scores[kScoreByte] = 0;
+    d.pending.groupNumber = d.groupCounter;
+    if (group.stops) return;
+    if (GroupMayScore(index, group)) {
+      region_ = directory_;
+      cursor_ = directory_.begin + group.at;
+      if (ScanGroup() == ScanEnd::kStop) return;
+      Offer();
+    }
+    const std::uint8_t after = group.after;
+    if ((after & dse::kGapEndsList) != 0 || ((after & dse::kGapHoldsZero) != 0 && stopAtZero_ != 0) ||
+        ((after & dse::kGapHoldsSection) != 0 && d.kind == dse::kKindStopAtSection))
+      return;
+    ++d.groupCounter;
+  }
+}
+
 // The names of the street-list entry at the position, which moves past it;
 // false when the entry does not lie whole in the list.
 bool DirectorySearch::StreetEntryNames(const std::uint8_t*& at, std::span<const std::uint8_t>& names) const {
@@ -501,7 +544,7 @@ std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& contr
                                               DirectorySearchResultList& results, std::int32_t maximum,
                                               const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
                                               bool wordSearch, bool stopAtZero, bool wordRules,
-                                              const dse::StreetListIndex* index) {
+                                              const dse::StreetListIndex* index, const dse::GroupListIndex* groups) {
   const bool exactWords = streetList && wordSearch;
   if (comparator_ == nullptr && !exactWords) return 1;
   const std::span<const std::uint8_t> list = control.Directory();
@@ -514,7 +557,11 @@ std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& contr
   if (comparator_ != nullptr) comparator_->wordRules = wordRules ? 1 : 0;
   if (!streetList) {
     ++cursor_;
-    ScanGroups(0, 0, false, {});
+    if (groups != nullptr && bound_.Bounded() && groups->Covers(list)) {
+      ScanIndexedGroups(*groups);
+    } else {
+      ScanGroups(0, 0, false, {});
+    }
   } else if (list.size() > dse::kStreetListHeadBytes) {
     if (exactWords) {
       ExactWordSearch();

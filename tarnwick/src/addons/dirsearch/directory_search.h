@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "addons/dirsearch/comparators.h"
+#include "addons/dirsearch/group_list_index.h"
 #include "addons/dirsearch/match_state.h"
 #include "addons/dirsearch/name_lists.h"
+#include "addons/dirsearch/name_score_bound.h"
 #include "addons/dirsearch/search_key.h"
 #include "addons/dirsearch/search_results.h"
 #include "addons/dirsearch/street_list_index.h"
@@ -75,11 +77,14 @@ class DirectorySearch {
                       std::span<const std::uint8_t> resume);
   // A street-list search with an early exit visits only the names the
   // index (when given and it covers the list) names as candidates, with the
-  // same result as a scan of every name.
+  // same result as a scan of every name; a group-list search visits only
+  // the groups the group index (when given and it covers the list) shows
+  // may score, with the same result as a scan of every group.
   std::int32_t SearchDirectory(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
                                std::int32_t maximum, const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
                                bool wordSearch, bool stopAtZero, bool wordRules,
-                               const dse::StreetListIndex* index = nullptr);
+                               const dse::StreetListIndex* index = nullptr,
+                               const dse::GroupListIndex* groups = nullptr);
   std::int32_t SearchSelectedGroups(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
                                     std::int32_t maximum, const std::uint8_t* mask, std::int32_t maskLength);
   std::int32_t FindPrefixName(dse::DirectorySearchControl& control, DirectorySearchResultList& results);
@@ -110,6 +115,8 @@ class DirectorySearch {
   bool FindNextGroup();
   void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
   bool EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number);
+  void ScanIndexedGroups(const dse::GroupListIndex& index);
+  bool GroupMayScore(const dse::GroupListIndex& index, const dse::IndexedGroup& group) const;
   bool ScanStreetEntry();
   void ScanStreetList();
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
@@ -125,6 +132,8 @@ class DirectorySearch {
   dse::TimeoutCallback timeout_ = nullptr;
   std::uint8_t lenient_ = 0;
   std::unique_ptr<dse::DirectorySearchComparitorBase> comparator_;
+  bool boundedComparator_ = false;  // the comparator the name score bound holds for
+  dse::NameScoreBound bound_;
   DirectorySearchMatchState state_{};
   std::uint8_t stopAtZero_ = 0;
   const dse::SharedNameLists* shared_ = nullptr;

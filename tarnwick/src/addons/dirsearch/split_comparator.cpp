@@ -2,6 +2,7 @@
 // chosen once per key by the number of alternatives of the position and of
 // the one after it (one to four each; any other size takes the generic
 // step), reached by one indexed call per position.
+#include <algorithm>
 #include <cstddef>
 
 #include "addons/dirsearch/comparators.h"
@@ -70,7 +71,8 @@ bool SubstitutionLimitReached(const DirectorySearchMatchState& s) {
 
 template <bool WordList>
 void SplitComparitor<WordList>::Prepare(std::int32_t spanCount) {
-  steps.fill(nullptr);
+  std::fill(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(stepsSet_), nullptr);
+  stepsSet_ = 0;
   state_.span = state_.firstSpan;
   if (spanCount <= 0) {
     state_.lastSpan = state_.firstSpan;
@@ -84,6 +86,7 @@ void SplitComparitor<WordList>::Prepare(std::int32_t spanCount) {
     steps[i] = StepFor(m, n);
   }
   if (count < kStepSlots) steps[count] = &SplitComparitor::GenericStep;
+  stepsSet_ = std::min(count + 1, kStepSlots);
 }
 
 template <bool WordList>

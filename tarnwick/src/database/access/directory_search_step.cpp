@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "database/access/directory_search_snapshots.h"
+#include "database/access/group_list_indexes.h"
 #include "database/access/street_list_indexes.h"
 #include "lookup/lookup_options.h"
 #include "lookup/mail_processing_timeout.h"
@@ -254,9 +255,12 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
   const bool indexed =
       zip != 0 && databaseNames_ && optionalLimits && prepared.earlyExit != nullptr && givenShared_ == nullptr;
   const dse::StreetListIndex* index = indexed ? StreetListIndexOf(zip, names, loadedShared_) : nullptr;
+  // A word list or the dictionary of the loaded directory is searched
+  // through its kept group index.
+  const dse::GroupListIndex* groups = optionalLimits ? nullptr : GroupListIndexOf(names);
   search_->SearchDirectory(control, local, capacity, prepared.earlyExit.get(), optionalLimits,
                            query.comparatorOption != 0, comparatorSetting != 0,
-                           prepared.earlyExit != nullptr && prepared.wordRules, index);
+                           prepared.earlyExit != nullptr && prepared.wordRules, index, groups);
   Poll();
   std::vector<DirectorySearchCandidate*>& order = order_;
   DirectorySearch::SortCandidates(order, local);

@@ -1,5 +1,6 @@
 #include "database/open/directory_data.h"
 
+#include "database/access/group_list_indexes.h"
 #include "database/access/street_list_indexes.h"
 
 DirectoryData directoryData;
@@ -11,4 +12,5 @@ void ReleaseDirectoryData() {
   }
   directoryData = DirectoryData{};
   ReleaseStreetListIndexes();
+  ReleaseGroupListIndexes();
 }

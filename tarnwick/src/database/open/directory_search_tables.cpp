@@ -7,6 +7,7 @@
 #include <span>
 
 #include "addons/dirsearch/name_lists.h"
+#include "database/access/group_list_indexes.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_search_step.h"
 #include "database/open/database_tables.h"
@@ -26,6 +27,8 @@ std::span<const std::uint8_t> RestOf(const FileImage& image, const std::uint8_t*
 }  // namespace
 
 void BuildDirectorySearchTables() {
+  // The name image placed anew: the indexes of the lists before it are stale.
+  ReleaseGroupListIndexes();
   OutBinIndex.clear();
   NameCodeList.clear();
   const DirectorySections& s = directoryData.sections;

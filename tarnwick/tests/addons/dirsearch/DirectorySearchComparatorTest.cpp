@@ -186,4 +186,31 @@ TEST(DirectorySearchComparatorTest, PrepareChoosesAStepForEveryPositionAndTheEnd
   EXPECT_STREQ(comparator.typeTag, "DSCmpSplit");
 }
 
+TEST(DirectorySearchComparatorTest, AShorterKeyLeavesNoStepOfTheLongerOneBefore) {
+  DirectorySearchMatchState state{};
+  DirectorySearchComparitorList comparator(state);
+  dse::DirectorySearchControl longer;
+  const std::int32_t n = dirsearch_test::SetKey(longer, "MAINSTREET");
+  state.firstSpan = &longer.spans[0];
+  comparator.Prepare(n);
+  dse::DirectorySearchControl shorter;
+  const std::int32_t m = dirsearch_test::SetKey(shorter, "ELM");
+  state.firstSpan = &shorter.spans[0];
+  comparator.Prepare(m);
+  for (std::size_t i = 0; i < dse::kStepSlots; ++i)
+    EXPECT_EQ(comparator.steps[i] != nullptr, i <= static_cast<std::size_t>(m)) << i;
+  // Compared after the shorter key, a longer name scores as against a
+  // comparator that never saw the longer key.
+  Comparison<DirectorySearchComparitorList> fresh("ELM", "ELMST", 777, 0);
+  state.entryLength = 5;
+  const std::vector<std::uint8_t> name = testkit::TarnwickCodes("ELMST");
+  state.text = name.data();
+  state.textLast = name.data() + name.size() - 1;
+  state.span = state.firstSpan;
+  state.edits = state.score = state.idealScore = state.keyIndex = state.substitutions = 0;
+  state.entrySkips = state.keySkips = 0;
+  EXPECT_EQ(comparator.Compare(777), fresh.result);
+  EXPECT_EQ(state.score, fresh.state.score);
+}
+
 }  // namespace

@@ -1,0 +1,214 @@
+// The group-list search through a list's group index against the scan of
+// every group, which stays the reference: written lists with marks,
+// damage, shared references and codes beyond the masks, and the
+// dictionary and word tables of an opened sample, asked with keys made
+// from the words of the sample's inquiries, garbled and random words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "addon_fixture.h"
+#include "addons/dirsearch/directory_search.h"
+#include "addons/dirsearch/group_list_index.h"
+#include "addons/dirsearch/name_lists.h"
+#include "database/access/directory_accessors.h"
+#include "database/access/group_list_indexes.h"
+#include "database/open/directory_data.h"
+#include "directory_fixture.h"
+#include "directory_search_fixture.h"
+#include "opened_sample_directory.h"
+#include "testing/sample_tarnwick.h"
+#include "testing/tarnwick_directory.h"
+#include "testing/tarnwick_name_lists.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testkit::TarnwickDirectoryGroup;
+
+// What a group search kept, candidate by candidate, and its answer.
+std::string GroupSearchKept(std::int32_t answer, const DirectorySearchResultList& results) {
+  std::string text = std::to_string(answer) + " " + std::to_string(results.count) + ":";
+  for (std::int32_t i = 0; i < results.count; ++i) {
+    const DirectorySearchCandidate& c = results.candidates[static_cast<std::size_t>(i)];
+    text += " [" + std::to_string(c.groupNumber) + "/" + std::to_string(c.nameNumber) + " exact " +
+            std::to_string(c.exact) + " offset " + std::to_string(c.nameOffset) + " count " +
+            std::to_string(c.nameCount) + " scores";
+    for (const std::uint8_t b : c.scores) text += " " + std::to_string(b);
+    text += "]";
+  }
+  return text;
+}
+
+struct GroupAsk {
+  std::int32_t comparator;
+  std::int32_t maximum;
+  std::int32_t kind;
+  bool stopAtZero;
+  bool earlyExit;
+};
+
+std::string AskGroups(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list, const GroupAsk& ask,
+                      const dse::GroupListIndex* index) {
+  DirectorySearch search(nullptr, 1, ask.comparator);
+  dse::DirectorySearchControl control;
+  const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
+  if (spans <= 0) return "no key";
+  control.SetFirstSpan(0);
+  control.SetEndSpan(spans);
+  control.SetDirectory(list);
+  control.SetKind(ask.kind);
+  const dse::DirectorySearchEarlyExit exit(control);
+  DirectorySearchResultList results(16);
+  const std::int32_t answer = search.SearchDirectory(control, results, ask.maximum, ask.earlyExit ? &exit : nullptr,
+                                                     false, false, ask.stopAtZero, ask.earlyExit, nullptr, index);
+  std::vector<DirectorySearchCandidate*> order;
+  DirectorySearch::SortCandidates(order, results);
+  return GroupSearchKept(answer, results);
+}
+
+// Asks every key in every way through the index and by the scan of every
+// group; the number of searches asked.
+int ExpectGroupsIndexedAsScanned(std::span<const std::uint8_t> list, const std::vector<Bytes>& keys,
+                                 const std::string& where) {
+  const dse::GroupListIndex index(list);
+  EXPECT_TRUE(index.Covers(list)) << where;
+  static const GroupAsk kAsks[] = {
+      {dse::kComparatorWordList, 16, 114, false, true}, {dse::kComparatorWordList, 2, 102, true, false},
+      {dse::kComparatorOptimized, 16, 102, false, false}, {dse::kComparatorOptimized, 3, 114, true, true}};
+  int asked = 0;
+  for (const Bytes& key : keys) {
+    for (const GroupAsk& ask : kAsks) {
+      EXPECT_EQ(AskGroups(key, list, ask, &index), AskGroups(key, list, ask, nullptr))
+          << where << " key of " << key.size() << " codes, comparator " << ask.comparator << ", kind " << ask.kind;
+      ++asked;
+    }
+  }
+  return asked;
+}
+
+// A name whose stored codes read as the text (last character first).
+std::string StoredGroupText(std::string text) {
+  std::reverse(text.begin(), text.end());
+  return text;
+}
+
+TarnwickDirectoryGroup IndexGroup(std::initializer_list<const char*> names) {
+  std::vector<std::string> stored;
+  for (const char* name : names) stored.push_back(StoredGroupText(name));
+  return TarnwickDirectoryGroup::Names(stored);
+}
+
+std::vector<Bytes> IndexKeys(std::initializer_list<const char*> texts) {
+  std::vector<Bytes> keys;
+  for (const char* text : texts) keys.push_back(dirsearch_test::KeyBytes(text));
+  return keys;
+}
+
+TEST(GroupListIndexTest, AnIndexedGroupSearchKeepsWhatTheScanOfEveryGroupKeeps) {
+  const Bytes list = testkit::TarnwickGroupDirectory(
+      {IndexGroup({"MAIN", "MAINST"}), IndexGroup({"OAK"}), TarnwickDirectoryGroup::SectionMark(),
+       IndexGroup({"ELM", "QXZ"}), TarnwickDirectoryGroup::Empty(), IndexGroup({"MAPLE", "M N"}),
+       IndexGroup({"MAIN"}), IndexGroup({"ZZZZZZ"}), IndexGroup({"PINE"})});
+  const std::vector<Bytes> keys =
+      IndexKeys({"MAIN", "MIAN", "ELM", "OAK", "M?IN", "M[AE]PLE", "PINE", "ZZ", "MAIN ST", "QQQQ"});
+  EXPECT_EQ(ExpectGroupsIndexedAsScanned(list, keys, "written list"), 40);
+}
+
+TEST(GroupListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
+  const Bytes whole = testkit::TarnwickGroupDirectory(
+      {IndexGroup({"MAIN"}), IndexGroup({"ELM", "OAK"}), IndexGroup({"MAIN", "PINE"}), IndexGroup({"MAINS"})});
+  const std::vector<Bytes> keys = IndexKeys({"MAIN", "ELM", "PINE", "OAK"});
+  int asked = 0;
+  for (std::size_t cut = 1; cut <= whole.size(); ++cut) {
+    const Bytes list(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    asked += ExpectGroupsIndexedAsScanned(list, keys, "cut at " + std::to_string(cut));
+  }
+  for (std::size_t at = 1; at < whole.size(); ++at) {
+    for (const std::uint8_t b : {std::uint8_t{33}, std::uint8_t{70}, dse::kEndMark, std::uint8_t{0}}) {
+      Bytes list = whole;
+      list[at] = b;
+      const dse::GroupListIndex index(list);
+      if (!index.Covers(list)) continue;  // a shared-group reference: scanned
+      asked += ExpectGroupsIndexedAsScanned(list, keys, "byte " + std::to_string(b) + " at " + std::to_string(at));
+    }
+  }
+  EXPECT_GT(asked, 500);
+}
+
+TEST(GroupListIndexTest, AListWithASharedReferenceIsNotCovered) {
+  Bytes list = testkit::TarnwickGroupDirectory({IndexGroup({"MAIN"}), IndexGroup({"ELM"})});
+  const dse::GroupListIndex plain(list);
+  EXPECT_TRUE(plain.Covers(list));
+  const Bytes longer(list.begin(), list.end() - 1);
+  EXPECT_FALSE(plain.Covers(longer));
+  Bytes shared = {list[0], dse::kSharedGroupMark, 1, 0, 0};
+  shared.insert(shared.end(), list.begin() + 1, list.end());
+  const dse::GroupListIndex ofShared(shared);
+  EXPECT_FALSE(ofShared.Covers(shared));
+}
+
+// The codes of the text's letters, digits and blanks, as capitals.
+Bytes IndexCapitalCodes(const std::string& text) {
+  Bytes codes;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || c == ' ') codes.push_back(testkit::TarnwickCode(static_cast<char>(std::toupper(u))));
+  }
+  return codes;
+}
+
+std::span<const std::uint8_t> SampleGroupList(std::int32_t n) {
+  const std::uint8_t* at = GetIndexedTextEntry(n);
+  const std::span<const std::uint8_t> whole = directoryData.outChr.View();
+  if (at == nullptr || whole.empty() || at < whole.data() || at >= whole.data() + whole.size()) return {};
+  return whole.subspan(static_cast<std::size_t>(at - whole.data()));
+}
+
+TEST(GroupListIndexSampleTest, EveryWordListOfTheSampleSearchesEveryKeyAsTheScan) {
+  tarnwicktest::DirectoryScope scope;
+  tarnwicktest::AddOnStateGuard addOns;
+  const testkit::TarnwickSample sample =
+      testkit::WriteTarnwickSample(scope.Work(), "data", testkit::SampleDescriptionFor(40, 3000, 150));
+  std::vector<Bytes> keys;
+  std::mt19937 random(40);
+  for (const testkit::SampleInquiry& q : sample.inquiries) {
+    for (const std::string& line : {q.line1, q.line2}) {
+      for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        Bytes word = IndexCapitalCodes(line.substr(at, end - at));
+        at = end + 1;
+        if (word.empty()) continue;
+        keys.push_back(word);
+        std::uniform_int_distribution<std::size_t> place(0, word.size() - 1);
+        word[place(random)] = testkit::TarnwickCode('Q');
+        keys.push_back(word);
+      }
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  const tarnwicktest::OpenedSampleDirectory directory(sample, false, false);
+  ASSERT_TRUE(directory.IsOpen());
+  int lists = 0, asked = 0;
+  for (std::int32_t n = 0; n <= 20; ++n) {
+    const std::span<const std::uint8_t> list = SampleGroupList(n);
+    if (list.size() < 2) continue;
+    // The kept index of the open directory is the one a search is given.
+    const dse::GroupListIndex* kept = GroupListIndexOf(list);
+    ASSERT_NE(kept, nullptr) << n;
+    EXPECT_EQ(GroupListIndexOf(list), kept) << n;
+    asked += ExpectGroupsIndexedAsScanned(list, keys, "text " + std::to_string(n));
+    ++lists;
+  }
+  EXPECT_GE(lists, 5);
+  EXPECT_GT(asked, 1000);
+}
+
+}  // namespace
