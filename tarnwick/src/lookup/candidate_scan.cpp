@@ -7,10 +7,10 @@
 #include "lookup/input_code.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
+#include "platform/text.h"
 
 namespace {
 
-constexpr int kBracketRepairOption = 38;
 constexpr int kBracketSubstitutionOption = 70;
 // A ')' looks this far back for its '(', both counted.
 constexpr int kLongestGroup = 20;
@@ -57,7 +57,6 @@ std::uint8_t SwapFlags(std::uint8_t byte) {
 
 bool IsScanDigit(char c) { return c >= '0' && c <= '9'; }
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int AdjustedKind(int raw, int length, int previousKind, int previousPositions) {
   if (raw == kWordPunctuation) return kWordUnrecognised;
@@ -147,7 +146,7 @@ int CandidateList::ScanLine(InputLines& lines) {
         continue;
       }
       cls = character_.Classify(&text[at], 1);
-      character_.upperCase.push_back(static_cast<std::uint8_t>(UpperCase(text[at])));
+      character_.upperCase.push_back(static_cast<std::uint8_t>(platform::ToUpperAscii(text[at])));
     } else if (ch == ')') {
       Group().parenthesisSeen = 1;
       int opening = at - 1;

@@ -7,10 +7,10 @@
 
 #include "lookup/input_line_filter.h"
 #include "lookup/lookup_options.h"
+#include "platform/text.h"
 
 namespace {
 
-constexpr int kBracketRepairOption = 38;
 // The line a repair of the admission filter applies to.
 constexpr int kRepairedLine = 1;
 
@@ -31,7 +31,6 @@ bool IsSplitParkway(const char* text, int i, int n) {
          std::memcmp(text + i + 2, "WAY", 3) == 0;
 }
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -110,7 +109,7 @@ std::string InputLines::LineText(int index) const {
 }
 
 void InputLines::Normalize() {
-  std::transform(text.begin(), text.end() - 1, text.begin(), UpperCase);
+  std::transform(text.begin(), text.end() - 1, text.begin(), [](char c) { return platform::ToUpperAscii(c); });
   int from = 0;
   int to = 0;
   char previous = '\0';
