@@ -123,6 +123,7 @@ void ZIP5::ResetWorkObjects() {
   StreetWorkspace().ResetForLookup();
   CandidateMatcher().ClearCandidates();
   BinaryWorkspace().Reset();
+  WordSpanTable().Reset();
   CandidateMatcher().ClearSpanCopy();
   // The firm search area holds positions of this lookup's input only.
   firmSearchArea.prepared = 0;

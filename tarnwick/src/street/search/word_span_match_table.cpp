@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "addons/dirsearch/search_results.h"
+#include "database/access/directory_search_step.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
@@ -14,6 +16,12 @@ constexpr int kSpanMostLeadingSkips = 3;
 constexpr int kSpanSpanPenaltyOption = 29;
 constexpr std::int32_t kSpanPenaltyScore = -5;
 constexpr std::int32_t kSpanTooManyHits = 1023;
+// A piece's search: the street-name list's index query, over the positions
+// from the piece's start (not to the end of its line).
+constexpr std::int32_t kSpanPieceQueryKind = 2;
+constexpr std::int32_t kSpanPieceQueryMode = 101;
+constexpr std::int32_t kSpanPieceSearchArgument = 1;
+constexpr std::int32_t kSpanPieceWithinGroup = 0;
 
 bool SpanIsSkippedLeadingValue(int v) { return v == 22 || v == 51 || v == 59; }
 
@@ -229,6 +237,55 @@ std::int32_t WordSpanMatchTable::ScoreEntries(const InputTextTable& table) {
   std::int32_t best = 0;
   for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
     best = std::max(best, ScoreEntry(matches[static_cast<std::size_t>(e)], table, usable));
+  }
+  return best;
+}
+
+// The piece's hits are the matches of its search in score order: each one
+// names its record by number and keeps its name's offset and its score.
+void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const InputTextTable& table, DirectorySearchStep& step,
+                                   std::span<const std::uint8_t> names) {
+  piece.hitCount = 0;
+  piece.totalHits = 0;
+  hitList.ResetOrder();
+  std::int32_t found = 0;
+  if (hitList.SearchDirectoryForSpan(&found, kSpanPieceQueryKind, kSpanPieceQueryMode, piece.start,
+                                     kSpanPieceSearchArgument, kSpanPieceWithinGroup, step, table, nullptr, 0, names,
+                                     nullptr) != 0) {
+    return;
+  }
+  piece.totalHits = found;
+  const int held = std::clamp(found, 0, std::min(kWordSpanHits, static_cast<int>(hitList.matches.size())));
+  for (int h = 0; h < held; ++h) {
+    const auto at = static_cast<std::size_t>(h);
+    const std::size_t index = at < hitList.order.size() ? static_cast<std::size_t>(hitList.order[at]) : at;
+    if (index >= hitList.matches.size()) continue;
+    const DirectoryMatch& match = hitList.matches[index];
+    WordSpanHit& hit = piece.hits[static_cast<std::size_t>(piece.hitCount++)];
+    hit.matchedLength = match.keyIndex;
+    hit.recordKey = match.nameNumber;
+    hit.value = match.nameOffset;
+    hit.extra = match.score;
+  }
+}
+
+const WordSpanMatch* WordSpanMatchTable::Evaluate(const InputTextTable& table, const LexiconEntryList& lexicon,
+                                                  std::int32_t p, DirectorySearchStep& step,
+                                                  std::span<const std::uint8_t> names) {
+  if (p < 0 || p >= table.positionCount || names.empty()) return nullptr;
+  if (active == 0 || wordGroup != table.WordAt(p) || startPosition != p) {
+    if (!Init(table, p)) return nullptr;
+    BuildPieces(table, lexicon);
+    active = 1;
+  }
+  const int count = std::clamp(pieceCount, 0, kWordSpanPieces);
+  for (int k = 0; k < count; ++k) FillPiece(pieces[static_cast<std::size_t>(k)], table, step, names);
+  if (MergeHits() == 0) return nullptr;
+  ScoreEntries(table);
+  const WordSpanMatch* best = nullptr;
+  for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
+    const WordSpanMatch& entry = matches[static_cast<std::size_t>(e)];
+    if (best == nullptr || entry.score > best->score) best = &entry;
   }
   return best;
 }
