@@ -103,8 +103,7 @@ void ZIP5::TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip) {
   WordSpanMatch& entry = zip.rangeEntries[0];
   entry = WordSpanMatch();
   if (zip.matchFlags != kSpanEntryFlags || lexicon_ == nullptr) return;
-  const std::span<const std::uint8_t> names = database_->ZipStreetNameList(zip.Zip(), false);
-  const WordSpanMatch* best = WordSpanTable().Evaluate(*textTable_, *lexicon_, name.start, SearchStep(), names);
+  const WordSpanMatch* best = WordSpanTable().Evaluate(*textTable_, *lexicon_, name.start, SearchStep(), zip.Zip());
   if (best != nullptr) entry = *best;
 }
 
