@@ -17,6 +17,7 @@
 #include "result/standardization/standardization_builder.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/word_span_match_table.h"
 #include "support/fixed_text.h"
 
 namespace {
