@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
 #include "lookup/address_lookup_interface.h"
