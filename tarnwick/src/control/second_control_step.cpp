@@ -24,6 +24,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/word_span_match_table.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -184,6 +185,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   CandidateMatcher().ClearCandidates();
   CandidateMatcher().ClearSpanCopy();
   BinaryWorkspace().Reset();
+  WordSpanTable().Reset();
   // The street walk's status is this lookup's own: one left by an earlier
   // lookup would decide between two records of equal rank.
   BinaryWorkspace().status = 0;

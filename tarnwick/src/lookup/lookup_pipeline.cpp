@@ -17,6 +17,7 @@
 #include "result/standardization/standardization_builder.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/word_span_match_table.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -123,6 +124,7 @@ void ZIP5::ResetWorkObjects() {
   StreetWorkspace().ResetForLookup();
   CandidateMatcher().ClearCandidates();
   BinaryWorkspace().Reset();
+  WordSpanTable().Reset();
   CandidateMatcher().ClearSpanCopy();
   // The firm search area holds positions of this lookup's input only.
   firmSearchArea.prepared = 0;

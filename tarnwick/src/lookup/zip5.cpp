@@ -57,6 +57,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   streetWorkspace_ = std::make_unique<StreetMatchWorkspace>();
   candidatePool_ = std::make_unique<StreetCandidatePool>();
   binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
+  wordSpanTable_ = std::make_unique<WordSpanMatchTable>();
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
       textTable_.get(), lexicon_, lookupOptions.Get(kOptionFiftyOne) != 0 ? formatAnalyzer_.get() : nullptr);
@@ -83,6 +84,7 @@ ZIP5::~ZIP5() {
   lexicon_ = nullptr;
   candidateList_.reset();
   binaryWorkspace_.reset();
+  wordSpanTable_.reset();
   candidatePool_.reset();
   streetWorkspace_.reset();
   bfbuf_.reset();

@@ -47,6 +47,7 @@
 #include "street/ranges/text_range_bound_cache.h"
 #include "street/ranges/text_range_bounds.h"
 #include "street/ranges/text_range_match_state.h"
+#include "street/search/word_span_match_table.h"
 #include "street/secondary/secondary_groups.h"
 #include "street/secondary/text_pair_table.h"
 #include "support/stopwatch.h"
@@ -185,6 +186,8 @@ class ZIP5 {
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
   StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
+  // The work table of a span of several words searched piece by piece.
+  WordSpanMatchTable& WordSpanTable() { return *wordSpanTable_; }
 
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
@@ -1304,6 +1307,11 @@ class ZIP5 {
   // The candidate takes the binary match's answer (code) for input R.
   void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
                            StreetSearchInput& r, AcceptedCandidateRun& run);
+  // A candidate whose room the input's add-on confirmed (match flags 0x39
+  // exactly) takes the best entry of the word-span table evaluated from the
+  // street-name entry's start in the candidate's own ZIP Code; any other
+  // candidate keeps its span entry cleared.
+  void TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip);
   // The candidate ZIP of street-name entry `entry` (its listed slots, at
   // most 128): scored, the best kept, ties broken by the preference tests
   // and by DPV. True when one was chosen (its add-on, ZIP Code, score and
@@ -2254,6 +2262,7 @@ class ZIP5 {
   std::unique_ptr<StreetCandidatePool> candidatePool_;
   std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
   std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
+  std::unique_ptr<WordSpanMatchTable> wordSpanTable_;
   std::unique_ptr<CandidateList> candidateList_;
   std::unique_ptr<TextPairTable> pairTable_;
   std::unique_ptr<OptionFourRecord> optionFour_;

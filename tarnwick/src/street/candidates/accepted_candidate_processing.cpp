@@ -379,6 +379,7 @@ void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::
   const StreetRecordCandidate& current = binary.ChosenCandidate();
   z.recordCode = static_cast<std::int8_t>(code);
   z.matchFlags = MatchFlagsOfCode(code);
+  TakeSpanEntry(name, z);
   z.addOn = static_cast<std::int32_t>(current.detail.addOn);
   z.bestRecord = current;
   if (z.redirectFlag != 0) {

@@ -16,8 +16,13 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/word_span_match_table.h"
 
 namespace {
+
+// The match flags of a room the input's add-on confirmed: the only
+// candidates the word-span table is evaluated for.
+constexpr std::uint32_t kSpanEntryFlags = 0x39;
 
 constexpr std::int32_t kPoolMostEntries = 127;
 constexpr std::int32_t kPoolOutOfRoom = -3;
@@ -80,6 +85,7 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
     const StreetRecordCandidate& entry = pool.candidates[static_cast<std::size_t>(g)];
     c.recordCode = static_cast<std::int8_t>(entry.assignmentResult);
     c.matchFlags = MatchFlagsOfCode(entry.assignmentResult);
+    TakeSpanEntry(name, c);
     c.addOn = static_cast<std::int32_t>(entry.detail.addOn);
     c.bestRecord = entry;
     RecordCandidateOutcome(c, input, PoolEntryLevel(entry));
@@ -91,6 +97,14 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
     ++ws.processedCount;
   }
   return 0;
+}
+
+void ZIP5::TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip) {
+  WordSpanMatch& entry = zip.rangeEntries[0];
+  entry = WordSpanMatch();
+  if (zip.matchFlags != kSpanEntryFlags || lexicon_ == nullptr) return;
+  const WordSpanMatch* best = WordSpanTable().Evaluate(*textTable_, *lexicon_, name.start, SearchStep(), zip.Zip());
+  if (best != nullptr) entry = *best;
 }
 
 bool ZIP5::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "addons/dirsearch/search_results.h"
+#include "addons/dirsearch/search_key.h"
+#include "database/access/directory_search_query.h"
+#include "database/access/directory_search_step.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
@@ -14,6 +18,12 @@ constexpr int kSpanMostLeadingSkips = 3;
 constexpr int kSpanSpanPenaltyOption = 29;
 constexpr std::int32_t kSpanPenaltyScore = -5;
 constexpr std::int32_t kSpanTooManyHits = 1023;
+// A piece's search is the street-name search of a ZIP Code's list: its
+// request value and comparator setting, and room for half the hit list (a
+// search of ZIP Codes takes twice its room).
+constexpr std::int32_t kSpanPieceSelector = 5;
+constexpr std::int32_t kSpanPieceComparator = 1;
+constexpr std::int32_t kSpanPieceRoom = kWordSpanHits / 2;
 
 bool SpanIsSkippedLeadingValue(int v) { return v == 22 || v == 51 || v == 59; }
 
@@ -229,6 +239,66 @@ std::int32_t WordSpanMatchTable::ScoreEntries(const InputTextTable& table) {
   std::int32_t best = 0;
   for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
     best = std::max(best, ScoreEntry(matches[static_cast<std::size_t>(e)], table, usable));
+  }
+  return best;
+}
+
+// The piece's hits are the matches of the street-name search of its text
+// (from its start, over at most 33 positions) in the one ZIP Code, as the
+// search leaves them: each names its record by its name's number and keeps
+// the name's offset and its score.
+void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const InputTextTable& table, DirectorySearchStep& step,
+                                   std::int32_t zip) {
+  piece.hitCount = 0;
+  piece.totalHits = 0;
+  if (piece.start < 0 || piece.start >= std::min(table.positionCount, kMaxScanPositions)) return;
+  const int k0 = table.positions[static_cast<std::size_t>(piece.start)].packedIndex;
+  const int k1 = table.SpanEndPackedIndex(piece.start, false);
+  if (k0 < 0 || k1 < k0 || k1 >= kInputTextSize) return;
+  hitList.ResetOrder();
+  const std::array<ZipSearchPair, 1> zips{{{zip, 1}}};
+  DirectorySearchCandidateList list;
+  list.candidates = std::span<DirectoryMatch>(hitList.matches);
+  list.second = &hitList.resultBlock;
+  list.zips = zips;
+  list.order = hitList.order;
+  DirectorySearchQuery query;
+  query.key = table.packedText.data() + k0;
+  query.keyLength = k1 - k0 + 1;
+  query.kind = dse::kKindSeveralZips;
+  query.secondSelector = kSpanPieceSelector;
+  query.zipCount = 1;
+  query.candidates = &list;
+  if (step.Run(query, kSpanPieceRoom, true, false, kSpanPieceComparator, nullptr) != 0) return;
+  piece.totalHits = list.count;
+  const int held = std::clamp(list.count, 0, std::min(kWordSpanHits, static_cast<int>(hitList.matches.size())));
+  for (int h = 0; h < held; ++h) {
+    const DirectoryMatch& match = hitList.matches[static_cast<std::size_t>(h)];
+    WordSpanHit& hit = piece.hits[static_cast<std::size_t>(piece.hitCount++)];
+    hit.matchedLength = match.keyIndex;
+    hit.recordKey = match.nameNumber;
+    hit.value = match.nameOffset;
+    hit.extra = match.score;
+  }
+}
+
+const WordSpanMatch* WordSpanMatchTable::Evaluate(const InputTextTable& table, const LexiconEntryList& lexicon,
+                                                  std::int32_t p, DirectorySearchStep& step,
+                                                  std::int32_t zip) {
+  if (p < 0 || p >= table.positionCount) return nullptr;
+  if (active == 0 || wordGroup != table.WordAt(p) || startPosition != p) {
+    if (!Init(table, p)) return nullptr;
+    BuildPieces(table, lexicon);
+    active = 1;
+  }
+  const int count = std::clamp(pieceCount, 0, kWordSpanPieces);
+  for (int k = 0; k < count; ++k) FillPiece(pieces[static_cast<std::size_t>(k)], table, step, zip);
+  if (MergeHits() == 0) return nullptr;
+  ScoreEntries(table);
+  const WordSpanMatch* best = nullptr;
+  for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
+    const WordSpanMatch& entry = matches[static_cast<std::size_t>(e)];
+    if (best == nullptr || entry.score > best->score) best = &entry;
   }
   return best;
 }

@@ -10,6 +10,7 @@
 
 #include "database/access/index_list.h"
 
+class DirectorySearchStep;
 class InputTextTable;
 struct LexiconEntryList;
 
@@ -69,6 +70,13 @@ class WordSpanMatchTable {
   std::int32_t MergeHits();
   // Scores every entry; answers the highest score, at least 0.
   std::int32_t ScoreEntries(const InputTextTable& table);
+  // The whole evaluation of the span that starts at position p in one ZIP
+  // Code: the pieces (built again only for another start), each piece's
+  // street-name search in that ZIP Code's list, the hits merged and scored.
+  // Answers the entry of the highest score (the first of equal ones), or
+  // null when no piece found a name or the position is outside the table.
+  const WordSpanMatch* Evaluate(const InputTextTable& table, const LexiconEntryList& lexicon, std::int32_t p,
+                                DirectorySearchStep& step, std::int32_t zip);
 
   std::int32_t active = 0;
   std::int32_t wordGroup = 0;
@@ -95,5 +103,6 @@ class WordSpanMatchTable {
   bool AddPiece(std::int32_t start);
   void NewEntry(const WordSpanHit& hit, std::int32_t start);
   void JoinPiece(WordSpanPiece& piece);
+  void FillPiece(WordSpanPiece& piece, const InputTextTable& table, DirectorySearchStep& step, std::int32_t zip);
   std::int32_t ScoreEntry(WordSpanMatch& entry, const InputTextTable& table, std::int32_t usable) const;
 };
