@@ -142,10 +142,6 @@ class BinaryMatchWorkspace {
   const StreetRecordCandidate& ChosenCandidate() const { return candidates[2]; }
   StreetRecordCandidate& ReferenceCandidate() { return candidates[3]; }
 
-  // The input's add-on readings as the line buffer gave them, and whether
-  // they are excluded.
-  InputZipReadings inputAddOns;
-  std::uint8_t inputAddOnExcluded = 0;
   // The street record choice: the selected record numbers (at most 1024,
   // best first) and the two firm counts of the binary street table, whose
   // difference is the expected firm name length; what the choice writes
