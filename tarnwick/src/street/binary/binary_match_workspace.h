@@ -99,7 +99,6 @@ class BinaryMatchWorkspace {
   std::int32_t aliasRecordNumber = 0;
   std::int32_t secondSlotStatus = 0;
   std::uint8_t inputAddonCheck = 0;
-  std::int32_t inputAddonUnreadable = 0;
   std::uint8_t inputConfirmed = 0;
   std::uint8_t roomDefaultMark = 0;
   std::uint8_t roomRangeMark = 0;
