@@ -287,11 +287,11 @@ void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>&
   }
   workspace.selectedRecords.clear();
   for (int i = 0; i < (q[1] & 3); ++i) workspace.selectedRecords.push_back(q[30 + i] % 4);
-  workspace.inputAddOns = {};
-  workspace.inputAddOns.present = (q[0] & 16) != 0 ? 1 : 0;
-  workspace.inputAddOns.addOnCount = 1;
-  workspace.inputAddOns.addOns[0][0] = q[30];
-  workspace.inputAddOns.addOns[0][1] = q[31];
+  AFBUF& afbuf = engine.Afbuf();
+  afbuf.addon_read = (q[0] & 16) != 0 ? 1 : 0;
+  afbuf.addon_count = 1;
+  afbuf.addon_packed[0][0] = q[30];
+  afbuf.addon_packed[0][1] = q[31];
   workspace.firmCounts = {q[46] % 16, q[47] % 16};
   StreetCandidatePool& pool = engine.CandidatePool();
   pool.keyCount = 0;

@@ -32,8 +32,7 @@ int ZIP5::CheckAddonAgainstInput(std::int32_t unreadable, std::int32_t addOn) {
   for (int i = 0; i < input.addon_count && i < kAddonReadingSlots && !agrees; ++i)
     agrees = AddonReadingAgrees(input.addon_packed[i], addOn);
   if (!agrees) return 0;
-  if (workspace.inputAddonUnreadable != 0 && workspace.inputAddonUnreadable + unreadable > kMostUnreadableInBoth)
-    return 0;
+  if (input.addon_slashes != 0 && input.addon_slashes + unreadable > kMostUnreadableInBoth) return 0;
   workspace.inputConfirmed = 1;
   return 1;
 }

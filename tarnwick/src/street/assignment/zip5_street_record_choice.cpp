@@ -15,6 +15,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "lookup/afbuf.h"
 #include "lookup/zip5.h"
 #include "street/assignment/street_record_choice.h"
 #include "street/binary/binary_match_workspace.h"
@@ -58,11 +59,10 @@ bool IsAcceptedChoiceReference(const StreetCandidatePool& pool, std::uint32_t re
   return std::find(pool.keys.begin(), last, static_cast<std::int32_t>(reference)) != last;
 }
 
-// The add-on read from the input: one reading, present and not excluded.
-std::optional<std::uint16_t> ChoiceInputAddOn(const BinaryMatchWorkspace& workspace) {
-  const InputZipReadings& readings = workspace.inputAddOns;
-  if (readings.present == 0 || workspace.inputAddOnExcluded != 0 || readings.addOnCount != 1) return std::nullopt;
-  return static_cast<std::uint16_t>(BcdToInt(static_cast<std::uint16_t>(readings.addOns[0][0] << 8 | readings.addOns[0][1])));
+// The add-on read from the input's last line: present, and read one way only.
+std::optional<std::uint16_t> ChoiceInputAddOn(const AFBUF& input) {
+  if (input.addon_read == 0 || input.addon_count != 1) return std::nullopt;
+  return static_cast<std::uint16_t>(BcdToInt(static_cast<std::uint16_t>(input.addon_packed[0][0] << 8 | input.addon_packed[0][1])));
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ std::int32_t ZIP5::ChooseAmongStreetRecords(StreetCandidatePool& pool) {
   if (!PartitionStreetRecords(a, b, pool)) return -1;
   const BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const std::optional<StreetRecordChoice> picked =
-      PickStreetRecordChoice(a, ChoiceInputAddOn(workspace), workspace.firmCounts[0] - workspace.firmCounts[1]);
+      PickStreetRecordChoice(a, ChoiceInputAddOn(Afbuf()), workspace.firmCounts[0] - workspace.firmCounts[1]);
   if (!picked) return 0;
   RecordStreetRecordChoice(*picked);
   return kChoiceMade;
@@ -157,7 +157,7 @@ std::int32_t ZIP5::ChooseStreetRecord(StreetCandidatePool& pool) {
   workspace.statusDetail = 0;
   CopyChoiceSecondChoice(workspace, CandidateMatcher());
   const std::int32_t high = StreetRecordAddOnHigh(record);
-  const std::optional<std::uint16_t> input = ChoiceInputAddOn(workspace);
+  const std::optional<std::uint16_t> input = ChoiceInputAddOn(Afbuf());
   if (input && high != 0 && chosen <= *input && *input <= high) chosen = *input;
   StreetRecordDetail& detail = workspace.ChosenCandidate().detail;
   detail.addOn = static_cast<std::uint32_t>(chosen);

@@ -99,7 +99,6 @@ class BinaryMatchWorkspace {
   std::int32_t aliasRecordNumber = 0;
   std::int32_t secondSlotStatus = 0;
   std::uint8_t inputAddonCheck = 0;
-  std::int32_t inputAddonUnreadable = 0;
   std::uint8_t inputConfirmed = 0;
   std::uint8_t roomDefaultMark = 0;
   std::uint8_t roomRangeMark = 0;
@@ -142,10 +141,6 @@ class BinaryMatchWorkspace {
   const StreetRecordCandidate& ChosenCandidate() const { return candidates[2]; }
   StreetRecordCandidate& ReferenceCandidate() { return candidates[3]; }
 
-  // The input's add-on readings as the line buffer gave them, and whether
-  // they are excluded.
-  InputZipReadings inputAddOns;
-  std::uint8_t inputAddOnExcluded = 0;
   // The street record choice: the selected record numbers (at most 1024,
   // best first) and the two firm counts of the binary street table, whose
   // difference is the expected firm name length; what the choice writes

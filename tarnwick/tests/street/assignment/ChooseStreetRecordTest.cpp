@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/open/ams_database.h"
+#include "lookup/afbuf.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street_data_fixture.h"
@@ -44,12 +45,13 @@ testkit::DirectoryDescription FirmDirectory() {
   return d;
 }
 
-// The input add-on reading of the four digits (packed BCD).
-void SetChoiceInputAddOn(BinaryMatchWorkspace& w, std::uint16_t bcd) {
-  w.inputAddOns.present = 1;
-  w.inputAddOns.addOnCount = 1;
-  w.inputAddOns.addOns[0][0] = static_cast<std::uint8_t>(bcd >> 8);
-  w.inputAddOns.addOns[0][1] = static_cast<std::uint8_t>(bcd);
+// The line buffer's one add-on reading of the four digits (packed BCD); 0:
+// none read.
+void SetChoiceInputAddOn(AFBUF& input, std::uint16_t bcd) {
+  input.addon_read = bcd != 0 ? 1 : 0;
+  input.addon_count = bcd != 0 ? 1 : 0;
+  input.addon_packed[0][0] = static_cast<std::uint8_t>(bcd >> 8);
+  input.addon_packed[0][1] = static_cast<std::uint8_t>(bcd);
 }
 
 // The accepted record number of firm n: its record's reference number.
@@ -101,8 +103,7 @@ TEST(ChooseStreetRecordTest, ChoicesOfOneAndOfSeveralRecords) {
       SCOPED_TRACE(std::string(onDemand ? "on demand, case " : "in memory, case ") + std::to_string(k));
       BinaryMatchWorkspace& w = engine.BinaryWorkspace();
       w.selectedRecords = c.selected;
-      w.inputAddOns = {};
-      if (c.inputAddOn != 0) SetChoiceInputAddOn(w, c.inputAddOn);
+      SetChoiceInputAddOn(engine.Afbuf(), c.inputAddOn);
       w.firmCounts = {c.target + 3, 3};
       w.status = 0;
       w.chosenRecord = -1;
