@@ -1207,6 +1207,10 @@ class ZIP5 {
   // grid and text readings; the sum of the numeric spans and the grid and
   // text finders' answers.
   int EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The number forms of a later candidate ZIP when the line's number has
+  // several: the matcher's span handed on again, and the forms read anew
+  // over the candidate's street records.
+  void ReadNumberFormsForCandidate(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
   // The Puerto Rico fall-back of an exact street match that left no house
   // number: the number is taken from the street-candidate matcher's first
   // choice. True when the candidate is to be rejected or was served.

@@ -28,6 +28,12 @@ constexpr int kRiverDriveBothAddOn = 9106;
 constexpr int kPlainRiverDriveAddOn = 9107;
 constexpr int kParkAvenueAddOn = 9108;
 constexpr int kParkPlaceAddOn = 9109;
+// One street filed alike in both ZIP Codes, with a pre-directional and
+// without one.
+constexpr int kElmwoodFirstAddOn = 9110;
+constexpr int kElmwoodSecondAddOn = 9111;
+constexpr int kBirchwoodFirstAddOn = 9112;
+constexpr int kBirchwoodSecondAddOn = 9113;
 
 // The first city of the model with two ZIP Codes.
 const testkit::SampleCity& CityOfTwoZipCodes(const testkit::SampleModel& model) {
@@ -70,6 +76,10 @@ void AddCenterStreets(testkit::SampleModel& model) {
   model.ranges.push_back(StreetRange(city.zips[1], "", "RIVER", "DR", "", kPlainRiverDriveAddOn));
   model.ranges.push_back(StreetRange(city.zips[0], "", "PARK", "AVE", "", kParkAvenueAddOn));
   model.ranges.push_back(StreetRange(city.zips[1], "", "PARK", "PL", "", kParkPlaceAddOn));
+  model.ranges.push_back(StreetRange(city.zips[0], "N", "ELMWOOD", "LN", "", kElmwoodFirstAddOn));
+  model.ranges.push_back(StreetRange(city.zips[1], "N", "ELMWOOD", "LN", "", kElmwoodSecondAddOn));
+  model.ranges.push_back(StreetRange(city.zips[0], "", "BIRCHWOOD", "RD", "", kBirchwoodFirstAddOn));
+  model.ranges.push_back(StreetRange(city.zips[1], "", "BIRCHWOOD", "RD", "", kBirchwoodSecondAddOn));
 }
 
 std::string ZipText(std::uint32_t zip) {
@@ -187,6 +197,77 @@ TEST(StreetOfTwoZipCodesInquiryTest, AStreetNamedByASuffixWordIsFoundInItsZipCod
       {"the park place", "115 PARK PL", true, 1, 1, kParkPlaceAddOn},
   };
   ExpectAnswers(cases, std::size(cases));
+}
+
+// The ZIP Code an inquiry gives for a street filed in both ZIP Codes.
+enum class GivenZip { kFirst, kSecond, kNone, kNotOnFile };
+
+constexpr const char* kZipNotOnFile = "99998";
+
+struct BothZipCase {
+  const char* name;
+  const char* line1;
+  GivenZip zip;
+  const char* answer;  // "31 <ZIP index>-<add-on>" or "22"
+  int answerIndex;
+  int addon;
+};
+
+std::string GivenZipText(GivenZip given, const testkit::SampleCity& city) {
+  switch (given) {
+    case GivenZip::kFirst:
+      return ZipText(city.zips[0]);
+    case GivenZip::kSecond:
+      return ZipText(city.zips[1]);
+    case GivenZip::kNotOnFile:
+      return kZipNotOnFile;
+    case GivenZip::kNone:
+      break;
+  }
+  return "";
+}
+
+// A street filed alike in both ZIP Codes is answered in the ZIP Code the
+// inquiry gives; given none, or one not on file, the city holds it twice
+// and the answer is a multiple response, whether the inquiry and the file
+// carry the directional or not.
+TEST(StreetOfTwoZipCodesInquiryTest, AStreetFiledInBothZipCodesIsAMultipleResponseWithoutItsZipCode) {
+  const BothZipCase cases[] = {
+      {"directional, first ZIP Code", "115 N ELMWOOD LN", GivenZip::kFirst, "31", 0, kElmwoodFirstAddOn},
+      {"directional, second ZIP Code", "115 N ELMWOOD LN", GivenZip::kSecond, "31", 1, kElmwoodSecondAddOn},
+      {"directional, no ZIP Code", "115 N ELMWOOD LN", GivenZip::kNone, "22", 0, 0},
+      {"directional, ZIP Code not on file", "115 N ELMWOOD LN", GivenZip::kNotOnFile, "22", 0, 0},
+      {"directional spelled out, no ZIP Code", "115 NORTH ELMWOOD LN", GivenZip::kNone, "22", 0, 0},
+      {"filed directional left out, no ZIP Code", "115 ELMWOOD LN", GivenZip::kNone, "22", 0, 0},
+      {"no directional, first ZIP Code", "115 BIRCHWOOD RD", GivenZip::kFirst, "31", 0, kBirchwoodFirstAddOn},
+      {"no directional, second ZIP Code", "115 BIRCHWOOD RD", GivenZip::kSecond, "31", 1, kBirchwoodSecondAddOn},
+      {"no directional, no ZIP Code", "115 BIRCHWOOD RD", GivenZip::kNone, "22", 0, 0},
+      {"no directional, ZIP Code not on file", "115 BIRCHWOOD RD", GivenZip::kNotOnFile, "22", 0, 0},
+      {"directional not filed, no ZIP Code", "115 N BIRCHWOOD RD", GivenZip::kNone, "22", 0, 0},
+      {"directional not filed, second ZIP Code", "115 N BIRCHWOOD RD", GivenZip::kSecond, "31", 1,
+       kBirchwoodSecondAddOn},
+  };
+  OpenedInquiryLibrary library(StreetOfTwoZipCodesInquiryTestSettings());
+  ASSERT_EQ(library.OpenCode(), 0);
+  const testkit::SampleCity& city = StreetOfTwoZipCodesCity();
+  for (const BothZipCase& c : cases) {
+    testkit::SampleInquiry q;
+    q.line1 = c.line1;
+    q.city = city.name;
+    q.state = city.state;
+    q.zip = GivenZipText(c.zip, city);
+    ZIP4_PARM parm = InquiryBlockOf(q);
+    ASSERT_EQ(z4adrinq(&parm), 0) << c.name;
+    const std::string answer = AnswerOf(parm);
+    if (std::string(c.answer) == "22") {
+      EXPECT_EQ(parm.retcc, 22) << c.name << ": " << q.line1 << " answered " << answer;
+      EXPECT_EQ(std::string(parm.addon, strnlen(parm.addon, 4)), "") << c.name << ": " << q.line1;
+      continue;
+    }
+    const std::string expected =
+        "31 " + ZipText(city.zips[static_cast<std::size_t>(c.answerIndex)]) + "-" + AddOnText(c.addon);
+    EXPECT_EQ(answer, expected) << c.name << ": " << q.line1;
+  }
 }
 
 }  // namespace

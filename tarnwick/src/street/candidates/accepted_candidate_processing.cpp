@@ -199,7 +199,10 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
           static_cast<std::int32_t>(candidatePool_->header.lastWord) > kAcceptedAmbiguityCount) {
         return false;
       }
-      EvaluateNumberForms(z, run.copy, input);
+      // The forms are read again for this candidate's street: handing the
+      // matcher its span alone empties them, and the walk would then find
+      // no record for the number.
+      ReadNumberFormsForCandidate(z, run.copy, input);
     } else {
       if (z.processingMark != 0 && input.matcherDone != 0) matcher.ClearCandidates();
       EvaluateRecordTypes(z, run.copy, input);

@@ -110,6 +110,11 @@ int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name
   return sum;
 }
 
+void ZIP5::ReadNumberFormsForCandidate(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
+  EvaluateNumberForms(zip, name, input);
+  if (HasNumericRecords(input)) ReadNumericForms(zip, name, input);
+}
+
 bool ZIP5::ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength) {
   if (Afbuf().puerto_rico == 0) return false;
   if ((exactFlag & kPreparedExactFlag) == 0 || (exactFlag & kPreparedEditedFlag) != 0) return false;
