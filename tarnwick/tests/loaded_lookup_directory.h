@@ -3,6 +3,7 @@
 // directory: the directory in place and loaded for the length of a test,
 // and the lookup of one street line under the joined directory's last line.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,18 @@ struct UnderOpenProfile {
   const Lookups directory;
 };
 
+// The first position of the word of the street line (the lookup's second
+// word group) with the text; -1 when it has none.
+inline int StreetLineWordFirst(vqm::AddressLookupInterface& lookup, const std::string& text) {
+  const InputTextTable& t = lookup.TextTable();
+  const WordGroup& g = t.groups[1];
+  for (int i = 0; i < g.wordCount; ++i) {
+    const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
+    if (t.AlternativeText(&w) == text) return w.first;
+  }
+  return -1;
+}
+
 // A whole lookup of the block "PITTSBURGH PA 15201" with the street line
 // `line`.
 struct LookedUp {
@@ -71,17 +84,7 @@ struct LookedUp {
   }
   const LookupResult& Result() const { return data->result; }
   std::string Extraneous() const { return std::string(FixedText(data->result.parsed.parsedSecondaryText)); }
-  // The first position of the word of the street line with the text; -1
-  // when it has none.
-  int WordFirst(const std::string& text) const {
-    const InputTextTable& t = lookup->TextTable();
-    const WordGroup& g = t.groups[1];
-    for (int i = 0; i < g.wordCount; ++i) {
-      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
-      if (t.AlternativeText(&w) == text) return w.first;
-    }
-    return -1;
-  }
+  int WordFirst(const std::string& text) const { return StreetLineWordFirst(*lookup, text); }
   std::unique_ptr<vqm::AddressLookupInterface> lookup;
   std::unique_ptr<vqm::LookupData> data;
 };

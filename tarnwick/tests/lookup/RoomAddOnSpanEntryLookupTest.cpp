@@ -65,15 +65,7 @@ struct RoomLookedUp {
     }
     return found;
   }
-  int WordFirst(const std::string& text) const {
-    const InputTextTable& t = lookup->TextTable();
-    const WordGroup& g = t.groups[1];
-    for (int i = 0; i < g.wordCount; ++i) {
-      const WordAlternative& w = g.words[static_cast<std::size_t>(i)];
-      if (t.AlternativeText(&w) == text) return w.first;
-    }
-    return -1;
-  }
+  int WordFirst(const std::string& text) const { return StreetLineWordFirst(*lookup, text); }
   std::unique_ptr<vqm::AddressLookupInterface> lookup;
   std::unique_ptr<vqm::LookupData> data;
 };
