@@ -1,5 +1,6 @@
 #include "testing/tarnwick_directory.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -61,6 +62,15 @@ std::uint8_t TarnwickCode(char c) {
 std::vector<std::uint8_t> TarnwickCodes(std::string_view text) {
   std::vector<std::uint8_t> codes;
   for (const char c : text) codes.push_back(TarnwickCode(c));
+  return codes;
+}
+
+std::vector<std::uint8_t> TarnwickCapitalCodes(std::string_view text) {
+  std::vector<std::uint8_t> codes;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) != 0 || c == ' ') codes.push_back(TarnwickCode(static_cast<char>(std::toupper(u))));
+  }
   return codes;
 }
 

@@ -154,16 +154,6 @@ TEST(GroupListIndexTest, AListWithASharedReferenceIsNotCovered) {
   EXPECT_FALSE(ofShared.Covers(shared));
 }
 
-// The codes of the text's letters, digits and blanks, as capitals.
-Bytes IndexCapitalCodes(const std::string& text) {
-  Bytes codes;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) != 0 || c == ' ') codes.push_back(testkit::TarnwickCode(static_cast<char>(std::toupper(u))));
-  }
-  return codes;
-}
-
 std::span<const std::uint8_t> SampleGroupList(std::int32_t n) {
   const std::uint8_t* at = GetIndexedTextEntry(n);
   const std::span<const std::uint8_t> whole = directoryData.outChr.View();
@@ -182,7 +172,7 @@ TEST(GroupListIndexSampleTest, EveryWordListOfTheSampleSearchesEveryKeyAsTheScan
     for (const std::string& line : {q.line1, q.line2}) {
       for (std::size_t at = 0; at < line.size();) {
         const std::size_t end = std::min(line.find(' ', at), line.size());
-        Bytes word = IndexCapitalCodes(line.substr(at, end - at));
+        Bytes word = testkit::TarnwickCapitalCodes(line.substr(at, end - at));
         at = end + 1;
         if (word.empty()) continue;
         keys.push_back(word);

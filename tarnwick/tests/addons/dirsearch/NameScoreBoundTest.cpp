@@ -104,16 +104,6 @@ void ExpectRuledOutNamesScoreNothing(const Bytes& key, const std::vector<Bytes>&
   }
 }
 
-// The codes of the text's letters, digits and blanks, as capitals.
-Bytes CapitalCodesOf(const std::string& text) {
-  Bytes codes;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) != 0 || c == ' ') codes.push_back(testkit::TarnwickCode(static_cast<char>(std::toupper(u))));
-  }
-  return codes;
-}
-
 // The words of the lines, alone and two together.
 void AddWordsOf(const std::string& text, std::set<Bytes>& words) {
   std::vector<std::string> parts;
@@ -123,10 +113,10 @@ void AddWordsOf(const std::string& text, std::set<Bytes>& words) {
     at = end + 1;
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const Bytes one = CapitalCodesOf(parts[i]);
+    const Bytes one = testkit::TarnwickCapitalCodes(parts[i]);
     if (!one.empty()) words.insert(one);
     if (i + 1 < parts.size()) {
-      const Bytes two = CapitalCodesOf(parts[i] + " " + parts[i + 1]);
+      const Bytes two = testkit::TarnwickCapitalCodes(parts[i] + " " + parts[i + 1]);
       if (!two.empty()) words.insert(two);
     }
   }

@@ -136,16 +136,6 @@ std::vector<Bytes> KeysOfNames(const std::vector<Bytes>& names) {
   return keys;
 }
 
-// The codes of the text's letters, digits and blanks, as capitals.
-Bytes CodesOf(const std::string& text) {
-  Bytes codes;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) != 0 || c == ' ') codes.push_back(testkit::TarnwickCode(static_cast<char>(std::toupper(u))));
-  }
-  return codes;
-}
-
 TEST(StreetListIndexTest, AnIndexedSearchKeepsWhatTheScanOfEveryNameKeeps) {
   const Bytes common = testkit::TarnwickCommonStreetGroup({"MLE", "NIAM", "KAO"});
   dse::SharedNameLists shared;
@@ -162,10 +152,10 @@ TEST(StreetListIndexTest, AnIndexedSearchKeepsWhatTheScanOfEveryNameKeeps) {
   const Bytes list = testkit::TarnwickStreetNameList(groups);
   std::vector<Bytes> keys = KeysOfNames(ListNames(list, &shared));
   for (const char* text : {"MAIN", "MAIN ST", "NORTH", "ST MAIN", "MAPLE", "M", "XYZ", "MAIN ST NORTH WEST"}) {
-    Bytes codes = CodesOf(text);
+    Bytes codes = testkit::TarnwickCapitalCodes(text);
     std::reverse(codes.begin(), codes.end());
     keys.push_back(codes);
-    keys.push_back(CodesOf(text));
+    keys.push_back(testkit::TarnwickCapitalCodes(text));
   }
   EXPECT_GT(ExpectIndexedAsScanned(list, &shared, keys, "whole list"), 0);
 }
@@ -222,7 +212,7 @@ TEST(StreetListIndexSampleTest, EveryStreetListOfTheSampleSearchesEveryKeyAsTheS
   for (const testkit::SampleInquiry& q : sample.inquiries) {
     const std::string line = q.line1.substr(q.line1.find(' ') + 1);
     for (std::size_t end = line.size(); end != std::string::npos && end > 0; end = line.rfind(' ', end - 1)) {
-      Bytes codes = CodesOf(line.substr(0, end));
+      Bytes codes = testkit::TarnwickCapitalCodes(line.substr(0, end));
       inquiryKeys.push_back(codes);
       std::reverse(codes.begin(), codes.end());
       inquiryKeys.push_back(codes);

@@ -21,6 +21,9 @@ namespace testkit {
 // The code of a character; std::invalid_argument for one the code lacks.
 std::uint8_t TarnwickCode(char c);
 std::vector<std::uint8_t> TarnwickCodes(std::string_view text);
+// The codes of the text's letters, digits and blanks, as capitals; other
+// characters are left out.
+std::vector<std::uint8_t> TarnwickCapitalCodes(std::string_view text);
 // A length byte and the codes as given, turned around (the last first).
 std::vector<std::uint8_t> TarnwickStoredCodes(const std::vector<std::uint8_t>& codes);
 // A name as the directory stores it.
