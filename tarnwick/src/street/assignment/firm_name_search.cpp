@@ -219,8 +219,7 @@ std::int32_t FirmNameSearch::SearchGroupWords() {
   data_ = data;
   std::span<const std::uint8_t> walked = data;
   if (workspace_.firmMode == 1 && !SkipToNameRecord(data, workspace_.firstFirmRecord, walked)) return 0;
-  // The expected name length exists once the binary street table is filled.
-  const bool bounded = workspace_.firmCounts[0] != 0;
+  const bool bounded = workspace_.HasFirmCounts();
   const std::int32_t expected = workspace_.firmCounts[0] - workspace_.firmCounts[1] + 1;
   for (std::size_t w = 0; w < area_.words.size(); ++w) {
     FirmSearchWord& word = area_.words[w];

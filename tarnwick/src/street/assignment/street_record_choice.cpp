@@ -61,7 +61,7 @@ void KeepExpectedNameLength(std::list<StreetRecordChoice>& choices, std::int32_t
 
 std::optional<StreetRecordChoice> PickStreetRecordChoice(std::list<StreetRecordChoice>& choices,
                                                         std::optional<std::uint16_t> inputAddon,
-                                                        std::int32_t targetNameLength) {
+                                                        std::optional<std::int32_t> targetNameLength) {
   if (choices.size() == 1) return choices.front();
   if (choices.empty()) return std::nullopt;
   if (inputAddon) {
@@ -71,8 +71,10 @@ std::optional<StreetRecordChoice> PickStreetRecordChoice(std::list<StreetRecordC
       return choice;
     }
   }
-  KeepExpectedNameLength(choices, targetNameLength);
-  if (choices.size() == 1) return choices.front();
+  if (targetNameLength) {
+    KeepExpectedNameLength(choices, *targetNameLength);
+    if (choices.size() == 1) return choices.front();
+  }
   const StreetRecordChoice* best = nullptr;
   for (const StreetRecordChoice& choice : choices) {
     const auto value = static_cast<std::int16_t>(choice.ChosenOrLow());

@@ -52,7 +52,8 @@ inline constexpr std::int16_t kLeastUnchosenAddon = 30000;
 // first whose range holds the input add-on (which becomes its chosen
 // add-on); else, among those whose firm name has the target length (or,
 // with none, the shortest name when it is less than 8 longer), the only
-// one or the one with the lowest add-on below 30000. None otherwise.
+// one or the one with the lowest add-on below 30000. Without a target
+// length every choice stays in the running. None otherwise.
 std::optional<StreetRecordChoice> PickStreetRecordChoice(std::list<StreetRecordChoice>& choices,
                                                         std::optional<std::uint16_t> inputAddon,
-                                                        std::int32_t targetNameLength);
+                                                        std::optional<std::int32_t> targetNameLength);

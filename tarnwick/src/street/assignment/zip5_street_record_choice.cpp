@@ -118,8 +118,12 @@ std::int32_t ZIP5::ChooseAmongStreetRecords(StreetCandidatePool& pool) {
   std::list<StreetRecordChoice> a, b;
   if (!PartitionStreetRecords(a, b, pool)) return -1;
   const BinaryMatchWorkspace& workspace = BinaryWorkspace();
-  const std::optional<StreetRecordChoice> picked =
-      PickStreetRecordChoice(a, ChoiceInputAddOn(Afbuf()), workspace.firmCounts[0] - workspace.firmCounts[1]);
+  // An empty binary street table gives no expected firm name length, as in
+  // the firm-name search: the name lengths then decide nothing.
+  const std::optional<std::int32_t> target =
+      workspace.HasFirmCounts() ? std::optional<std::int32_t>(workspace.firmCounts[0] - workspace.firmCounts[1])
+                                : std::nullopt;
+  const std::optional<StreetRecordChoice> picked = PickStreetRecordChoice(a, ChoiceInputAddOn(Afbuf()), target);
   if (!picked) return 0;
   RecordStreetRecordChoice(*picked);
   return kChoiceMade;

@@ -150,6 +150,8 @@ class BinaryMatchWorkspace {
   static constexpr std::size_t kMostSelectedRecords = 1024;
   std::vector<std::uint32_t> selectedRecords;
   std::array<std::int32_t, 2> firmCounts{};
+  // The expected firm name length exists only once the table holds counts.
+  bool HasFirmCounts() const { return firmCounts[0] != 0; }
   std::int32_t statusDetail = 0;
   std::int32_t chosenRecord = -1;
   std::uint8_t roomKindBits = 0;

@@ -95,6 +95,27 @@ TEST(FirmAddOnChoiceLookupTest, TheInputsAddOnPicksTheFirmRecordWhoseRangeHoldsI
   }
 }
 
+// No step fills the binary street table, so the firm line gives no
+// expected name length: without an add-on that a record's range holds, the
+// two records of the firm's name (longer than 8 letters) are chosen by the
+// lower add-on, the firm's own, instead of being left unchosen.
+TEST(FirmAddOnChoiceLookupTest, WithoutAnAddOnARangeHoldsTheFirmsLowerAddOnIsChosen) {
+  const std::optional<testkit::SampleInquiry> q = FirstFirmInquiry();
+  ASSERT_TRUE(q.has_value());
+  ASSERT_GE(q->line2.size(), 8U);
+  ASSERT_LT(q->answerAddon, 9900);
+  SampleLookupEngine lookup(kSeed, SecondRecordOfFirm(q->zip, q->line2));
+  ASSERT_TRUE(lookup.IsOpen());
+  for (const std::string addOn : {"", "9950"}) {
+    SCOPED_TRACE(std::string(q->line1) + " | " + q->line2 + " | " + addOn);
+    const std::string zip = addOn.empty() ? q->zip : q->zip + "-" + addOn;
+    const std::unique_ptr<vqm::LookupData> data =
+        lookup.Ask({q->city + " " + q->state + " " + zip, q->line1, q->line2});
+    EXPECT_EQ(data->result.assignedCodes.zip, static_cast<std::int32_t>(q->answerZip));
+    EXPECT_EQ(data->result.assignedCodes.zip4, q->answerAddon);
+  }
+}
+
 }  // namespace firm_add_on_choice_lookup_test
 }  // namespace
 }  // namespace tarnwicktest

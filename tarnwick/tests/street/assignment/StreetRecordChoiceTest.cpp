@@ -58,7 +58,7 @@ TEST(StreetRecordChoiceTest, OneOfSeveralRecordsIsPicked) {
     const char* name;
     std::vector<ChoiceRow> rows;
     std::optional<std::uint16_t> inputAddon;
-    std::int32_t target;
+    std::optional<std::int32_t> target;
     std::optional<std::uint32_t> picked;
     std::uint16_t chosenAddon;
   } cases[] = {
@@ -83,6 +83,8 @@ TEST(StreetRecordChoiceTest, OneOfSeveralRecordsIsPicked) {
        {{1, 30000, 30000, 12}, {2, 31000, 31000, 12}}, std::nullopt, 12, std::nullopt, 0},
       {"ties go to the first", {{1, 30000, 30000, 12}, {2, 400, 400, 12}, {3, 400, 400, 12}}, std::nullopt, 12, 2u,
        400},
+      {"no target length: the lowest add-on whatever the name lengths",
+       {{1, 700, 700, 21}, {2, 100, 100, 20}, {3, 300, 300, 9}}, std::nullopt, std::nullopt, 2u, 100},
   };
   for (const auto& c : cases) {
     std::list<StreetRecordChoice> choices = ChoicesOf(c.rows);
