@@ -2,7 +2,9 @@
 // add-on the last line writes: the candidate ZIP the input's add-on
 // confirms carries the best entry of the word-span table, evaluated from
 // the street name's start over its own ZIP Code's street list; a candidate
-// confirmed otherwise carries none.
+// confirmed otherwise carries none. Only a firm entry of the room list
+// (flag bit 0x01) confirms the input's add-on: the add-on of a plain room
+// entry is found by the walk over the rooms, or not at all.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -37,14 +39,32 @@ testkit::DirectoryDescription RoomAddOnDirectory() {
   return d;
 }
 
+// The same building with a plain room entry of add-on 0008 (rooms 900-999)
+// after the firm's.
+testkit::DirectoryDescription PlainRoomAddOnDirectory() {
+  testkit::DirectoryDescription d = RoomAddOnDirectory();
+  for (testkit::DirectoryZip& zip : d.zips) {
+    if (zip.zip != 15201) continue;
+    zip.streets->block->streets[0].records[0].ranges.back().holdouts.push_back(
+        {.addOn = 0x0008, .secondaryLow = "900", .secondaryHigh = "999", .designator = 8});
+  }
+  return d;
+}
+
 struct RoomLookups {
   const LoadedLookupDirectory directory{RoomAddOnDirectory()};
+  const LoadedWordTables words;
+};
+
+struct PlainRoomLookups {
+  const LoadedLookupDirectory directory{PlainRoomAddOnDirectory()};
   const LoadedWordTables words;
 };
 
 // The profile of a z4 open (9) switches on the room step's use of the
 // input's add-on (options 63 and 64).
 using OpenedRoomLookups = UnderOpenProfile<RoomLookups>;
+using OpenedPlainRoomLookups = UnderOpenProfile<PlainRoomLookups>;
 
 // One whole lookup of the street line under the last line.
 struct RoomLookedUp {
@@ -104,6 +124,36 @@ TEST(RoomAddOnSpanEntryLookupTest, ARoomFoundWithoutTheInputsAddOnKeepsItsSpanEn
   for (const ZipCandidate* z : listed) {
     EXPECT_EQ(z->rangeEntries[0].recordKey, -1);
     EXPECT_EQ(z->rangeEntries[0].score, 0);
+  }
+}
+
+// The answer takes the input's add-on under this profile either way; the
+// room step's own add-on is the candidate's.
+TEST(RoomAddOnSpanEntryLookupTest, OnlyAFirmEntryConfirmsTheInputsAddOn) {
+  const OpenedPlainRoomLookups opened;
+  struct Case {
+    const char* lastLine;
+    const char* line;
+    std::int32_t roomAddOn;  // the add-on the room step gives the candidate
+    bool confirmedByInput;   // the candidate's flags are exactly 0x39, else 0x31
+  } cases[] = {
+      {"PITTSBURGH PA 15201-0007", "123 MAIN ST APT 5", 7, true},
+      {"PITTSBURGH PA 15201-0008", "123 MAIN ST APT 5", 5, false},
+      {"PITTSBURGH PA 15201-0008", "123 MAIN ST APT 950", 8, false},
+      {"PITTSBURGH PA 15201-0005", "123 MAIN ST APT 950", 8, false},
+      {"PITTSBURGH PA 15201-0006", "123 MAIN ST APT 5", 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lastLine) + " | " + c.line);
+    const RoomLookedUp looked(c.lastLine, c.line);
+    EXPECT_EQ(looked.data->result.assignedCodes.zip, 15201);
+    const std::vector<const ZipCandidate*> found =
+        looked.CandidatesFlagged(c.confirmedByInput ? kRoomConfirmedByInputFlags : kRoomFromListFlags);
+    ASSERT_FALSE(found.empty());
+    for (const ZipCandidate* z : found) EXPECT_EQ(z->addOn, c.roomAddOn);
+    if (!c.confirmedByInput) {
+      EXPECT_TRUE(looked.CandidatesFlagged(kRoomConfirmedByInputFlags).empty());
+    }
   }
 }
 
