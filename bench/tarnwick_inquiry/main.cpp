@@ -15,7 +15,11 @@
 //                              DPV off: per_second, vs_one_thread (against
 //                              BM_Inquiry/dpv:0) and vs_one_thread_real
 //                              (against threads:1 of this benchmark, both
-//                              over real time; goal at 2: 1.8, at 8: 7)
+//                              over real time; goal at 2: 1.8, at 8: 7),
+//                              cpu_us_per_inquiry (each thread's CPU time
+//                              an inquiry, averaged over the threads) and
+//                              cpu_vs_one_thread (that against threads:1;
+//                              1 when the threads cost each other nothing)
 //   BM_StreetsPerZip/streets:1|4|16
 //                              one thread, DPV off, on data sets of one
 //                              seed with 1, 4 and 16 times the streets per
@@ -87,6 +91,8 @@ struct InquiryBenchData {
   double oneThreadPerSecond = 0;
   // BM_InquiryThreads/threads:1: inquiries per second of real time.
   double oneThreadRealPerSecond = 0;
+  // BM_InquiryThreads/threads:1: CPU seconds an inquiry took.
+  double oneThreadCpuPerInquiry = 0;
 };
 
 InquiryBenchData& BenchData() {
@@ -215,7 +221,19 @@ void BM_InquiryThreads(benchmark::State& state) {
   BenchTally tally;
   std::size_t i = static_cast<std::size_t>(state.thread_index()) * 7919;
   const auto started = std::chrono::steady_clock::now();
+  const double cpuStarted = ThreadSeconds();
   for (auto _ : state) TarnwickAsk(parm.get(), i++, tally);
+  // The CPU time an inquiry took on this thread: unlike the real-time
+  // rates it does not count the time other work on the machine held the
+  // core, so that against one thread it shows what the threads cost each
+  // other (1: nothing).
+  const double cpuPerInquiry = (ThreadSeconds() - cpuStarted) / static_cast<double>(tally.asked > 0 ? tally.asked : 1);
+  state.counters["cpu_us_per_inquiry"] = benchmark::Counter(cpuPerInquiry * 1e6, benchmark::Counter::kAvgThreads);
+  if (state.threads() == 1) {
+    BenchData().oneThreadCpuPerInquiry = cpuPerInquiry;
+  } else if (const double one = BenchData().oneThreadCpuPerInquiry; one > 0) {
+    state.counters["cpu_vs_one_thread"] = benchmark::Counter(cpuPerInquiry / one, benchmark::Counter::kAvgThreads);
+  }
   // Summed over the threads and divided by the run's time.
   state.counters["per_second"] = benchmark::Counter(static_cast<double>(tally.asked), benchmark::Counter::kIsRate);
   const double one = BenchData().oneThreadPerSecond;

@@ -140,8 +140,14 @@ DpvDigest PointDigest(const AddonDpvSet& set, const DpvPoint& point) {
   return DpvKeyDigest(key.data(), key.size(), set.header.digest);
 }
 
+std::uint32_t MembershipTableBytes(const AddonDpvSet& set, std::size_t members) {
+  std::uint64_t bytes = set.membershipBytes;
+  while (bytes < static_cast<std::uint64_t>(members) * set.bytesPerMember) bytes *= 2;
+  return static_cast<std::uint32_t>(bytes);
+}
+
 std::vector<std::uint8_t> MembershipTable(const AddonDpvSet& set, const std::vector<DpvDigest>& digests) {
-  std::vector<std::uint8_t> table(set.membershipBytes, 0);
+  std::vector<std::uint8_t> table(MembershipTableBytes(set, digests.size()), 0);
   for (const DpvDigest& d : digests) SetMember(table, d);
   return table;
 }

@@ -825,7 +825,7 @@ void TarnwickSampleDpv(const SampleLinkedModel& linked, DirectoryDescription& d)
   set.header.date = kTarnwickSampleAddonDate;
   set.points = TarnwickSamplePoints(linked);
   set.translations = TarnwickSampleDpvTranslations(linked);
-  while (set.membershipBytes < set.points.size() * 16) set.membershipBytes *= 2;
+  set.bytesPerMember = 16;
   TarnwickSamplePut(d, "dpv", AddonDpvSetFiles(set));
 }
 

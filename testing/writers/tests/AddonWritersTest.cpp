@@ -4,6 +4,7 @@
 // carry the chosen header on every table.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,30 @@ TEST(AddonWritersTest, EveryTableCarriesItsHeader) {
   EXPECT_EQ(testkit::DpvDeliveryPointKey({"152010001", "5", "", ""}, "0001"),
             testkit::DpvDeliveryPointKey({"152010001", "500", "", ""}, "0001"));
   EXPECT_EQ(testkit::DpvDeliveryPointKey({"152010001", "5", "", ""}, "0001"), 1520100010000500ull * 1000);
+}
+
+// With a byte count per key each membership table grows, in powers of two
+// from the set's least size, to give its own keys that many bytes: the
+// delivery-point table for every deliverable point, an attribute table for
+// its few, an empty one not at all.
+TEST(AddonWritersTest, TablesSizedByTheirOwnKeys) {
+  struct Case {
+    std::uint32_t bytesPerMember;
+    std::size_t hsa, hsv, hsc;
+  };
+  for (const Case c : {Case{0, 64, 64, 64}, Case{16, 2048, 128, 64}, Case{1, 128, 64, 64}}) {
+    testkit::AddonDpvSet set;
+    set.membershipBytes = 64;
+    set.bytesPerMember = c.bytesPerMember;
+    for (int n = 0; n < 100; ++n) {
+      set.points.push_back(testkit::DeliverablePoint("152010001", std::to_string(n + 1), "", "",
+                                                     n < 5 ? std::set<std::string>{"hsv"} : std::set<std::string>{}));
+    }
+    const auto files = testkit::AddonDpvSetFiles(set);
+    EXPECT_EQ(files.at("dph.hsa").size(), 24u + c.hsa) << c.bytesPerMember;
+    EXPECT_EQ(files.at("dph.hsv").size(), 24u + c.hsv) << c.bytesPerMember;
+    EXPECT_EQ(files.at("dph.hsc").size(), 24u + c.hsc) << c.bytesPerMember;
+  }
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ FileImage AmsDatabase::AllocateFileBuffer(std::uint32_t size, FileStatusEntry& r
   FileImage image;
   if (size == 0) return image;
   if (size < platform::AvailablePhysicalMemory()) {
-    image.bytes.reset(new (std::nothrow) std::uint8_t[size]());
+    // Left unfilled: every load reads the whole buffer before any lookup
+    // may see it, and a load that falls short fails the open.
+    image.bytes.reset(new (std::nothrow) std::uint8_t[size]);
     image.size = image.bytes ? size : 0;
   }
   if (image) return image;

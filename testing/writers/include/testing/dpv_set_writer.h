@@ -67,6 +67,10 @@ struct AddonDpvSet {
   std::vector<std::string> rdi9;   // ZIP+4 texts (9 digits) held by "rts.hs9"
   std::vector<std::string> rdi11;  // delivery points (11 digits) held by "rts.hs11"
   std::uint32_t membershipBytes = 1u << 16;  // a power of two
+  // When not 0, each membership table is the smallest power of two of at
+  // least membershipBytes that gives every key it holds this many bytes, as
+  // the tables of a real set differ in size by what they hold.
+  std::uint32_t bytesPerMember = 0;
   std::uint32_t byteMapBytes = 1u << 24;     // used only when a point has a value
   std::uint32_t nibbleMapBytes = 1u << 26;   // used only when a point has a code
   bool whole = true;                         // write "dph.hsa"
