@@ -29,7 +29,15 @@ class CPhoneticTokenGroup {
   // A copy takes the tokens and the phonetic key; its other caches are
   // made again when asked for.
   CPhoneticTokenGroup(const CPhoneticTokenGroup& other);
-  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup& other);
+  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup& other) {
+    // Most groups of a reading are empty on both sides; an empty group's
+    // cached token and key lists are empty already.
+    if (tokens_.empty() && other.tokens_.empty()) {
+      phoneticKey_ = other.phoneticKey_;
+      return *this;
+    }
+    return AssignTokensOf(other);
+  }
   // The moved-from group is left empty, its cached key, token list and key
   // list reset.
   CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept;
@@ -95,6 +103,8 @@ class CPhoneticTokenGroup {
 
  private:
   [[noreturn]] static void RaiseInvalidIndex();
+  // The copy assignment of a group with tokens on either side.
+  CPhoneticTokenGroup& AssignTokensOf(const CPhoneticTokenGroup& other);
   void Changed();
   // After a move: no tokens and no cached values.
   void LeaveEmpty();

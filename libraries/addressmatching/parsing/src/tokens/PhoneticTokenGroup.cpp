@@ -29,12 +29,9 @@ CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : pho
   if (!other.tokens_.empty()) tokens_.assign(other.tokens_.begin(), other.tokens_.end());
 }
 
-CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
+CPhoneticTokenGroup& CPhoneticTokenGroup::AssignTokensOf(const CPhoneticTokenGroup& other) {
   if (this == &other) return *this;
   phoneticKey_ = other.phoneticKey_;
-  // Most groups of a reading are empty on both sides; an empty group's
-  // cached token and key lists are empty already.
-  if (other.tokens_.empty() && tokens_.empty()) return *this;
   if (other.tokens_.empty()) {
     tokens_.clear();
   } else {
