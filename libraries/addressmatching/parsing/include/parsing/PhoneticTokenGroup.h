@@ -52,7 +52,14 @@ class CPhoneticTokenGroup {
   }
   const TokenStorage& GetTokens() const { return tokens_; }
 
-  void Clear();
+  void Clear() {
+    // The cached token and key lists of a group without tokens are empty.
+    if (tokens_.empty()) {
+      phoneticKey_.Reset();
+      return;
+    }
+    ClearTokens();
+  }
   // Room for count tokens without growing again.
   void Reserve(int count);
   void AddToken(const CParseToken& token);
@@ -105,6 +112,8 @@ class CPhoneticTokenGroup {
   [[noreturn]] static void RaiseInvalidIndex();
   // The copy assignment of a group with tokens on either side.
   CPhoneticTokenGroup& AssignTokensOf(const CPhoneticTokenGroup& other);
+  // Clear of a group with tokens.
+  void ClearTokens();
   void Changed();
   // After a move: no tokens and no cached values.
   void LeaveEmpty();

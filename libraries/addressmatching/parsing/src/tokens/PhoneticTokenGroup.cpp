@@ -75,12 +75,7 @@ void CPhoneticTokenGroup::Changed() {
   keyList_.Clear();
 }
 
-void CPhoneticTokenGroup::Clear() {
-  if (tokens_.empty()) {
-    // The cached token and key lists of a group without tokens are empty.
-    phoneticKey_.Reset();
-    return;
-  }
+void CPhoneticTokenGroup::ClearTokens() {
   tokens_.clear();
   Changed();
 }
