@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
@@ -62,8 +63,14 @@ class CPhoneticTokenGroup {
   }
   // Room for count tokens without growing again.
   void Reserve(int count);
-  void AddToken(const CParseToken& token);
-  void AddToken(CParseToken&& token);
+  void AddToken(const CParseToken& token) {
+    tokens_.push_back(token);
+    Changed();
+  }
+  void AddToken(CParseToken&& token) {
+    tokens_.push_back(std::move(token));
+    Changed();
+  }
   void PrependToken(const CParseToken& token);
   // Appends copies of other's tokens first..last; nothing for a bad range.
   void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
@@ -114,7 +121,12 @@ class CPhoneticTokenGroup {
   CPhoneticTokenGroup& AssignTokensOf(const CPhoneticTokenGroup& other);
   // Clear of a group with tokens.
   void ClearTokens();
-  void Changed();
+  // Drops the cached values made of the tokens.
+  void Changed() {
+    phoneticKey_.Reset();
+    if (available_) available_->Clear();
+    keyList_.Clear();
+  }
   // After a move: no tokens and no cached values.
   void LeaveEmpty();
 

@@ -69,12 +69,6 @@ void CPhoneticTokenGroup::LeaveEmpty() {
   keyList_.Clear();
 }
 
-void CPhoneticTokenGroup::Changed() {
-  phoneticKey_.Reset();
-  if (available_) available_->Clear();
-  keyList_.Clear();
-}
-
 void CPhoneticTokenGroup::ClearTokens() {
   tokens_.clear();
   Changed();
@@ -82,16 +76,6 @@ void CPhoneticTokenGroup::ClearTokens() {
 
 void CPhoneticTokenGroup::Reserve(int count) {
   if (count > 0) tokens_.reserve(static_cast<std::size_t>(count));
-}
-
-void CPhoneticTokenGroup::AddToken(const CParseToken& token) {
-  tokens_.push_back(token);
-  Changed();
-}
-
-void CPhoneticTokenGroup::AddToken(CParseToken&& token) {
-  tokens_.push_back(std::move(token));
-  Changed();
 }
 
 void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
