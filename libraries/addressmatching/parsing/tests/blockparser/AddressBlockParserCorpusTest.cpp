@@ -366,7 +366,9 @@ TEST_F(ParserTest, AUnitLineReadsAsNewAfterTheUnitLinesOfTheAddressBefore) {
       harness->ParseFields(address);
       const std::string reused = reading(*harness, lines);
       testkit::ParserHarness fresh(processor, &cityState);
-      EXPECT_EQ(reused, reading(fresh, lines)) << address.firm << address.line2 << " then " << lines[1];
+      std::string name = address.firm + address.line2 + " then";
+      for (const std::string& line : lines) name += " | " + line;
+      EXPECT_EQ(reused, reading(fresh, lines)) << name;
     }
   }
 }
