@@ -11,17 +11,28 @@
 // allocated per address (counted by the replaced global operator new below,
 // over the timed loop only), and the peak resident memory of the process
 // (KiB).
+//
+// "bench_address_block_parser dump FILE" runs no benchmark: it writes what
+// the parser answers for each address of the corpus (as a block, then as
+// fields) into FILE, one line per delivery-line choice, reading and line, so
+// that two builds can be compared byte for byte.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "datafiles/NormStringKey.h"
 #include "parsing/AddressBlockParser.h"
+#include "parsing/AvailableTokenList.h"
 #include "parsing/TokenListProcessor.h"
 #include "testing/address_corpus.h"
 #include "testing/parser_harness.h"
@@ -149,6 +160,171 @@ void BM_ParseFields(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFields)->Unit(benchmark::kMillisecond);
 
+// The dump: every answer a matching attempt can ask of the parser.
+std::string NumberText(const AddressMatching::DataTypes::CAddressNumber& number) {
+  std::string text = std::to_string(number.GetSectionCount()) + (number.IsInvalid() ? "I[" : "[");
+  for (int i = 0; i < number.GetSectionCount(); ++i) {
+    text += number.GetSectionText(i) + "/" + std::to_string(number.GetSectionType(i)) + ",";
+  }
+  return text + "]";
+}
+
+std::string KeysText(const AddressMatching::DataFiles::CNormStringKeyList& keys) {
+  std::string text = "{";
+  for (const auto& key : keys.GetKeys()) {
+    text += std::to_string(key.GetId()) + ":" + std::to_string(key.GetForm().GetFormNumber()) + ",";
+  }
+  return text + "}";
+}
+
+std::string ScoreText(const AddressMatching::DataTypes::CStreetMatchScore& score) {
+  std::ostringstream out;
+  out << score.kind << "/" << score.wordCount << "/" << score.wordCountDifference << "/" << score.letterOrderAverage
+      << "/" << score.letterOrderWeight << "/" << score.pluralWords << "/" << score.abbreviatedWords << "/"
+      << score.aliasWords << "/" << int(score.droppedLastWord) << int(score.droppedWord) << score.strict;
+  return out.str();
+}
+
+void DumpUnits(P::CAddressBlockParser& parser, std::ostream& out) {
+  std::string text;
+  AddressMatching::DataTypes::CAddressNumber number;
+  out << " units " << parser.GetUnitCount();
+  for (bool unit = parser.SelectFirstUnit(); unit; unit = parser.SelectNextUnit()) {
+    parser.GetUnitDesignatorText(text);
+    parser.GetUnitNumber(number);
+    out << " (" << text << "|" << parser.GetUnitDesignatorId() << "|" << NumberText(number)
+        << parser.IsUnitOnSelectedLine() << parser.IsEarlyUnitLine() << ")";
+  }
+  parser.SelectLastUnit();
+}
+
+void DumpReadingParts(P::CAddressBlockParser& parser, std::ostream& out) {
+  std::string text;
+  AddressMatching::DataTypes::CAddressNumber number;
+  AddressMatching::DataFiles::CNormStringKeyList keys;
+  P::CAvailableTokenList tokens;
+  AddressMatching::DataTypes::CPhoneticKey key;
+  parser.GetPrimaryNumber(number);
+  out << " number " << NumberText(number);
+  parser.GetPreDirectionalText(text);
+  out << " pre " << parser.GetPreDirectionalId() << "'" << text << "'";
+  parser.GetStreetKeys(keys);
+  out << " keys " << KeysText(keys) << parser.GetStreetWordCount();
+  parser.GetStreetTokens(tokens);
+  out << " words '" << tokens.JoinInputTexts('_') << "'";
+  parser.GetStreetText(text);
+  out << " street '" << text << "'";
+  parser.GetStreetPhoneticKey(key);
+  out << " phonetic " << int(key.GetKeyChar());
+  parser.GetSuffixText(text);
+  out << " suffix " << parser.GetSuffixId() << "'" << text << "'";
+  parser.GetSuffixTokens(tokens);
+  out << "'" << tokens.JoinInputTexts('_') << "'";
+  parser.GetPostDirectionalText(text);
+  out << " post " << parser.GetPostDirectionalId() << "'" << text << "'" << parser.IsPostDirectionalO();
+  parser.GetRouteNumber(text);
+  out << " route '" << text << "'";
+  parser.GetMailboxNumber(text);
+  out << " box " << parser.GetMailboxDesignatorId() << "'" << text << "'" << parser.HasMailbox();
+  std::pair<std::string, std::string> pound;
+  parser.GetPoundUnit(pound);
+  out << " pound '" << pound.first << "|" << pound.second << "'";
+  parser.GetExtraText(text);
+  out << " extra '" << text << "'";
+  parser.GetSecondaryExtraText(text);
+  out << "'" << text << "'";
+  parser.GetUrbanization(text);
+  out << " urbanization '" << text << "'";
+}
+
+void DumpReading(P::CAddressBlockParser& parser, std::ostream& out) {
+  const bool marks[] = {parser.GetMark0(), parser.GetMark1(), parser.GetMark2(), parser.GetMark3(),
+                        parser.GetMark4(), parser.GetMark5(), parser.GetMark6(), parser.GetMark7(),
+                        parser.GetMark8(), parser.GetMark9()};
+  out << " reading " << parser.GetCursor().second << " kind " << parser.GetCandidateKind()
+      << parser.IsDerivedCandidate() << parser.IsFirstFormCandidate() << " marks ";
+  for (const bool mark : marks) out << mark;
+  DumpUnits(parser, out);
+  DumpReadingParts(parser, out);
+  out << " line " << parser.GetTotalUnitCount() << parser.HasUnitWithDesignatorId()
+      << parser.HasUnitWithDesignatorWords() << parser.IsSelectedLineComplete() << parser.IsSelectedLineBoxLine()
+      << parser.IsSelectedLineStreetComplete() << parser.HasDualAddressForm() << parser.GetFormFound()
+      << parser.HasJoinedLine();
+  AddressMatching::DataFiles::CNormStringKeyList keys;
+  AddressMatching::DataTypes::CStreetMatchScore score;
+  parser.GetStreetKeys(keys);
+  parser.ScoreStreet(keys, score, 0);
+  out << " scores " << ScoreText(score);
+  parser.ScoreAlternateLine(keys, score, 0);
+  out << " " << ScoreText(score);
+  parser.ScoreUrbanization(keys, score);
+  out << " " << ScoreText(score) << "\n";
+}
+
+void DumpLines(P::CAddressBlockParser& parser, std::ostream& out) {
+  std::string text;
+  for (int line = -1; line <= parser.GetLineCount(); ++line) {
+    parser.GetLineText(text, line);
+    out << " line " << line << "'" << text << "'" << parser.IsLineTaken(line) << parser.IsUnitLine(line, true)
+        << parser.IsDesignatorCodeLine(line) << parser.IsUnitInsideSelectedLine(line)
+        << parser.FindPrecedingLine(line) << parser.GetKindOfLine(line) << "\n";
+  }
+}
+
+void DumpChoice(P::CAddressBlockParser& parser, std::ostream& out) {
+  out << "line " << parser.GetSelectedLine() << " alternate " << parser.GetAlternateLine() << " unit "
+      << parser.GetUnitLine() << " urbanization " << parser.GetUrbanizationLine() << " box "
+      << parser.GetMailboxLine() << "\n";
+  for (bool reading = parser.SelectFirstAlternative(); reading; reading = parser.SelectNextAlternative()) {
+    DumpReading(parser, out);
+  }
+  DumpLines(parser, out);
+}
+
+// The chosen line, then each line the matching module may move up to.
+void DumpAddress(P::CAddressBlockParser& parser, bool chosen, std::ostream& out) {
+  out << "last line " << parser.GetLastLineCity() << "|" << parser.HasLastLineComponents() << "\n";
+  if (!chosen) return;
+  DumpChoice(parser, out);
+  while (parser.ChooseNextLine(true)) DumpChoice(parser, out);
+}
+
+int DumpCorpus(const char* path) {
+  Corpus& corpus = TheCorpus();
+  if (!corpus.data.Loaded()) {
+    std::fprintf(stderr, "the sample data did not load\n");
+    return 1;
+  }
+  std::ofstream file(path, std::ios::binary);
+  P::CTokenListProcessor processor;
+  testkit::ParserHarness harness(processor, &corpus.data.cityState);
+  std::ostringstream out;
+  for (std::size_t i = 0; i < corpus.blocks.size(); ++i) {
+    const testkit::AddressBlock& b = corpus.blocks[i];
+    out << "== " << i << " block\n";
+    DumpAddress(harness.Parser(), harness.ParseBlockLines(b.lines), out);
+    out << "== " << i << " fields\n";
+    const bool chosen =
+        harness.ParseFields({b.urbanization, b.firm, b.deliveryLine, b.secondLine, b.city + " " + b.state + " " + b.zip});
+    DumpAddress(harness.Parser(), chosen, out);
+    file << out.str();
+    out.str("");
+  }
+  file.flush();
+  if (!file) {
+    std::fprintf(stderr, "the dump could not be written to %s\n", path);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return DumpCorpus(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -58,7 +58,8 @@ class CAddressLineEntry {
   // the storage of its words and readings is kept for reuse.
   void Renew(const std::string& lineText);
 
-  // The parts read from the line as a secondary line (made on first use).
+  // The parts read from the line as a secondary line (made on first use,
+  // then kept with the entry for the lines it is renewed with).
   CParseCandidate& SecondaryParts();
 
   std::uint8_t deliveryParsed = 0;  // parsed as a delivery line, neighbour joins tried
@@ -68,6 +69,11 @@ class CAddressLineEntry {
   std::uint8_t tokenized = 0;
   CPhoneticTokenGroup tokens;
   std::string text;
+
+ private:
+  // SecondaryParts was asked for since the kept reading was last emptied as
+  // a new one: while not, the kept reading is as a new one is.
+  std::uint8_t secondaryPartsUsed_ = 0;
 };
 
 // Last-line components (CLastLineComponent) are the lines recognised as the

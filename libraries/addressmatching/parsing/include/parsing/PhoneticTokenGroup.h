@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
@@ -29,7 +30,15 @@ class CPhoneticTokenGroup {
   // A copy takes the tokens and the phonetic key; its other caches are
   // made again when asked for.
   CPhoneticTokenGroup(const CPhoneticTokenGroup& other);
-  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup& other);
+  CPhoneticTokenGroup& operator=(const CPhoneticTokenGroup& other) {
+    // Most groups of a reading are empty on both sides; an empty group's
+    // cached token and key lists are empty already.
+    if (tokens_.empty() && other.tokens_.empty()) {
+      phoneticKey_ = other.phoneticKey_;
+      return *this;
+    }
+    return AssignTokensOf(other);
+  }
   // The moved-from group is left empty, its cached key, token list and key
   // list reset.
   CPhoneticTokenGroup(CPhoneticTokenGroup&& other) noexcept;
@@ -44,11 +53,24 @@ class CPhoneticTokenGroup {
   }
   const TokenStorage& GetTokens() const { return tokens_; }
 
-  void Clear();
+  void Clear() {
+    // The cached token and key lists of a group without tokens are empty.
+    if (tokens_.empty()) {
+      phoneticKey_.Reset();
+      return;
+    }
+    ClearTokens();
+  }
   // Room for count tokens without growing again.
   void Reserve(int count);
-  void AddToken(const CParseToken& token);
-  void AddToken(CParseToken&& token);
+  void AddToken(const CParseToken& token) {
+    tokens_.push_back(token);
+    Changed();
+  }
+  void AddToken(CParseToken&& token) {
+    tokens_.push_back(std::move(token));
+    Changed();
+  }
   void PrependToken(const CParseToken& token);
   // Appends copies of other's tokens first..last; nothing for a bad range.
   void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
@@ -95,7 +117,16 @@ class CPhoneticTokenGroup {
 
  private:
   [[noreturn]] static void RaiseInvalidIndex();
-  void Changed();
+  // The copy assignment of a group with tokens on either side.
+  CPhoneticTokenGroup& AssignTokensOf(const CPhoneticTokenGroup& other);
+  // Clear of a group with tokens.
+  void ClearTokens();
+  // Drops the cached values made of the tokens.
+  void Changed() {
+    phoneticKey_.Reset();
+    if (available_) available_->Clear();
+    keyList_.Clear();
+  }
   // After a move: no tokens and no cached values.
   void LeaveEmpty();
 

@@ -40,7 +40,7 @@ void CAddressLineEntry::Reset() {
   deliveryParsed = 0;
   parseInfo.Reset();
   secondaryParsed = 0;
-  if (secondaryParts) secondaryParts->Clear();
+  if (secondaryPartsUsed_ != 0) secondaryParts->Clear();
   tokenized = 0;
   tokens.Clear();
   text.clear();
@@ -48,6 +48,7 @@ void CAddressLineEntry::Reset() {
 
 CParseCandidate& CAddressLineEntry::SecondaryParts() {
   if (!secondaryParts) secondaryParts.emplace();
+  secondaryPartsUsed_ = 1;
   return *secondaryParts;
 }
 
@@ -57,8 +58,13 @@ void CAddressLineEntry::ResetWithText(const std::string& lineText) {
 }
 
 void CAddressLineEntry::Renew(const std::string& lineText) {
+  // The kept reading becomes as a new one (a reading is dear to make and to
+  // let go of); one not asked for since is so already.
+  if (secondaryPartsUsed_ != 0) {
+    secondaryParts->ClearAsNew();
+    secondaryPartsUsed_ = 0;
+  }
   ResetWithText(lineText);
-  secondaryParts.reset();
 }
 
 // ---------------------------------------------------------------------------

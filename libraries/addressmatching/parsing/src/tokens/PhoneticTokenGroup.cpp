@@ -29,12 +29,9 @@ CPhoneticTokenGroup::CPhoneticTokenGroup(const CPhoneticTokenGroup& other) : pho
   if (!other.tokens_.empty()) tokens_.assign(other.tokens_.begin(), other.tokens_.end());
 }
 
-CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(const CPhoneticTokenGroup& other) {
+CPhoneticTokenGroup& CPhoneticTokenGroup::AssignTokensOf(const CPhoneticTokenGroup& other) {
   if (this == &other) return *this;
   phoneticKey_ = other.phoneticKey_;
-  // Most groups of a reading are empty on both sides; an empty group's
-  // cached token and key lists are empty already.
-  if (other.tokens_.empty() && tokens_.empty()) return *this;
   if (other.tokens_.empty()) {
     tokens_.clear();
   } else {
@@ -72,34 +69,13 @@ void CPhoneticTokenGroup::LeaveEmpty() {
   keyList_.Clear();
 }
 
-void CPhoneticTokenGroup::Changed() {
-  phoneticKey_.Reset();
-  if (available_) available_->Clear();
-  keyList_.Clear();
-}
-
-void CPhoneticTokenGroup::Clear() {
-  if (tokens_.empty()) {
-    // The cached token and key lists of a group without tokens are empty.
-    phoneticKey_.Reset();
-    return;
-  }
+void CPhoneticTokenGroup::ClearTokens() {
   tokens_.clear();
   Changed();
 }
 
 void CPhoneticTokenGroup::Reserve(int count) {
   if (count > 0) tokens_.reserve(static_cast<std::size_t>(count));
-}
-
-void CPhoneticTokenGroup::AddToken(const CParseToken& token) {
-  tokens_.push_back(token);
-  Changed();
-}
-
-void CPhoneticTokenGroup::AddToken(CParseToken&& token) {
-  tokens_.push_back(std::move(token));
-  Changed();
 }
 
 void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {

@@ -320,6 +320,59 @@ TEST_F(ParserTest, AResetParserReadsAsANewOne) {
   }
 }
 
+// What the matching module reads of the unit or mailbox line beside the
+// chosen line: the line, its units (early or not), number sign and mailbox.
+std::string SecondaryLineText(P::CAddressBlockParser& parser) {
+  std::string out = "unit line " + std::to_string(parser.GetUnitLine()) + " mailbox line " +
+                    std::to_string(parser.GetMailboxLine());
+  const P::CParseCandidate* secondary = parser.GetSecondaryLineParts();
+  if (secondary == nullptr) return out + " none";
+  for (const P::CParsedUnit& unit : secondary->units) {
+    out += " unit " + unit.designator.GetText(' ') + "|" + unit.numberWords.GetText(' ');
+  }
+  out += " early " + std::to_string(parser.IsEarlyUnitLine()) + " first " + std::to_string(secondary->unitLineFirst);
+  out += " sign " + secondary->numberSignDesignator.GetText(' ') + "|" + secondary->numberSignNumber.GetText(' ');
+  out += " mailbox " + std::to_string(secondary->pmbId) + "|" + secondary->pmbNumber.GetText(' ');
+  return out + " extra " + secondary->extraWords.GetText(' ');
+}
+
+// A line's reading as a unit or mailbox line is kept with the line for the
+// addresses after it; kept, it answers as a new one. The address before
+// leaves units, a number sign, a mailbox and the marks of a unit line read
+// ahead of the delivery line (field input, firm line) on the lines the next
+// address reads as unit lines or not at all.
+TEST_F(ParserTest, AUnitLineReadsAsNewAfterTheUnitLinesOfTheAddressBefore) {
+  const std::vector<testkit::ParserFields> before = {
+      {"", "STE 200", "123 MAIN ST", "", "SPRINGFIELD IL 62704"},
+      {"", "MS 12 # 4", "123 MAIN ST", "", "SPRINGFIELD IL 62704"},
+      {"", "", "123 MAIN ST", "PMB 12 # 7", "SPRINGFIELD IL 62704"},
+  };
+  std::vector<std::vector<std::string>> blocks = {
+      {"123 MAIN ST", "MS 7 # 5 B", "SPRINGFIELD IL 62704"},
+      {"123 MAIN ST", "# 9 MS 4 X", "SPRINGFIELD IL 62704"},
+      {"ACME", "APT 3 # 2 MS 1", "123 MAIN ST", "SPRINGFIELD IL 62704"},
+      {"123 MAIN ST", "SPRINGFIELD IL 62704"},
+  };
+  for (const testkit::AddressBlock& b : testkit::GenerateAddressBlocks(150, 12)) blocks.push_back(b.lines);
+  const auto reading = [](testkit::ParserHarness& h, const std::vector<std::string>& lines) {
+    const bool chosen = h.ParseBlockLines(lines);
+    return std::to_string(chosen) + " " + std::to_string(h.Parser().GetSelectedLine()) + " " +
+           ParsedText(h.Parser()) + " / " + SecondaryLineText(h.Parser());
+  };
+  for (const testkit::ParserFields& address : before) {
+    for (const std::vector<std::string>& lines : blocks) {
+      harness->ParseFields(address);
+      harness->ParseBlockLines({"ACME", "STE 9 # 3", "PMB 5", "1 ELM ST", "SPRINGFIELD IL 62704"});
+      harness->ParseFields(address);
+      const std::string reused = reading(*harness, lines);
+      testkit::ParserHarness fresh(processor, &cityState);
+      std::string name = address.firm + address.line2 + " then";
+      for (const std::string& line : lines) name += " | " + line;
+      EXPECT_EQ(reused, reading(fresh, lines)) << name;
+    }
+  }
+}
+
 std::string Lower(const std::string& text) { return platform::ToLowerAscii(text); }
 
 // Each word with a capital first letter and the rest in lower case.
