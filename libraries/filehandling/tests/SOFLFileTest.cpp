@@ -151,6 +151,29 @@ TEST_F(SOFLFileTest, ThreadsReadOneObjectAtTheirOwnPositions) {
   EXPECT_EQ(file.TellBits(), 80u);
 }
 
+TEST_F(SOFLFileTest, ThreadsComingBackToWindowsReadTheirBytesFromTheirOwnKeptWindows) {
+  const std::string bytes = Pattern(4096, 13);
+  SOFLFile file(Write(bytes), 64);
+  // Each thread goes back and forth over windows of its own and of the
+  // other thread, so that both keep and reuse windows at once.
+  auto reader = [&](std::size_t first) {
+    std::size_t wrong = 0;
+    for (int round = 0; round < 20; ++round) {
+      for (std::size_t w = 0; w < 16; ++w) {
+        const std::size_t byte = (first + w * 193 + static_cast<std::size_t>(round) * 7) % bytes.size();
+        file.SeekBits(8 * byte);
+        if (file.ReadByte() != static_cast<std::uint8_t>(bytes[byte])) ++wrong;
+      }
+    }
+    return wrong;
+  };
+  auto a = std::async(std::launch::async, reader, 0);
+  auto b = std::async(std::launch::async, reader, 1500);
+  EXPECT_EQ(reader(3000), 0u);
+  EXPECT_EQ(a.get(), 0u);
+  EXPECT_EQ(b.get(), 0u);
+}
+
 TEST_F(SOFLFileTest, AMissingFileCannotBeOpened) {
   const std::string path = dir.Join("missing.sofl");
   EXPECT_EQ(RaisedText([&] { SOFLFile file(path, 8192); }), "Invalid file: " + path);
