@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "BlockCache.h"
 #include "filehandling/SOFLException.h"
