@@ -10,14 +10,13 @@ namespace {
 
 // How many blocks read once are remembered, per block kept.
 constexpr std::size_t kReadOnceNotedPerKept = 4;
+// The least a kept block counts for in the byte bound.
+constexpr std::size_t kLeastCountedBlock = 4096;
 
 }  // namespace
 
 CBlockCache::CBlockCache(std::uint32_t blockSize, std::size_t byteBound)
-    : blockSize_(blockSize), mostKept_(byteBound / blockSize) {
-  // Rooms never move once made, so a block's bytes stay where they are.
-  rooms_.reserve(mostKept_);
-}
+    : blockSize_(blockSize), mostKept_(byteBound / std::max<std::size_t>(blockSize, kLeastCountedBlock)) {}
 
 bool CBlockCache::ReadBefore(std::uint64_t index) {
   if (readOnce_.erase(index) > 0) return true;
@@ -26,14 +25,17 @@ bool CBlockCache::ReadBefore(std::uint64_t index) {
   return false;
 }
 
-CBlockCache::Room& CBlockCache::FreeRoom() {
-  if (rooms_.size() < mostKept_) return rooms_.emplace_back();
+std::size_t CBlockCache::FreeRoom() {
+  if (rooms_.size() < mostKept_) {
+    rooms_.emplace_back();
+    return rooms_.size() - 1;
+  }
   const auto oldest = std::min_element(rooms_.begin(), rooms_.end(),
                                        [](const Room& a, const Room& b) { return a.lastUse < b.lastUse; });
   if (oldest->kept) roomOf_.erase(oldest->index);
   oldest->kept = false;
   oldest->lastUse = 0;
-  return *oldest;
+  return static_cast<std::size_t>(oldest - rooms_.begin());
 }
 
 bool CBlockCache::Fill(int fd, std::uint64_t index, Room& room) {
@@ -56,11 +58,12 @@ bool CBlockCache::Get(int fd, std::uint64_t index, Block& block) {
     return true;
   }
   const bool keep = mostKept_ > 0 && ReadBefore(index);
-  Room& room = keep ? FreeRoom() : passing_;
+  const std::size_t place = keep ? FreeRoom() : 0;
+  Room& room = keep ? rooms_[place] : passing_;
   if (!Fill(fd, index, room)) return false;
   if (keep) {
     room.kept = true;
-    roomOf_.emplace(index, static_cast<std::size_t>(&room - rooms_.data()));
+    roomOf_.emplace(index, place);
   }
   block = {room.bytes.data(), room.size};
   return true;

@@ -5,7 +5,9 @@
 // call, while blocks the reader passes only once (a walk through the file
 // when it is loaded) neither take room nor push out the ones in use. At most
 // the byte bound's worth of whole blocks is kept (none when one block is
-// larger), plus the one block read last that is not kept; a block to keep
+// larger; blocks smaller than 4 KiB count as 4 KiB, for what each kept block
+// costs beside its bytes), plus the one block read last that is not kept;
+// a block to keep
 // when the bound is reached takes the room of the kept block used longest
 // ago. A block holds fewer bytes than its size only where the file ended
 // when it was read: a file cut after a block was kept still answers from
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -52,17 +55,18 @@ class CBlockCache {
 
   // Whether the block was read before; if not, it is noted as read once.
   bool ReadBefore(std::uint64_t index);
-  // The room a block to keep is read into: a new one while the bound
-  // allows, else the kept one used longest ago (one whose read failed
+  // The place of the room a block to keep is read into: a new one while the
+  // bound allows, else the kept one used longest ago (one whose read failed
   // first), taken out of the index.
-  Room& FreeRoom();
+  std::size_t FreeRoom();
   // Reads the block at index into the room (sized to a block on first use).
   bool Fill(int fd, std::uint64_t index, Room& room);
 
   std::uint32_t blockSize_;
   std::size_t mostKept_;
   std::uint64_t uses_ = 0;
-  std::vector<Room> rooms_;
+  // Rooms never move once made, so a block's bytes stay where they are.
+  std::deque<Room> rooms_;
   std::unordered_map<std::uint64_t, std::size_t> roomOf_;
   // Blocks read once and not kept, up to a few times the kept blocks' count
   // (forgotten all at once beyond that), and the room of the last of them.

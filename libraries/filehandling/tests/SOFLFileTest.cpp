@@ -366,6 +366,20 @@ TEST_F(SOFLFileTest, AReaderKeepsAtMostAMebibyteOfWindowsAndGivesUpTheOneUsedLon
       EXPECT_EQ(ByteOrError(file, byte), expected) << "window size " << c.window << ", window at " << w * kHalf;
     }
   }
+  // Small windows count as 4 KiB each: 256 windows of 16 bytes are kept, and
+  // the 257th kept gives window 0 up.
+  const std::string path = Write(bytes, "large.sofl");
+  SOFLFile file(path, 16);
+  std::vector<std::uint64_t> loads;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint64_t w = 0; w <= 256; ++w) loads.push_back(16 * w);
+  }
+  LoadWindowsAt(file, loads);
+  std::filesystem::resize_file(path, 0);
+  EXPECT_EQ(ByteOrError(file, 3ull * kHalf + 5), kEndOfFile);
+  EXPECT_EQ(ByteOrError(file, 1), kEndOfFile);
+  EXPECT_EQ(ByteOrError(file, 17), std::to_string(static_cast<std::uint8_t>(bytes[17])));
+  EXPECT_EQ(ByteOrError(file, 16 * 256 + 1), std::to_string(static_cast<std::uint8_t>(bytes[16 * 256 + 1])));
 }
 
 }  // namespace
