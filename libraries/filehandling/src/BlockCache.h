@@ -6,13 +6,12 @@
 // when it is loaded) neither take room nor push out the ones in use. At most
 // the byte bound's worth of whole blocks is kept (none when one block is
 // larger; blocks smaller than 4 KiB count as 4 KiB, for what each kept block
-// costs beside its bytes), plus the one block read last that is not kept;
-// a block to keep
-// when the bound is reached takes the room of the kept block used longest
-// ago. A block holds fewer bytes than its size only where the file ended
-// when it was read: a file cut after a block was kept still answers from
-// that block, and a block read after the cut ends where the file does.
-// A cache belongs to one reader on one thread: it has no locks.
+// costs beside its bytes), plus the one block read last that is not kept. A
+// block to keep when the bound is reached takes the room of the kept block
+// used longest ago. A block holds fewer bytes than its size only where the
+// file ended when it was read: a file cut after a block was kept still
+// answers from that block, and a block read after the cut ends where the
+// file does. A cache belongs to one reader on one thread: it has no locks.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +38,6 @@ class CBlockCache {
   // fd when it is not kept. A failed read keeps nothing and returns false
   // with errno set.
   bool Get(int fd, std::uint64_t index, Block& block);
-
-  std::uint32_t BlockSize() const { return blockSize_; }
-  // How many blocks the cache keeps at most.
-  std::size_t MostKept() const { return mostKept_; }
 
  private:
   struct Room {

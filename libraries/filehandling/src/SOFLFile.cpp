@@ -24,8 +24,8 @@ namespace {
 
 std::atomic<std::uint64_t> lastId{0};
 
-// The most of a file one object keeps on one thread, unless a single window
-// is larger: then that one window.
+// The most of a file one object keeps on one thread, as the window cache
+// counts it.
 constexpr std::size_t kKeptBytesPerReader = std::size_t{1} << 20;
 
 // A descriptor that closes itself.

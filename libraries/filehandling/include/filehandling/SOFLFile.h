@@ -6,10 +6,10 @@
 // position for it, so several threads read one object without locks.
 // A thread keeps each window it loads a second time (the most recently used
 // of them, at most 1 MiB of the file with windows under 4 KiB counted as
-// 4 KiB; none when one window is larger) and
-// loads a kept window again without reading the file: a file cut after a
-// window was kept still answers from that window; any other window read
-// after the cut ends where the file now ends.
+// 4 KiB; none when one window is larger) and loads a kept window again
+// without reading the file: a file cut after a window was kept still answers
+// from that window; any other window read after the cut ends where the file
+// now ends.
 //
 // Failures raise SOFL::SOFLException.
 
