@@ -5,13 +5,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
-#include <vector>
 
+#include "BlockCache.h"
 #include "filehandling/SOFLException.h"
 #include "platform/fileio.h"
 #include "platform/path.h"
@@ -22,6 +23,10 @@ namespace Ostrel::FileHandling::SOFL {
 namespace {
 
 std::atomic<std::uint64_t> lastId{0};
+
+// The most of a file one object keeps on one thread, as the window cache
+// counts it.
+constexpr std::size_t kKeptBytesPerReader = std::size_t{1} << 20;
 
 // A descriptor that closes itself.
 class Descriptor {
@@ -60,9 +65,14 @@ std::string SystemText(int err) { return std::generic_category().message(err); }
 }  // namespace
 
 struct SOFLFile::ReaderState {
+  explicit ReaderState(std::int32_t windowSize)
+      : windows(static_cast<std::uint32_t>(windowSize), kKeptBytesPerReader) {}
+
   std::weak_ptr<const bool> owner;
   Descriptor stream;
-  std::vector<std::uint8_t> buffer;
+  // The windows read so far; window points at the loaded one's bytes.
+  ::FileHandling::CBlockCache windows;
+  const std::uint8_t* window = nullptr;
   std::uint32_t validBits = 0;
   std::int64_t bufferOffset = -1;
   std::uint64_t targetBit = 0;
@@ -126,10 +136,9 @@ SOFLFile::ReaderState& SOFLFile::State() const {
   // States of objects destroyed on other threads go when this thread next
   // makes one.
   std::erase_if(states, [](const auto& entry) { return entry.second.owner.expired(); });
-  ReaderState state;
+  ReaderState& state = states.try_emplace(id_, windowSize_).first->second;
   state.owner = alive_;
-  state.buffer.resize(static_cast<std::size_t>(windowSize_));
-  return states.emplace(id_, std::move(state)).first->second;
+  return state;
 }
 
 void SOFLFile::Load(ReaderState& state) {
@@ -143,10 +152,16 @@ void SOFLFile::Load(ReaderState& state) {
       state.stream = OpenForReading(path_);
       if (!state.stream.IsOpen()) throw std::runtime_error(SystemText(errno));
     }
-    const std::int64_t n = platform::ReadFullyAt(state.stream.get(), state.buffer.data(), static_cast<std::size_t>(windowSize_), windowStart);
-    if (n < 0) throw std::runtime_error(SystemText(errno));
+    // The window held so far may be the room the new one is read into.
+    state.bufferOffset = -1;
+    state.validBits = 0;
+    ::FileHandling::CBlockCache::Block block;
+    if (!state.windows.Get(state.stream.get(), windowStart / static_cast<std::uint64_t>(windowSize_), block)) {
+      throw std::runtime_error(SystemText(errno));
+    }
+    state.window = block.bytes;
     state.cursorBit = static_cast<std::uint32_t>(state.targetBit - windowStart * 8);
-    state.validBits = static_cast<std::uint32_t>(n) * 8;
+    state.validBits = block.size * 8;
     state.bufferOffset = static_cast<std::int64_t>(windowStart);
   } catch (const std::exception& e) {
     throw SOFLException(std::string("Can't read from file: ") + e.what());
@@ -159,7 +174,7 @@ BitCursor SOFLFile::GetReadCursor(std::uint64_t bits) {
   ReaderState& state = State();
   if (state.needsLoad) Load(state);
   if (bits >= state.validBits || state.cursorBit + bits >= state.validBits) return {};
-  return {state.buffer.data() + state.cursorBit / 8, state.cursorBit % 8, state.buffer.data() + state.validBits / 8};
+  return {state.window + state.cursorBit / 8, state.cursorBit % 8, state.window + state.validBits / 8};
 }
 
 void SOFLFile::SkipBits(std::uint32_t bits) {
@@ -181,7 +196,7 @@ void SOFLFile::SkipBits(std::uint32_t bits) {
 bool SOFLFile::ReadBit() {
   ReaderState& state = State();
   if (state.needsLoad) Load(state);
-  const std::uint8_t byte = state.buffer[state.cursorBit / 8];
+  const std::uint8_t byte = state.window[state.cursorBit / 8];
   const bool bit = ((byte >> (7 - state.cursorBit % 8)) & 1) != 0;
   ++state.cursorBit;
   state.RefillIfEnded();
@@ -193,7 +208,7 @@ std::uint8_t SOFLFile::ReadByte() {
   if (state.needsLoad) Load(state);
   if (state.cursorBit % 8 != 0) throw SOFLException("Attempt to read a non-byte-aligned integer.");
   if (state.validBits == 0) throw SOFLException("Attempt to read past EOF.");
-  const std::uint8_t byte = state.buffer[state.cursorBit / 8];
+  const std::uint8_t byte = state.window[state.cursorBit / 8];
   state.cursorBit += 8;
   state.RefillIfEnded();
   return byte;

@@ -1,9 +1,15 @@
 #pragma once
 // A read-only source of bits over one file, for the bit-packed SOFL data.
-// Reads go through a window buffer aligned to multiples of its size; bit
+// Reads go through windows aligned to multiples of the window size; bit
 // positions are 64-bit and bits are numbered from the most significant bit of
-// each byte. Every thread reading an SOFLFile has its own window, stream and
+// each byte. Every thread reading an SOFLFile has its own windows, stream and
 // position for it, so several threads read one object without locks.
+// A thread keeps each window it loads a second time (the most recently used
+// of them, at most 1 MiB of the file with windows under 4 KiB counted as
+// 4 KiB; none when one window is larger) and loads a kept window again
+// without reading the file: a file cut after a window was kept still answers
+// from that window; any other window read after the cut ends where the file
+// now ends.
 //
 // Failures raise SOFL::SOFLException.
 
