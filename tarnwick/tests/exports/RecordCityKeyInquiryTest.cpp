@@ -17,6 +17,7 @@
 
 #include "opened_inquiry_library.h"
 #include "testing/directory_writer.h"
+#include "testing/sample_data.h"
 #include "testing/tarnwick_directory.h"
 
 namespace tarnwicktest {
