@@ -84,7 +84,11 @@ void KeepZipAloneFin(LookupResult& r, const AFBUF& a) {
 // from one the finishing could not use, B.
 void MarkUniqueZipDefaultFin(LookupResult& r, bool usableLastLine) {
   ResultFootnoteConditions& c = r.footnoteConditions;
-  (usableLastLine ? c.footnoteXFlagA : c.footnoteXFlagB) = 1;
+  if (usableLastLine) {
+    c.footnoteXFlagA = 1;
+  } else {
+    c.footnoteXFlagB = 1;
+  }
 }
 
 void GiveDefaultZip4Fin(LookupResult& r, MatchRecord& m) {

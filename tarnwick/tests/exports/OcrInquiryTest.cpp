@@ -172,7 +172,9 @@ TEST(OcrInquiryTest, ADetailRecordIsFilledAndItsAbsenceChangesNothingElse) {
 
 // The OCR inquiry sorts by the answer alone: a street that the sample's
 // unique ZIP Code does not file is given the ZIP Code's default ZIP+4, an
-// answer with footnote X; the street it files is matched, without X.
+// answer with footnote X; the street it files is matched, without X. A
+// standard ZIP Code has no default: a street it does not file is not found
+// (21), without X.
 TEST(OcrInquiryTest, AStreetTheUniqueZipCodeDoesNotFileIsItsDefaultWithFootnoteX) {
   OpenedInquiryLibrary::Settings settings;
   settings.seed = 40;
@@ -181,20 +183,29 @@ TEST(OcrInquiryTest, AStreetTheUniqueZipCodeDoesNotFileIsItsDefaultWithFootnoteX
   const testkit::SampleInquiry filed = library.InquiryOfKind("unique-zip");
   testkit::SampleInquiry unfiled = filed;
   unfiled.line1 = "123 NOSUCHNAME RD";
+  testkit::SampleInquiry standard = library.InquiryOfKind("street");
+  standard.line1 = "123 NOSUCHNAME RD";
+  ASSERT_NE(standard.zip, filed.zip);
+  enum class Answer { kDefault, kMatched, kNotFound };
   const struct {
     const testkit::SampleInquiry* q;
-    bool footnoteX;
-  } cases[] = {{&unfiled, true}, {&filed, false}};
+    Answer answer;
+  } cases[] = {{&unfiled, Answer::kDefault}, {&filed, Answer::kMatched}, {&standard, Answer::kNotFound}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.q->line1 + " " + c.q->zip);
     OcrInquiry inquiry = OcrInquiryOf(*c.q, 14);
     ASSERT_EQ(Ask(inquiry), 0);
-    EXPECT_GT(inquiry.parm.retcc, 22);
-    EXPECT_EQ(FieldText(inquiry.parm.zipc), c.q->zip);
-    if (!c.footnoteX) {
+    if (c.answer == Answer::kNotFound) {
+      EXPECT_EQ(inquiry.parm.retcc, 21);
+      EXPECT_EQ(FieldText(inquiry.parm.addon), "");
+    } else {
+      EXPECT_GT(inquiry.parm.retcc, 22);
+      EXPECT_EQ(FieldText(inquiry.parm.zipc), c.q->zip);
+    }
+    if (c.answer == Answer::kMatched) {
       EXPECT_EQ(BlockZip4(inquiry.parm), ExpectedZip4(*c.q));
     }
-    EXPECT_EQ(FootnoteLetters(inquiry.parm).find('X') != std::string::npos, c.footnoteX)
+    EXPECT_EQ(FootnoteLetters(inquiry.parm).find('X') != std::string::npos, c.answer == Answer::kDefault)
         << FootnoteLetters(inquiry.parm);
   }
 }

@@ -35,15 +35,6 @@ constexpr int kElmwoodSecondAddOn = 9111;
 constexpr int kBirchwoodFirstAddOn = 9112;
 constexpr int kBirchwoodSecondAddOn = 9113;
 
-// The first city of the model with two ZIP Codes.
-const testkit::SampleCity& CityOfTwoZipCodes(const testkit::SampleModel& model) {
-  for (const testkit::SampleCity& city : model.cities) {
-    if (city.zips.size() >= 2 && !city.military && city.state != "PR") return city;
-  }
-  ADD_FAILURE() << "no city of two ZIP Codes";
-  return model.cities.front();
-}
-
 testkit::SampleRange StreetRange(std::uint32_t zip, const char* preDir, const char* name, const char* suffix,
                                  const char* postDir, int addon) {
   testkit::SampleRange r;
@@ -80,12 +71,6 @@ void AddCenterStreets(testkit::SampleModel& model) {
   model.ranges.push_back(StreetRange(city.zips[1], "N", "ELMWOOD", "LN", "", kElmwoodSecondAddOn));
   model.ranges.push_back(StreetRange(city.zips[0], "", "BIRCHWOOD", "RD", "", kBirchwoodFirstAddOn));
   model.ranges.push_back(StreetRange(city.zips[1], "", "BIRCHWOOD", "RD", "", kBirchwoodSecondAddOn));
-}
-
-std::string ZipText(std::uint32_t zip) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
-  return text;
 }
 
 std::string AddOnText(int addon) {

@@ -7,6 +7,8 @@
 
 #include "tarnwick/tarnwick.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -50,6 +52,23 @@ inline std::string FootnoteLetters(const ZIP4_PARM& parm) {
     if (bytes[letter - 'A'] == letter) letters.push_back(letter);
   }
   return letters;
+}
+
+// The first city of the model with two ZIP Codes (not military, not in
+// Puerto Rico).
+inline const testkit::SampleCity& CityOfTwoZipCodes(const testkit::SampleModel& model) {
+  for (const testkit::SampleCity& city : model.cities) {
+    if (city.zips.size() >= 2 && !city.military && city.state != "PR") return city;
+  }
+  ADD_FAILURE() << "no city of two ZIP Codes";
+  return model.cities.front();
+}
+
+// A ZIP Code as its five digits.
+inline std::string ZipText(std::uint32_t zip) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(zip));
+  return text;
 }
 
 class OpenedInquiryLibrary {

@@ -498,6 +498,9 @@ DirectoryZip TarnwickSampleZip(const SampleModel& model, const TarnwickSamplePla
     out.cities.push_back({urb.state, urb.city, city.city, 0});
   }
   if (model.cities[static_cast<std::size_t>(z.city)].military) out.flags |= kTarnwickSampleMilitaryZip;
+  // The directory's ZIP list holds the unique ZIP Codes (the ones the city
+  // records class as unique and that get a ZIP Code default).
+  out.onFile = z.zipClass == SampleZipClass::kUnique;
   if (data.generalDelivery) out.flags |= kTarnwickSampleDeliveryZip;
   if (!data.boxes.empty()) out.poBox = TarnwickSampleBoxes(data.boxes);
   if (!data.routes.empty()) {

@@ -103,7 +103,8 @@ TEST(SampleTarnwickTest, TheTenantsUnitIsNoUnitAnsweredS) {
   }
 }
 
-// Where the model's data land: every ZIP Code on file with its city, every
+// Where the model's data land: every ZIP Code with its city (on the
+// directory's ZIP list when it is a unique ZIP Code), every
 // street range in a street record of its ZIP Code (a moved range also stays
 // in its old one, whose record the ZIP move file names), every PO Box run
 // and route in its ZIP Code.
@@ -129,6 +130,7 @@ TEST(SampleTarnwickTest, EveryRangeLandsInItsZipCode) {
     ASSERT_FALSE(rendered.cities.empty());
     EXPECT_EQ(rendered.cities.front().kind, 1);
     EXPECT_EQ(rendered.cities.size(), 1 + z.urbanizations.size()) << zip;
+    EXPECT_EQ(rendered.onFile, z.zipClass == testkit::SampleZipClass::kUnique) << zip;
     std::size_t plain = 0;
     if (rendered.streets && rendered.streets->block) {
       for (const testkit::DirectoryStreet& s : rendered.streets->block->streets) {

@@ -13,6 +13,7 @@
 // section until another ZIP Code is selected; pointers into it stay valid
 // that long (for data loaded whole, until the directory closes).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -169,6 +170,11 @@ class StreetDataRecords {
   // record holds of it, at most 7; empty for the standard format, another
   // ZIP Code or a record outside the data.
   std::span<const std::uint8_t> GetRecordZipText(const std::uint8_t* record, std::int32_t zip) const;
+  // The packed city key of a record of the current ZIP Code: in wide street
+  // data (record kind 1) the first five bytes of its ZIP text; all zero (no
+  // key) in other formats or when the record does not hold them.
+  static constexpr std::size_t kRecordCityKeyBytes = 5;
+  std::array<std::uint8_t, kRecordCityKeyBytes> GetRecordCityKey(const std::uint8_t* record, std::int32_t zip) const;
 
   // The streets related to a matched record of street n (the record is
   // overwritten with each record looked at); -1 when nothing relates, 0

@@ -18,28 +18,15 @@
 
 namespace {
 
-constexpr std::size_t kCityKeyBytes = 5;
+constexpr std::size_t kCityKeyBytes = StreetDataRecords::kRecordCityKeyBytes;
 constexpr std::size_t kCityKeyCharacters = 6;
-constexpr std::int32_t kWideStreetData = 1;
-
-// The packed city key of a street record: in wide street data the five
-// bytes after the record's fixed part; all zero (no key) in other formats
-// or when the record does not hold them.
-std::array<std::uint8_t, kCityKeyBytes> StreetCityKey(const AmsDatabase& database, const std::uint8_t* record,
-                                                      std::int32_t zip) {
-  std::array<std::uint8_t, kCityKeyBytes> key{};
-  if (database.StreetDataFormat() != kWideStreetData || record == nullptr) return key;
-  const std::span<const std::uint8_t> bytes = database.GetRecordZipText(record, zip);
-  if (bytes.size() >= kCityKeyBytes) std::memcpy(key.data(), bytes.data(), kCityKeyBytes);
-  return key;
-}
 
 // The city of the street record: its key text into the candidate, and the
 // state abbreviation and finance number of the ZIP Code's city entry with
 // that key into the record.
 void RecordStreetCity(const AmsDatabase& database, const std::uint8_t* street, std::int32_t zip,
                       StreetRecordCandidate& candidate, vqm::AddressRecord& record) {
-  const std::array<std::uint8_t, kCityKeyBytes> key = StreetCityKey(database, street, zip);
+  const std::array<std::uint8_t, kCityKeyBytes> key = database.GetRecordCityKey(street, zip);
   std::array<char, kCityKeyCharacters + 1> text{};
   if (key != std::array<std::uint8_t, kCityKeyBytes>{}) UnpackSixBitCodes(text.data(), key.data());
   PackedCode code;

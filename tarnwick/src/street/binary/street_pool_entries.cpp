@@ -1,6 +1,8 @@
 #include "street/binary/street_pool_entries.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr std::size_t kPoolEntryRecordBytes = 17;
+// The record kind of street data whose records carry a city key.
+constexpr std::int32_t kWideStreetRecords = 1;
 
 // The record's offset from the ZIP Code's street-name list; 0 without one.
 std::int32_t PoolRecordOffset(StreetDataRecords& database, std::int32_t zip, const std::uint8_t* record) {
@@ -37,6 +41,15 @@ std::span<const std::uint8_t> StreetDataRecords::GetRecordZipText(const std::uin
   const std::size_t width = StreetRecordWidth();
   if (zip != currentZip_ || currentHeader_ == nullptr || width <= fixed || !HoldsStreetData(record, width)) return {};
   return {record + fixed, std::min<std::size_t>(width - fixed, StreetRecordCandidate::kZipTextSize)};
+}
+
+std::array<std::uint8_t, StreetDataRecords::kRecordCityKeyBytes> StreetDataRecords::GetRecordCityKey(
+    const std::uint8_t* record, std::int32_t zip) const {
+  std::array<std::uint8_t, kRecordCityKeyBytes> key{};
+  if (record == nullptr || StreetDataFormat() != kWideStreetRecords) return key;
+  const std::span<const std::uint8_t> bytes = GetRecordZipText(record, zip);
+  if (bytes.size() >= kRecordCityKeyBytes) std::memcpy(key.data(), bytes.data(), kRecordCityKeyBytes);
+  return key;
 }
 
 char RecordRangeClassLetter(const StreetDataRecords& database, const std::uint8_t* record) {

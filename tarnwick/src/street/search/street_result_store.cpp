@@ -3,10 +3,12 @@
 // words and the lookup result (through the street-match mapping of the
 // chosen candidate).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "database/access/street_data_records.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
@@ -92,6 +94,16 @@ void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
   r.hitFlags = e.hitFlags;
 }
 
+// The matched record's city key: the key its record carries in wide street
+// data, none in other formats (an urbanization's key travels in the same
+// field).
+void StoreMatchedCityKey(BFBUF& bf, const StreetDataRecords& database, const StreetNameCandidate& e) {
+  const std::array<std::uint8_t, StreetDataRecords::kRecordCityKeyBytes> key =
+      database.GetRecordCityKey(e.record.primaryRange.recordPointer, e.zip);
+  bf.match.code.Init(nullptr, 0);
+  std::memcpy(bf.match.code.code, key.data(), key.size());
+}
+
 // The match level of the best street result stored in this lookup and
 // the number of stored results at that level: a level-2 or better street
 // match keeps the PO Box step from answering out of the last line.
@@ -175,6 +187,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
     return entry.entryResult;
   }
   StoreInBfbuf(bf, entry);
+  StoreMatchedCityKey(bf, Database(), entry);
   CountStreetMatch(bf, entry.record.grade);
   MarkHighriseWithoutUnit(entry, bf, result);
   StreetMatchWorkspace& ws = StreetWorkspace();
