@@ -95,6 +95,28 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
   }
 }
 
+// A host that hands the module one output record for all its records gets
+// each answer as a new record would hold it.
+TEST(KeptParserTest, OneOutputRecordForARowOfRecordsHoldsEachAnswerAsANewOne) {
+  CorpusFolder data(40);
+  ML::CMatchingPrefs prefs = PipelinePrefs();
+  prefs.suggestionListRequested = true;
+  const std::vector<Record> records = VariedRecords(data.corpus);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  ML::CMatchingOutput reused;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::size_t at = round == 0 ? i : records.size() - 1 - i;
+      SCOPED_TRACE(records[at].name + (round == 0 ? " forwards" : " backwards"));
+      const ErrorHandling::CGenericError error = module.ProcessRecord(records[at].input, 5, prefs, reused);
+      ML::CMatchingOutput expected;
+      const ErrorHandling::CGenericError expectedError = module.ProcessRecord(records[at].input, 5, prefs, expected);
+      EXPECT_EQ(AnswerText(reused, error), AnswerText(expected, expectedError));
+    }
+  }
+}
+
 // Closing and opening the files again drops the kept parser; the answers
 // stay those of a new module.
 TEST(KeptParserTest, AnswersAfterTheFilesAreOpenedAgainAreThoseOfANewModule) {
