@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PipelineFixtures.h"
@@ -115,6 +116,46 @@ TEST(KeptParserTest, OneOutputRecordForARowOfRecordsHoldsEachAnswerAsANewOne) {
       EXPECT_EQ(AnswerText(reused, error), AnswerText(expected, expectedError));
     }
   }
+}
+
+// Two threads on one module (one with the kept parser, one with parsers of
+// its own) answer as a module alone, and share the prepared names of the
+// street groups: both threads' walks meet a group under one serial number,
+// so the module keeps the names of as many groups as a module of one thread.
+TEST(KeptParserTest, TwoThreadsOnOneModuleAnswerAsAloneAndShareTheGroupsNames) {
+  CorpusFolder data(40);
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const std::vector<Record> records = VariedRecords(data.corpus);
+  ML::CMatchingModule single;
+  ASSERT_TRUE(data.Open(single));
+  std::vector<std::string> alone;
+  for (const Record& record : records) {
+    ML::CMatchingOutput output;
+    const ErrorHandling::CGenericError error = single.ProcessRecord(record.input, 5, prefs, output);
+    alone.push_back(AnswerText(output, error));
+  }
+  const std::size_t groups = single.GetTokenProcessor().GetStreetGroupNames().GetGroupCount();
+  ASSERT_GT(groups, 0u);
+
+  ML::CMatchingModule shared;
+  ASSERT_TRUE(data.Open(shared));
+  auto run = [&](std::vector<std::string>& answers) {
+    for (int round = 0; round < 3; ++round) {
+      for (const Record& record : records) {
+        ML::CMatchingOutput output;
+        const ErrorHandling::CGenericError error = shared.ProcessRecord(record.input, 5, prefs, output);
+        if (round == 2) answers.push_back(AnswerText(output, error));
+      }
+    }
+  };
+  std::vector<std::string> first, second;
+  std::thread a([&] { run(first); });
+  std::thread b([&] { run(second); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, alone);
+  EXPECT_EQ(second, alone);
+  EXPECT_EQ(shared.GetTokenProcessor().GetStreetGroupNames().GetGroupCount(), groups);
 }
 
 // Closing and opening the files again drops the kept parser; the answers
