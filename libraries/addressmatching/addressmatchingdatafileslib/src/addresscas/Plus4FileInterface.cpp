@@ -161,7 +161,7 @@ struct StreetGroupPlaceHash {
 // a new one, never an old one.
 class StreetGroupSerials {
  public:
-  static constexpr std::size_t kPlaceLimit = 1 << 20;
+  static constexpr std::size_t kPlaceLimit = 1 << 16;
 
   std::uint64_t Of(const StreetGroupPlace& place) {
     std::lock_guard<std::mutex> guard(lock_);
