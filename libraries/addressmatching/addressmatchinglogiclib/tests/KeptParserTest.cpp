@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PipelineFixtures.h"
@@ -93,6 +94,68 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
     const ErrorHandling::CGenericError error = module.ProcessRecord(record.input, 5, prefs, output);
     EXPECT_EQ(AnswerText(output, error), alone[order[k]]);
   }
+}
+
+// A host that hands the module one output record for all its records gets
+// each answer as a new record would hold it.
+TEST(KeptParserTest, OneOutputRecordForARowOfRecordsHoldsEachAnswerAsANewOne) {
+  CorpusFolder data(40);
+  ML::CMatchingPrefs prefs = PipelinePrefs();
+  prefs.suggestionListRequested = true;
+  const std::vector<Record> records = VariedRecords(data.corpus);
+  ML::CMatchingModule module;
+  ASSERT_TRUE(data.Open(module));
+  ML::CMatchingOutput reused;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::size_t at = round == 0 ? i : records.size() - 1 - i;
+      SCOPED_TRACE(records[at].name + (round == 0 ? " forwards" : " backwards"));
+      const ErrorHandling::CGenericError error = module.ProcessRecord(records[at].input, 5, prefs, reused);
+      ML::CMatchingOutput expected;
+      const ErrorHandling::CGenericError expectedError = module.ProcessRecord(records[at].input, 5, prefs, expected);
+      EXPECT_EQ(AnswerText(reused, error), AnswerText(expected, expectedError));
+    }
+  }
+}
+
+// Two threads on one module (one with the kept parser, one with parsers of
+// its own) answer as a module alone, and share the prepared names of the
+// street groups: both threads' walks meet a group under one serial number,
+// so the module keeps the names of as many groups as a module of one thread.
+TEST(KeptParserTest, TwoThreadsOnOneModuleAnswerAsAloneAndShareTheGroupsNames) {
+  CorpusFolder data(40);
+  const ML::CMatchingPrefs prefs = PipelinePrefs();
+  const std::vector<Record> records = VariedRecords(data.corpus);
+  ML::CMatchingModule single;
+  ASSERT_TRUE(data.Open(single));
+  std::vector<std::string> alone;
+  for (const Record& record : records) {
+    ML::CMatchingOutput output;
+    const ErrorHandling::CGenericError error = single.ProcessRecord(record.input, 5, prefs, output);
+    alone.push_back(AnswerText(output, error));
+  }
+  const std::size_t groups = single.GetTokenProcessor().GetStreetGroupNames().GetGroupCount();
+  ASSERT_GT(groups, 0u);
+
+  ML::CMatchingModule shared;
+  ASSERT_TRUE(data.Open(shared));
+  auto run = [&](std::vector<std::string>& answers) {
+    for (int round = 0; round < 3; ++round) {
+      for (const Record& record : records) {
+        ML::CMatchingOutput output;
+        const ErrorHandling::CGenericError error = shared.ProcessRecord(record.input, 5, prefs, output);
+        if (round == 2) answers.push_back(AnswerText(output, error));
+      }
+    }
+  };
+  std::vector<std::string> first, second;
+  std::thread a([&] { run(first); });
+  std::thread b([&] { run(second); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first, alone);
+  EXPECT_EQ(second, alone);
+  EXPECT_EQ(shared.GetTokenProcessor().GetStreetGroupNames().GetGroupCount(), groups);
 }
 
 // Closing and opening the files again drops the kept parser; the answers

@@ -34,10 +34,11 @@ struct CStreetHead {
 };
 
 // The streets of a phonetic group a walk has met before, whole and in file
-// order. The serial number is given to the group when it is kept and to no
-// other group of the process, so that a filter may keep what it derives
-// from the streets under it. heads, where given, holds the head of each
-// street ordered by head and then index.
+// order. The serial number names the group's place in one opening of its
+// file: every thread that keeps the group gives it the same number, and no
+// other group of the process has it, so that a filter may keep (and share
+// between threads) what it derives from the streets under it. heads, where
+// given, holds the head of each street ordered by head and then index.
 struct CStreetGroup {
   std::uint64_t serial = 0;
   const std::vector<CGroupStreet>* streets = nullptr;

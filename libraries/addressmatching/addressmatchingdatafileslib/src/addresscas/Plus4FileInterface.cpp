@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -134,11 +135,6 @@ std::vector<CStreetHead> OrderedStreetHeads(const std::vector<CGroupStreet>& str
   return heads;
 }
 
-std::uint64_t NextStreetGroupSerial() {
-  static std::atomic<std::uint64_t> serials{0};
-  return ++serials;
-}
-
 // Where a phonetic group lies: the reader's opening, the finance area and the
 // key's letter.
 struct StreetGroupPlace {
@@ -160,6 +156,32 @@ struct StreetGroupPlaceHash {
   }
 };
 
+// The serial numbers of the groups' places, the same for every thread. A
+// place whose number was dropped (once kPlaceLimit places are numbered) gets
+// a new one, never an old one.
+class StreetGroupSerials {
+ public:
+  static constexpr std::size_t kPlaceLimit = 1 << 16;
+
+  std::uint64_t Of(const StreetGroupPlace& place) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = serials_.find(place);
+    if (found != serials_.end()) return found->second;
+    if (serials_.size() >= kPlaceLimit) serials_.clear();
+    return serials_.emplace(place, ++last_).first->second;
+  }
+
+ private:
+  std::mutex lock_;
+  std::uint64_t last_ = 0;
+  std::unordered_map<StreetGroupPlace, std::uint64_t, StreetGroupPlaceHash> serials_;
+};
+
+std::uint64_t StreetGroupSerial(const StreetGroupPlace& place) {
+  static StreetGroupSerials serials;
+  return serials.Of(place);
+}
+
 // The phonetic groups this thread has decoded. Every reading of every
 // address of a ZIP Code walks the same groups, whose words are the same each
 // time; the groups are all dropped once they hold kDecodedStreetLimit streets.
@@ -180,7 +202,7 @@ class DecodedStreetGroups {
     streets_ += streets.size();
     std::vector<CStreetHead> heads = OrderedStreetHeads(streets);
     groups_[place] = std::make_shared<const DecodedGroup>(
-        DecodedGroup{NextStreetGroupSerial(), std::move(streets), std::move(heads)});
+        DecodedGroup{StreetGroupSerial(place), std::move(streets), std::move(heads)});
   }
 
  private:

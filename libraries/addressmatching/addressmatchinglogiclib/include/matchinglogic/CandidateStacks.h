@@ -4,6 +4,7 @@
 // alias. Both keep their entries by value in insertion order until they are
 // sorted best-first, and are read by index.
 
+#include <cstddef>
 #include <vector>
 
 #include "matchinglogic/StackEntries.h"
@@ -48,6 +49,8 @@ class CCASSStreetStack : public CStreetStackInterface {
   int Count() const override { return static_cast<int>(entries_.size()); }
   bool IsEmpty() const override { return entries_.empty(); }
   void GetAt(int index, CStreetStackEntry& out) const override;
+  // Entry index, 0 <= index < Count(); valid until the next push or clear.
+  const CStreetStackEntry& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
   // The same street (street key and name keys) pushed again keeps its place
   // and the better score.
   void Push(const CStreetStackEntry& entry) override;
@@ -69,6 +72,8 @@ class CCASSLocationStack final : public CLocationStackInterface {
   int Count() const override { return static_cast<int>(entries_.size()); }
   bool IsEmpty() const override { return entries_.empty(); }
   void GetAt(int index, CLocationStackEntry& out) const override;
+  // Entry index, 0 <= index < Count(); valid until the next push or clear.
+  const CLocationStackEntry& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
   void Push(const CLocationStackEntry& entry) override { entries_.push_back(entry); }
   void Push(CLocationStackEntry&& entry) override { entries_.push_back(std::move(entry)); }
   // Best match first; ties by the alias kind of the alias location.

@@ -456,18 +456,18 @@ void CDrillDownLogic::ProcessStreetStack(CCASSStreetStack& streets) {
   if (data_ == nullptr) return;
   CCASSLocationStack locations;
   DrillDownPointerScope<CLocationStackInterface> locationScope(locationStack_, &locations);
-  CStreetStackEntry entry;
   for (int i = 0; i < streets.Count(); ++i) {
-    streets.GetAt(i, entry);
+    const CStreetStackEntry& entry = streets.At(i);
     const int grade = entry.Score.kind;
     if (grade == 5) continue;
     if (grade < 2) break;
-    if (grade == 2 && answerStack->IsBaseLocationClose()) {
-      if (!IsLevelZeroOrTwo() || !answerStack->IsEmpty() || !ScoreTerms::IsLongExactMatch(entry.Score)) break;
-      entry.Score.oneEditFlag = 1;
+    const bool oneEdit = grade == 2 && answerStack->IsBaseLocationClose();
+    if (oneEdit && (!IsLevelZeroOrTwo() || !answerStack->IsEmpty() || !ScoreTerms::IsLongExactMatch(entry.Score))) {
+      break;
     }
     parsed->SetCursor(entry.LinePosition.first, entry.LinePosition.second);
-    streetEntry_ = std::move(entry);
+    streetEntry_ = entry;
+    if (oneEdit) streetEntry_.Score.oneEditFlag = 1;
     data_->VisitStreetLocations(streetEntry_.StreetKey, locationFilter_);
     ProcessLocationStack(locations);
     locations.Clear();
@@ -490,9 +490,10 @@ void CDrillDownLogic::ProcessLocationStack(CCASSLocationStack& locations) {
   } else {
     locations.Sort();
   }
-  CLocationStackEntry entry;
+  // Visiting a location's records and aliases pushes onto other stacks
+  // only, so its entry stays in place.
   for (int i = 0; i < locations.Count(); ++i) {
-    locations.GetAt(i, entry);
+    const CLocationStackEntry& entry = locations.At(i);
     if (i == 0) answerStack->RecordLocation(*lastLine, entry);
     if (EndsLocationWalk(entry, outsideFinance)) break;
     ProcessLocationEntry(entry);
@@ -510,16 +511,14 @@ void CDrillDownLogic::ProcessLocationEntry(const CLocationStackEntry& entry) {
     locationEntry_ = entry;
     data_->VisitAliases(entry.AliasLocation, *this);
   }
-  CLocationStackEntry base;
   for (int i = 0; i < bases.Count(); ++i) {
-    bases.GetAt(i, base);
-    locationEntry_ = base;
-    data_->VisitZipPlus4Records(base.BaseLocation.locationKey, *this);
+    locationEntry_ = bases.At(i);
+    data_->VisitZipPlus4Records(locationEntry_.BaseLocation.locationKey, *this);
   }
   if (bases.IsEmpty()) {
     answerStack->RecordLocation(*lastLine, entry);
   } else {
-    answerStack->RecordLocation(*lastLine, base);
+    answerStack->RecordLocation(*lastLine, bases.At(bases.Count() - 1));
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "matchinglogic/RecordTypeCodes.h"
@@ -33,6 +35,13 @@ std::string OutputKeyText(std::initializer_list<std::pair<const char*, const std
 
 std::uint8_t IndicatorIsYes(char indicator) { return indicator == 'Y' ? 1 : 0; }
 
+// Every field of a new output, the one record all resets copy from. A copy
+// into a used output keeps the storage of its texts and lists.
+const CMatchingOutput& NewOutputRecord() {
+  static const CMatchingOutput fresh;
+  return fresh;
+}
+
 }  // namespace
 
 void CPreDSFState::Capture(const CMatchingOutput& output) {
@@ -46,26 +55,43 @@ void CPreDSFState::Capture(const CMatchingOutput& output) {
 }
 
 void CMatchingOutput::Clear() {
-  CMatchingOutput fresh;
-  fresh.ResultCode = ResultCode;
-  fresh.AddressBlockElements = std::move(AddressBlockElements);
-  fresh.VanityAddressBlockElements = std::move(VanityAddressBlockElements);
-  fresh.LastLineElements = std::move(LastLineElements);
-  fresh.AddOnLow = std::move(AddOnLow);
-  fresh.AddOnHigh = std::move(AddOnHigh);
-  fresh.RecordCodeText = std::move(RecordCodeText);
-  fresh.PreSuiteLinkOutput = std::move(PreSuiteLinkOutput);
-  fresh.SecondaryEntries = std::move(SecondaryEntries);
-  fresh.PMBInfoEntries = std::move(PMBInfoEntries);
-  fresh.PrimaryLineEntries = std::move(PrimaryLineEntries);
-  fresh.SecondaryLineEntries = std::move(SecondaryLineEntries);
-  fresh.Line1Entries = std::move(Line1Entries);
-  fresh.Line2Entries = std::move(Line2Entries);
-  fresh.DeliveryLineEntries = std::move(DeliveryLineEntries);
-  fresh.DualLineEntries = std::move(DualLineEntries);
-  fresh.LastLineEntries = std::move(LastLineEntries);
-  fresh.BlockEntries = std::move(BlockEntries);
-  CMatchingOutput::operator=(std::move(fresh));
+  const std::int32_t resultCode = ResultCode;
+  std::string addressBlockElements = std::move(AddressBlockElements);
+  std::string vanityAddressBlockElements = std::move(VanityAddressBlockElements);
+  std::string lastLineElements = std::move(LastLineElements);
+  std::string addOnLow = std::move(AddOnLow);
+  std::string addOnHigh = std::move(AddOnHigh);
+  std::string recordCodeText = std::move(RecordCodeText);
+  std::shared_ptr<const CMatchingOutput> preSuiteLinkOutput = std::move(PreSuiteLinkOutput);
+  CElementList secondaryEntries = std::move(SecondaryEntries);
+  CElementList pmbInfoEntries = std::move(PMBInfoEntries);
+  CElementList primaryLineEntries = std::move(PrimaryLineEntries);
+  CElementList secondaryLineEntries = std::move(SecondaryLineEntries);
+  CElementList line1Entries = std::move(Line1Entries);
+  CElementList line2Entries = std::move(Line2Entries);
+  CElementList deliveryLineEntries = std::move(DeliveryLineEntries);
+  CElementList dualLineEntries = std::move(DualLineEntries);
+  CElementList lastLineEntries = std::move(LastLineEntries);
+  CElementList blockEntries = std::move(BlockEntries);
+  CMatchingOutput::operator=(NewOutputRecord());
+  ResultCode = resultCode;
+  AddressBlockElements = std::move(addressBlockElements);
+  VanityAddressBlockElements = std::move(vanityAddressBlockElements);
+  LastLineElements = std::move(lastLineElements);
+  AddOnLow = std::move(addOnLow);
+  AddOnHigh = std::move(addOnHigh);
+  RecordCodeText = std::move(recordCodeText);
+  PreSuiteLinkOutput = std::move(preSuiteLinkOutput);
+  SecondaryEntries = std::move(secondaryEntries);
+  PMBInfoEntries = std::move(pmbInfoEntries);
+  PrimaryLineEntries = std::move(primaryLineEntries);
+  SecondaryLineEntries = std::move(secondaryLineEntries);
+  Line1Entries = std::move(line1Entries);
+  Line2Entries = std::move(line2Entries);
+  DeliveryLineEntries = std::move(deliveryLineEntries);
+  DualLineEntries = std::move(dualLineEntries);
+  LastLineEntries = std::move(lastLineEntries);
+  BlockEntries = std::move(blockEntries);
 }
 
 std::string CMatchingOutput::GetAddressKey(std::string_view separator) const {

@@ -29,12 +29,14 @@
 
 #include "datafiles/CityStateFile.h"
 #include "datafiles/LastLineInfo.h"
+#include "parsing/KeptGroupSifts.h"
 #include "parsing/LastLineParts.h"
 #include "parsing/LineLayoutMap.h"
 #include "parsing/NameComparison.h"
 #include "parsing/ParseCandidate.h"
 #include "parsing/ParsedAddressInterface.h"
 #include "parsing/PhoneticTokenGroup.h"
+#include "parsing/PreparedName.h"
 #include "parsing/TokenRuleOptions.h"
 #include "parsing/WordSplitting.h"
 
@@ -252,6 +254,9 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void ScoreUrbanization(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score) override;
 
  private:
+  // The prepared names of the group's streets, from the processor's store
+  // unless they are those last met; needs the processor.
+  const CPreparedGroup& PreparedGroup(const DataFiles::CStreetGroup& group);
   bool IsValidLine(int line) const { return line >= 0 && line < GetLineCount(); }
   CAddressLineEntry& Entry(int line) { return lines_[static_cast<std::size_t>(line)]; }
   const CAddressLineEntry& Entry(int line) const { return lines_[static_cast<std::size_t>(line)]; }
@@ -365,6 +370,16 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   bool composedValid_ = false;
   // Scores candidate cities through the processor while last lines resolve.
   std::unique_ptr<CCityNameScorer> cityScorer_;
+  // The prepared names of the candidate streets this parser has scored and
+  // the marks of the group sifts it ran, kept across its addresses.
+  CCandidateNameCache candidateNames_;
+  CKeptGroupSifts keptSifts_;
+  // The prepared names of the street group last sifted or scored, held from
+  // the processor's shared store, with the serials of the group and of the
+  // semantic string table they were prepared under.
+  std::shared_ptr<const CPreparedGroup> preparedGroup_;
+  std::uint64_t preparedGroupSerial_ = 0;
+  std::uint64_t preparedTableSerial_ = 0;
 };
 
 }  // namespace AddressMatching::Parsing

@@ -154,6 +154,11 @@ struct CPreparedInput {
   void Prepare(const CAvailableTokenList& input);
 };
 
+// The prepared name of the keys without the "#" word, as the street
+// comparison takes them; without a loaded semantic string table a name of
+// no words.
+CPreparedName PrepareCandidateName(const DataFiles::CNormStringKeyList& keys);
+
 // The prepared names of key lists, without the "#" word (as the street
 // comparison takes them), for the loaded semantic string table. Entries are
 // built on first use and all dropped when the table changes or their number

@@ -26,6 +26,7 @@
 #include "parsing/PhoneticCodes.h"
 #include "parsing/PhoneticTokenGroup.h"
 #include "parsing/PreparedName.h"
+#include "parsing/StreetGroupNames.h"
 #include "parsing/TokenRuleOptions.h"
 
 namespace AddressMatching::Parsing {
@@ -252,6 +253,9 @@ class CTokenListProcessor {
   std::string GetListCode(const CAvailableTokenList& tokens, int mode) { return codes_.GetListCode(tokens, mode); }
   void ClearCodeCaches() { codes_.ClearCodeCaches(); }
   CPhoneticCodeCache& GetCodeCache() { return codes_; }
+  // The prepared names of the street groups the searches through this
+  // processor have met, shared by all their threads.
+  CStreetGroupNames& GetStreetGroupNames() { return groupNames_; }
 
  private:
   // CompareNamesExtended for either form of candidate (prepared is null for
@@ -268,6 +272,7 @@ class CTokenListProcessor {
                                       const CPreparedInput& prepared);
 
   CPhoneticCodeCache codes_;
+  CStreetGroupNames groupNames_;
 };
 
 }  // namespace AddressMatching::Parsing

@@ -72,6 +72,7 @@ void CAddressLineEntry::Renew(const std::string& lineText) {
 
 void CAddressBlockParser::SetTokenProcessor(CTokenListProcessor* processor) {
   processor_ = processor;
+  preparedGroup_.reset();
   cityScorer_ = processor != nullptr ? std::make_unique<CCityNameScorer>(*processor) : nullptr;
   blockInput_ = 0;
 }

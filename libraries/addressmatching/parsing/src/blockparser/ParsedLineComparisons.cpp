@@ -15,6 +15,7 @@
 #include "common/EditDistanceWorkArea.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,26 +55,6 @@ std::string AlphanumericOnly(const std::string& text) {
   return out;
 }
 
-// The prepared names of the candidate streets this thread has scored: a
-// parser lives for one address, the streets of the data files for the
-// whole run.
-CCandidateNameCache& ThreadCandidateNames() {
-  thread_local CCandidateNameCache names;
-  return names;
-}
-
-// The prepared names of the street groups this thread has met.
-CStreetGroupNames& ThreadGroupNames() {
-  thread_local CStreetGroupNames groups;
-  return groups;
-}
-
-// The marks of the group sifts this thread ran.
-CKeptGroupSifts& ThreadKeptSifts() {
-  thread_local CKeptGroupSifts sifts;
-  return sifts;
-}
-
 // What a sift of the group under compareType is kept by, besides the input.
 CKeptGroupSifts::Key SiftKey(const DataFiles::CStreetGroup& group, int compareType) {
   const CSemanticStringTable* table = GetSemanticStringTable();
@@ -89,6 +70,17 @@ const CPreparedInput& StreetInput(CParseCandidate& reading) {
 
 }  // namespace
 
+const CPreparedGroup& CAddressBlockParser::PreparedGroup(const DataFiles::CStreetGroup& group) {
+  const CSemanticStringTable* table = GetSemanticStringTable();
+  const std::uint64_t tableSerial = table != nullptr ? table->GetSerial() : 0;
+  if (preparedGroup_ == nullptr || preparedGroupSerial_ != group.serial || preparedTableSerial_ != tableSerial) {
+    preparedGroup_ = processor_->GetStreetGroupNames().Get(group);
+    preparedGroupSerial_ = group.serial;
+    preparedTableSerial_ = tableSerial;
+  }
+  return *preparedGroup_;
+}
+
 void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candidate, CStreetMatchScore& score,
                                       int compareType) {
   if (selectedParts_ == nullptr || processor_ == nullptr) {
@@ -96,7 +88,7 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
-  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), ThreadCandidateNames().Get(candidate), input,
+  processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), candidateNames_.Get(candidate), input,
                                    StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
                                    selectedParts_->joinedCodes, score);
 }
@@ -107,7 +99,7 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
     score.Reset();
     return false;
   }
-  const CPreparedName& name = ThreadCandidateNames().Get(candidate);
+  const CPreparedName& name = candidateNames_.Get(candidate);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
@@ -129,14 +121,14 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const std::uint64_t inputSerial = selectedParts_->streetGroup.AvailableTokensSerial();
   const CKeptGroupSifts::Key key = SiftKey(group, compareType);
-  CKeptGroupSifts& kept = ThreadKeptSifts();
+  CKeptGroupSifts& kept = keptSifts_;
   if (const std::vector<std::uint8_t>* keptMarks = kept.Find(key, input, inputSerial)) {
     marks = *keptMarks;
     return;
   }
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
   const CPreparedInput& prepared = StreetInput(*selectedParts_);
-  processor_->SiftGroup(options, ThreadGroupNames().GetGroup(group, ThreadCandidateNames()), input, prepared, marks);
+  processor_->SiftGroup(options, PreparedGroup(group), input, prepared, marks);
   kept.Keep(key, input, marks, inputSerial);
 }
 
@@ -148,11 +140,11 @@ bool CAddressBlockParser::ScoreSiftedStreet(const DataFiles::CStreetGroup& group
     score.Reset();
     return false;
   }
-  const std::vector<CPreparedName>& names = ThreadGroupNames().Get(group, ThreadCandidateNames());
+  const std::vector<CPreparedName>& names = PreparedGroup(group).names;
   if (index >= names.size()) return ScoreStreetForSearch((*group.streets)[index].words, score, compareType);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CKeptGroupSifts::Key key = SiftKey(group, compareType);
-  ThreadKeptSifts().ScoreStreet(
+  keptSifts_.ScoreStreet(
       key, input, index, score,
       [&](CStreetMatchScore& compared) {
         processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,

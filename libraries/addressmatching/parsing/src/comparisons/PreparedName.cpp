@@ -221,6 +221,14 @@ std::uint64_t HashKeys(const std::vector<DataFiles::CNormStringKey>& keys) {
 
 }  // namespace
 
+CPreparedName PrepareCandidateName(const DataFiles::CNormStringKeyList& keys) {
+  CPreparedName name;
+  if (GetSemanticStringTable() == nullptr) return name;
+  CTokenListProcessor::KeyListToTokens(keys, name.tokens, [](const CParseToken& t) { return t.GetText() != "#"; });
+  name.Prepare();
+  return name;
+}
+
 const CPreparedName& CCandidateNameCache::Get(const DataFiles::CNormStringKeyList& keys) {
   const CSemanticStringTable* table = GetSemanticStringTable();
   if (table == nullptr) return empty_;
@@ -231,10 +239,7 @@ const CPreparedName& CCandidateNameCache::Get(const DataFiles::CNormStringKeyLis
   const std::uint64_t hash = HashKeys(keys.GetKeys());
   const auto found = names_.find(hash);
   if (found != names_.end() && found->second.keys == keys.GetKeys()) return found->second.name;
-  Entry entry{keys.GetKeys(), CPreparedName()};
-  CTokenListProcessor::KeyListToTokens(keys, entry.name.tokens,
-                                       [](const CParseToken& t) { return t.GetText() != "#"; });
-  entry.name.Prepare();
+  Entry entry{keys.GetKeys(), PrepareCandidateName(keys)};
   if (found != names_.end()) {
     found->second = std::move(entry);
     return found->second.name;

@@ -6,10 +6,10 @@
 
 namespace AddressMatching::Parsing {
 
-const CPreparedGroup& CStreetGroupNames::GetGroup(const DataFiles::CStreetGroup& group,
-                                                         CCandidateNameCache& names) {
+std::shared_ptr<const CPreparedGroup> CStreetGroupNames::Get(const DataFiles::CStreetGroup& group) {
   const CSemanticStringTable* table = GetSemanticStringTable();
   const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
+  std::lock_guard<std::mutex> guard(lock_);
   if (serial != tableSerial_) {
     groups_.clear();
     streets_ = 0;
@@ -17,16 +17,23 @@ const CPreparedGroup& CStreetGroupNames::GetGroup(const DataFiles::CStreetGroup&
   }
   const auto found = groups_.find(group.serial);
   if (found != groups_.end()) return found->second;
-  CPreparedGroup prepared;
-  prepared.names.reserve(group.streets->size());
-  for (const DataFiles::CGroupStreet& street : *group.streets) prepared.names.push_back(names.Get(street.words));
-  prepared.NumberWords();
-  if (streets_ + prepared.names.size() > kStreetLimit) {
+  auto prepared = std::make_shared<CPreparedGroup>();
+  prepared->names.reserve(group.streets->size());
+  for (const DataFiles::CGroupStreet& street : *group.streets) {
+    prepared->names.push_back(PrepareCandidateName(street.words));
+  }
+  prepared->NumberWords();
+  if (streets_ + prepared->names.size() > kStreetLimit) {
     groups_.clear();
     streets_ = 0;
   }
-  streets_ += prepared.names.size();
+  streets_ += prepared->names.size();
   return groups_.emplace(group.serial, std::move(prepared)).first->second;
+}
+
+std::size_t CStreetGroupNames::GetGroupCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return groups_.size();
 }
 
 }  // namespace AddressMatching::Parsing

@@ -236,18 +236,17 @@ TEST(PreparedNameTest, GroupNamesAreTheStreetsNamesKeptByTheGroupsSerial) {
   streets[1].words = PreparedNameKeys("MC DONALD # 12");
   streets[2].words = PreparedNameKeys("OAK");
   const DF::CStreetGroup group{0xFEED000000000010ull, &streets};
-  CCandidateNameCache cache;
   CStreetGroupNames kept;
-  const std::vector<CPreparedName>* names = &kept.Get(group, cache);
-  ASSERT_EQ(names->size(), streets.size());
+  const std::shared_ptr<const CPreparedGroup> names = kept.Get(group);
+  ASSERT_EQ(names->names.size(), streets.size());
   const char* const joined[] = {"TULIP VALLEY", "MC DONALD 12", "OAK"};
-  for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ((*names)[i].joined, joined[i]);
-  EXPECT_EQ(&kept.Get(group, cache), names);
+  for (std::size_t i = 0; i < streets.size(); ++i) EXPECT_EQ(names->names[i].joined, joined[i]);
+  EXPECT_EQ(kept.Get(group), names);
   EXPECT_EQ(kept.GetGroupCount(), 1u);
 
   // Another group of the same streets is kept apart.
   const DF::CStreetGroup other{group.serial + 1, &streets};
-  EXPECT_EQ(kept.Get(other, cache)[1].joined, "MC DONALD 12");
+  EXPECT_EQ(kept.Get(other)->names[1].joined, "MC DONALD 12");
   EXPECT_EQ(kept.GetGroupCount(), 2u);
 }
 
