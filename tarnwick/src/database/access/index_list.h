@@ -82,4 +82,8 @@ class IndexList {
 
  private:
   std::int32_t UsedCount() const;
+
+  // How many leading order entries a sort may have moved since the order
+  // was last restored; the entries past it still hold their own index.
+  std::int32_t reordered_ = 0;
 };
