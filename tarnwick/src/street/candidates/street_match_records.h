@@ -30,6 +30,9 @@ struct StreetMatchDetail {
   // Every word, flag and text cleared and the texts released; the record
   // reset; the first trailing word -1 again.
   void Reset();
+  // Back to the state of a new detail without building one: Reset, the
+  // second trailing word -1 again and the record as new.
+  void ResetAsNew();
   // The packed street text decoded, textLength characters, a run of
   // readings giving its last reading; the buffer is returned.
   const char* DecodedText();
