@@ -126,6 +126,9 @@ struct StreetNameCandidate {
   // Every member of the other, arrays, record, detail and key included.
   StreetNameCandidate(const StreetNameCandidate& other) = default;
   StreetNameCandidate& operator=(const StreetNameCandidate& other) = default;
+  // A new candidate takes the place of a kept one without a copy.
+  StreetNameCandidate(StreetNameCandidate&& other) noexcept = default;
+  StreetNameCandidate& operator=(StreetNameCandidate&& other) noexcept = default;
 
   // Every word and flag cleared, the record and detail reset, the key
   // empty, variants allowed.
