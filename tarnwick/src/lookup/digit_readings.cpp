@@ -23,7 +23,7 @@ char DigitChar(std::uint8_t byte) {
 }
 
 // The readings of one position: at most kMostReadings characters.
-struct PositionDigits {
+struct DigitReadingChoices {
   std::array<char, kMostReadings> chars{};
   std::size_t size = 0;
 
@@ -31,7 +31,7 @@ struct PositionDigits {
 };
 
 // The digit readings of position p, or a CollectFailure.
-int DigitReadingsAt(const InputTextTable& table, int p, PositionDigits& out) {
+int DigitReadingsAt(const InputTextTable& table, int p, DigitReadingChoices& out) {
   int k = table.positions[static_cast<std::size_t>(p)].digitIndex;
   if (k < 0 || k >= kInputTextSize) return kCollectPastEnd;
   std::uint8_t byte = table.digitText[static_cast<std::size_t>(k)];
@@ -67,7 +67,7 @@ bool CountsAsCharacter(const InputTextTable& table, int p) {
 
 int CollectReadings(const InputTextTable& table, int start, int count, char* out, int room, int maximum, bool skip) {
   if (count > kMostPositions) return kCollectTooLong;
-  std::array<PositionDigits, kMostPositions> readings;  // in scan order
+  std::array<DigitReadingChoices, kMostPositions> readings;  // in scan order
   std::size_t taken = 0;
   const int last = std::min(table.positionCount, kMaxScanPositions);
   for (int p = start; static_cast<int>(taken) < count; ++p) {
