@@ -56,6 +56,13 @@ IndexList::IndexList(std::int32_t n)
 void IndexList::ResetOrder() {
   selection.clear();
   cursor = selection.begin();
+  for (std::int32_t i = 0; i < capacity; ++i) order[static_cast<std::size_t>(i)] = i;
+  reordered_ = 0;
+}
+
+void IndexList::RestoreSortedOrder() {
+  selection.clear();
+  cursor = selection.begin();
   for (std::int32_t i = 0; i < reordered_; ++i) order[static_cast<std::size_t>(i)] = i;
   reordered_ = 0;
 }

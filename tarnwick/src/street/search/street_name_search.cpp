@@ -199,7 +199,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   InputTextTable& table = *textTable_;
   if (i < 0 || i >= ws.entryCount) return -10;
   StreetNameCandidate& candidate = ws.entries[static_cast<std::size_t>(i)];
-  ws.nameSearch.ResetOrder();
+  ws.nameSearch.RestoreSortedOrder();
   DirectorySearchQuery& query = ws.nameQuery;
   query = DirectorySearchQuery();
   query.comparatorOption = 0;
@@ -419,7 +419,7 @@ int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) 
   const std::int32_t count = ws.nameCandidates.count;
   ws.nameSearch.resultBlock.matchCount = std::clamp(count, 0, ws.nameSearch.capacity);
   if (!severalZips) {
-    ws.nameSearch.ResetOrder();
+    ws.nameSearch.RestoreSortedOrder();
     return 0;
   }
   if ((count & 0xFF) == 0xFF) return -6;
