@@ -1,7 +1,8 @@
 #include "lookup/digit_readings.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
@@ -21,20 +22,29 @@ char DigitChar(std::uint8_t byte) {
   return static_cast<char>('0' + (code - kDigitZeroCode));
 }
 
+// The readings of one position: at most kMostReadings characters.
+struct DigitReadingChoices {
+  std::array<char, kMostReadings> chars{};
+  std::size_t size = 0;
+
+  void Add(char c) { chars[size++] = c; }
+};
+
 // The digit readings of position p, or a CollectFailure.
-int DigitReadingsAt(const InputTextTable& table, int p, std::vector<char>& out) {
+int DigitReadingsAt(const InputTextTable& table, int p, DigitReadingChoices& out) {
   int k = table.positions[static_cast<std::size_t>(p)].digitIndex;
   if (k < 0 || k >= kInputTextSize) return kCollectPastEnd;
   std::uint8_t byte = table.digitText[static_cast<std::size_t>(k)];
-  out.assign(1, DigitChar(byte));
+  out.size = 0;
+  out.Add(DigitChar(byte));
   if ((byte & kReadingOpens) == 0) return 0;
   if ((byte & kReadingCloses) != 0) return kCollectMalformed;
   do {
     if (++k >= kInputTextSize) return kCollectMalformed;
     byte = table.digitText[static_cast<std::size_t>(k)];
     if ((byte & kReadingOpens) != 0) return kCollectMalformed;
-    if (static_cast<int>(out.size()) == kMostReadings) return kCollectManyReadings;
-    out.push_back(DigitChar(byte));
+    if (static_cast<int>(out.size) == kMostReadings) return kCollectManyReadings;
+    out.Add(DigitChar(byte));
   } while ((byte & kReadingCloses) == 0);
   return 0;
 }
@@ -57,33 +67,33 @@ bool CountsAsCharacter(const InputTextTable& table, int p) {
 
 int CollectReadings(const InputTextTable& table, int start, int count, char* out, int room, int maximum, bool skip) {
   if (count > kMostPositions) return kCollectTooLong;
-  std::vector<std::vector<char>> readings;  // in scan order
+  std::array<DigitReadingChoices, kMostPositions> readings;  // in scan order
+  std::size_t taken = 0;
   const int last = std::min(table.positionCount, kMaxScanPositions);
-  for (int p = start; static_cast<int>(readings.size()) < count; ++p) {
+  for (int p = start; static_cast<int>(taken) < count; ++p) {
     if (p < 0 || p >= last) return kCollectPastEnd;
     if (!CountsAsCharacter(table, p)) {
       if (!skip) return kCollectNotCounted;
       continue;
     }
-    readings.emplace_back();
-    if (const int r = DigitReadingsAt(table, p, readings.back()); r < 0) return r;
+    if (const int r = DigitReadingsAt(table, p, readings[taken++]); r < 0) return r;
   }
   long combinations = 1;
-  for (const auto& r : readings) {
-    combinations *= static_cast<long>(r.size());
+  for (std::size_t i = 0; i < taken; ++i) {
+    combinations *= static_cast<long>(readings[i].size);
     if (combinations > maximum) return kCollectTooMany;
   }
   if (combinations * count > room) return kCollectNoRoom;
   // Print order is the reverse of scan order; the first printed character
   // varies slowest.
-  std::vector<std::size_t> choice(readings.size(), 0);
+  std::array<std::size_t, kMostPositions> choice{};
   for (long c = 0; c < combinations; ++c) {
     for (int i = 0; i < count; ++i) {
       const auto scan = static_cast<std::size_t>(count - 1 - i);
-      out[c * count + i] = readings[scan][choice[scan]];
+      out[c * count + i] = readings[scan].chars[choice[scan]];
     }
-    for (std::size_t scan = 0; scan < choice.size(); ++scan) {
-      if (++choice[scan] < readings[scan].size()) break;
+    for (std::size_t scan = 0; scan < taken; ++scan) {
+      if (++choice[scan] < readings[scan].size) break;
       choice[scan] = 0;
     }
   }

@@ -31,6 +31,7 @@
 #include "never_opened_scope.h"
 #include "opened_inquiry_library.h"
 #include "result/inquiry/record_cache.h"
+#include "sample_inquiry_block.h"
 #include "testing/sample_data.h"
 #include "testing/standard_streams.h"
 
@@ -505,6 +506,53 @@ TEST(AddressInquiryTest, AClosedLibraryAnswers2WithoutAMessage) {
   EXPECT_EQ(z4adrinq(&parm), 2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(ActiveInquiryCount(), 0);
+}
+
+// The whole answer block of each inquiry, asked in turn on the one
+// interface of the open library.
+std::vector<std::string> AnswerBlocksInTurn(const std::vector<ZIP4_PARM>& inquiries) {
+  std::vector<std::string> blocks;
+  for (ZIP4_PARM parm : inquiries) {
+    z4adrinq(&parm);
+    blocks.emplace_back(reinterpret_cast<const char*>(&parm), sizeof parm);
+  }
+  return blocks;
+}
+
+// Each sample inquiry, asked on an interface that has just answered other
+// inquiries (in the sample's order and in reverse), answers byte for byte
+// as the first inquiry of a newly opened library: what one lookup leaves in
+// the interface's work areas changes nothing the next one reads.
+TEST(AddressInquiryTest, AnInquiryAfterOthersAnswersAsTheFirstOfANewOpen) {
+  for (const bool dpv : {false, true}) {
+    SCOPED_TRACE(dpv ? "DPV on" : "DPV off");
+    OpenedInquiryLibrary::Settings settings;
+    settings.inquiriesPerKind = 40;
+    settings.dpv = dpv;
+    OpenedInquiryLibrary library(settings);
+    ASSERT_EQ(library.OpenCode(), 0);
+    std::vector<ZIP4_PARM> inquiries;
+    for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
+      ZIP4_PARM parm;
+      std::memset(&parm, 0, sizeof parm);
+      FillSampleInquiry(parm, q, false);
+      if (!dpv) std::memset(parm.rsvd4, 0, sizeof parm.rsvd4);
+      inquiries.push_back(parm);
+    }
+    ASSERT_GT(inquiries.size(), 80u);
+    const std::vector<std::string> forward = AnswerBlocksInTurn(inquiries);
+    const std::vector<ZIP4_PARM> reversed(inquiries.rbegin(), inquiries.rend());
+    std::vector<std::string> backward = AnswerBlocksInTurn(reversed);
+    std::reverse(backward.begin(), backward.end());
+    for (std::size_t n = 0; n < inquiries.size(); ++n) {
+      ASSERT_EQ(library.Reopen(), 0);
+      const std::vector<std::string> first = AnswerBlocksInTurn({inquiries[n]});
+      EXPECT_TRUE(first[0] == forward[n]) << "after the ones before it: inquiry " << n + 1 << " \""
+                                          << inquiries[n].iadl1 << "\"";
+      EXPECT_TRUE(first[0] == backward[n]) << "after the ones after it: inquiry " << n + 1 << " \""
+                                           << inquiries[n].iadl1 << "\"";
+    }
+  }
 }
 
 }  // namespace

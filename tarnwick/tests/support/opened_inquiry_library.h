@@ -127,6 +127,13 @@ class OpenedInquiryLibrary {
   OpenedInquiryLibrary& operator=(const OpenedInquiryLibrary&) = delete;
 
   int OpenCode() const { return openCode_; }
+  // Closes the library and opens it again with the same block: every
+  // interface is new.
+  int Reopen() {
+    z4close();
+    openCode_ = z4opencfg(&open_);
+    return openCode_;
+  }
   const testkit::TarnwickSample& Sample() const { return sample_; }
   // The first inquiry of a kind; fails the test when the sample has none.
   const testkit::SampleInquiry& InquiryOfKind(const std::string& kind) const {

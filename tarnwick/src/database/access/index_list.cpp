@@ -43,7 +43,8 @@ void LineCounters::Clear(bool keepResults) {
 IndexList::IndexList(std::int32_t n)
     : matches(static_cast<std::size_t>(std::max(n, 0))),
       order(static_cast<std::size_t>(std::max(n, 0))),
-      capacity(std::max(n, 0)) {
+      capacity(std::max(n, 0)),
+      reordered_(capacity) {
   for (DirectoryMatch& match : matches) match.Reset();
   resultBlock.entries = matches.data();
   resultBlock.order = order.data();
@@ -56,12 +57,21 @@ void IndexList::ResetOrder() {
   selection.clear();
   cursor = selection.begin();
   for (std::int32_t i = 0; i < capacity; ++i) order[static_cast<std::size_t>(i)] = i;
+  reordered_ = 0;
+}
+
+void IndexList::RestoreSortedOrder() {
+  selection.clear();
+  cursor = selection.begin();
+  for (std::int32_t i = 0; i < reordered_; ++i) order[static_cast<std::size_t>(i)] = i;
+  reordered_ = 0;
 }
 
 std::int32_t IndexList::UsedCount() const { return std::clamp(resultBlock.matchCount, 0, capacity); }
 
 void IndexList::SortByQuality() {
   const std::int32_t count = UsedCount();
+  reordered_ = std::max(reordered_, count);
   for (std::int32_t i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
   const auto quality = [&](std::int32_t at) {
     return matches[static_cast<std::size_t>(order[static_cast<std::size_t>(at)])].score;

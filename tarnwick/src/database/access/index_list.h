@@ -53,7 +53,11 @@ class IndexList {
   IndexList(const IndexList&) = delete;
   IndexList& operator=(const IndexList&) = delete;
 
+  // No selection, every order entry its own index.
   void ResetOrder();
+  // The same for a list whose order only SortByQuality writes: only the
+  // entries a sort has moved since the order was last restored are set.
+  void RestoreSortedOrder();
   void SortByQuality();
   void InsertOrdered(DirectoryMatch& match);
   // The size of the selection, or -1 for a failed request or a match
@@ -82,4 +86,9 @@ class IndexList {
 
  private:
   std::int32_t UsedCount() const;
+
+  // How many leading order entries a sort may have moved since the order
+  // was last restored; past it, an order that only sorts write holds each
+  // entry's own index.
+  std::int32_t reordered_ = 0;
 };

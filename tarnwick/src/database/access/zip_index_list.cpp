@@ -1,5 +1,6 @@
 #include "database/access/zip_index_list.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -37,9 +38,12 @@ void ZipIndexEntry::ResolveOffset(const DirectoryAccess& database) {
 
 ZipIndexList::ZipIndexList() { ClearPairs(); }
 
+// Only the pairs written since the last clear are cleared: the rest are
+// {0, 0} already.
 void ZipIndexList::ClearPairs() {
-  pairs_.fill(ZipReferencePair{0, 0});
+  std::fill_n(pairs_.begin(), pairsWritten_, ZipReferencePair{0, 0});
   pairs_[0].zip = -1;
+  pairsWritten_ = 1;
 }
 
 bool ZipIndexList::Append(const ZipIndexEntry& entry) {
@@ -79,14 +83,18 @@ ZipIndexList& ZipIndexList::Resolve(const DirectoryAccess& database) {
     pairs_[static_cast<std::size_t>(resolvedCount_++)] = {entry->zip, entry->referenceWord};
   }
   pairs_[static_cast<std::size_t>(resolvedCount_)] = {-1, 0};
+  pairsWritten_ = std::max(pairsWritten_, static_cast<std::size_t>(resolvedCount_) + 1);
   return *this;
 }
 
 std::vector<ZipReferencePair> ZipIndexList::LivePairs() const {
   std::vector<ZipReferencePair> live;
-  for (const ZipReferencePair& pair : pairs_) {
-    if (pair.zip == -1) break;
-    if (pair.referenceWord != 0) live.push_back(pair);
-  }
+  ForEachLivePair([&](const ZipReferencePair& pair) { live.push_back(pair); });
   return live;
+}
+
+bool ZipIndexList::HasLivePair() const {
+  bool any = false;
+  ForEachLivePair([&](const ZipReferencePair&) { any = true; });
+  return any;
 }

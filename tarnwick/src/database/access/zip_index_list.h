@@ -5,6 +5,7 @@
 // pair (-1, 0).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -60,11 +61,24 @@ class ZipIndexList {
   // The resolved pairs that Remove has not taken out, in order (Remove
   // leaves a taken pair in place with a reference word of 0).
   std::vector<ZipReferencePair> LivePairs() const;
+  // Whether LivePairs holds a pair, without building the list.
+  bool HasLivePair() const;
+  // Calls take(pair) for each pair of LivePairs, in order.
+  template <typename Take>
+  void ForEachLivePair(Take take) const {
+    for (const ZipReferencePair& pair : pairs_) {
+      if (pair.zip == -1) break;
+      if (pair.referenceWord != 0) take(pair);
+    }
+  }
 
  private:
   void ClearPairs();
 
   Entries entries_;
   std::array<ZipReferencePair, kPairCapacity> pairs_{};
+  // The pairs before this place may hold something other than {0, 0};
+  // those from it on are all {0, 0}.
+  std::size_t pairsWritten_ = 0;
   std::int32_t resolvedCount_ = -1;
 };

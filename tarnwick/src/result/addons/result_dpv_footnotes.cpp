@@ -2,6 +2,7 @@
 // code, and the ordered footnote list built from them.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "lookup/lookup_result.h"
@@ -23,12 +24,31 @@ constexpr std::array<FootnoteFlag, 18> kFootnoteFlagBytes{{
 constexpr std::array<std::string_view, 18> kFootnoteOrder{"BB", "CC", "N1", "C1", "AA", "RR", "R1", "A1", "M3",
                                                           "M1", "P1", "P3", "G1", "F1", "U1", "R7", "TA", "PB"};
 
-const FootnoteFlag* FootnoteFlagOf(std::string_view code) {
+// The same as a == b, by characters: the codes are too short to pay for a
+// call of the library's compare.
+constexpr bool SameCode(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+constexpr const FootnoteFlag* FootnoteFlagOf(std::string_view code) {
   for (const auto& flag : kFootnoteFlagBytes) {
-    if (flag.code == code) return &flag;
+    if (SameCode(flag.code, code)) return &flag;
   }
   return nullptr;
 }
+
+// The flag byte of each code of the footnote list, in the list's order.
+constexpr std::array<std::size_t, kFootnoteOrder.size()> FootnoteOrderBytes() {
+  std::array<std::size_t, kFootnoteOrder.size()> bytes{};
+  for (std::size_t i = 0; i < kFootnoteOrder.size(); ++i) bytes[i] = FootnoteFlagOf(kFootnoteOrder[i])->byte;
+  return bytes;
+}
+
+constexpr std::array<std::size_t, kFootnoteOrder.size()> kFootnoteOrderBytes = FootnoteOrderBytes();
 
 }  // namespace
 
@@ -68,8 +88,8 @@ void LookupResult::ReplaceDpvFootnote(std::string_view oldCode, std::string_view
 }
 
 void LookupResult::BuildDpvFootnotes() {
-  for (std::string_view code : kFootnoteOrder) {
-    if (GetDpvFootnoteFlag(code) != 0) dpvFootnotes.Add(code);
+  for (std::size_t i = 0; i < kFootnoteOrder.size(); ++i) {
+    if (dpvFootnoteFlags[kFootnoteOrderBytes[i]] != 0) dpvFootnotes.Add(kFootnoteOrder[i]);
   }
 }
 

@@ -41,6 +41,15 @@ void StreetRecordDetail::Reset() {
   lastFlag = roomStepFlag = 0;
 }
 
+// Reset leaves out only these from a new detail's state.
+void StreetRecordDetail::ResetAsNew() {
+  Reset();
+  topFlags = 0;
+  finalRemainderScore = -1;
+  directAddOn = 0;
+  candidate = StreetCandidate();
+}
+
 namespace {
 
 void AssignDetailMatchFields(StreetRecordDetail& detail, const DetailMatchFields& fields) {

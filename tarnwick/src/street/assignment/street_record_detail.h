@@ -33,6 +33,8 @@ class StreetRecordDetail {
   // topFlags 0xFF, finalRemainderScore and directAddOn kept, and the
   // candidate kept as its own Reset leaves it.
   void Reset();
+  // Back to the state of a new detail; the texts and lists keep their room.
+  void ResetAsNew();
   // Stores a copy of the reading, then the texts and numbers, with the
   // reading's preference byte and flag.
   void SetMatchFields(const DetailMatchFields& fields, const StreetChoice& reading, std::uint8_t preferred,

@@ -65,6 +65,15 @@ void StreetRecordCandidate::Reset() {
   detail.Reset();
 }
 
+void StreetRecordCandidate::ResetAsNew() {
+  ClearFields();
+  primaryRange = vqm::HeaderInfo();
+  secondaryRange = vqm::HeaderInfo();
+  detail.ResetAsNew();
+  for (int slot = kSlotO; slot >= kSlotD; --slot) headers[static_cast<std::size_t>(slot)].reset();
+  listSuffixFlag = 0;
+}
+
 int StreetRecordCandidate::Compare(const StreetRecordCandidate& other) const {
   if (grade != other.grade) return grade > other.grade ? 1 : -1;
   if (SameRangeKey(primaryRange, other.primaryRange)) {

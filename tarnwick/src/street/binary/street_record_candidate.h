@@ -35,6 +35,10 @@ class StreetRecordCandidate {
   void ClearFields();
   // ClearFields, both ranges and the detail cleared; the headers stay.
   void Reset();
+  // Back to the state of a new candidate, without building one: Reset, the
+  // headers let go, the ranges and the detail as new; texts and lists keep
+  // their room.
+  void ResetAsNew();
   // +1 when this candidate ranks above the other, -1 below, 0 neither.
   int Compare(const StreetRecordCandidate& other) const;
   bool IsEqual(const StreetRecordCandidate& other) const { return Compare(other) == 0; }

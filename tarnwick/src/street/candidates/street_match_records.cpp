@@ -45,6 +45,13 @@ void StreetMatchDetail::Reset() {
   weakerAlternative = suffixConfirmed = processingMark = 0;
 }
 
+// A new detail's record is a new candidate after Reset, as Reset leaves it.
+void StreetMatchDetail::ResetAsNew() {
+  record.ResetAsNew();
+  Reset();
+  trailingWord2 = -1;
+}
+
 const char* StreetMatchDetail::DecodedText() {
   decodedText.fill('\0');
   const int wanted = std::clamp(textLength, 0, kStreetTextLength);

@@ -30,6 +30,9 @@ struct StreetMatchDetail {
   // Every word, flag and text cleared and the texts released; the record
   // reset; the first trailing word -1 again.
   void Reset();
+  // Back to the state of a new detail without building one: Reset, the
+  // second trailing word -1 again and the record as new.
+  void ResetAsNew();
   // The packed street text decoded, textLength characters, a run of
   // readings giving its last reading; the buffer is returned.
   const char* DecodedText();
@@ -123,6 +126,9 @@ struct StreetNameCandidate {
   // Every member of the other, arrays, record, detail and key included.
   StreetNameCandidate(const StreetNameCandidate& other) = default;
   StreetNameCandidate& operator=(const StreetNameCandidate& other) = default;
+  // A new candidate takes the place of a kept one without a copy.
+  StreetNameCandidate(StreetNameCandidate&& other) noexcept = default;
+  StreetNameCandidate& operator=(StreetNameCandidate&& other) noexcept = default;
 
   // Every word and flag cleared, the record and detail reset, the key
   // empty, variants allowed.

@@ -69,7 +69,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   currentMatch = nullptr;
   skipList.clear();
   keptBest.Reset();
-  remembered = RememberedMatch{};
+  remembered.ResetAsNew();
   processedCount = 0;
   bestLength = 0;
   candidateCount = 0;
@@ -77,6 +77,22 @@ void StreetMatchWorkspace::ResetForLookup() {
   ResetMatchAnchors();
   firstRankedCandidate = 0;
   storedCandidate = 0;
+}
+
+void StreetMatchWorkspace::RememberedMatch::ResetAsNew() {
+  level = 0;
+  valid = 0;
+  streetId = zip = start = 0;
+  doNotReuse = 0;
+  recordWord = recordCode = alternateResult = resultCode = length = 0;
+  reportByte = 0;
+  flagBytes.fill(0);
+  record.ResetAsNew();
+  detail.ResetAsNew();
+  words.fill(0);
+  bytes.fill(0);
+  count = 0;
+  lengths.clear();
 }
 
 void StreetMatchWorkspace::AimNameSearch() {

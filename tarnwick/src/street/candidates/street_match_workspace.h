@@ -176,6 +176,9 @@ struct StreetMatchWorkspace {
   // ZIP Code, start position, record and codes; and the lengths recorded
   // by the remembered street-name entries.
   struct RememberedMatch {
+    // Back to the state of a new one, without building one.
+    void ResetAsNew();
+
     std::int32_t level = 0;
     std::uint8_t valid = 0;
     std::int32_t streetId = 0;

@@ -1,8 +1,9 @@
 // The digit readings of a number span beside a street name: its reading
 // combinations, its packed text and each reading packed.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "lookup/digit_readings.h"
 #include "lookup/input_code.h"
@@ -16,32 +17,45 @@ constexpr int kLongestReadSpan = 10;
 constexpr int kMostSpanReadings = 4;
 constexpr int kSpanRoom = 40;
 
-// The packed-text run of position p: its byte, or the whole run of
-// readings it opens.
-std::vector<std::uint8_t> SpanPositionRun(const InputTextTable& t, int p) {
-  std::vector<std::uint8_t> run;
+// Where the packed-text run of position p lies: its byte, or the whole run
+// of readings it opens (none for a position outside the text).
+struct SpanReadingRun {
+  int first = 0;
+  int length = 0;
+};
+
+SpanReadingRun SpanPositionRun(const InputTextTable& t, int p) {
+  SpanReadingRun run;
   int k = t.positions[static_cast<std::size_t>(p)].packedIndex;
   if (k < 0 || k >= kInputTextSize) return run;
-  run.push_back(t.packedText[static_cast<std::size_t>(k)]);
-  if ((run.back() & kReadingOpens) == 0) return run;
-  while (++k < kInputTextSize && (run.back() & kReadingCloses) == 0) run.push_back(t.packedText[static_cast<std::size_t>(k)]);
+  run.first = k;
+  run.length = 1;
+  std::uint8_t last = t.packedText[static_cast<std::size_t>(k)];
+  if ((last & kReadingOpens) == 0) return run;
+  while (++k < kInputTextSize && (last & kReadingCloses) == 0) {
+    last = t.packedText[static_cast<std::size_t>(k)];
+    ++run.length;
+  }
   return run;
 }
 
-// The packed text of count counted positions upwards from start, written in
-// print order (the highest position first); whole runs only, as far as the
-// room allows.
+// The packed text of count counted positions upwards from start (at most
+// a span's longest), written in print order (the highest position first);
+// whole runs only, as far as the room allows.
 void CopySpanPackedText(const InputTextTable& t, int start, int count, std::uint8_t* out, int room) {
-  std::vector<std::vector<std::uint8_t>> runs;  // in scan order
+  std::array<SpanReadingRun, kLongestReadSpan> runs;  // in scan order
+  const int wanted = std::min(count, kLongestReadSpan);
+  int taken = 0;
   const int last = std::min(t.positionCount, kMaxScanPositions);
-  for (int p = start; p >= 0 && p < last && static_cast<int>(runs.size()) < count; ++p) {
-    if (CountsAsCharacter(t, p)) runs.push_back(SpanPositionRun(t, p));
+  for (int p = start; p >= 0 && p < last && taken < wanted; ++p) {
+    if (CountsAsCharacter(t, p)) runs[static_cast<std::size_t>(taken++)] = SpanPositionRun(t, p);
   }
   int o = 0;
-  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-    if (o + static_cast<int>(run->size()) > room) break;
-    std::copy(run->begin(), run->end(), out + o);
-    o += static_cast<int>(run->size());
+  for (int r = taken - 1; r >= 0; --r) {
+    const SpanReadingRun& run = runs[static_cast<std::size_t>(r)];
+    if (o + run.length > room) break;
+    std::copy_n(t.packedText.begin() + run.first, run.length, out + o);
+    o += run.length;
   }
 }
 

@@ -258,7 +258,7 @@ bool StreetAnalysisStep::ChooseListPass(ZipIndexList& list) {
   list.Resolve(LoadedDirectory());
   engine_.ExcludeSearchedZips(list, searched_);
   passList_ = &list;
-  return !list.LivePairs().empty();
+  return list.HasLivePair();
 }
 
 bool StreetAnalysisStep::ChoosePass() {

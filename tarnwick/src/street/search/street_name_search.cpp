@@ -199,8 +199,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   InputTextTable& table = *textTable_;
   if (i < 0 || i >= ws.entryCount) return -10;
   StreetNameCandidate& candidate = ws.entries[static_cast<std::size_t>(i)];
-  ZipIndexList local;
-  ws.nameSearch.ResetOrder();
+  ws.nameSearch.RestoreSortedOrder();
   DirectorySearchQuery& query = ws.nameQuery;
   query = DirectorySearchQuery();
   query.comparatorOption = 0;
@@ -280,14 +279,17 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
     candidate.ownZip = 1;
     const std::int32_t zip = bfbuf_->match.zip;
     if (database_->GetZipStreetNames(zip, false, false) == nullptr) return candidate.searchResult = -1;
+    // The input ZIP Code alone, resolved as a list of it would be.
     ZipIndexEntry entry;
-    local.Append(entry.Init(zip, 0));
-    local.Resolve(LoadedDirectory());
-    zips = &local;
+    entry.Init(zip, 0).ResolveOffset(LoadedDirectory());
+    if (entry.referenceWord == 0) return candidate.searchResult = -11;
+    ws.nameZips.clear();
+    ws.nameZips.push_back({entry.zip, 1});
+  } else {
+    if (zips->ResolvedCount() <= 0) return candidate.searchResult = -11;
+    ws.nameZips.clear();
+    zips->ForEachLivePair([&](const ZipReferencePair& pair) { ws.nameZips.push_back({pair.zip, 1}); });
   }
-  if (zips->ResolvedCount() <= 0) return candidate.searchResult = -11;
-  ws.nameZips.clear();
-  for (const ZipReferencePair& pair : zips->LivePairs()) ws.nameZips.push_back({pair.zip, 1});
   // 6.
   query.kind = kSearchStreetNameKind;
   query.secondSelector = 5;
@@ -417,7 +419,7 @@ int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) 
   const std::int32_t count = ws.nameCandidates.count;
   ws.nameSearch.resultBlock.matchCount = std::clamp(count, 0, ws.nameSearch.capacity);
   if (!severalZips) {
-    ws.nameSearch.ResetOrder();
+    ws.nameSearch.RestoreSortedOrder();
     return 0;
   }
   if ((count & 0xFF) == 0xFF) return -6;

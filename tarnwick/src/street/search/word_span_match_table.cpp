@@ -44,7 +44,7 @@ WordSpanPieceEntry SpanPieceEntryOf(const WordSpanHit& hit, std::int32_t start) 
 
 WordSpanMatchTable::WordSpanMatchTable() {
   ClearHeader();
-  hitList.ResetOrder();
+  hitList.RestoreSortedOrder();
 }
 
 void WordSpanMatchTable::ClearHeader() {
@@ -68,7 +68,7 @@ void WordSpanMatchTable::ClearHeader() {
 
 std::int32_t WordSpanMatchTable::Reset() {
   ClearHeader();
-  hitList.ResetOrder();
+  hitList.RestoreSortedOrder();
   return hitList.capacity;
 }
 
@@ -255,7 +255,7 @@ void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const InputTextTable& t
   const int k0 = table.positions[static_cast<std::size_t>(piece.start)].packedIndex;
   const int k1 = table.SpanEndPackedIndex(piece.start, false);
   if (k0 < 0 || k1 < k0 || k1 >= kInputTextSize) return;
-  hitList.ResetOrder();
+  hitList.RestoreSortedOrder();
   const std::array<ZipSearchPair, 1> zips{{{zip, 1}}};
   DirectorySearchCandidateList list;
   list.candidates = std::span<DirectoryMatch>(hitList.matches);
