@@ -115,6 +115,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   region_ = directory_;
   cursor_ = directory_.begin;
   bound_.Clear();
+  scoreToKeep_ = 1;
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
@@ -133,7 +134,7 @@ bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   if (region_.end - codes < length) return false;
   DirectorySearchMatchState& s = state_;
   s.entryLength = length;
-  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length, ScoreToKeep());
+  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length, scoreToKeep_);
   std::int32_t hint = dse::kNoSkipHint;
   if (compare && data_->earlyExit != nullptr) {
     s.text = codes;
@@ -160,10 +161,13 @@ bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
 // and once the results are full no less than the weakest kept one. Offer
 // alone changes the results, between groups or entries, and their weakest
 // score never falls.
-std::int32_t DirectorySearch::ScoreToKeep() const {
+void DirectorySearch::UpdateScoreToKeep() {
   const dse::DirectorySearchInterfaceData& d = *data_;
-  if (!passOverUnkeepable_ || d.maximum <= 0 || d.results.count < d.maximum) return 1;
-  return std::max<std::int32_t>(1, d.results.candidates[d.weakest].scores[kScoreByte]);
+  if (!passOverUnkeepable_ || d.maximum <= 0 || d.results.count < d.maximum) {
+    scoreToKeep_ = 1;
+    return;
+  }
+  scoreToKeep_ = std::max<std::int32_t>(1, d.results.candidates[d.weakest].scores[kScoreByte]);
 }
 
 void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
@@ -209,6 +213,11 @@ void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
 }
 
 void DirectorySearch::Offer() {
+  TakeOffer();
+  UpdateScoreToKeep();
+}
+
+void DirectorySearch::TakeOffer() {
   dse::DirectorySearchInterfaceData& d = *data_;
   const DirectorySearchCandidate& pending = d.pending;
   if (pending.scores[kScoreByte] == 0 || pending.scores[kKeyIndexByte] == 0 || d.maximum <= 0) return;
@@ -343,7 +352,7 @@ bool DirectorySearch::GroupMayScore(const dse::GroupListIndex& index, const dse:
   if (group.wide) return true;
   if (!bound_.HoldsAny(group.codes)) return false;
   const std::span<const dse::IndexedGroupName> names = index.Names();
-  const std::int32_t least = ScoreToKeep();
+  const std::int32_t least = scoreToKeep_;
   for (std::uint32_t i = group.firstName; i < group.endName; ++i) {
     const dse::IndexedGroupName& name = names[i];
     if (name.length - keySpanCount_ <= 2 && bound_.MayScore(name.codes, name.length, least)) return true;
@@ -430,7 +439,7 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
   const std::span<const dse::IndexedStreetName> names = index.Names();
   const std::span<const std::uint64_t> codes = index.NameCodes();
   const dse::IndexedStreetName& first = names[candidates_[k]];
-  const std::int32_t least = ScoreToKeep();
+  const std::int32_t least = scoreToKeep_;
   bool mayKeep = false;
   std::size_t end = k;
   for (; end < candidates_.size() && names[candidates_[end]].entryNumber == first.entryNumber; ++end) {

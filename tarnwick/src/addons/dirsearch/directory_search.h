@@ -117,7 +117,8 @@ class DirectorySearch {
   bool CompareName(std::uint8_t length, bool groupScan);
   void Accept(const std::uint8_t* lengthByte, bool groupScan);
   void Offer();
-  std::int32_t ScoreToKeep() const;
+  void TakeOffer();
+  void UpdateScoreToKeep();
   ScanEnd ScanGroup();
   bool FindNextGroup();
   void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
@@ -142,6 +143,7 @@ class DirectorySearch {
   bool boundedComparator_ = false;  // the comparator the name score bound holds for
   dse::NameScoreBound bound_;
   bool passOverUnkeepable_ = true;
+  std::int32_t scoreToKeep_ = 1;  // the least score Accept takes, as the results stand
   DirectorySearchMatchState state_{};
   std::uint8_t stopAtZero_ = 0;
   const dse::SharedNameLists* shared_ = nullptr;

@@ -54,9 +54,13 @@ struct GroupAsk {
   bool earlyExit;
 };
 
+// One search of the key; passOver: names whose bound cannot reach the
+// score to keep are passed over (off: every name that may score is
+// compared, the reference).
 std::string AskGroups(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list, const GroupAsk& ask,
-                      const dse::GroupListIndex* index) {
+                      const dse::GroupListIndex* index, bool passOver = true) {
   DirectorySearch search(nullptr, 1, ask.comparator);
+  search.PassOverUnkeepableNames(passOver);
   dse::DirectorySearchControl control;
   const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
   if (spans <= 0) return "no key";
@@ -74,19 +78,24 @@ std::string AskGroups(std::span<const std::uint8_t> key, std::span<const std::ui
 }
 
 // Asks every key in every way through the index and by the scan of every
-// group; the number of searches asked.
+// group, both passing over names that cannot be kept, against the scan
+// that compares every name that may score; the number of searches asked.
 int ExpectGroupsIndexedAsScanned(std::span<const std::uint8_t> list, const std::vector<Bytes>& keys,
                                  const std::string& where) {
   const dse::GroupListIndex index(list);
   EXPECT_TRUE(index.Covers(list)) << where;
   static const GroupAsk kAsks[] = {
       {dse::kComparatorWordList, 16, 114, false, true}, {dse::kComparatorWordList, 2, 102, true, false},
-      {dse::kComparatorOptimized, 16, 102, false, false}, {dse::kComparatorOptimized, 3, 114, true, true}};
+      {dse::kComparatorOptimized, 16, 102, false, false}, {dse::kComparatorOptimized, 3, 114, true, true},
+      {dse::kComparatorWordList, 1, 102, false, false}};
   int asked = 0;
   for (const Bytes& key : keys) {
     for (const GroupAsk& ask : kAsks) {
-      EXPECT_EQ(AskGroups(key, list, ask, &index), AskGroups(key, list, ask, nullptr))
+      const std::string reference = AskGroups(key, list, ask, nullptr, false);
+      EXPECT_EQ(AskGroups(key, list, ask, &index), reference)
           << where << " key of " << key.size() << " codes, comparator " << ask.comparator << ", kind " << ask.kind;
+      EXPECT_EQ(AskGroups(key, list, ask, nullptr), reference)
+          << where << " scanned, key of " << key.size() << " codes, comparator " << ask.comparator;
       ++asked;
     }
   }
@@ -118,7 +127,7 @@ TEST(GroupListIndexTest, AnIndexedGroupSearchKeepsWhatTheScanOfEveryGroupKeeps) 
        IndexGroup({"MAIN"}), IndexGroup({"ZZZZZZ"}), IndexGroup({"PINE"})});
   const std::vector<Bytes> keys =
       IndexKeys({"MAIN", "MIAN", "ELM", "OAK", "M?IN", "M[AE]PLE", "PINE", "ZZ", "MAIN ST", "QQQQ"});
-  EXPECT_EQ(ExpectGroupsIndexedAsScanned(list, keys, "written list"), 40);
+  EXPECT_EQ(ExpectGroupsIndexedAsScanned(list, keys, "written list"), 50);
 }
 
 TEST(GroupListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
