@@ -115,7 +115,6 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   region_ = directory_;
   cursor_ = directory_.begin;
   bound_.Clear();
-  scoreToKeep_ = 1;
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
@@ -134,7 +133,7 @@ bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   if (region_.end - codes < length) return false;
   DirectorySearchMatchState& s = state_;
   s.entryLength = length;
-  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length, scoreToKeep_);
+  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length);
   std::int32_t hint = dse::kNoSkipHint;
   if (compare && data_->earlyExit != nullptr) {
     s.text = codes;
@@ -155,19 +154,6 @@ bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   cursor_ = codes + length;
   ++data_->nameCounter;
   return true;
-}
-
-// The least score a name must reach for Accept to take it: above zero,
-// and once the results are full no less than the weakest kept one. Offer
-// alone changes the results, between groups or entries, and their weakest
-// score never falls.
-void DirectorySearch::UpdateScoreToKeep() {
-  const dse::DirectorySearchInterfaceData& d = *data_;
-  if (!passOverUnkeepable_ || d.maximum <= 0 || d.results.count < d.maximum) {
-    scoreToKeep_ = 1;
-    return;
-  }
-  scoreToKeep_ = std::max<std::int32_t>(1, d.results.candidates[d.weakest].scores[kScoreByte]);
 }
 
 void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
@@ -213,11 +199,6 @@ void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
 }
 
 void DirectorySearch::Offer() {
-  TakeOffer();
-  UpdateScoreToKeep();
-}
-
-void DirectorySearch::TakeOffer() {
   dse::DirectorySearchInterfaceData& d = *data_;
   const DirectorySearchCandidate& pending = d.pending;
   if (pending.scores[kScoreByte] == 0 || pending.scores[kKeyIndexByte] == 0 || d.maximum <= 0) return;
@@ -346,16 +327,15 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
   }
 }
 
-// Whether a name of the group is compared and may score the score to
-// keep: its length and the codes it holds let the bound pass it.
+// Whether a name of the group is compared and may score: its length and
+// the codes it holds let the bound pass it.
 bool DirectorySearch::GroupMayScore(const dse::GroupListIndex& index, const dse::IndexedGroup& group) const {
   if (group.wide) return true;
   if (!bound_.HoldsAny(group.codes)) return false;
   const std::span<const dse::IndexedGroupName> names = index.Names();
-  const std::int32_t least = scoreToKeep_;
   for (std::uint32_t i = group.firstName; i < group.endName; ++i) {
     const dse::IndexedGroupName& name = names[i];
-    if (name.length - keySpanCount_ <= 2 && bound_.MayScore(name.codes, name.length, least)) return true;
+    if (name.length - keySpanCount_ <= 2 && bound_.MayScore(name.codes, name.length)) return true;
   }
   return false;
 }
@@ -432,41 +412,31 @@ void DirectorySearch::ScanStreetList() {
 
 // The candidates of one entry from the k-th on: compared as the scan of
 // the entry compares them; the place after the entry's last candidate.
-// An entry none of whose candidates may reach the score to keep is not
-// read: the scan would offer nothing for it.
 std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k) {
   dse::DirectorySearchInterfaceData& d = *data_;
   const std::span<const dse::IndexedStreetName> names = index.Names();
-  const std::span<const std::uint64_t> codes = index.NameCodes();
   const dse::IndexedStreetName& first = names[candidates_[k]];
-  const std::int32_t least = scoreToKeep_;
-  bool mayKeep = false;
-  std::size_t end = k;
-  for (; end < candidates_.size() && names[candidates_[end]].entryNumber == first.entryNumber; ++end) {
-    const std::uint32_t place = candidates_[end];
-    mayKeep = mayKeep || bound_.MayScore(codes[place], names[place].length, least);
-  }
-  if (!mayKeep) return end;
   const std::uint8_t* at = directory_.begin + first.entryAt;
   std::span<const std::uint8_t> entry;
   if (!StreetEntryNames(at, entry)) return candidates_.size();
   region_ = {entry.data(), entry.data() + entry.size()};
   entryFirst_ = region_.begin;
-  for (; k < end; ++k) {
+  for (; k < candidates_.size(); ++k) {
     const dse::IndexedStreetName& name = names[candidates_[k]];
+    if (name.entryNumber != first.entryNumber) break;
     d.nameCounter = name.nameNumber;
     cursor_ = region_.begin + name.nameAt + 1;
     CompareName(name.length, false);
   }
   region_ = directory_;
-  return end;
+  return k;
 }
 
 // The scan of every entry, comparing only the names the index names as
 // candidates: entries without one would offer nothing.
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
-  index.CollectCandidates(*d.earlyExit, keySpanCount_, bound_, candidates_, candidateMarks_);
+  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
   PollTimeout();
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t k = 0; k < candidates_.size();) {

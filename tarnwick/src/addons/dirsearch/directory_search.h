@@ -92,12 +92,6 @@ class DirectorySearch {
   static std::int32_t ParseKey(dse::DirectorySearchControl& control, const std::uint8_t* key, std::int32_t length);
   static std::vector<std::uint8_t> AppendKeyText(const dse::DirectorySearchControl& control);
 
-  // Whether a search passes over a name whose bound is below the score it
-  // would need to be kept (the weakest kept one, once as many are kept as
-  // the caller asked for): on by default; off, every name that may score
-  // is compared, as the reference for tests.
-  void PassOverUnkeepableNames(bool on) { passOverUnkeepable_ = on; }
-
   const DirectorySearchMatchState& MatchState() const { return state_; }
   const dse::DirectorySearchComparitorBase* Comparator() const { return comparator_.get(); }
 
@@ -117,8 +111,6 @@ class DirectorySearch {
   bool CompareName(std::uint8_t length, bool groupScan);
   void Accept(const std::uint8_t* lengthByte, bool groupScan);
   void Offer();
-  void TakeOffer();
-  void UpdateScoreToKeep();
   ScanEnd ScanGroup();
   bool FindNextGroup();
   void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
@@ -142,8 +134,6 @@ class DirectorySearch {
   std::unique_ptr<dse::DirectorySearchComparitorBase> comparator_;
   bool boundedComparator_ = false;  // the comparator the name score bound holds for
   dse::NameScoreBound bound_;
-  bool passOverUnkeepable_ = true;
-  std::int32_t scoreToKeep_ = 1;  // the least score Accept takes, as the results stand
   DirectorySearchMatchState state_{};
   std::uint8_t stopAtZero_ = 0;
   const dse::SharedNameLists* shared_ = nullptr;

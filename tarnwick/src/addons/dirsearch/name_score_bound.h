@@ -17,10 +17,9 @@
 //       most 6 (-2 or less for the two); c is 6 when every key position
 //       holds a single code, else 5.
 // A comparison ends with the name's last code taken, with one code left
-// at the key's end (-7 for it), or with the score set to zero. So the sum
-// of a name's credits is the most it can score. The bound does not hold
-// for a key position that is the unreadable code alone (any code is taken
-// there for nothing); such keys get no bound.
+// at the key's end (-7 for it), or with the score set to zero. The bound
+// does not hold for a key position that is the unreadable code alone (any
+// code is taken there for nothing); such keys get no bound.
 
 #include <array>
 #include <cstddef>
@@ -60,22 +59,17 @@ class NameScoreBound {
   }
   void Clear() { bounded_ = false; }
 
-  // The sum of the credits of the codes given: the most the name may
-  // score (meaningful only when Bounded()).
-  std::int32_t Credits(const std::uint8_t* codes, std::size_t length) const {
+  // Whether the name of the codes given may score above zero.
+  bool CanScore(const std::uint8_t* codes, std::size_t length) const {
+    if (!bounded_) return true;
     std::int32_t sum = 0;
     for (std::size_t i = 0; i < length; ++i) sum += credit_[codes[i]];
-    return sum;
-  }
-  // Whether the name of the codes given may score least or more (least
-  // 1: above zero).
-  bool CanScore(const std::uint8_t* codes, std::size_t length, std::int32_t least = 1) const {
-    return !bounded_ || Credits(codes, length) >= least;
+    return sum > 0;
   }
   // The same from the set of codes the name holds (a bit for each code
   // below 64) and its length: every code not held is there at least once,
   // so the bound is never below the one of the codes themselves.
-  bool MayScore(std::uint64_t codes, std::size_t length, std::int32_t least = 1) const {
+  bool MayScore(std::uint64_t codes, std::size_t length) const {
     if (!bounded_) return true;
     if (!HoldsAny(codes)) return false;  // every code's credit is below zero
     const std::uint64_t unheld = codes & ~held_;
@@ -83,7 +77,7 @@ class NameScoreBound {
     auto sum = static_cast<std::int32_t>(kHeldCredit * length);
     sum -= (kHeldCredit - lostCredit_) * CountBits(unheld & ~space);
     if ((unheld & space) != 0) sum -= kHeldCredit - kUnheldSpaceCredit;
-    return sum >= least;
+    return sum > 0;
   }
   // Whether some name of a set holding these codes (a bit for each code
   // below 64) may hold a code of the key: without one no name may score.

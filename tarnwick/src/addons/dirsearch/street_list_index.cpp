@@ -21,27 +21,17 @@ void Mark(std::vector<std::uint64_t>& marks, std::uint32_t place) {
   marks[place / kMarkBits] |= std::uint64_t{1} << (place % kMarkBits);
 }
 
-// Marks every name of the sorted run whose last code is in the set and
-// that the bound lets score.
-void MarkLastCodes(std::span<const StreetListIndex::SortedName> run, std::uint64_t codes, const NameScoreBound& bound,
-                   std::vector<std::uint64_t>& marks) {
+// Marks every place of the sorted run whose last code is in the set.
+void MarkLastCodes(std::span<const IndexedStreetName> names, std::span<const std::uint32_t> run,
+                   std::uint64_t codes, std::vector<std::uint64_t>& marks) {
+  const auto lastOf = [&](std::uint32_t place) { return names[place].last; };
   while (codes != 0) {
     const auto code = static_cast<std::uint8_t>(std::countr_zero(codes));
     codes &= codes - 1;
     const auto from = std::lower_bound(run.begin(), run.end(), code,
-                                       [](const StreetListIndex::SortedName& n, std::uint8_t c) { return n.last < c; });
-    for (auto at = from; at != run.end() && at->last == code; ++at) {
-      if (bound.MayScore(at->codes, at->length)) Mark(marks, at->place);
-    }
+                                       [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
+    for (auto at = from; at != run.end() && lastOf(*at) == code; ++at) Mark(marks, *at);
   }
-}
-
-std::uint64_t CodeSetOf(std::span<const std::uint8_t> codes) {
-  std::uint64_t set = 0;
-  for (const std::uint8_t code : codes) {
-    if (code < kOtherCode) set |= std::uint64_t{1} << code;
-  }
-  return set;
 }
 
 }  // namespace
@@ -99,7 +89,6 @@ bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::ui
     name.first = names[at + 1];
     name.last = names[at + length];
     names_.push_back(name);
-    nameCodes_.push_back(CodeSetOf(names.subspan(at + 1, length)));
     at += 1 + length;
   }
   return true;
@@ -108,20 +97,19 @@ bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::ui
 void StreetListIndex::Group() {
   const auto count = static_cast<std::uint32_t>(names_.size());
   byFirst_.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    byFirst_[i] = {nameCodes_[i], i, names_[i].length, names_[i].last};
-  }
-  byLength_ = byFirst_;
-  const auto firstOrder = [&](const SortedName& a, const SortedName& b) {
-    const IndexedStreetName &x = names_[a.place], &y = names_[b.place];
+  byLength_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) byFirst_[i] = byLength_[i] = i;
+  const auto firstOrder = [&](std::uint32_t a, std::uint32_t b) {
+    const IndexedStreetName &x = names_[a], &y = names_[b];
     if (CodeSlot(x.first) != CodeSlot(y.first)) return CodeSlot(x.first) < CodeSlot(y.first);
     if (x.length != y.length) return x.length < y.length;
-    return a.place < b.place;
+    return a < b;
   };
-  const auto lengthOrder = [](const SortedName& a, const SortedName& b) {
-    if (a.length != b.length) return a.length < b.length;
-    if (a.last != b.last) return a.last < b.last;
-    return a.place < b.place;
+  const auto lengthOrder = [&](std::uint32_t a, std::uint32_t b) {
+    const IndexedStreetName &x = names_[a], &y = names_[b];
+    if (x.length != y.length) return x.length < y.length;
+    if (x.last != y.last) return x.last < y.last;
+    return a < b;
   };
   std::sort(byFirst_.begin(), byFirst_.end(), firstOrder);
   std::sort(byLength_.begin(), byLength_.end(), lengthOrder);
@@ -141,26 +129,24 @@ bool StreetListIndex::Covers(std::span<const std::uint8_t> list) const {
 }
 
 void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
-                                        const NameScoreBound& bound, std::vector<std::uint32_t>& out,
-                                        std::vector<std::uint64_t>& marks) const {
+                                        std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const {
   out.clear();
   const std::int32_t longest = std::min<std::int32_t>(keySpans + 2, kLongestName);
   if (longest <= 0) return;
   marks.assign((names_.size() + kMarkBits - 1) / kMarkBits, 0);
-  const std::span<const SortedName> byLength(byLength_);
+  const std::span<const std::uint32_t> byFirst(byFirst_), byLength(byLength_);
   for (std::uint64_t codes = exit.FirstCodes(); codes != 0; codes &= codes - 1) {
     const auto code = static_cast<std::size_t>(std::countr_zero(codes));
     for (std::uint32_t i = firstStarts_[code]; i < firstStarts_[code + 1]; ++i) {
-      const SortedName& name = byFirst_[i];
-      if (name.length > longest) break;
-      if (bound.MayScore(name.codes, name.length)) Mark(marks, name.place);
+      if (names_[byFirst[i]].length > longest) break;
+      Mark(marks, byFirst[i]);
     }
   }
   for (std::int32_t length = 1; length <= longest; ++length) {
     const std::uint64_t codes = exit.LastCodesFor(length);
     const auto l = static_cast<std::size_t>(length);
     if (codes == 0 || lengthStarts_[l] == lengthStarts_[l + 1]) continue;
-    MarkLastCodes(byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, bound, marks);
+    MarkLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, marks);
   }
   // The marked places in the scan's order, each once.
   for (std::size_t word = 0; word < marks.size(); ++word) {

@@ -1,10 +1,9 @@
 #pragma once
 // An index over one street-name list (name_lists.h): every name a full scan
 // of the list reads, in the scan's order, with what the search's early exit
-// reads of it (its length, first and last code) and the set of codes it
-// holds, grouped by first code and length and by length and last code, so
-// that a search visits only the names that can pass the early exit and
-// the score bound (name_score_bound.h). Built once per list; read-only
+// reads of it (its length, first and last code), grouped by first code and
+// length and by length and last code, so that a search visits only the
+// names that can pass the early exit. Built once per list; read-only
 // afterwards, so any number of searches may share it.
 
 #include <array>
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "addons/dirsearch/name_lists.h"
-#include "addons/dirsearch/name_score_bound.h"
 #include "addons/dirsearch/search_key.h"
 
 namespace dse {
@@ -33,14 +31,6 @@ struct IndexedStreetName {
 
 class StreetListIndex {
  public:
-  // A name in one of the sorted orders, with what the search tests of it.
-  struct SortedName {
-    std::uint64_t codes = 0;  // a bit for each code below 64 the name holds
-    std::uint32_t place = 0;  // in Names()
-    std::uint8_t length = 0;
-    std::uint8_t last = 0;
-  };
-
   // The index of the list from its first byte; the common street names its
   // entries refer to come from shared (none without it).
   StreetListIndex(std::span<const std::uint8_t> list, const SharedNameLists* shared);
@@ -50,15 +40,12 @@ class StreetListIndex {
   // at the end of the bytes it was given.
   bool Covers(std::span<const std::uint8_t> list) const;
   // The names that may pass the early exit for a key of keySpans spans (a
-  // name longer by more than two is never compared) and that the bound
-  // lets score, each once and in the scan's order, as places in Names().
-  // marks is the caller's room for one bit a name, so that the index
-  // itself stays read-only.
-  void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans, const NameScoreBound& bound,
+  // name longer by more than two is never compared), each once and in the
+  // scan's order, as places in Names(). marks is the caller's room for one
+  // bit a name, so that the index itself stays read-only.
+  void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
                          std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
   std::span<const IndexedStreetName> Names() const { return names_; }
-  // For each name of Names(), a bit for each code below 64 it holds.
-  std::span<const std::uint64_t> NameCodes() const { return nameCodes_; }
   // The entry in which the scan found a damaged name and ended (its names
   // before the damage were compared, the entry is not offered); -1 for none.
   std::int64_t DamagedEntry() const { return damagedEntry_; }
@@ -70,10 +57,9 @@ class StreetListIndex {
   void Group();
 
   std::vector<IndexedStreetName> names_;
-  std::vector<std::uint64_t> nameCodes_;  // for each name, a bit for each code below 64 it holds
-  std::vector<SortedName> byFirst_;       // by first code, then length, then place
+  std::vector<std::uint32_t> byFirst_;  // by first code, then length, then place
   std::array<std::uint32_t, kCodeSlots + 1> firstStarts_{};
-  std::vector<SortedName> byLength_;  // by length, then last code, then place
+  std::vector<std::uint32_t> byLength_;  // by length, then last code, then place
   std::array<std::uint32_t, kLongestName + 2> lengthStarts_{};
   std::size_t extent_ = 0;
   bool endedAtListEnd_ = false;

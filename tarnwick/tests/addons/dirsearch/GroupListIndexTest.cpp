@@ -54,13 +54,9 @@ struct GroupAsk {
   bool earlyExit;
 };
 
-// One search of the key; passOver: names whose bound cannot reach the
-// score to keep are passed over (off: every name that may score is
-// compared, the reference).
 std::string AskGroups(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list, const GroupAsk& ask,
-                      const dse::GroupListIndex* index, bool passOver = true) {
+                      const dse::GroupListIndex* index) {
   DirectorySearch search(nullptr, 1, ask.comparator);
-  search.PassOverUnkeepableNames(passOver);
   dse::DirectorySearchControl control;
   const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
   if (spans <= 0) return "no key";
@@ -78,8 +74,7 @@ std::string AskGroups(std::span<const std::uint8_t> key, std::span<const std::ui
 }
 
 // Asks every key in every way through the index and by the scan of every
-// group, both passing over names that cannot be kept, against the scan
-// that compares every name that may score; the number of searches asked.
+// group; the number of searches asked.
 int ExpectGroupsIndexedAsScanned(std::span<const std::uint8_t> list, const std::vector<Bytes>& keys,
                                  const std::string& where) {
   const dse::GroupListIndex index(list);
@@ -91,11 +86,8 @@ int ExpectGroupsIndexedAsScanned(std::span<const std::uint8_t> list, const std::
   int asked = 0;
   for (const Bytes& key : keys) {
     for (const GroupAsk& ask : kAsks) {
-      const std::string reference = AskGroups(key, list, ask, nullptr, false);
-      EXPECT_EQ(AskGroups(key, list, ask, &index), reference)
+      EXPECT_EQ(AskGroups(key, list, ask, &index), AskGroups(key, list, ask, nullptr))
           << where << " key of " << key.size() << " codes, comparator " << ask.comparator << ", kind " << ask.kind;
-      EXPECT_EQ(AskGroups(key, list, ask, nullptr), reference)
-          << where << " scanned, key of " << key.size() << " codes, comparator " << ask.comparator;
       ++asked;
     }
   }

@@ -1,10 +1,7 @@
-// The bound a scan uses to pass over names without comparing them: no name
-// scores more than the sum of its credits under both comparators, from
-// every starting state a scan gives them (so every name the bound rules
-// out scores nothing, and a name whose credits are below the score a full
-// result list needs is never kept), and the bound from a name's code set
-// is never below that sum. So a scan that passes over those names keeps
-// what the comparison of every name keeps. Asked over the dictionary
+// The bound a scan uses to pass over names without comparing them: every
+// name it rules out scores nothing under both comparators, from every
+// starting state a scan gives them, so a scan that passes over those names
+// keeps what the comparison of every name keeps. Asked over the dictionary
 // and the word tables of an opened sample, with keys made from the words of
 // the sample's and the stage cases' inquiries, garbled and random words.
 #include <gtest/gtest.h>
@@ -86,19 +83,9 @@ struct Tally {
   int passed = 0;
 };
 
-// A bit for each code below 64 of the name.
-std::uint64_t CodeSet(const Bytes& name) {
-  std::uint64_t set = 0;
-  for (const std::uint8_t c : name) {
-    if (c < 64) set |= std::uint64_t{1} << c;
-  }
-  return set;
-}
-
-// No name may score above its credits for the key, and the code-set bound
-// must let a name that may score reach them; every name the bound rules
-// out must score nothing. The names ruled out and passed are counted.
-void ExpectNoNameScoresAboveItsCredits(const Bytes& key, const std::vector<Bytes>& names, Tally& tally) {
+// Every name the bound rules out for the key must score nothing; the
+// names the bound passes are counted.
+void ExpectRuledOutNamesScoreNothing(const Bytes& key, const std::vector<Bytes>& names, Tally& tally) {
   dse::DirectorySearchControl control;
   const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
   if (spans <= 0) return;
@@ -108,15 +95,8 @@ void ExpectNoNameScoresAboveItsCredits(const Bytes& key, const std::vector<Bytes
   bound.Prepare(control.spans, spans);
   for (const Bytes& name : names) {
     if (name.empty() || static_cast<std::int32_t>(name.size()) - spans > 2) continue;
-    const std::int32_t credits = bound.Credits(name.data(), name.size());
     if (bound.CanScore(name.data(), name.size())) {
       ++tally.passed;
-      if (bound.Bounded()) {
-        EXPECT_TRUE(bound.MayScore(CodeSet(name), name.size(), credits))
-            << "key " << ShownCodes(key) << ", name " << ShownCodes(name);
-        EXPECT_LE(BestOfBoth(control, spans, name), credits)
-            << "key " << ShownCodes(key) << ", name " << ShownCodes(name);
-      }
       continue;
     }
     ++tally.ruledOut;
@@ -294,7 +274,7 @@ TEST(NameScoreBoundTest, ARuledOutNameOfTheSampleListsScoresNothingAgainstAnyInq
   }
   for (const Bytes& word : RandomWords(names, 50, random)) keys.push_back(word);
   Tally tally;
-  for (const Bytes& key : keys) ExpectNoNameScoresAboveItsCredits(key, names, tally);
+  for (const Bytes& key : keys) ExpectRuledOutNamesScoreNothing(key, names, tally);
   EXPECT_GT(tally.ruledOut, 100000) << keys.size() << " keys, " << names.size() << " names";
   EXPECT_GT(tally.passed, 10000) << keys.size() << " keys, " << names.size() << " names";
 }

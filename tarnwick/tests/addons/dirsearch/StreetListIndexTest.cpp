@@ -46,14 +46,11 @@ std::string Kept(const DirectorySearchResultList& results) {
 }
 
 // One street-list search of the key over the list, as the engine's step
-// asks it, through the index when given; passOver: names whose bound
-// cannot reach the score to keep are passed over (off: every name that may
-// score is compared, the reference).
+// asks it, through the index when given.
 std::string Search(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list,
                    const dse::SharedNameLists* shared, std::int32_t comparator, std::int32_t maximum,
-                   const dse::StreetListIndex* index, bool passOver = true) {
+                   const dse::StreetListIndex* index) {
   DirectorySearch search(nullptr, 1, comparator);
-  search.PassOverUnkeepableNames(passOver);
   search.SetSharedNames(shared);
   dse::DirectorySearchControl control;
   const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
@@ -112,9 +109,7 @@ std::vector<Bytes> ListNames(std::span<const std::uint8_t> list, const dse::Shar
 }
 
 // Asks every key of both comparators and three maximums through the index
-// and by the scan of every name, both passing over names that cannot be
-// kept, against the scan that compares every name that may score; the
-// number of keys asked.
+// and by the scan of every name; the number of keys asked.
 int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::SharedNameLists* shared,
                            const std::vector<Bytes>& keys, const std::string& where) {
   const dse::StreetListIndex index(list, shared);
@@ -123,11 +118,9 @@ int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::Shared
   for (const Bytes& key : keys) {
     for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
       for (const std::int32_t maximum : {1, 2, 32}) {
-        const std::string reference = Search(key, list, shared, comparator, maximum, nullptr, false);
-        EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index), reference)
+        EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index),
+                  Search(key, list, shared, comparator, maximum, nullptr))
             << where << " key of " << key.size() << " codes, comparator " << comparator << ", maximum " << maximum;
-        EXPECT_EQ(Search(key, list, shared, comparator, maximum, nullptr), reference)
-            << where << " scanned, key of " << key.size() << " codes, comparator " << comparator;
         ++asked;
       }
     }
