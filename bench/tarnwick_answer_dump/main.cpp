@@ -8,6 +8,9 @@
 //             150 inquiries)
 //   stage     the stage cases (testing/stage_cases.h, 60 of each kind) over
 //             the stage sample
+//   streets1, streets4, streets16
+//             the sets of the inquiry benchmark's street counts
+//             (testkit::StreetsPerZipDescription), dumped only when named
 // each asked with DPV off (input lines only) and with DPV, SuiteLink and
 // LACSLink on (every DPV table asked, the candidate list on).
 // Usage: bench_tarnwick_answer_dump [set...] > answers.txt (every set when
@@ -109,6 +112,7 @@ bool DumpSetAnswers(Z4Library& lib, const DumpSet& set) {
   return true;
 }
 
+// The sets dumped when none is named.
 std::vector<DumpSet> AllSets() {
   std::vector<DumpSet> sets;
   sets.push_back({"bench", testkit::SampleBenchDescription(), false});
@@ -116,6 +120,14 @@ std::vector<DumpSet> AllSets() {
     sets.push_back({"seed" + std::to_string(seed), testkit::SampleDescriptionFor(seed, 3000, 150), false});
   }
   sets.push_back({"stage", testkit::StageSampleDescription(), true});
+  return sets;
+}
+
+std::vector<DumpSet> NamedOnlySets() {
+  std::vector<DumpSet> sets;
+  for (const int factor : {1, 4, 16}) {
+    sets.push_back({"streets" + std::to_string(factor), testkit::StreetsPerZipDescription(factor), false});
+  }
   return sets;
 }
 
@@ -143,13 +155,20 @@ bool DumpInChild(const DumpSet& set) {
 
 int Run(int argc, char** argv) {
   std::vector<DumpSet> chosen;
+  const auto isNamed = [&](const DumpSet& set) {
+    for (int i = 1; i < argc; ++i) {
+      if (set.name == argv[i]) return true;
+    }
+    return false;
+  };
   for (const DumpSet& set : AllSets()) {
-    bool named = argc <= 1;
-    for (int i = 1; i < argc; ++i) named = named || set.name == argv[i];
-    if (named) chosen.push_back(set);
+    if (argc <= 1 || isNamed(set)) chosen.push_back(set);
+  }
+  for (const DumpSet& set : NamedOnlySets()) {
+    if (isNamed(set)) chosen.push_back(set);
   }
   if (chosen.empty()) {
-    std::fprintf(stderr, "usage: bench_tarnwick_answer_dump [bench|seed7|seed40|seed123|stage...]\n");
+    std::fprintf(stderr, "usage: bench_tarnwick_answer_dump [bench|seed7|seed40|seed123|stage|streets1|streets4|streets16...]\n");
     return 2;
   }
   for (const DumpSet& set : chosen) {

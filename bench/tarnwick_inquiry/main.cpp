@@ -255,18 +255,6 @@ void BM_InquiryThreads(benchmark::State& state) {
       benchmark::Counter::kAvgThreads);
   state.SetItemsProcessed(state.iterations());
 }
-// The data sets of the street counts: 20 ZIP Codes (four cities of five)
-// with 175 times the factor streets each, one block a street (so that the
-// 16x set's add-ons fit a ZIP Code), and the features of the bench set.
-testkit::SampleDescription StreetsPerZipDescription(int factor) {
-  testkit::SampleDescription d = testkit::SampleBenchDescription();
-  d.cities = 4;
-  d.streetsPerZip = 175 * factor;
-  d.blocksPerStreet = 1;
-  d.inquiriesPerKind = 50;
-  return d;
-}
-
 // Each library's inquiries per second over its rendering of one data set,
 // both on this thread over a fixed time, the sets written anew.
 struct StreetsPerZipFigures {
@@ -295,7 +283,7 @@ double PerSecondOver(int (*inquire)(ZIP4_PARM*), const std::vector<testkit::Samp
 enum class Refused : int { kNone = 0, kZemmitt = 2, kTarnwick = 3, kOther = 1 };
 
 Refused MeasureInChild(int factor, StreetsPerZipFigures& figures) {
-  const testkit::SampleDescription description = StreetsPerZipDescription(factor);
+  const testkit::SampleDescription description = testkit::StreetsPerZipDescription(factor);
   const testkit::TempDir zemmittDir, tarnwickDir;
   const zemmittbench::ZemmittBenchSet zemmittSet = zemmittbench::WriteZemmittBenchSet(zemmittDir, description);
   const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(tarnwickDir, "data", description);

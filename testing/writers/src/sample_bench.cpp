@@ -25,4 +25,13 @@ SampleDescription SampleBenchDescription() {
   return d;
 }
 
+SampleDescription StreetsPerZipDescription(int factor) {
+  SampleDescription d = SampleBenchDescription();
+  d.cities = 4;
+  d.streetsPerZip = 175 * factor;
+  d.blocksPerStreet = 1;
+  d.inquiriesPerKind = 50;
+  return d;
+}
+
 }  // namespace testkit

@@ -81,7 +81,8 @@ int ExpectGroupsIndexedAsScanned(std::span<const std::uint8_t> list, const std::
   EXPECT_TRUE(index.Covers(list)) << where;
   static const GroupAsk kAsks[] = {
       {dse::kComparatorWordList, 16, 114, false, true}, {dse::kComparatorWordList, 2, 102, true, false},
-      {dse::kComparatorOptimized, 16, 102, false, false}, {dse::kComparatorOptimized, 3, 114, true, true}};
+      {dse::kComparatorOptimized, 16, 102, false, false}, {dse::kComparatorOptimized, 3, 114, true, true},
+      {dse::kComparatorWordList, 1, 102, false, false}};
   int asked = 0;
   for (const Bytes& key : keys) {
     for (const GroupAsk& ask : kAsks) {
@@ -118,7 +119,7 @@ TEST(GroupListIndexTest, AnIndexedGroupSearchKeepsWhatTheScanOfEveryGroupKeeps) 
        IndexGroup({"MAIN"}), IndexGroup({"ZZZZZZ"}), IndexGroup({"PINE"})});
   const std::vector<Bytes> keys =
       IndexKeys({"MAIN", "MIAN", "ELM", "OAK", "M?IN", "M[AE]PLE", "PINE", "ZZ", "MAIN ST", "QQQQ"});
-  EXPECT_EQ(ExpectGroupsIndexedAsScanned(list, keys, "written list"), 40);
+  EXPECT_EQ(ExpectGroupsIndexedAsScanned(list, keys, "written list"), 50);
 }
 
 TEST(GroupListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {

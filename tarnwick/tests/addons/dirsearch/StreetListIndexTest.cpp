@@ -108,7 +108,7 @@ std::vector<Bytes> ListNames(std::span<const std::uint8_t> list, const dse::Shar
   return names;
 }
 
-// Asks every key of both comparators and two maximums through the index
+// Asks every key of both comparators and three maximums through the index
 // and by the scan of every name; the number of keys asked.
 int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::SharedNameLists* shared,
                            const std::vector<Bytes>& keys, const std::string& where) {
@@ -117,7 +117,7 @@ int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::Shared
   int asked = 0;
   for (const Bytes& key : keys) {
     for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
-      for (const std::int32_t maximum : {2, 32}) {
+      for (const std::int32_t maximum : {1, 2, 32}) {
         EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index),
                   Search(key, list, shared, comparator, maximum, nullptr))
             << where << " key of " << key.size() << " codes, comparator " << comparator << ", maximum " << maximum;

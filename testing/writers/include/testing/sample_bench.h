@@ -9,4 +9,10 @@ namespace testkit {
 
 SampleDescription SampleBenchDescription();
 
+// The bench set cut to 20 ZIP Codes (four cities of five) with 175 times
+// the factor streets each, one block a street (so that the 16x set's
+// add-ons fit a ZIP Code): the sets on which the cost per inquiry is
+// measured against the length of the street lists.
+SampleDescription StreetsPerZipDescription(int factor);
+
 }  // namespace testkit
