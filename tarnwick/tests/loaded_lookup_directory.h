@@ -13,6 +13,7 @@
 
 #include "control/format_analyzer.h"
 #include "database/open/directory_data.h"
+#include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/input_text_table.h"
