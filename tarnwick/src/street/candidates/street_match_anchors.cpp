@@ -95,6 +95,7 @@ void StreetMatchWorkspace::ResetMatchAnchors() {
   suffixCandidatePosition = 0;
   directionalCandidatePosition = 0;
   postdirectionalPosition = 0;
+  designatorSpanFlag = 0;
   secondaryNumberPosition = 0;
   secondaryNumberWord = 0;
   levelNumberPosition = 0;
@@ -194,23 +195,46 @@ void ZIP5::RecordStreetWordPositions(const WordAlternative& start, std::int32_t 
   if (post != nullptr && has(*post, kAnchorDirectionalCode)) ws.postdirectionalPosition = post->first;
 }
 
+namespace {
+
+// The number written right of a located designator: its first position and
+// word index; no word when the designator lies outside the line or nothing
+// readable follows it.
+struct DesignatorNumber {
+  bool found = false;
+  std::int32_t position = 0;
+  std::int32_t word = 0;
+};
+
+DesignatorNumber NumberAfterDesignator(const InputTextTable& t, std::int32_t designator, std::int32_t line) {
+  if (designator <= 0 || designator >= t.positionCount || t.WordAt(designator) != line) return {};
+  const WordAlternative& number = t.StepWord(t.WordCovering(designator), -1);
+  if (number.length <= 0 || number.kind == kWordNoLettersOrDigits || number.kind == kWordUnrecognised ||
+      number.kind == kWordPunctuation) {
+    return {};
+  }
+  return {true, number.first, number.index};
+}
+
+}  // namespace
+
 // The numbers written right of the unit and level designators the street
-// matching located.
+// matching located. A unit designator located with its number marks the
+// designator span as found.
 void ZIP5::RecordDesignatorNumbers(std::int32_t line) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = TextTable();
-  const auto numberAfter = [&](std::int32_t designator, std::int32_t& position, std::int32_t& word) {
-    if (designator <= 0 || designator >= t.positionCount || t.WordAt(designator) != line) return;
-    const WordAlternative& number = t.StepWord(t.WordCovering(designator), -1);
-    if (number.length <= 0 || number.kind == kWordNoLettersOrDigits || number.kind == kWordUnrecognised ||
-        number.kind == kWordPunctuation) {
-      return;
-    }
-    position = number.first;
-    word = number.index;
-  };
-  numberAfter(ws.spanState.designatorStart, ws.secondaryNumberPosition, ws.secondaryNumberWord);
-  numberAfter(ws.spanState.levelStart, ws.levelNumberPosition, ws.levelNumberWord);
+  const DesignatorNumber unit = NumberAfterDesignator(t, ws.spanState.designatorStart, line);
+  if (unit.found) {
+    ws.designatorSpanFlag = 1;
+    ws.secondaryNumberPosition = unit.position;
+    ws.secondaryNumberWord = unit.word;
+  }
+  const DesignatorNumber level = NumberAfterDesignator(t, ws.spanState.levelStart, line);
+  if (level.found) {
+    ws.levelNumberPosition = level.position;
+    ws.levelNumberWord = level.word;
+  }
 }
 
 // The unit number the matched record took from the input: its line, its
