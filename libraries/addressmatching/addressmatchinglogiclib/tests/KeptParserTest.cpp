@@ -34,6 +34,13 @@ struct Record {
   ML::CMatchingInput input;
 };
 
+// The answer a module gives a record in a new output record.
+std::string AnsweredBy(ML::CMatchingModule& module, const Record& record, const ML::CMatchingPrefs& prefs) {
+  ML::CMatchingOutput output;
+  const ErrorHandling::CGenericError error = module.ProcessRecord(record.input, 5, prefs, output);
+  return AnswerText(output, error);
+}
+
 // Records that leave different state behind in a parser: plain and unit
 // addresses, a unit on the second line, a block, a firm line, an address
 // that matches nothing, a last line alone and a line with two '#' signs.
@@ -69,9 +76,7 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
   for (const Record& record : records) {
     ML::CMatchingModule fresh;
     ASSERT_TRUE(data.Open(fresh));
-    ML::CMatchingOutput output;
-    const ErrorHandling::CGenericError error = fresh.ProcessRecord(record.input, 5, prefs, output);
-    alone.push_back(AnswerText(output, error));
+    alone.push_back(AnsweredBy(fresh, record, prefs));
   }
   // The table must hold answers that differ, or it shows nothing.
   ASSERT_NE(alone.front(), alone[records.size() - 4]);
@@ -90,9 +95,7 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Record& record = records[order[k]];
     SCOPED_TRACE(record.name + (k > 0 ? " after " + records[order[k - 1]].name : std::string()));
-    ML::CMatchingOutput output;
-    const ErrorHandling::CGenericError error = module.ProcessRecord(record.input, 5, prefs, output);
-    EXPECT_EQ(AnswerText(output, error), alone[order[k]]);
+    EXPECT_EQ(AnsweredBy(module, record, prefs), alone[order[k]]);
   }
 }
 
@@ -129,11 +132,7 @@ TEST(KeptParserTest, TwoThreadsOnOneModuleAnswerAsAloneAndShareTheGroupsNames) {
   ML::CMatchingModule single;
   ASSERT_TRUE(data.Open(single));
   std::vector<std::string> alone;
-  for (const Record& record : records) {
-    ML::CMatchingOutput output;
-    const ErrorHandling::CGenericError error = single.ProcessRecord(record.input, 5, prefs, output);
-    alone.push_back(AnswerText(output, error));
-  }
+  for (const Record& record : records) alone.push_back(AnsweredBy(single, record, prefs));
   const std::size_t groups = single.GetTokenProcessor().GetStreetGroupNames().GetGroupCount();
   ASSERT_GT(groups, 0u);
 
@@ -142,9 +141,8 @@ TEST(KeptParserTest, TwoThreadsOnOneModuleAnswerAsAloneAndShareTheGroupsNames) {
   auto run = [&](std::vector<std::string>& answers) {
     for (int round = 0; round < 3; ++round) {
       for (const Record& record : records) {
-        ML::CMatchingOutput output;
-        const ErrorHandling::CGenericError error = shared.ProcessRecord(record.input, 5, prefs, output);
-        if (round == 2) answers.push_back(AnswerText(output, error));
+        const std::string answer = AnsweredBy(shared, record, prefs);
+        if (round == 2) answers.push_back(answer);
       }
     }
   };
@@ -166,21 +164,15 @@ TEST(KeptParserTest, AnswersAfterTheFilesAreOpenedAgainAreThoseOfANewModule) {
   const std::vector<Record> records = VariedRecords(data.corpus);
   ML::CMatchingModule module;
   ASSERT_TRUE(data.Open(module));
-  for (const Record& record : records) {
-    ML::CMatchingOutput output;
-    module.ProcessRecord(record.input, 5, prefs, output);
-  }
+  for (const Record& record : records) AnsweredBy(module, record, prefs);
   module.ResetComponents();
   ASSERT_TRUE(data.Open(module));
   for (std::size_t i = records.size(); i-- > 0;) {
     SCOPED_TRACE(records[i].name);
-    ML::CMatchingOutput reopened;
-    ML::CMatchingOutput expected;
-    const ErrorHandling::CGenericError error = module.ProcessRecord(records[i].input, 5, prefs, reopened);
+    const std::string reopened = AnsweredBy(module, records[i], prefs);
     ML::CMatchingModule alone;
     ASSERT_TRUE(data.Open(alone));
-    const ErrorHandling::CGenericError aloneError = alone.ProcessRecord(records[i].input, 5, prefs, expected);
-    EXPECT_EQ(AnswerText(reopened, error), AnswerText(expected, aloneError));
+    EXPECT_EQ(reopened, AnsweredBy(alone, records[i], prefs));
   }
 }
 
