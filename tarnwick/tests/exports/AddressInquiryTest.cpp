@@ -531,14 +531,7 @@ TEST(AddressInquiryTest, AnInquiryAfterOthersAnswersAsTheFirstOfANewOpen) {
     settings.dpv = dpv;
     OpenedInquiryLibrary library(settings);
     ASSERT_EQ(library.OpenCode(), 0);
-    std::vector<ZIP4_PARM> inquiries;
-    for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
-      ZIP4_PARM parm;
-      std::memset(&parm, 0, sizeof parm);
-      FillSampleInquiry(parm, q, false);
-      if (!dpv) std::memset(parm.rsvd4, 0, sizeof parm.rsvd4);
-      inquiries.push_back(parm);
-    }
+    const std::vector<ZIP4_PARM> inquiries = SampleInquiryBlocks(library.Sample().inquiries, false, dpv);
     ASSERT_GT(inquiries.size(), 80u);
     const std::vector<std::string> forward = AnswerBlocksInTurn(inquiries);
     const std::vector<ZIP4_PARM> reversed(inquiries.rbegin(), inquiries.rend());

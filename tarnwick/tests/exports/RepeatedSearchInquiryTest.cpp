@@ -73,14 +73,7 @@ TEST(RepeatedSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedA
     settings.dpv = dpv;
     const OpenedInquiryLibrary library(settings);
     ASSERT_EQ(library.OpenCode(), 0);
-    std::vector<ZIP4_PARM> inquiries;
-    for (const testkit::SampleInquiry& q : library.Sample().inquiries) {
-      ZIP4_PARM parm;
-      std::memset(&parm, 0, sizeof parm);
-      FillSampleInquiry(parm, q, dpv);
-      if (!dpv) std::memset(parm.rsvd4, 0, sizeof parm.rsvd4);
-      inquiries.push_back(parm);
-    }
+    const std::vector<ZIP4_PARM> inquiries = SampleInquiryBlocks(library.Sample().inquiries, dpv, dpv);
     ASSERT_GT(inquiries.size(), 80u);
     EXPECT_GT(ExpectSameAnswers(inquiries, dpv ? "DPV on" : "DPV off"), 0u) << dpv;
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "testing/sample_data.h"
 #include "testing/sample_tarnwick.h"
@@ -51,6 +52,21 @@ inline void FillSampleInquiry(ZIP4_PARM& parm, const testkit::SampleInquiry& q, 
   AskEveryDpvTable(parm);
   parm.rsvd4[Z4_RSVD4_CAND_LIST] = candidateList ? 'Y' : 'N';
   std::memcpy(parm.rsvd4 + Z4_RSVD4_POOL_SLOT, &slot, sizeof slot);
+}
+
+// The blocks of a row of sample inquiries; without DPV every DPV switch of
+// a block is off.
+inline std::vector<ZIP4_PARM> SampleInquiryBlocks(const std::vector<testkit::SampleInquiry>& inquiries,
+                                                  bool candidateList, bool dpv) {
+  std::vector<ZIP4_PARM> blocks;
+  for (const testkit::SampleInquiry& q : inquiries) {
+    ZIP4_PARM parm;
+    std::memset(&parm, 0, sizeof parm);
+    FillSampleInquiry(parm, q, candidateList);
+    if (!dpv) std::memset(parm.rsvd4, 0, sizeof parm.rsvd4);
+    blocks.push_back(parm);
+  }
+  return blocks;
 }
 
 inline void SetAffinitySlot(ZIP4_PARM& parm, std::int32_t slot) {
