@@ -257,6 +257,18 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   // The prepared names of the group's streets, from the processor's store
   // unless they are those last met; needs the processor.
   const CPreparedGroup& PreparedGroup(const DataFiles::CStreetGroup& group);
+  // What the name comparisons keep of a reading's street words: the words
+  // prepared for the quick test, and the joined variants and their codes
+  // that the comparison makes on first use.
+  struct CStreetInput {
+    std::uint64_t wordsSerial = 0;
+    CPreparedInput prepared;
+    std::vector<std::string> joinedTexts;
+    std::vector<std::string> joinedCodes;
+  };
+  // The selected reading's, made the first time its street words are
+  // compared in this address (the readings of a line share one store).
+  CStreetInput& SelectedStreetInput();
   bool IsValidLine(int line) const { return line >= 0 && line < GetLineCount(); }
   CAddressLineEntry& Entry(int line) { return lines_[static_cast<std::size_t>(line)]; }
   const CAddressLineEntry& Entry(int line) const { return lines_[static_cast<std::size_t>(line)]; }
@@ -380,6 +392,12 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   std::shared_ptr<const CPreparedGroup> preparedGroup_;
   std::uint64_t preparedGroupSerial_ = 0;
   std::uint64_t preparedTableSerial_ = 0;
+  // The street inputs of this address's compared readings, by the serial
+  // number of their street word lists; the first streetInputCount_ are in
+  // use, the rest keep their storage for the next address.
+  std::vector<CStreetInput> streetInputs_;
+  std::size_t streetInputCount_ = 0;
+  static constexpr std::size_t kKeptStreetInputs = 64;
 };
 
 }  // namespace AddressMatching::Parsing

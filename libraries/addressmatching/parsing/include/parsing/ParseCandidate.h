@@ -24,7 +24,6 @@
 #include "parsing/ParseToken.h"
 #include "datatypes/PhoneticKey.h"
 #include "parsing/PhoneticTokenGroup.h"
-#include "parsing/PreparedName.h"
 
 namespace AddressMatching::Parsing {
 
@@ -200,11 +199,6 @@ class CParseCandidate {
   int role = 0;  // 0 the first form of the line, 1 a second form
   int joinedLine = -1;
   std::uint8_t unitLineFirst = 0;
-  std::vector<std::string> joinedTexts;  // joined name variants for the name comparison
-  std::vector<std::string> joinedCodes;  // their phonetic codes
-  // The street words prepared for the name comparison's quick test, once it
-  // has asked (words is -1 before).
-  CPreparedInput streetInput;
 
  private:
   class PendingVariant;

@@ -112,6 +112,7 @@ void CAddressBlockParser::Reset() {
 
 void CAddressBlockParser::SetLines(const std::deque<std::string>& texts) {
   ClearLastLineState();
+  streetInputCount_ = 0;
   if (processor_ == nullptr) return;
   if (lines_.size() < texts.size()) lines_.resize(texts.size());
   for (const std::string& text : texts) lines_[static_cast<std::size_t>(lineCount_++)].Renew(text);

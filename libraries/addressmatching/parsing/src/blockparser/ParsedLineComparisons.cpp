@@ -61,14 +61,24 @@ CKeptGroupSifts::Key SiftKey(const DataFiles::CStreetGroup& group, int compareTy
   return CKeptGroupSifts::Key{group.serial, compareType, table != nullptr ? table->GetSerial() : 0};
 }
 
-// The reading's street words prepared for the quick test, once per reading.
-const CPreparedInput& StreetInput(CParseCandidate& reading) {
-  const CAvailableTokenList& words = reading.streetGroup.AvailableTokens();
-  if (reading.streetInput.words != words.GetCount()) reading.streetInput.Prepare(words);
-  return reading.streetInput;
-}
-
 }  // namespace
+
+CAddressBlockParser::CStreetInput& CAddressBlockParser::SelectedStreetInput() {
+  const CAvailableTokenList& words = selectedParts_->streetGroup.AvailableTokens();
+  const std::uint64_t serial = selectedParts_->streetGroup.AvailableTokensSerial();
+  for (std::size_t i = streetInputCount_; i-- > 0;) {
+    if (streetInputs_[i].wordsSerial == serial) return streetInputs_[i];
+  }
+  // An address whose compared readings outgrow the kept ones starts over.
+  if (streetInputCount_ == kKeptStreetInputs) streetInputCount_ = 0;
+  if (streetInputCount_ == streetInputs_.size()) streetInputs_.emplace_back();
+  CStreetInput& input = streetInputs_[streetInputCount_++];
+  input.wordsSerial = serial;
+  input.prepared.Prepare(words);
+  input.joinedTexts.clear();
+  input.joinedCodes.clear();
+  return input;
+}
 
 const CPreparedGroup& CAddressBlockParser::PreparedGroup(const DataFiles::CStreetGroup& group) {
   const CSemanticStringTable* table = GetSemanticStringTable();
@@ -88,9 +98,9 @@ void CAddressBlockParser::ScoreStreet(const DataFiles::CNormStringKeyList& candi
     return;
   }
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
+  CStreetInput& street = SelectedStreetInput();
   processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), candidateNames_.Get(candidate), input,
-                                   StreetInput(*selectedParts_).digitOrFinalLetter, selectedParts_->joinedTexts,
-                                   selectedParts_->joinedCodes, score);
+                                   street.prepared.digitOrFinalLetter, street.joinedTexts, street.joinedCodes, score);
 }
 
 bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyList& candidate,
@@ -102,13 +112,13 @@ bool CAddressBlockParser::ScoreStreetForSearch(const DataFiles::CNormStringKeyLi
   const CPreparedName& name = candidateNames_.Get(candidate);
   const CAvailableTokenList& input = selectedParts_->streetGroup.AvailableTokens();
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
-  const CPreparedInput& prepared = StreetInput(*selectedParts_);
-  if (!processor_->MayReachKind2(options, name, input, prepared)) {
+  CStreetInput& street = SelectedStreetInput();
+  if (!processor_->MayReachKind2(options, name, input, street.prepared)) {
     score.Reset();
     return false;
   }
-  processor_->CompareNamesExtended(options, name, input, prepared.digitOrFinalLetter, selectedParts_->joinedTexts,
-                                   selectedParts_->joinedCodes, score);
+  processor_->CompareNamesExtended(options, name, input, street.prepared.digitOrFinalLetter, street.joinedTexts,
+                                   street.joinedCodes, score);
   return score.kind >= 2;
 }
 
@@ -127,8 +137,7 @@ void CAddressBlockParser::SiftStreetGroup(const DataFiles::CStreetGroup& group, 
     return;
   }
   const CNameCompareOptions options = CNameCompareOptions::ForStreet(compareType);
-  const CPreparedInput& prepared = StreetInput(*selectedParts_);
-  processor_->SiftGroup(options, PreparedGroup(group), input, prepared, marks);
+  processor_->SiftGroup(options, PreparedGroup(group), input, SelectedStreetInput().prepared, marks);
   kept.Keep(key, input, marks, inputSerial);
 }
 
@@ -147,9 +156,10 @@ bool CAddressBlockParser::ScoreSiftedStreet(const DataFiles::CStreetGroup& group
   keptSifts_.ScoreStreet(
       key, input, index, score,
       [&](CStreetMatchScore& compared) {
+        CStreetInput& street = SelectedStreetInput();
         processor_->CompareNamesExtended(CNameCompareOptions::ForStreet(compareType), names[index], input,
-                                         StreetInput(*selectedParts_).digitOrFinalLetter,
-                                         selectedParts_->joinedTexts, selectedParts_->joinedCodes, compared);
+                                         street.prepared.digitOrFinalLetter, street.joinedTexts, street.joinedCodes,
+                                         compared);
       },
       selectedParts_->streetGroup.AvailableTokensSerial());
   return score.kind >= 2;

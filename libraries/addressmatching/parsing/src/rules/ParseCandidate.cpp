@@ -170,9 +170,6 @@ void CParseCandidate::Clear() {
   pmbNumber.Clear();
   streetKeys.Clear();
   units.clear();
-  joinedTexts.clear();
-  joinedCodes.clear();
-  streetInput = CPreparedInput();
   streetPhoneticKey.Reset();
   primaryNumber.Clear();
   preDirectionalId = -1;

@@ -370,11 +370,6 @@ TEST(ParseCandidateTest, ClearAsNewLeavesANewReading) {
   full.formFound = 1;
   full.role = 1;
   full.joinedLine = 3;
-  full.joinedTexts = {"OAKST"};
-  full.joinedCodes = {"AKST"};
-  full.streetInput.words = 2;
-  full.streetInput.digitOrFinalLetter = true;
-  full.streetInput.variants = {"OAK ST"};
   readings.push_back(full);
   readings.push_back(fresh);
 
@@ -400,10 +395,6 @@ TEST(ParseCandidateTest, ClearAsNewLeavesANewReading) {
     EXPECT_EQ(reading.formFound, 0) << before;
     EXPECT_EQ(reading.role, 0) << before;
     EXPECT_EQ(reading.joinedLine, -1) << before;
-    EXPECT_TRUE(reading.joinedTexts.empty() && reading.joinedCodes.empty()) << before;
-    EXPECT_EQ(reading.streetInput.words, -1) << before;
-    EXPECT_FALSE(reading.streetInput.digitOrFinalLetter) << before;
-    EXPECT_TRUE(reading.streetInput.variants.empty()) << before;
   }
 }
 
