@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "AddressBlockParserSupport.h"
 #include "parsing/NameComparison.h"
@@ -15,7 +16,7 @@ class CompareTest : public ParserTest {
  protected:
   testkit::AddressCas Data() override {
     testkit::AddressCas cas = testkit::SampleCityStateCas();
-    for (const char* word : {"ACME", "TREE", "TRE", "#"}) cas.strings.words.push_back(word);
+    for (const char* word : {"ACME", "TREE", "TRE", "#", "MAINST", "NMAIN"}) cas.strings.words.push_back(word);
     return cas;
   }
 
@@ -122,6 +123,48 @@ TEST_F(CompareTest, StreetOfTheCurrentReading) {
   none.kind = 3;
   Parser().ScoreStreet(Keys("MAIN"), none, 0);
   EXPECT_EQ(none.kind, 0);
+}
+
+// Each reading of a line is compared with its own street words, whichever
+// readings the parser compared before and in whatever order: every score
+// equals the one a new parser gives that compares only that reading.
+TEST_F(CompareTest, EachReadingIsComparedWithItsOwnStreetWords) {
+  const std::vector<std::string> lines = {"123 N MAIN ST W", kLastLine};
+  ASSERT_TRUE(harness->ParseBlockLines(lines));
+  const int line = Parser().GetSelectedLine();
+  ASSERT_NE(Parser().GetSelectedLineInfo(), nullptr);
+  const int count = Parser().GetSelectedLineInfo()->Count();
+  ASSERT_GE(count, 3);
+  std::vector<int> order;
+  for (int i = 0; i < count; ++i) order.push_back(i);
+  for (int i = count - 1; i >= 0; --i) order.push_back(i);
+  const char* const names[] = {"MAIN", "N MAIN", "MAIN ST", "MAINST", "N MAIN ST W", "NMAIN ST", "MAINE"};
+  testkit::ParserHarness fresh(processor, &cityState);
+  for (const int alternative : order) {
+    ASSERT_TRUE(Parser().SetCursor(line, alternative)) << alternative;
+    std::string street;
+    Parser().GetStreetText(street);
+    for (const char* name : names) {
+      AddressMatching::DataTypes::CStreetMatchScore kept;
+      Parser().ScoreStreet(Keys(name), kept, 0);
+      AddressMatching::DataTypes::CStreetMatchScore keptSearch;
+      const bool keptReach = Parser().ScoreStreetForSearch(Keys(name), keptSearch, 0);
+
+      ASSERT_TRUE(fresh.ParseBlockLines(lines));
+      ASSERT_TRUE(fresh.Parser().SetCursor(line, alternative)) << alternative;
+      AddressMatching::DataTypes::CStreetMatchScore alone;
+      fresh.Parser().ScoreStreet(Keys(name), alone, 0);
+      ASSERT_TRUE(fresh.ParseBlockLines(lines));
+      ASSERT_TRUE(fresh.Parser().SetCursor(line, alternative)) << alternative;
+      AddressMatching::DataTypes::CStreetMatchScore aloneSearch;
+      const bool aloneReach = fresh.Parser().ScoreStreetForSearch(Keys(name), aloneSearch, 0);
+
+      EXPECT_TRUE(kept == alone) << street << " / " << name << ": kind " << kept.kind << " against " << alone.kind;
+      EXPECT_EQ(keptReach, aloneReach) << street << " / " << name;
+      EXPECT_TRUE(keptSearch == aloneSearch)
+          << street << " / " << name << ": kind " << keptSearch.kind << " against " << aloneSearch.kind;
+    }
+  }
 }
 
 TEST_F(CompareTest, Urbanization) {
