@@ -72,6 +72,10 @@ class CPhoneticTokenGroup {
     Changed();
   }
   void PrependToken(const CParseToken& token);
+  // The group becomes copies of the list's tokens first..last (a range of
+  // the list, not empty); the tokens it holds are overwritten in place, so
+  // their storage serves the copies.
+  void AssignRangeOf(const CAvailableTokenList& tokens, int first, int last);
   // Appends copies of other's tokens first..last; nothing for a bad range.
   void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
   // Positions outside the group are ignored.

@@ -225,15 +225,15 @@ void CAvailableTokenList::CopyAllTo(CAvailableTokenList& list) const {
 
 void CAvailableTokenList::CopyRangeTo(CPhoneticTokenGroup& group, int first, int last) const {
   CheckRange(first, last, "CopyRangeTo");
-  group.Clear();
-  group.Reserve(last - first + 1);
-  for (int i = first; i <= last; ++i) group.AddToken(*slots_[At(i)]);
+  group.AssignRangeOf(*this, first, last);
 }
 
 void CAvailableTokenList::CopyAllTo(CPhoneticTokenGroup& group) const {
-  group.Clear();
-  group.Reserve(count_);
-  for (int i = 0; i < count_; ++i) group.AddToken(*slots_[At(i)]);
+  if (count_ == 0) {
+    group.Clear();
+    return;
+  }
+  group.AssignRangeOf(*this, 0, count_ - 1);
 }
 
 void CAvailableTokenList::AppendAllTo(CPhoneticTokenGroup& group) const {

@@ -1,6 +1,7 @@
 #include "parsing/PhoneticTokenGroup.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -71,6 +72,18 @@ void CPhoneticTokenGroup::LeaveEmpty() {
 
 void CPhoneticTokenGroup::ClearTokens() {
   tokens_.clear();
+  Changed();
+}
+
+void CPhoneticTokenGroup::AssignRangeOf(const CAvailableTokenList& tokens, int first, int last) {
+  const auto count = static_cast<std::size_t>(last - first + 1);
+  if (tokens_.size() > count) tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(count), tokens_.end());
+  const std::size_t kept = tokens_.size();
+  for (std::size_t i = 0; i < kept; ++i) tokens_[i] = tokens.GetAt(first + static_cast<int>(i));
+  if (count > kept) {
+    tokens_.reserve(count);
+    for (std::size_t i = kept; i < count; ++i) tokens_.push_back(tokens.GetAt(first + static_cast<int>(i)));
+  }
   Changed();
 }
 

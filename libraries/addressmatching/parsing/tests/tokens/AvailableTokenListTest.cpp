@@ -290,7 +290,7 @@ TEST(AvailableTokenListTest, TokensGoIntoGroups) {
 
 // Copying a range over a group's own tokens (fewer, as many, more) leaves
 // each token equal to the list's, its word as typed included, and the
-// group's cached keys follow the new words.
+// group's cached keys, phonetic key and word list follow the new words.
 TEST(AvailableTokenListTest, ARangeCopiedOverAGroupReplacesItsTokensWhole) {
   const CAvailableTokenList list = ListOfTexts({"Oak", "AVE", "N.", "APT", "12"});
   for (const int held : {0, 1, 3, 6}) {
@@ -301,6 +301,8 @@ TEST(AvailableTokenListTest, ARangeCopiedOverAGroupReplacesItsTokensWhole) {
         group.AddToken(token);
       }
       static_cast<void>(group.KeyList());
+      static_cast<void>(group.GetPhoneticKey());
+      static_cast<void>(group.AvailableTokens());
       list.CopyRangeTo(group, first, last);
       const std::string name = std::to_string(held) + " over " + std::to_string(first) + ".." + std::to_string(last);
       ASSERT_EQ(group.GetCount(), last - first + 1) << name;
@@ -311,6 +313,10 @@ TEST(AvailableTokenListTest, ARangeCopiedOverAGroupReplacesItsTokensWhole) {
         expected.Add(list.GetAt(i).GetKey());
       }
       EXPECT_EQ(group.KeyList(), expected) << name;
+      CPhoneticTokenGroup fresh;
+      for (int i = first; i <= last; ++i) fresh.AddToken(list.GetAt(i));
+      EXPECT_TRUE(group.GetPhoneticKey() == fresh.GetPhoneticKey()) << name;
+      EXPECT_EQ(group.AvailableTokens().JoinInputTexts(' '), fresh.AvailableTokens().JoinInputTexts(' ')) << name;
     }
   }
 }
