@@ -210,8 +210,8 @@ void StreetMatchSummary::Reset() {
   maximumScore = 0;
   streetId = 0;
   flags = 0;
-  first.Reset();
-  second.Reset();
+  first = StreetRecordFacts();
+  second = StreetRecordFacts();
   bytes.fill(0);
   recordCode = 0;
 }

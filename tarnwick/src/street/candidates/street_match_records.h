@@ -13,6 +13,7 @@
 
 #include "addons/dirsearch/search_results.h"
 #include "street/binary/street_record_candidate.h"
+#include "street/binary/street_record_facts.h"
 #include "street/search/word_span_match_table.h"
 
 struct WordAlternative;
@@ -368,7 +369,8 @@ void SortTiedZipCandidates(ZipCandidate* block, int count, const DirectoryImageA
 // Two candidates exchanged by copies.
 void ExchangeZipCandidates(ZipCandidate& a, ZipCandidate& b);
 
-// The summary of a street-name match kept across the candidate loop.
+// The summary of a street-name match kept across the candidate loop; of
+// its best and alternate record it keeps what the street step reads.
 struct StreetMatchSummary {
   StreetMatchSummary() { Reset(); }
   void Reset();
@@ -379,8 +381,8 @@ struct StreetMatchSummary {
   std::int32_t maximumScore = 0;
   std::int32_t streetId = 0;
   std::int32_t flags = 0;
-  StreetRecordCandidate first;
-  StreetRecordCandidate second;
+  StreetRecordFacts first;
+  StreetRecordFacts second;
   std::array<std::uint8_t, 15> bytes{};
   std::int32_t recordCode = 0;
 };
