@@ -134,6 +134,10 @@ struct StreetNameCandidate {
   // Every word and flag cleared, the record and detail reset, the key
   // empty, variants allowed.
   void Reset();
+  // Back to the state of a new candidate without building one: Reset, the
+  // record and detail as new and no closing level; texts and lists keep
+  // their room.
+  void ResetAsNew();
   // The outcome of a match cleared; with all, also the ZIP and record
   // words and the seventh word.
   void ClearMatch(bool all);
@@ -230,8 +234,10 @@ struct StreetNameCandidate {
   std::int32_t acceptedCount = 0;
   std::vector<std::int32_t> chosenList;
   std::uint8_t areaByte = 0;
-  // The record level the closing check of a preset street gave (255 none).
-  std::uint8_t levelByte = 255;
+  // The record level the closing check of a preset street gave (kNoLevel
+  // none).
+  static constexpr std::uint8_t kNoLevel = 255;
+  std::uint8_t levelByte = kNoLevel;
 };
 
 // The match flags of a candidate ZIP graded with an assignment result code:
