@@ -44,9 +44,7 @@ class StreetRecordCandidate {
   bool IsAfter(const StreetRecordCandidate& other) const { return Compare(other) == 1; }
   bool IsNotBefore(const StreetRecordCandidate& other) const { return Compare(other) >= 0; }
   // The key of the primary range that the order reads.
-  RangeOrderKey RangeKey() const {
-    return {primaryRange.firstByte, primaryRange.lowNibble2, primaryRange.lowNibble3};
-  }
+  RangeOrderKey RangeKey() const { return {primaryRange.firstByte, primaryRange.lowNibble2, primaryRange.lowNibble3}; }
 
   void CopyPrimaryRange() { secondaryRange.Assign(primaryRange); }
   // The key text (7 bytes) and flag of the code into the primary range.

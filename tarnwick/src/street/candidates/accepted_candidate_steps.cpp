@@ -66,7 +66,8 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
   if (pool.usedCount > kPoolMostEntries) return ws.processedCount == 1 ? kPoolEndOfRecords : kPoolOutOfRoom;
   const std::int32_t used = std::min<std::int32_t>(pool.usedCount, StreetCandidatePool::kCandidates);
   if (used <= 0) {
-    if (CompareRecordOrder(binary.SecondaryCandidate(), outcome.leadingRecord) >= 0 && binary.resultCode == kPoolAmbiguous) {
+    if (CompareRecordOrder(binary.SecondaryCandidate(), outcome.leadingRecord) >= 0 &&
+        binary.resultCode == kPoolAmbiguous) {
       ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(zipIndex)];
       ws.processedCount = 0;
       z.recordCode = 0;
