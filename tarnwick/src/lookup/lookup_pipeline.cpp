@@ -109,8 +109,9 @@ void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, s
   result.dpv.rdiRequested = inputs.rdiRequested;
 }
 
+// The rest of the street workspace is reset with the work objects, before
+// any step reads it.
 void ZIP5::ResetStreetMatchForLookup() {
-  StreetWorkspace().ResetForLookup();
   StreetWorkspace().runningPairValues = {};
   streetMatchedByte = 0;
 }
@@ -153,7 +154,7 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
   ResetStreetMatchForLookup();
   if (data->recheck[0] == 0) {
     // A new lookup has no street of an earlier pass.
-    StreetWorkspace().preset = StreetNameCandidate();
+    StreetWorkspace().preset.ResetAsNew();
     Afbuf().Clear();
     Afbuf().puerto_rico = 0;
     result.ResetForPass(false);

@@ -5,21 +5,11 @@
 
 namespace {
 
-// +1 when only a has it, -1 when only b has it, else 0.
-int OnlyOne(bool a, bool b) {
-  if (a == b) return 0;
-  return a ? 1 : -1;
-}
-
 void SetRangeText(vqm::HeaderInfo& range, const char* text) {
   std::memset(range.block, 0, sizeof range.block);
   if (text == nullptr) return;
   const std::size_t length = strnlen(text, sizeof range.block);
   std::memcpy(range.block, text, length);
-}
-
-bool SameRangeKey(const vqm::HeaderInfo& a, const vqm::HeaderInfo& b) {
-  return a.firstByte == b.firstByte && a.lowNibble2 == b.lowNibble2 && a.lowNibble3 == b.lowNibble3;
 }
 
 }  // namespace
@@ -75,16 +65,7 @@ void StreetRecordCandidate::ResetAsNew() {
 }
 
 int StreetRecordCandidate::Compare(const StreetRecordCandidate& other) const {
-  if (grade != other.grade) return grade > other.grade ? 1 : -1;
-  if (SameRangeKey(primaryRange, other.primaryRange)) {
-    if (int r = OnlyOne(flags[0] != 0, other.flags[0] != 0)) return r;
-  }
-  if (int r = OnlyOne(flags[4] != 0, other.flags[4] != 0)) return -r;
-  for (const int flag : {5, 1, 6}) {
-    const auto f = static_cast<std::size_t>(flag);
-    if (int r = OnlyOne(flags[f] != 0, other.flags[f] != 0)) return r;
-  }
-  return OnlyOne(tieValue != 0, other.tieValue != 0);
+  return CompareRecordOrder(*this, other);
 }
 
 void StreetRecordCandidate::SetPrimaryCode(const PackedCode& code) {
@@ -148,6 +129,4 @@ void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
   SetPrimaryText(text);
 }
 
-bool StreetRecordCandidate::IsExactWithLevelBytes() const {
-  return grade == kTopMatchLevel && levelByte != 0 && levelByteNext != 0;
-}
+bool StreetRecordCandidate::IsExactWithLevelBytes() const { return ::IsExactWithLevelBytes(*this); }

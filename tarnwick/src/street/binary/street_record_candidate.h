@@ -13,14 +13,12 @@
 #include "database/access/packed_code.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/binary/header_info.h"
-
-// The highest match level the street matching gives a record.
-inline constexpr std::int32_t kTopMatchLevel = 18;
+#include "street/binary/street_record_facts.h"
 
 class StreetRecordCandidate {
  public:
   enum HeaderSlot { kSlotD, kSlotP, kSlotA, kSlotC, kSlotO, kHeaderSlots };
-  static constexpr int kFlags = 12;
+  static constexpr int kFlags = StreetRecordFacts::kFlags;
   static constexpr int kMarks = 6;
 
   StreetRecordCandidate();
@@ -45,6 +43,8 @@ class StreetRecordCandidate {
   bool IsBefore(const StreetRecordCandidate& other) const { return Compare(other) == -1; }
   bool IsAfter(const StreetRecordCandidate& other) const { return Compare(other) == 1; }
   bool IsNotBefore(const StreetRecordCandidate& other) const { return Compare(other) >= 0; }
+  // The key of the primary range that the order reads.
+  RangeOrderKey RangeKey() const { return {primaryRange.firstByte, primaryRange.lowNibble2, primaryRange.lowNibble3}; }
 
   void CopyPrimaryRange() { secondaryRange.Assign(primaryRange); }
   // The key text (7 bytes) and flag of the code into the primary range.

@@ -18,6 +18,7 @@
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_profile_scan.h"
+#include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_candidate_matcher.h"
@@ -76,7 +77,7 @@ int ZIP5::MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& i
   AcceptedCandidateRun run;
   if (ProcessAcceptedCandidates(ev, input, run)) return run.code;
   BinaryMatchWorkspace& binary = *binaryWorkspace_;
-  run.outcome.alternateRecord = binary.SecondaryCandidate();
+  run.outcome.alternateRecord = StreetRecordFacts(binary.SecondaryCandidate());
   const int result = FinishStreetMatchSummaries(ev, run.outcome, summary, chosen);
   if (streetWorkspace_->processedCount == 0) binary.SecondaryCandidate().grade = 0;
   return result;
@@ -125,7 +126,7 @@ bool ZIP5::TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandi
   const ZipCandidate* best =
       outcome.bestCandidate >= 0 ? &ws.zipCandidates[static_cast<std::size_t>(outcome.bestCandidate)] : nullptr;
   if (best == nullptr || z.bestRecord.grade > best->bestRecord.grade) outcome.bestCandidate = index;
-  outcome.leadingRecord = z.bestRecord;
+  outcome.leadingRecord = StreetRecordFacts(z.bestRecord);
   ws.bestLength = MatchLength(m);
   ws.bestExact = MatchIsExact(m) ? 1 : 0;
   const int percent = m.callerValue;
@@ -287,7 +288,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
       outcome.bestPercent = percent;
       outcome.bestLength = length;
       run.pending = {percent, binary.resultCode, countWord, length, binary.status};
-      outcome.bestRecord = binary.ChosenCandidate();
+      outcome.bestRecord = StreetRecordFacts(binary.ChosenCandidate());
     }
     if (afbuf_->city_only != 0 && penalty > kAcceptedWeakPenalty && !area) z.matchDetail.weakerAlternative = 1;
     std::int32_t code = run.result != 0 || binary.resultCode != 0 ? 0 : countWord;
@@ -401,7 +402,7 @@ void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::
     outcome.bestCandidate = index;
   }
   outcome.lastProcessed = index;
-  if (current.IsAfter(outcome.leadingRecord)) outcome.leadingRecord = current;
+  if (CompareRecordOrder(current, outcome.leadingRecord) == 1) outcome.leadingRecord = StreetRecordFacts(current);
   NoteChosenCandidate(name, ws.processedCount, index);
   outcome.processed.push_back(index);
   FillStreetMatchDetail(z.matchDetail, r, current, run.spanStart, run.spanLength);

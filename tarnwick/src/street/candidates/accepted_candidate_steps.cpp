@@ -12,6 +12,8 @@
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
@@ -64,7 +66,8 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
   if (pool.usedCount > kPoolMostEntries) return ws.processedCount == 1 ? kPoolEndOfRecords : kPoolOutOfRoom;
   const std::int32_t used = std::min<std::int32_t>(pool.usedCount, StreetCandidatePool::kCandidates);
   if (used <= 0) {
-    if (binary.SecondaryCandidate().IsNotBefore(outcome.leadingRecord) && binary.resultCode == kPoolAmbiguous) {
+    if (CompareRecordOrder(binary.SecondaryCandidate(), outcome.leadingRecord) >= 0 &&
+        binary.resultCode == kPoolAmbiguous) {
       ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(zipIndex)];
       ws.processedCount = 0;
       z.recordCode = 0;
@@ -90,7 +93,7 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
     c.bestRecord = entry;
     RecordCandidateOutcome(c, input, PoolEntryLevel(entry));
     outcome.lastProcessed = index;
-    if (entry.IsAfter(outcome.leadingRecord)) outcome.leadingRecord = entry;
+    if (CompareRecordOrder(entry, outcome.leadingRecord) == 1) outcome.leadingRecord = StreetRecordFacts(entry);
     NotePoolChoice(name, ws.processedCount, index);
     outcome.processed.push_back(index);
     FillStreetMatchDetail(c.matchDetail, input, entry, 0, 0);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::uint8_t kPresetNoLevel = 255;
+constexpr std::uint8_t kPresetNoLevel = StreetNameCandidate::kNoLevel;
 constexpr std::int32_t kPresetWalkChosen = 0;
 
 // The word of the preset's alternative index in the street word group, and

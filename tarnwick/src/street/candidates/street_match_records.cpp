@@ -95,6 +95,15 @@ void StreetNameCandidate::Reset() {
   areaByte = 0;
 }
 
+// Reset leaves only the record's and the detail's headers, the detail's
+// second trailing word and the closing level as they were.
+void StreetNameCandidate::ResetAsNew() {
+  Reset();
+  record.ResetAsNew();
+  detail.ResetAsNew();
+  levelByte = kNoLevel;
+}
+
 void StreetNameCandidate::ClearMatch(bool all) {
   if (all) {
     zip = 0;
@@ -210,8 +219,8 @@ void StreetMatchSummary::Reset() {
   maximumScore = 0;
   streetId = 0;
   flags = 0;
-  first.Reset();
-  second.Reset();
+  first = StreetRecordFacts();
+  second = StreetRecordFacts();
   bytes.fill(0);
   recordCode = 0;
 }

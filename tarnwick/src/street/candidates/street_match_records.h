@@ -13,6 +13,7 @@
 
 #include "addons/dirsearch/search_results.h"
 #include "street/binary/street_record_candidate.h"
+#include "street/binary/street_record_facts.h"
 #include "street/search/word_span_match_table.h"
 
 struct WordAlternative;
@@ -133,6 +134,10 @@ struct StreetNameCandidate {
   // Every word and flag cleared, the record and detail reset, the key
   // empty, variants allowed.
   void Reset();
+  // Back to the state of a new candidate without building one: Reset, the
+  // record and detail as new and no closing level; texts and lists keep
+  // their room.
+  void ResetAsNew();
   // The outcome of a match cleared; with all, also the ZIP and record
   // words and the seventh word.
   void ClearMatch(bool all);
@@ -229,8 +234,10 @@ struct StreetNameCandidate {
   std::int32_t acceptedCount = 0;
   std::vector<std::int32_t> chosenList;
   std::uint8_t areaByte = 0;
-  // The record level the closing check of a preset street gave (255 none).
-  std::uint8_t levelByte = 255;
+  // The record level the closing check of a preset street gave (kNoLevel
+  // none).
+  static constexpr std::uint8_t kNoLevel = 255;
+  std::uint8_t levelByte = kNoLevel;
 };
 
 // The match flags of a candidate ZIP graded with an assignment result code:
@@ -368,7 +375,8 @@ void SortTiedZipCandidates(ZipCandidate* block, int count, const DirectoryImageA
 // Two candidates exchanged by copies.
 void ExchangeZipCandidates(ZipCandidate& a, ZipCandidate& b);
 
-// The summary of a street-name match kept across the candidate loop.
+// The summary of a street-name match kept across the candidate loop; of
+// its best and alternate record it keeps what the street step reads.
 struct StreetMatchSummary {
   StreetMatchSummary() { Reset(); }
   void Reset();
@@ -379,8 +387,8 @@ struct StreetMatchSummary {
   std::int32_t maximumScore = 0;
   std::int32_t streetId = 0;
   std::int32_t flags = 0;
-  StreetRecordCandidate first;
-  StreetRecordCandidate second;
+  StreetRecordFacts first;
+  StreetRecordFacts second;
   std::array<std::uint8_t, 15> bytes{};
   std::int32_t recordCode = 0;
 };

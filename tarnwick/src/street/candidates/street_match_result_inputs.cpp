@@ -1,5 +1,5 @@
 // The street candidate and match record of the lookup result filled from
-// the chosen candidate ZIP.
+// the chosen street match.
 
 #include "street/candidates/street_match_result_inputs.h"
 
@@ -49,9 +49,9 @@ void MappedText(std::array<char, N>& to, const char* from, std::size_t room) {
 // the bytes it counts.
 std::size_t MappedNameSize(const std::uint8_t* name) { return name == nullptr ? 0 : 1 + std::size_t{name[0]}; }
 
-void MapCandidateFields(const ZipCandidate& chosen, vqm::StreetCandidate& k) {
-  const StreetMatchDetail& d = chosen.matchDetail;
-  const StreetRecordCandidate& r = chosen.bestRecord;
+void MapCandidateFields(const StreetMatchSource& chosen, vqm::StreetCandidate& k) {
+  const StreetMatchDetail& d = chosen.detail;
+  const StreetRecordCandidate& r = chosen.record;
   k = vqm::StreetCandidate();
   k.firstWord = d.unitPosition;                 // where the unit begins
   k.lastWord = d.unitEnd;                       // the unit's last position
@@ -90,23 +90,22 @@ void MapCandidateFields(const ZipCandidate& chosen, vqm::StreetCandidate& k) {
   k.secondValue = d.trailingWord2;
 }
 
-void MapMatchFields(const ZipCandidate& chosen, vqm::StreetMatchRecord& m) {
-  const StreetMatchDetail& d = chosen.matchDetail;
-  const StreetRecordCandidate& r = chosen.bestRecord;
-  const DirectoryMatch& hit = chosen.searchEntry;
+void MapMatchFields(const StreetMatchSource& chosen, vqm::StreetMatchRecord& m) {
+  const StreetMatchDetail& d = chosen.detail;
+  const StreetRecordCandidate& r = chosen.record;
   m = vqm::StreetMatchRecord();
   m.firstWord = chosen.startPosition;           // where the street name starts
-  m.wordCount = hit.keyIndex;                   // the matched length L
+  m.wordCount = chosen.matchedLength;           // the matched length L
   m.headers = r.headers;                        // the record's five headers
   m.matchedCodes = {r.primaryRange.firstByte, r.primaryRange.lowNibble2, r.primaryRange.lowNibble3};  // the record's codes
   m.preferredCodes = m.matchedCodes;            // no preferred record is kept apart
   m.typeByte = static_cast<std::uint8_t>(r.assignmentResult & kLowByte);  // 49: a unit range matched
   m.matchByte = 0;                              // not recorded by the match
   m.restoreByte = 0;                            // not recorded by the match
-  m.spanValue1 = hit.score;                     // the match's score
-  m.spanValue2 = hit.idealScore;                // and the score of a perfect match (6L)
+  m.spanValue1 = chosen.score;                  // the match's score
+  m.spanValue2 = chosen.idealScore;             // and the score of a perfect match (6L)
   m.changeWord = 0;                             // not recorded by the match
-  m.flagWord = static_cast<std::uint32_t>(hit.flags);  // the match's flag bits
+  m.flagWord = static_cast<std::uint32_t>(chosen.flags);  // the match's flag bits
   m.baseAlternateFlag = 0;                      // not recorded by the match
   m.streetMatchKind = chosen.level;             // the match level (1, 6, 12, 18)
   m.zipRestoreFlag2 = 0;                        // not recorded by the match
@@ -114,7 +113,7 @@ void MapMatchFields(const ZipCandidate& chosen, vqm::StreetMatchRecord& m) {
   m.footnoteSFlag = 0;                          // not recorded by the match
   m.aliasByte = static_cast<std::int8_t>(r.rangeClassLetter);  // 'D' unless an alias range
   m.addressChanged = 0;                         // not recorded by the match
-  m.streetNameCode = hit.groupNumber;           // the street id
+  m.streetNameCode = chosen.streetId;           // the street id
   m.zipRestoreCount = 0;                        // not recorded by the match
   MappedText(m.numberText, d.numberTexts[0].data(), d.numberTexts[0].size());  // the number as entered
   MappedText(m.primaryText, d.numberTexts[0].data(), d.numberTexts[0].size());
@@ -124,7 +123,7 @@ void MapMatchFields(const ZipCandidate& chosen, vqm::StreetMatchRecord& m) {
 
 }  // namespace
 
-void FillStreetMatchInputs(const ZipCandidate& chosen, vqm::StreetCandidate& candidate,
+void FillStreetMatchInputs(const StreetMatchSource& chosen, vqm::StreetCandidate& candidate,
                            vqm::StreetMatchRecord& match) {
   MapCandidateFields(chosen, candidate);
   MapMatchFields(chosen, match);

@@ -55,11 +55,6 @@ constexpr int kAnalysisRouteWordValue = 30;
 constexpr int kAnalysisLongName = 5;
 constexpr int kAnalysisShortBest = 7;
 
-
-bool SameRecordIdentity(const StreetRecordCandidate& x, const StreetRecordCandidate& y) {
-  return x.recordKey == y.recordKey && x.tieValue == y.tieValue && x.locator == y.locator && x.zip == y.zip;
-}
-
 const WordAlternative* AnalysisWordAt(const WordGroup& g, int index) {
   if (index < 0 || index >= std::min(g.wordCount, kMaxGroupWords)) return nullptr;
   return &g.words[static_cast<std::size_t>(index)];
@@ -506,8 +501,7 @@ std::optional<int> StreetAnalysisStep::AcceptOrWeigh(int i, const StreetSearchRe
   if (ws_.AcceptEntry(zipMoved_, i, engine_.Lexicon(), af)) {
     const std::int32_t zipText = af.fiveDigitZip;
     const bool stronger = current.score > best_.score && current.matchedLength > best_.matchedLength;
-    const bool sameRecord = SameRecordIdentity(current.record1, best_.record1) &&
-                            (!moved_ || current.record1.zip == zipText);
+    const bool sameRecord = current.record1.SameIdentity(best_.record1) && (!moved_ || current.record1.zip == zipText);
     if (stronger || sameRecord) return StoreNow(i);
     return std::nullopt;
   }

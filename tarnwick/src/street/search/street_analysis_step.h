@@ -42,8 +42,7 @@ inline constexpr std::int32_t kStreetNeedsConfirmation = 127;
 std::int32_t StreetErrorCode(std::int32_t result);
 
 // The match processing's summary read as a search result: every field of r
-// written as a fresh result would hold it, the records copied into the room
-// r already has.
+// written as a fresh result would hold it.
 void TakeSearchResultOfSummary(StreetSearchResult& r, const StreetMatchSummary& summary);
 
 // In the plain pass an entry is not searched when its word is of three

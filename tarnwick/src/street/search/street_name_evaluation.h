@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_record_facts.h"
 
 struct DirectoryMatch;
 struct StreetNameCandidate;
@@ -87,17 +87,17 @@ struct StreetNameEvaluation {
 
 // What the processing of the accepted candidates leaves for the summaries:
 // the best binary-match percentage and length (0 when none), the best and
-// the alternate record, the best candidate (-1 none) and the candidates
-// processed, in order.
+// the alternate record (what the summaries read of them), the best
+// candidate (-1 none) and the candidates processed, in order.
 struct StreetMatchOutcome {
   int bestPercent = 0;
   int bestLength = 0;
-  StreetRecordCandidate bestRecord;
-  StreetRecordCandidate alternateRecord;
+  StreetRecordFacts bestRecord;
+  StreetRecordFacts alternateRecord;
   int bestCandidate = -1;
   std::vector<std::int32_t> processed;
   // The highest-ordering record seen, and the candidate processed last.
-  StreetRecordCandidate leadingRecord;
+  StreetRecordFacts leadingRecord;
   int lastProcessed = -1;
 };
 

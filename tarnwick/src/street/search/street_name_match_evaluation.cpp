@@ -12,6 +12,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
@@ -356,8 +357,8 @@ int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const Stree
       const DirectoryMatch& c = z.searchEntry;
       chosenSummary.percentScore = c.callerValue;
       chosenSummary.matchedLength = MatchLength(c);
-      chosenSummary.first = z.bestRecord;
-      chosenSummary.second = z.bestRecord;
+      chosenSummary.first = StreetRecordFacts(z.bestRecord);
+      chosenSummary.second = chosenSummary.first;
       chosenSummary.recordCode = z.recordCode;
       chosenSummary.score = c.score;
       chosenSummary.maximumScore = c.idealScore;

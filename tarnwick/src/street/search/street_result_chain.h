@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "street/binary/street_record_candidate.h"
+#include "street/binary/street_record_facts.h"
 
 struct StreetSearchResult {
   // Every field cleared, both records reset.
@@ -19,8 +19,8 @@ struct StreetSearchResult {
   std::int32_t secondScore = 0;
   std::int32_t recordValue = 0;
   std::int32_t flagWord = 0;
-  StreetRecordCandidate record1;
-  StreetRecordCandidate record2;
+  StreetRecordFacts record1;
+  StreetRecordFacts record2;
   std::array<std::uint8_t, 2> flagBytes{};
   std::int32_t reference1 = 0;
   std::int32_t reference2 = 0;

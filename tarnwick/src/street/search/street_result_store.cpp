@@ -56,22 +56,18 @@ std::int32_t DeliveryPointOfEntry(const StreetNameCandidate& e) {
   return detail.deliveryPoint;
 }
 
-// The entry as the candidate ZIP it was taken from, as far as the
-// street-match mapping reads one.
-ZipCandidate CandidateOfEntry(const StreetNameCandidate& e) {
-  ZipCandidate c;
-  c.matchDetail = e.detail;
-  c.bestRecord = e.record;
-  c.startPosition = e.start;
-  c.level = e.record.grade;
-  c.searchEntry.keyIndex = e.matchedLength;
-  c.searchEntry.score = e.hitScore;
-  c.searchEntry.idealScore = e.hitSecondScore;
-  c.searchEntry.flags = e.hitFlags;
-  c.searchEntry.nameNumber = e.hitRecord;
-  c.searchEntry.directoryNumber = e.zip;
-  c.searchEntry.groupNumber = e.firstMatch.streetId;
-  return c;
+// The entry as the street-match mapping reads the candidate ZIP it was
+// taken from.
+StreetMatchSource SourceOfEntry(const StreetNameCandidate& e) {
+  return {.detail = e.detail,
+          .record = e.record,
+          .startPosition = e.start,
+          .level = e.record.grade,
+          .matchedLength = e.matchedLength,
+          .score = e.hitScore,
+          .idealScore = e.hitSecondScore,
+          .flags = e.hitFlags,
+          .streetId = e.firstMatch.streetId};
 }
 
 void StoreInBfbuf(BFBUF& bf, const StreetNameCandidate& e) {
@@ -213,7 +209,7 @@ std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
   result->recordFlagByte = record.flags[2];
   vqm::StreetCandidate candidate;
   vqm::StreetMatchRecord match;
-  FillStreetMatchInputs(CandidateOfEntry(entry), candidate, match);
+  FillStreetMatchInputs(SourceOfEntry(entry), candidate, match);
   const InputTextTable& table = TextTable();
   const std::int32_t line = entry.start >= 0 && entry.start < table.positionCount ? table.WordAt(entry.start) : 0;
   match.urbanizationKey = bf.match.code;

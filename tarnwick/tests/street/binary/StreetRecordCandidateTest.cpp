@@ -6,6 +6,7 @@
 #include <string>
 
 #include "street/binary/street_record_candidate.h"
+#include "street/binary/street_record_facts.h"
 
 namespace {
 
@@ -59,7 +60,55 @@ TEST(StreetRecordCandidateTest, CompareTakesTheFirstDecidingRule) {
     EXPECT_EQ(a.IsBefore(b), c.want == -1) << c.name;
     EXPECT_EQ(a.IsAfter(b), c.want == 1) << c.name;
     EXPECT_EQ(a.IsNotBefore(b), c.want >= 0) << c.name;
+    // What the street step keeps of a record orders as the record does.
+    const StreetRecordFacts fa(a), fb(b);
+    EXPECT_EQ(CompareRecordOrder(fa, fb), c.want) << c.name;
+    EXPECT_EQ(CompareRecordOrder(a, fb), c.want) << c.name;
+    EXPECT_EQ(CompareRecordOrder(fb, a), -c.want) << c.name;
+    EXPECT_EQ(fa.IsAfter(fb), c.want == 1) << c.name;
   }
+}
+
+// The step's results and the summaries start from default facts where
+// they once held new candidates: every fact must read the same.
+void ExpectFactsOfANewCandidate(const StreetRecordFacts& f, const char* what) {
+  const StreetRecordFacts fresh;
+  EXPECT_EQ(f.grade, fresh.grade) << what;
+  EXPECT_EQ(f.recordKey, fresh.recordKey) << what;
+  EXPECT_EQ(f.tieValue, fresh.tieValue) << what;
+  EXPECT_EQ(f.locator, fresh.locator) << what;
+  EXPECT_EQ(f.zip, fresh.zip) << what;
+  EXPECT_EQ(f.rangeKey, fresh.rangeKey) << what;
+  EXPECT_EQ(f.flags, fresh.flags) << what;
+  EXPECT_EQ(f.settled, fresh.settled) << what;
+  EXPECT_EQ(f.levelByte, fresh.levelByte) << what;
+  EXPECT_EQ(f.levelByteNext, fresh.levelByteNext) << what;
+  EXPECT_EQ(f.typeWords, fresh.typeWords) << what;
+}
+
+TEST(StreetRecordCandidateTest, DefaultFactsAreThoseOfANewOrResetCandidate) {
+  ExpectFactsOfANewCandidate(StreetRecordFacts(StreetRecordCandidate()), "new");
+  StreetRecordCandidate c;
+  c.grade = 12;
+  c.recordKey = 3;
+  c.tieValue = 4;
+  c.locator = 5;
+  c.zip = 15201;
+  c.primaryRange.firstByte = 6;
+  c.primaryRange.lowNibble2 = 7;
+  c.primaryRange.lowNibble3 = 8;
+  c.flags.fill(1);
+  c.settled = c.levelByte = c.levelByteNext = 1;
+  c.typeWords = {1, 2, 3};
+  const StreetRecordFacts taken(c);
+  EXPECT_EQ(taken.zip, 15201);
+  EXPECT_EQ(taken.rangeKey, (RangeOrderKey{6, 7, 8}));
+  EXPECT_EQ(taken.typeWords[2], 3);
+  c.Reset();
+  ExpectFactsOfANewCandidate(StreetRecordFacts(c), "reset");
+  c.grade = 18;
+  c.ResetAsNew();
+  ExpectFactsOfANewCandidate(StreetRecordFacts(c), "reset as new");
 }
 
 TEST(StreetRecordCandidateTest, ResetKeepsTheHeadersAndClearFieldsKeepsTheRanges) {

@@ -14,6 +14,8 @@
 #include "lookup/zip5.h"
 #include "sample_lookup_engine.h"
 #include "sample_plain_street.h"
+#include "street/binary/street_record_candidate.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/stopwatch.h"
 
@@ -103,6 +105,50 @@ TEST(PresetStreetLookupTest, ANewLookupStartsWithoutTheStreetOfTheLookupBefore) 
   const std::unique_ptr<vqm::LookupData> fresh = lookup.Ask({"NOWHERE ZZ 00000", "1 NONE"}, true);
   EXPECT_EQ(engine.StreetWorkspace().preset.zip, 0);
   EXPECT_EQ(fresh->result.assignedCodes.zip4, 0);
+}
+
+// The preset of a new lookup is as a new entry in every member the preset
+// step reads or a new entry holds apart from a reset one: after a lookup
+// that stored a street (its record's headers, ZIP Code and words), a
+// lookup whose street step stores none leaves no trace of it.
+TEST(PresetStreetLookupTest, ALookupThatStoresNoStreetLeavesThePresetAsNew) {
+  const InquiryProfileGuard profile;
+  const PlainStreet street = FirstPlainStreet(kSeed);
+  ASSERT_FALSE(street.name.empty());
+  SampleLookupEngine lookup(kSeed);
+  ASSERT_TRUE(lookup.IsOpen());
+  ZIP5& engine = lookup.Engine();
+  const StreetNameCandidate& preset = engine.StreetWorkspace().preset;
+  const StreetNameCandidate fresh;
+  const auto anyHeader = [](const StreetRecordCandidate& r) {
+    for (int slot = 0; slot < StreetRecordCandidate::kHeaderSlots; ++slot) {
+      if (r.Header(static_cast<StreetRecordCandidate::HeaderSlot>(slot)) != nullptr) return true;
+    }
+    return false;
+  };
+  const std::unique_ptr<vqm::LookupData> earlier = AskNumber(lookup, street, "150");
+  ASSERT_GT(earlier->result.assignedCodes.zip4, 0);
+  ASSERT_NE(preset.zip, fresh.zip);
+  ASSERT_TRUE(anyHeader(preset.record)) << "the stored street's record holds its headers";
+  const std::unique_ptr<vqm::LookupData> none = lookup.Ask({street.lastLine, "150 QQQQX " + street.suffix}, true);
+  ASSERT_EQ(none->result.assignedCodes.zip4, 0);
+  EXPECT_EQ(preset.zip, fresh.zip);
+  EXPECT_EQ(preset.addOn, fresh.addOn);
+  EXPECT_EQ(preset.start, fresh.start);
+  EXPECT_EQ(preset.wordIndex, fresh.wordIndex);
+  EXPECT_EQ(preset.matchedLength, fresh.matchedLength);
+  EXPECT_EQ(preset.hitRecord, fresh.hitRecord);
+  EXPECT_EQ(preset.hitScore, fresh.hitScore);
+  EXPECT_EQ(preset.candidateScore, fresh.candidateScore);
+  EXPECT_EQ(preset.levelByte, fresh.levelByte);
+  EXPECT_EQ(preset.record.grade, fresh.record.grade);
+  EXPECT_EQ(preset.record.primaryRange.number, fresh.record.primaryRange.number);
+  EXPECT_FALSE(anyHeader(preset.record));
+  EXPECT_FALSE(anyHeader(preset.detail.record));
+  EXPECT_EQ(preset.detail.flagWord, fresh.detail.flagWord);
+  EXPECT_EQ(preset.detail.firstWord, fresh.detail.firstWord);
+  EXPECT_EQ(preset.detail.trailingWord1, fresh.detail.trailingWord1);
+  EXPECT_EQ(preset.detail.trailingWord2, fresh.detail.trailingWord2);
 }
 
 }  // namespace preset_street_lookup_test

@@ -35,6 +35,20 @@ void PutMappingText(std::array<char, 11>& to, const char* text) {
   std::strncpy(to.data(), text, 10);
 }
 
+// The candidate ZIP as the mapping reads it.
+StreetMatchSource SourceOf(const ZipCandidate& chosen) {
+  const DirectoryMatch& hit = chosen.searchEntry;
+  return {.detail = chosen.matchDetail,
+          .record = chosen.bestRecord,
+          .startPosition = chosen.startPosition,
+          .level = chosen.level,
+          .matchedLength = hit.keyIndex,
+          .score = hit.score,
+          .idealScore = hit.idealScore,
+          .flags = hit.flags,
+          .streetId = hit.groupNumber};
+}
+
 struct MappingRow {
   const char* name;
   std::int32_t status;
@@ -120,7 +134,7 @@ TEST_F(StreetMatchResultInputsTest, TheResultFieldsComeFromTheChosenCandidate) {
     const ZipCandidate chosen = Chosen(row);
     vqm::StreetCandidate candidate;
     vqm::StreetMatchRecord match;
-    FillStreetMatchInputs(chosen, candidate, match);
+    FillStreetMatchInputs(SourceOf(chosen), candidate, match);
     LookupResult result{LookupOptions{}};
     AmsDatabase database{nullptr};
     vqm::ParseValues parse;
@@ -160,7 +174,7 @@ TEST_F(StreetMatchResultInputsTest, EveryFieldIsWrittenEvenFromAnEmptyCandidate)
   match.flagWord = 7;
   match.headers[3] = std::make_shared<vqm::HeaderInfo>();
   const ZipCandidate empty;
-  FillStreetMatchInputs(empty, candidate, match);
+  FillStreetMatchInputs(SourceOf(empty), candidate, match);
   EXPECT_EQ(candidate.firstWord, 0);
   EXPECT_TRUE(candidate.numberText.empty());
   EXPECT_TRUE(candidate.alternateZipTexts.empty());
