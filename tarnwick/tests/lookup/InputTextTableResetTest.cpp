@@ -3,11 +3,12 @@
 // lookup writes on an interface that never looked up anything.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/input_text_table.h"
