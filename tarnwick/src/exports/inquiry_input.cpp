@@ -19,9 +19,7 @@ void AddBlockLine(InputLines& lines, std::string text) {
   if (text.size() > kInputLineLimit) text.resize(kInputLineLimit);
   const std::size_t space = text.find(static_cast<char>(kNoBreakSpace));
   if (space != std::string::npos) text[space] = ' ';
-  std::vector<char> line(text.begin(), text.end());
-  line.push_back('\0');
-  lines.AddLine(line.data(), static_cast<int>(text.size()));
+  lines.AddLine(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace inquiry_input_parts

@@ -317,6 +317,7 @@ void CandidateList::AppendReadings(const PositionReadings& character, int cls) {
     if (j == digitReadings - 1) byte |= kReadingCloses;
     table->digitText[static_cast<std::size_t>(digitIndex++)] = byte;
   }
+  table->NoteScanEnds(positionOrdinal, packedIndex, digitIndex);
 }
 
 void CandidateList::AppendSeparator() {
@@ -370,6 +371,7 @@ void CandidateList::AppendPosition() {
   ++packedIndex;
   ++digitIndex;
   ++positionOrdinal;
+  table->NoteScanEnds(positionOrdinal, packedIndex, digitIndex);
   ++wordPositions;
   positionLowerCase = 0;
   ++table->positionCount;

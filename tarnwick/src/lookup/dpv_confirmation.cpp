@@ -8,6 +8,7 @@
 
 #include "addons/dpv/acquisition.h"
 #include "database/access/coded_words.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
@@ -52,7 +53,16 @@ bool ZIP5::DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& 
   if (designator != nullptr && std::strlen(designator) <= request.unitDesignator.size()) {
     CopyIntoBlanks(request.unitDesignator, designator);
   }
-  dpv::Acquisition acquisition(0);
-  acquisition.ConfirmUnderLock(request, dpv::kTypeStreetCheck, true);
+  if (dpv::Acquisition* tables = CurrentDpvTables(); tables != nullptr) {
+    tables->ConfirmUnderLock(request, dpv::kTypeStreetCheck, true);
+  } else {
+    dpv::Acquisition acquisition(0);
+    acquisition.ConfirmUnderLock(request, dpv::kTypeStreetCheck, true);
+  }
   return DpvAnswerConfirms(request.Confirmation());
+}
+
+dpv::Acquisition* ZIP5::CurrentDpvTables() {
+  dpv::Acquisition* module = Database().DpvModule();
+  return module != nullptr && module->AnswersAsNew() ? module : nullptr;
 }

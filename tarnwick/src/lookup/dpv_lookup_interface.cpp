@@ -45,6 +45,12 @@ void ApplyRouteAndTaRules(LookupResult& result) {
   }
 }
 
+int RunDpvStep(dpv::Acquisition* tables, int addressType, LookupResult& result, const InputTextTable* table,
+               int wordGroup, const int* recordType, DpvStepMatch& match) {
+  if (tables != nullptr) return DpvStep(*tables, addressType, result, table, wordGroup, recordType, match).Run();
+  return DpvStep(addressType, result, table, wordGroup, recordType, match).Run();
+}
+
 }  // namespace
 
 namespace vqm {
@@ -56,7 +62,8 @@ void DpvLookupInterface::SetDpvCodes(LookupResult& result, const std::array<char
 }
 
 int DpvLookupInterface::Lookup(LookupResult& result, const InputTextTable* table, int wordGroup,
-                               const int* recordType, int addressType, DpvStepMatch& match) {
+                               const int* recordType, int addressType, DpvStepMatch& match,
+                               dpv::Acquisition* tables) {
   if (result.recordTypeLetter == 'G') {
     result.SetDpvFootnoteFlag(AddressFootnote(result));
     result.SetDpvFootnoteFlag("G1");
@@ -81,8 +88,7 @@ int DpvLookupInterface::Lookup(LookupResult& result, const InputTextTable* table
     result.SetDpvFootnoteFlag("F1");
     SetDpvCodes(result, ConfirmedLetters());
   } else {
-    DpvStep step(addressType, result, table, wordGroup, recordType, match);
-    if (step.Run() == 0) return 0;
+    if (RunDpvStep(tables, addressType, result, table, wordGroup, recordType, match) == 0) return 0;
   }
   ApplyRouteAndTaRules(result);
   result.BuildDpvFootnotes();

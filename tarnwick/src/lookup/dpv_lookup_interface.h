@@ -20,9 +20,10 @@ class DpvLookupInterface {
 
   // 1 done, 0 when the DPV tables cannot serve the lookup. addressType: 1
   // PO Box, 2 street, 4 rural route or highway contract. The match carries
-  // what the DPV step reads of the chosen match.
+  // what the DPV step reads of the chosen match. The step queries tables
+  // when given, else a share of the tables opened for it.
   int Lookup(LookupResult& result, const InputTextTable* table, int wordGroup, const int* recordType,
-             int addressType, DpvStepMatch& match);
+             int addressType, DpvStepMatch& match, dpv::Acquisition* tables = nullptr);
 
   // Writes, in order, the confirmation, the "dph.hsc" answer, the reserved
   // letter, the answers of "dph.hsv", "dph.hsx", "dph.hsp", "dph.hsu",

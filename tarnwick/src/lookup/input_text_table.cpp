@@ -1,5 +1,6 @@
 #include "lookup/input_text_table.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "database/access/coded_words.h"
@@ -29,11 +30,19 @@ void InputTextTable::Reset() {
   zipSpans = CodeSpanList{};
   postalSpans = CodeSpanList{};
   groups.fill(::WordGroup{});
-  positions.fill(InputPosition{});
-  packedText.fill(0);
-  digitText.fill(0);
-  readingOrderText.fill(0);
-  plainText.fill(0);
+  std::fill_n(positions.begin(), positionEnd_, InputPosition{});
+  std::fill_n(packedText.begin(), packedEnd_, 0);
+  std::fill_n(plainText.begin(), packedEnd_, 0);
+  std::fill_n(readingOrderText.end() - packedEnd_, packedEnd_, 0);
+  std::fill_n(digitText.begin(), digitEnd_, 0);
+  positionEnd_ = packedEnd_ = digitEnd_ = 0;
+}
+
+void InputTextTable::NoteScanEnds(int positionEnd, int packedEnd, int digitEnd) {
+  const auto bounded = [](int end) { return std::clamp(end, 0, kInputTextSize); };
+  positionEnd_ = std::max(positionEnd_, bounded(positionEnd));
+  packedEnd_ = std::max(packedEnd_, bounded(packedEnd));
+  digitEnd_ = std::max(digitEnd_, bounded(digitEnd));
 }
 
 const ::WordGroup& InputTextTable::GroupOf(const WordAlternative& w) const {

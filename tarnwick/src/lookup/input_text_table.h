@@ -154,9 +154,18 @@ class InputTextTable {
   ::WordGroup* WordGroup(int g) { return &groups[g]; }
   const ::WordGroup* WordGroup(int g) const { return &groups[g]; }
 
-  InputTextTable() { Reset(); }
+  InputTextTable() = default;
   // Every count, both span lists and everything from the groups on to zero.
+  // The groups are cleared whole; of the positions and the four texts only
+  // the part the scanner wrote since the last reset, the rest being zero
+  // still. The steps that change the table later write groups, positions
+  // in use, the text bytes of those positions or bytes that are not zero,
+  // all inside that part.
   void Reset();
+  // The scanner's writes reach the positions below positionEnd, the packed
+  // and plain texts below packedEnd (and the reading-order text as far
+  // down from its end) and the digit text below digitEnd.
+  void NoteScanEnds(int positionEnd, int packedEnd, int digitEnd);
 
   // Navigation.
   InputPosition* PositionEntry(int p) { return &positions[p]; }
@@ -260,14 +269,19 @@ class InputTextTable {
   int multiReadingCount = 0;
   CodeSpanList zipSpans;
   CodeSpanList postalSpans;
-  std::array<::WordGroup, kMaxWordGroups> groups;
-  std::array<InputPosition, kInputTextSize> positions;
-  std::array<std::uint8_t, kInputTextSize> packedText;
-  std::array<std::uint8_t, kInputTextSize> digitText;
-  std::array<std::uint8_t, kInputTextSize> readingOrderText;
-  std::array<std::uint8_t, kInputTextSize> plainText;
+  std::array<::WordGroup, kMaxWordGroups> groups{};
+  std::array<InputPosition, kInputTextSize> positions{};
+  std::array<std::uint8_t, kInputTextSize> packedText{};
+  std::array<std::uint8_t, kInputTextSize> digitText{};
+  std::array<std::uint8_t, kInputTextSize> readingOrderText{};
+  std::array<std::uint8_t, kInputTextSize> plainText{};
 
  private:
+  // The ends the scanner's writes reached since the last reset.
+  int positionEnd_ = 0;
+  int packedEnd_ = 0;
+  int digitEnd_ = 0;
+
   // The group holding the word, found by where the word lies.
   const ::WordGroup& GroupOf(const WordAlternative& w) const;
   char PlainChar(int p) const { return static_cast<char>(plainText[positions[p].packedIndex]); }

@@ -49,9 +49,12 @@ struct KeptNames {
 
 }  // namespace
 
+// A result just built holds the members' initial values, so a Reset here
+// would only keep the cleared names and rewrite those values: the marks
+// are all it adds.
 LookupResult::LookupResult(const LookupOptions& options) {
   ClearNames();
-  Reset();
+  MarkReset();
   namesWanted = ProfileWantsNames(options) ? 1 : 0;
 }
 
@@ -77,6 +80,10 @@ void LookupResult::Reset() {
   const KeptNames kept(*this);
   *this = LookupResult(Unreset{});
   kept.RestoreInto(*this);
+  MarkReset();
+}
+
+void LookupResult::MarkReset() {
   SetFixedText(lacsStatusText, "Initial");
   statusBytes[kResetMarkByte] = 1;
   cityFlags[kHighriseTypeLetter] = 'S';

@@ -746,6 +746,8 @@ class LookupResult {
   // Only the members' own initial values; neither ClearNames nor Reset run.
   struct Unreset {};
   explicit LookupResult(Unreset) {}
+  // The values Reset gives beyond the members' own initial ones.
+  void MarkReset();
   void ApplyLacsLinkCodes(const lacs::LookupOutput& output);
   bool WantsStreetNames() const;
   void StoreCityNames(std::span<const std::uint8_t> list, std::int32_t offset, bool copy);

@@ -252,6 +252,9 @@ class ZIP5 {
   // outside 1-9999.
   bool DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
                    std::int32_t designatorCode);
+  // The share of the DPV tables this interface's open holds, while a query
+  // through it answers as one through a share opened now; null otherwise.
+  dpv::Acquisition* CurrentDpvTables();
 
   // The readings of count character positions (at most nine) from start
   // upwards. Plain form: every combination, each a group of count

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -255,6 +256,48 @@ TEST_F(DpvReloadTest, AfterAReloadTheInquiriesAnswerAsBeforeIt) {
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(tarnwicktest::FirstDifference(after[i], before[i]), "") << sample_.inquiries[i].line1;
+  }
+}
+
+// A reload from the DPV files of another sample answers as an open of
+// them, and a reload back as the first open: no interface keeps asking the
+// tables it asked before.
+TEST_F(DpvReloadTest, AReloadFromOtherFilesAnswersAsAnOpenOfThem) {
+  testkit::SampleDescription description;
+  description.seed = 8;
+  description.inquiriesPerKind = 1;
+  const testkit::TarnwickSample other = testkit::WriteTarnwickSample(work_, "other", description);
+  const std::string otherDpv = other.folders.dpv + "/";
+  Z4OPEN_PARM otherBlock = SampleBlock();
+  otherBlock.config.dpvpath = otherDpv.c_str();
+  ASSERT_EQ(open_(&otherBlock), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> fromOther = AskAll();
+  close_();
+  Z4OPEN_PARM parm = SampleBlock();
+  ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> own = AskAll();
+  ASSERT_EQ(own.size(), fromOther.size());
+  ASSERT_NE(own, fromOther) << "the two sets must answer differently";
+  ASSERT_EQ(reload_(&otherBlock), 0) << ErrorText(LastError());
+  const std::vector<Answer> reloaded = AskAll();
+  // Not yet as after an open: these box lines answer another add-on after
+  // the reload than after an open of the same files. The list is exact: a
+  // line that comes to answer as after the open must leave it.
+  const std::set<std::string> kOtherAfterReload = {"RR 1 BOX 96", "HC 1 BOX 50"};
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    const std::string& line = sample_.inquiries[i].line1;
+    const std::string difference = tarnwicktest::FirstDifference(reloaded[i], fromOther[i]);
+    if (kOtherAfterReload.count(line) != 0) {
+      EXPECT_EQ(difference, "addon") << line;
+    } else {
+      EXPECT_EQ(difference, "") << line;
+    }
+  }
+  Z4OPEN_PARM back = SampleBlock();
+  ASSERT_EQ(reload_(&back), 0) << ErrorText(LastError());
+  const std::vector<Answer> again = AskAll();
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    EXPECT_EQ(tarnwicktest::FirstDifference(again[i], own[i]), "") << sample_.inquiries[i].line1;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "addons/dpv/acquisition.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -54,6 +56,16 @@ constexpr FailureRow kFailureLines[] = {
 };
 
 bool OptionOn(int option) { return option == 0 || lookupOptions.Get(option) != 0; }
+
+// Every option an open reads: the mode, the paths and the tables.
+constexpr std::array<int, 14> kOpenOptions = {kOptionSplit, kOptionDiskMode, kOptionSubfolderRule,
+                                              53, 54, 55, 56, 57, 58, 59, 60, 61, 62, kOptionRdi};
+
+std::array<int, kOpenOptions.size()> OpenOptionValues() {
+  std::array<int, kOpenOptions.size()> values{};
+  for (std::size_t n = 0; n < kOpenOptions.size(); ++n) values[n] = lookupOptions.Get(kOpenOptions[n]);
+  return values;
+}
 
 std::string ErrorLine(const std::string& status, const std::string& name) {
   return "DPV Error - " + status + " (" + name + ")\n";
@@ -140,6 +152,7 @@ bool TableOpened(const std::array<std::unique_ptr<ShadEmdpLookup>, kTableCount>&
 
 Acquisition::Acquisition(int /*unused*/) {
   currentZip4_.fill(' ');
+  openOptions_ = OpenOptionValues();
   split_ = lookupOptions.Get(kOptionSplit) != 0;
   if (split_) queryMutex_ = &SegmentQueryMutex;
   if (split_) {
@@ -151,6 +164,16 @@ Acquisition::Acquisition(int /*unused*/) {
 }
 
 Acquisition::~Acquisition() { Release(); }
+
+// While this object holds its share, no other open is the first and
+// nothing frees the set: the date and the tables stay as they are, and a
+// new open in whole mode shares exactly them. With "dph.hsa" read from
+// disk, a new open would open the file again, so only a set held in memory
+// counts.
+bool Acquisition::AnswersAsNew() const {
+  return loaded_ && !split_ && DpvFilesValid && !SharedTables.dpvDate.empty() &&
+         SharedTables.tables[kTableHsa].image.size() == kDeliveryPointParts && openOptions_ == OpenOptionValues();
+}
 
 void Acquisition::AttachZip4Translation() {
   ++SharedTables.translationUsers;

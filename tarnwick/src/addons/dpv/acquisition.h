@@ -46,6 +46,10 @@ class Acquisition {
   // "dvdhdr01.dat" carries the detail tag "TDPS".
   bool DetailTag() const { return detailTag_; }
   bool SplitMode() const { return split_; }
+  // In whole mode, loaded, with the options it was opened under unchanged
+  // and the table set still valid and dated: an object opened now would
+  // share the same tables and answer every query as this one does.
+  bool AnswersAsNew() const;
 
   // Confirms the delivery point and reads the requested attribute tables;
   // false (record unchanged) when the ZIP+4 holds a blank.
@@ -84,6 +88,8 @@ class Acquisition {
   void ProbeHsy(DpvDetailRecord& record) const;
   void ProbeHsr(DpvDetailRecord& record) const;
 
+  // The options the open read, in the order of kOpenOptions.
+  std::array<int, 14> openOptions_{};
   std::array<std::unique_ptr<ShadEmdpLookup>, kTableCount> probes_;
   bool loaded_ = false;
   std::unique_ptr<Lcd> translation_;

@@ -46,8 +46,15 @@ void ZipIndexList::ClearPairs() {
   pairsWritten_ = 1;
 }
 
+// An entry takes a node a clear kept, when there is one: moved over whole,
+// as a new node would be, it leaves every iterator into the entries valid.
 bool ZipIndexList::Append(const ZipIndexEntry& entry) {
-  entries_.push_back(entry);
+  if (spare_.empty()) {
+    entries_.push_back(entry);
+  } else {
+    entries_.splice(entries_.end(), spare_, spare_.begin());
+    entries_.back() = entry;
+  }
   return true;
 }
 
@@ -59,7 +66,7 @@ ZipIndexEntry* ZipIndexList::Find(std::int32_t zip) {
 }
 
 void ZipIndexList::Clear() {
-  entries_.clear();
+  spare_.splice(spare_.end(), entries_);
   ClearPairs();
   resolvedCount_ = 0;
 }

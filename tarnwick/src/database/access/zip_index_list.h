@@ -76,6 +76,8 @@ class ZipIndexList {
   void ClearPairs();
 
   Entries entries_;
+  // The nodes of cleared entries, taken again by later appends.
+  Entries spare_;
   std::array<ZipReferencePair, kPairCapacity> pairs_{};
   // The pairs before this place may hold something other than {0, 0};
   // those from it on are all {0, 0}.

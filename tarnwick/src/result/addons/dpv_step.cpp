@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "lookup/lookup_result.h"
 #include "result/addons/dpv_step_footnotes.h"
@@ -39,7 +41,17 @@ int LeadingNumber(const char* text, std::size_t width) {
 
 DpvStep::DpvStep(int lineType, LookupResult& result, const InputTextTable* table, int wordGroup,
                  const int* recordType, DpvStepMatch& match)
-    : dpv::Acquisition(0),
+    : DpvStep(std::make_unique<dpv::Acquisition>(0), nullptr, lineType, result, table, wordGroup, recordType, match) {}
+
+DpvStep::DpvStep(dpv::Acquisition& tables, int lineType, LookupResult& result, const InputTextTable* table,
+                 int wordGroup, const int* recordType, DpvStepMatch& match)
+    : DpvStep(nullptr, &tables, lineType, result, table, wordGroup, recordType, match) {}
+
+DpvStep::DpvStep(std::unique_ptr<dpv::Acquisition> own, dpv::Acquisition* shared, int lineType,
+                 LookupResult& result, const InputTextTable* table, int wordGroup, const int* recordType,
+                 DpvStepMatch& match)
+    : own_(std::move(own)),
+      tables_(own_ != nullptr ? *own_ : *shared),
       table_(table),
       recordType_(recordType),
       record_(result.dpv),
@@ -49,11 +61,11 @@ DpvStep::DpvStep(int lineType, LookupResult& result, const InputTextTable* table
       match_(match) {}
 
 int DpvStep::Run() {
-  if (!Loaded()) return 1;
-  if (DeliveryPointProbe() != nullptr && DeliveryPointProbe()->OpenFailed()) return 0;
+  if (!tables_.Loaded()) return 1;
+  if (tables_.DeliveryPointProbe() != nullptr && tables_.DeliveryPointProbe()->OpenFailed()) return 0;
   Evaluate();
   result_.deliveryPointCheck = result_.assignedCodes.deliveryPoint;
-  if (DetailTag()) ComputeSecondaryDeliveryPoint();
+  if (tables_.DetailTag()) ComputeSecondaryDeliveryPoint();
   return 1;
 }
 
@@ -96,7 +108,7 @@ void DpvStep::SetPrimaryField(const std::string& primary) { CopyBlankPadded(reco
 void DpvStep::LookUp() {
   // A unique-ZIP address never reaches the step: the no-secondary-needed
   // flag is therefore clear.
-  ConfirmUnderLock(record_, recordType_ != nullptr ? *recordType_ : 0, result_.uniqueZip == 1);
+  tables_.ConfirmUnderLock(record_, recordType_ != nullptr ? *recordType_ : 0, result_.uniqueZip == 1);
 }
 
 void DpvStep::CompleteIndicators() {
@@ -104,7 +116,7 @@ void DpvStep::CompleteIndicators() {
     record_.bytes[DpvDetailRecord::kCode4Letter] = 'N';
     return;
   }
-  QueryAttributes(record_);
+  tables_.QueryAttributes(record_);
 }
 
 void DpvStep::Confirm() {

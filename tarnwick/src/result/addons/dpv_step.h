@@ -7,6 +7,7 @@
 // "TDPS" product, derives a delivery point from the secondary number.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,18 @@ struct DpvStepMatch {
   bool secondRetry = false;
 };
 
-class DpvStep : public dpv::Acquisition {
+class DpvStep {
  public:
   static constexpr int kLinePoBox = 1;
   static constexpr int kLineStreet = 2;
   static constexpr int kLineRuralRoute = 4;
 
+  // Over a share of the DPV tables opened for the step.
   DpvStep(int lineType, LookupResult& result, const InputTextTable* table, int wordGroup, const int* recordType,
           DpvStepMatch& match);
+  // Over the share the caller holds.
+  DpvStep(dpv::Acquisition& tables, int lineType, LookupResult& result, const InputTextTable* table, int wordGroup,
+          const int* recordType, DpvStepMatch& match);
 
   // 1 when the step ran or had nothing to do, 0 when the tables failed.
   int Run();
@@ -77,6 +82,12 @@ class DpvStep : public dpv::Acquisition {
   void ComputeSecondaryDeliveryPoint();
   void RevertZip(int zip);
 
+  // Over own when there is one, else over shared.
+  DpvStep(std::unique_ptr<dpv::Acquisition> own, dpv::Acquisition* shared, int lineType, LookupResult& result,
+          const InputTextTable* table, int wordGroup, const int* recordType, DpvStepMatch& match);
+
+  std::unique_ptr<dpv::Acquisition> own_;
+  dpv::Acquisition& tables_;
   const InputTextTable* table_;
   const int* recordType_;
   DpvDetailRecord& record_;

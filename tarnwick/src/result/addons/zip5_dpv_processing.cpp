@@ -83,7 +83,8 @@ void ZIP5::DpvProcessing() {
   const int recordType = Bfbuf().match.record_type_code;
   const int lineType = DpvLineTypeOf(lacsConversionKind, recordType);
   DpvStepMatch match = DpvMatchOf(r, lineType);
-  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lineType, match);
+  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lineType, match,
+                CurrentDpvTables());
   if (lookupOptions.Get(kDpvRecordTypeOption) != 0 && r.dpv.Confirmation() != 'N' && r.dpvZipOnFile == 1) {
     const char letter = TableRecordTypeLetter(r);
     if (letter != ' ') r.ApplyRecordTypeLetter(letter);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "control/line_split_record.h"
@@ -51,9 +52,8 @@ void StandardizationBuilder::CopyInputLines() {
   for (int i = 0; i < lineCount_; ++i) {
     const auto length = static_cast<std::size_t>(input.lengths[static_cast<std::size_t>(i)]);
     if (length > kStoredLineLimit + 1) input.LineAt(i)[kStoredLineLimit] = '\0';
-    std::string text(input.LineAt(i), length);
-    text = text.substr(0, text.find('\0'));
-    lines_[static_cast<std::size_t>(lineCount_ - 1 - i)] = std::move(text);
+    const char* line = input.LineAt(i);
+    lines_[static_cast<std::size_t>(lineCount_ - 1 - i)].assign(line, ::strnlen(line, length));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "database/access/zip_index_list.h"
 #include "lookup_fixtures.h"
@@ -42,6 +43,32 @@ TEST(ZipIndexListTest, EntriesKeepTheirOrderAndAreFoundByZip) {
   EXPECT_TRUE(list.Empty());
   EXPECT_EQ(list.ResolvedCount(), 0);
   EXPECT_EQ(list.Pairs()[0].zip, -1);
+}
+
+// A walk holds its place across appends, also once the list takes the
+// room of entries a clear let go, and sees each entry once, in order.
+TEST(ZipIndexListTest, AWalkKeepsItsPlaceWhileEntriesAreAppended) {
+  ZipIndexList list;
+  for (const std::int32_t zip : {1, 2, 3, 4, 5}) list.Append(Entry(zip));
+  list.Clear();
+  for (const std::size_t before : {std::size_t{0}, std::size_t{2}, std::size_t{7}}) {
+    SCOPED_TRACE(before);
+    list.Clear();
+    for (std::size_t n = 0; n < before; ++n) list.Append(Entry(static_cast<std::int32_t>(900 + n)));
+    list.Append(Entry(10));
+    auto walk = list.Begin();
+    for (std::size_t n = 0; n < before; ++n) ++walk;
+    const ZipIndexEntry* first = &*walk;
+    std::vector<std::int32_t> seen;
+    for (std::int32_t zip = 11; zip <= 14; ++zip) {
+      seen.push_back(walk->Zip());
+      list.Append(Entry(zip));
+      ++walk;
+    }
+    for (; walk != list.End(); ++walk) seen.push_back(walk->Zip());
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(list.Find(10), first);
+  }
 }
 
 TEST(ZipIndexListTest, ResolvingKeepsTheZipCodesWithAReferenceWord) {
