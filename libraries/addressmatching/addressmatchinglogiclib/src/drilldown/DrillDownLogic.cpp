@@ -142,6 +142,13 @@ CDrillDownLogic::CDrillDownLogic() {
 
 CDrillDownLogic::~CDrillDownLogic() = default;
 
+void CDrillDownLogic::Reset() {
+  // Assigning a new drill-down's fields lists none by hand, so a field added
+  // later is reset too; the strings and lists keep their storage.
+  static const CDrillDownLogic kNewDrillDown;
+  *this = kNewDrillDown;
+}
+
 ErrorHandling::CGenericError CDrillDownLogic::Attach(DataFiles::CZipPlus4DataInterface* data,
                                                      DataFiles::IDPVLookupInterface* dpv) {
   data_ = data;
