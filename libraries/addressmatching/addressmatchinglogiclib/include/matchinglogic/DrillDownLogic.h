@@ -34,6 +34,7 @@
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/ReferenceTables.h"
 #include "matchinglogic/StackEntries.h"
+#include "parsing/AvailableTokenList.h"
 #include "parsing/ParsedAddressInterface.h"
 
 namespace AddressMatching::Parsing {
@@ -287,6 +288,10 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   DataFiles::CNormStringKeyList areaWalkKeys_;
   // The marks of the group the street filter sifts, reused group by group.
   std::vector<std::uint8_t> siftMarks_;
+  // The parser's street tokens, read afresh by each rule that asks for them
+  // (the location rules, the initial variants, the trailing-word test) into
+  // storage reused from call to call.
+  mutable Parsing::CAvailableTokenList streetTokens_;
 };
 
 }  // namespace AddressMatching::MatchingLogic

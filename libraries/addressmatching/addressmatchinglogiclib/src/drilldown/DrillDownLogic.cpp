@@ -161,15 +161,17 @@ std::string CDrillDownLogic::KeyText(const DataFiles::CNormStringKey& key) const
 }
 
 bool CDrillDownLogic::IsRejectedLocation(const CLocationMatch& match) const {
-  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable).IsRejectedLocation(match);
+  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_).IsRejectedLocation(match);
 }
 
 bool CDrillDownLogic::IsRejectedByLevel2Rules(const CLocationMatch& match) const {
-  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable).IsRejectedByLevel2Rules(match);
+  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_)
+      .IsRejectedByLevel2Rules(match);
 }
 
 bool CDrillDownLogic::AcceptsLocation(const CLocationMinusData& location, CLocationMatch& match) const {
-  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable).AcceptsLocation(location, match);
+  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_)
+      .AcceptsLocation(location, match);
 }
 
 // ---------------------------------------------------------------------------
@@ -438,8 +440,8 @@ void CDrillDownLogic::SearchStreetsInFinance(const CFinanceKeyEntry& area, CCASS
 }
 
 std::vector<CPhoneticKey> CDrillDownLogic::BuildInitialVariants() const {
-  Parsing::CAvailableTokenList tokens;
-  parsed->GetStreetTokens(tokens);
+  const Parsing::CAvailableTokenList& tokens = streetTokens_;
+  parsed->GetStreetTokens(streetTokens_);
   if (tokens.GetCount() == 0) return {};
   const std::string& first = tokens.GetAt(0).GetText();
   if (tokens.GetCount() > 1 && IsShortAlphabeticWord(first)) return {};
