@@ -292,6 +292,18 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   // (the location rules, the initial variants, the trailing-word test) into
   // storage reused from call to call.
   mutable Parsing::CAvailableTokenList streetTokens_;
+  // The stacks of the searches, lent to one search at a time and emptied
+  // when it ends, so that their storage serves search after search: the
+  // streets of a street search, the locations of a finance-area search and
+  // of one street, the base locations of an alias location.
+  CCASSStreetStack searchStreets_;
+  CCASSLocationStack areaLocations_;
+  CCASSLocationStack streetLocations_;
+  CCASSLocationStack aliasBases_;
+  std::uint8_t searchStreetsLent_ = 0;
+  std::uint8_t areaLocationsLent_ = 0;
+  std::uint8_t streetLocationsLent_ = 0;
+  std::uint8_t aliasBasesLent_ = 0;
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,37 @@ class DrillDownPointerScope {
  private:
   T*& slot_;
   T* saved_;
+};
+
+// One of the drill-down's kept stacks for one search, emptied when the
+// search gives it back (its storage stays); a search that starts while the
+// stack is lent gets a new one of its own.
+template <typename Stack>
+class DrillDownStackLoan {
+ public:
+  DrillDownStackLoan(Stack& kept, std::uint8_t& lent) : lent_(lent), borrowed_(lent == 0) {
+    if (borrowed_) {
+      lent_ = 1;
+      stack_ = &kept;
+    } else {
+      stack_ = &own_.emplace();
+    }
+  }
+  ~DrillDownStackLoan() {
+    if (!borrowed_) return;
+    stack_->Clear();
+    lent_ = 0;
+  }
+  DrillDownStackLoan(const DrillDownStackLoan&) = delete;
+  DrillDownStackLoan& operator=(const DrillDownStackLoan&) = delete;
+
+  Stack& Get() { return *stack_; }
+
+ private:
+  std::uint8_t& lent_;
+  const bool borrowed_;
+  std::optional<Stack> own_;
+  Stack* stack_ = nullptr;
 };
 
 constexpr const char* kDrillDownLogDomain = "MatchingModule";
@@ -286,7 +318,7 @@ void CDrillDownLogic::StackStreet(const CNormStringKeyList& words, const DataFil
 void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
   CLocationMatch match;
   match.Build(location, streetEntry_.Score, *parsed, *lastLine);
-  const CLocationRules rules(*parsed, *lastLine, streetEntry_, level, stringTable);
+  const CLocationRules rules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_);
   if (rules.IsRejectedAtLevel(match) || !rules.AcceptsLocation(location, match)) return;
   CLocationStackEntry entry;
   entry.Match = match;
@@ -335,7 +367,8 @@ bool CDrillDownLogic::AcceptAliasBase(const DataFiles::CAliasData& alias, CNumbe
 
 void CDrillDownLogic::SearchByAlternatives(const CStreetSearchKey& searchKey) {
   if (parsed == nullptr || lastLine == nullptr) return;
-  CCASSStreetStack streets;
+  DrillDownStackLoan<CCASSStreetStack> streetLoan(searchStreets_, searchStreetsLent_);
+  CCASSStreetStack& streets = streetLoan.Get();
   {
     DrillDownPointerScope<const CStreetSearchKey> keyScope(searchKey_, &searchKey);
     bool more = parsed->SelectFirstAlternative();
@@ -351,7 +384,8 @@ void CDrillDownLogic::SearchByAlternatives(const CStreetSearchKey& searchKey) {
 
 void CDrillDownLogic::SearchBySingleLetterAlternatives(const CStreetSearchKey& searchKey) {
   if (parsed == nullptr || lastLine == nullptr) return;
-  CCASSStreetStack streets;
+  DrillDownStackLoan<CCASSStreetStack> streetLoan(searchStreets_, searchStreetsLent_);
+  CCASSStreetStack& streets = streetLoan.Get();
   {
     DrillDownPointerScope<const CStreetSearchKey> keyScope(searchKey_, &searchKey);
     bool more = parsed->SelectFirstAlternative();
@@ -392,8 +426,10 @@ void CDrillDownLogic::SearchByFinanceAreas(const CStreetSearchKey& searchKey) {
 
 void CDrillDownLogic::SearchAlternativeByFinanceAreas() {
   if (data_ == nullptr || parsed == nullptr || lastLine == nullptr) return;
-  CCASSStreetStack streets;
-  CCASSLocationStack locations;
+  DrillDownStackLoan<CCASSStreetStack> streetLoan(searchStreets_, searchStreetsLent_);
+  CCASSStreetStack& streets = streetLoan.Get();
+  DrillDownStackLoan<CCASSLocationStack> locationLoan(areaLocations_, areaLocationsLent_);
+  CCASSLocationStack& locations = locationLoan.Get();
   CNormStringKeyList& keys = areaWalkKeys_;
   parsed->GetStreetKeys(keys);
   CPhoneticKey phonetic;
@@ -463,7 +499,8 @@ std::vector<CPhoneticKey> CDrillDownLogic::BuildInitialVariants() const {
 
 void CDrillDownLogic::ProcessStreetStack(CCASSStreetStack& streets) {
   if (data_ == nullptr) return;
-  CCASSLocationStack locations;
+  DrillDownStackLoan<CCASSLocationStack> locationLoan(streetLocations_, streetLocationsLent_);
+  CCASSLocationStack& locations = locationLoan.Get();
   DrillDownPointerScope<CLocationStackInterface> locationScope(locationStack_, &locations);
   for (int i = 0; i < streets.Count(); ++i) {
     const CStreetStackEntry& entry = streets.At(i);
@@ -514,7 +551,8 @@ void CDrillDownLogic::ProcessLocationEntry(const CLocationStackEntry& entry) {
     VisitLocation(entry);
     return;
   }
-  CCASSLocationStack bases;
+  DrillDownStackLoan<CCASSLocationStack> baseLoan(aliasBases_, aliasBasesLent_);
+  CCASSLocationStack& bases = baseLoan.Get();
   {
     DrillDownPointerScope<CLocationStackInterface> baseScope(aliasLocationStack_, &bases);
     locationEntry_ = entry;
