@@ -726,6 +726,14 @@ std::pair<int, int> JoinedReach(const OtherCountInput& o) {
   return {first, last};
 }
 
+// The thread's variants prepared for the joined distances of a sift, out of
+// line as ThreadGroupPairTests is: inlined, the compiler looks the thread's
+// slot up again at every name the sift measures.
+[[gnu::noinline]] DataTypes::CEditDistancePattern* ThreadSiftPatterns() {
+  thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
+  return patterns;
+}
+
 // OtherCountNameMayReachKind2 of every name of the group whose word count
 // is not the input's, into marks that start at 0, visiting only the names
 // each way may pass: those of the input's summed length, those of one word
@@ -751,7 +759,7 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   const std::span<const std::uint32_t> inReach = group.byJoinedLength.Of(first, last);
   if (inReach.empty()) return;
   // The variants prepared once for the distances of the sift.
-  thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
+  DataTypes::CEditDistancePattern* patterns = ThreadSiftPatterns();
   for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
   const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
   const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
