@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -72,6 +73,21 @@ class DrillDownStackLoan {
   std::optional<Stack> own_;
   Stack* stack_ = nullptr;
 };
+
+// The first index from i below end whose mark is set, else end (i itself
+// when it is not below end): the marks of a sifted group are mostly unset,
+// so they are passed over eight at a time.
+std::size_t NextMarkedStreet(const std::vector<std::uint8_t>& marks, std::size_t i, std::size_t end) {
+  const std::uint8_t* data = marks.data();
+  while (i < end && end - i >= sizeof(std::uint64_t)) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, data + i, sizeof eight);
+    if (eight != 0) break;
+    i += sizeof eight;
+  }
+  while (i < end && data[i] == 0) ++i;
+  return i;
+}
 
 constexpr const char* kDrillDownLogDomain = "MatchingModule";
 // The role bit of a word's full (representative) form.
@@ -262,7 +278,7 @@ void CDrillDownLogic::FilterMarkedStreets(const DataFiles::CStreetGroup& group, 
   std::size_t i = 0;
   for (;;) {
     const std::size_t next = same != heads.end() && same->head == inputHead ? same->index : count;
-    while (i < next && marks[i] == 0) ++i;
+    i = NextMarkedStreet(marks, i, next);
     if (i < next) {
       FilterSiftedStreet(group, i++, flag);
       continue;
