@@ -321,23 +321,31 @@ int JoinedVariantInReach(std::size_t index, const std::string& variant, const st
   return limit;
 }
 
-// The phonetic code of a word as the processor's code cache gives it, from
-// the codes of the words this thread coded last: the words of one reading
-// and of the streets of one phonetic group meet again and again. The code
-// depends on the word's text and key alone (the key's text for a word of
-// the table), for one table.
-std::string RecentWordCode(CPhoneticCodeCache& cache, const CSemanticStringTable* table, const CParseToken& token,
-                           int mode) {
-  struct RecentCode {
-    bool filled = false;
-    std::uint64_t tableSerial = 0;
-    int mode = 0;
-    DataFiles::CNormStringKey key;
-    std::string text;
-    std::string code;
-  };
-  constexpr std::size_t kRecentCodes = 512;
+// The codes of the words this thread coded last, by a slot of the word.
+struct RecentCode {
+  bool filled = false;
+  std::uint64_t tableSerial = 0;
+  int mode = 0;
+  DataFiles::CNormStringKey key;
+  std::string text;
+  std::string code;
+};
+constexpr std::size_t kRecentCodes = 512;
+
+// Out of line as ThreadGroupPairTests is: a comparison of two words looks
+// the thread's slot up once for both.
+[[gnu::noinline]] std::vector<RecentCode>& ThreadRecentCodes() {
   thread_local std::vector<RecentCode> recent(kRecentCodes);
+  return recent;
+}
+
+// The phonetic code of a word as the processor's code cache gives it, from
+// the codes of the words this thread coded last (recent): the words of one
+// reading and of the streets of one phonetic group meet again and again. The
+// code depends on the word's text and key alone (the key's text for a word
+// of the table), for one table.
+std::string RecentWordCode(std::vector<RecentCode>& recent, CPhoneticCodeCache& cache,
+                           const CSemanticStringTable* table, const CParseToken& token, int mode) {
   const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
   const DataFiles::CNormStringKey& key = token.GetKey();
   const std::string& text = token.GetText();
@@ -1014,8 +1022,9 @@ void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, 
   const std::string& candidateText = candidate.GetText();
   CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
   const CSemanticStringTable* table = Table();
-  const std::string inputCode = RecentWordCode(codes_, table, input, options.codeMode);
-  const std::string candidateCode = RecentWordCode(codes_, table, candidate, options.codeMode);
+  std::vector<RecentCode>& recent = ThreadRecentCodes();
+  const std::string inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
+  const std::string candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
                               {Length(inputCode), Length(candidateCode), 0}, false,
