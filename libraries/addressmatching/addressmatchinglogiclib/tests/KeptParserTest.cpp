@@ -41,9 +41,12 @@ std::string AnsweredBy(ML::CMatchingModule& module, const Record& record, const 
   return AnswerText(output, error);
 }
 
-// Records that leave different state behind in a parser: plain and unit
-// addresses, a unit on the second line, a block, a firm line, an address
-// that matches nothing, a last line alone and a line with two '#' signs.
+// Records that leave different state behind in a parser, a drill-down and
+// an answer stack: plain and unit addresses, a unit on the second line, a
+// block, a firm line, an address that matches nothing, a last line alone, a
+// line with two '#' signs, one without a suffix that two streets answer and
+// a street the last line's city lacks (its search goes on to the street
+// variants).
 std::vector<Record> VariedRecords(const testkit::StreetCorpus& corpus) {
   std::vector<Record> records;
   for (const testkit::StreetCorpusAddress& a : corpus.addresses) {
@@ -62,6 +65,8 @@ std::vector<Record> VariedRecords(const testkit::StreetCorpus& corpus) {
   records.push_back({"two pound signs", PipelineInput(first.line1 + " # 1 # 2", first.lastLine)});
   records.push_back({"unit word", PipelineInput(first.line1 + " APT 5", first.lastLine, "C/O SMITH")});
   records.push_back({"unit line", PipelineInput(first.line1, first.lastLine, "STE 200")});
+  records.push_back({"two streets", PipelineInput("150 MAIN", "SPRINGFIELD IL 62704")});
+  records.push_back({"no such street", PipelineInput("98765 NOWHERE LOOP", "SPRINGFIELD IL 62704")});
   return records;
 }
 
@@ -70,7 +75,7 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
   ML::CMatchingPrefs prefs = PipelinePrefs();
   prefs.suggestionListRequested = true;
   const std::vector<Record> records = VariedRecords(data.corpus);
-  ASSERT_EQ(records.size(), 11u);
+  ASSERT_EQ(records.size(), 13u);
 
   std::vector<std::string> alone;
   for (const Record& record : records) {

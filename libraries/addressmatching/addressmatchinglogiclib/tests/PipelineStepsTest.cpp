@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "PipelineFixtures.h"
 #include "datafiles/DataFileInfo.h"
 #include "geodata/GeoPostalPointsData.h"
+#include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DPAlternates.h"
 #include "matchinglogic/DrillDownLogic.h"
 #include "matchinglogic/MatchCodeWord.h"
@@ -69,6 +71,60 @@ TEST_F(DeliveryPointAlternateTest, TheAlternateAddressIsMatchedWithTheUnit) {
                 row.withTable ? alternates : std::vector<ML::DPAlternates::DPAltEntry>{});
     EXPECT_EQ(out.ZipCode, "62704");
     EXPECT_EQ(out.AddOn, row.addOn);
+  }
+}
+
+// What a record's answer shows a host, one text.
+std::string AnswerFields(const ML::CMatchingOutput& o) {
+  return o.GetAddressKey("|") + "#" + o.GetComponentKey("|") + "#" + o.ZipCode + "-" + o.AddOn + "|" + o.AddressLine1 +
+         "|" + o.AddressLine2 + "|" + o.DPVFootnotes + "|" + o.MatcherText + "|" + std::to_string(o.ResultCode) + "|" +
+         std::to_string(o.MatchType) + "|" + std::to_string(o.MatchedToDefault);
+}
+
+// One drill-down and one answer stack handed to a row of records, reset
+// before each as the module resets the ones it keeps, answer every record
+// as new ones do: the building's alternate that one record leaves on the
+// stack must not reach the next one, whose tables list no alternate (it
+// would move "200 MAIN ST APT 99" to 1002), nor the building's default
+// record the answers of "150 MAIN".
+TEST_F(DeliveryPointAlternateTest, AReusedDrillDownAndStackAnswerEachRecordAsNewOnes) {
+  const std::vector<ML::DPAlternates::DPAltEntry> alternates = {{62704, 2000, "151", "", "MAIN", "ST", ""}};
+  const std::vector<ML::DPAlternates::DPAltEntry> none;
+  const struct {
+    const char* line1;
+    bool withTable;
+  } rows[] = {
+      {"200 MAIN ST APT 99", true}, {"200 MAIN ST APT 99", false}, {"200 MAIN ST", true},
+      {"150 MAIN", false},          {"200 MAIN ST APT 5", true},   {"151 MAIN ST", false},
+      {"150 N MAIN ST", true},      {"98765 NOWHERE LOOP", false},
+  };
+  std::vector<std::string> alone;
+  for (const auto& row : rows) {
+    alone.push_back(
+        AnswerFields(Process(PipelineInput(row.line1, "SPRINGFIELD IL 62704"), row.withTable ? alternates : none)));
+  }
+  ASSERT_NE(alone[0], alone[1]);
+
+  ML::CDrillDownLogic drill;
+  ML::CCASSAnswerStack stack;
+  AddressMatching::Parsing::CAddressBlockParser parser;
+  parser.SetTokenProcessor(&module.GetTokenProcessor());
+  const std::size_t count = std::size(rows);
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t at = round == 0 ? i : count - 1 - i;
+      SCOPED_TRACE(std::string(rows[at].line1) + (rows[at].withTable ? " with" : " without") + " the alternate" +
+                   (round == 0 ? ", forwards" : ", backwards"));
+      drill.Reset();
+      drill.Attach(module.GetDataFiles().GetZipPlus4Reader(), &module);
+      drill.SetReferenceTables(ML::CReferenceTables{{}, rows[at].withTable ? alternates : none});
+      ML::CMatchingOutput output;
+      ML::CMatchingPrefs prefs = PipelinePrefs();
+      const CGenericError error = module.ProcessAddress(PipelineInput(rows[at].line1, "SPRINGFIELD IL 62704"), drill,
+                                                        parser, prefs, output, stack);
+      EXPECT_FALSE(error.IsError()) << error.message;
+      EXPECT_EQ(AnswerFields(output), alone[at]);
+    }
   }
 }
 

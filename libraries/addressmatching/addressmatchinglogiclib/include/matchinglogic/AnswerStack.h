@@ -121,6 +121,9 @@ class CCASSAnswerStack : public CAnswerStackInterface {
 
   CCASSAnswerStack();
 
+  // Every field back to a new stack's value, the answers' storage kept: a
+  // stack reused from address to address starts each as a new one.
+  void Reset();
   // Empties the answers and the per-attempt state; keeps the admitted count,
   // the high-rise mark, lettered-primary-unseen, street-offered, the two
   // working candidates with their flags and the streets-only option.

@@ -11,7 +11,8 @@
 // The collaborators are borrowed: the matching module sets them before each
 // attempt (parser, last line, stacks, semantic table, level, input) and
 // once per address (data interface, DPV lookup). Nothing survives the
-// address.
+// address: a drill-down the module keeps for its records is reset before
+// each one.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,7 @@
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/ReferenceTables.h"
 #include "matchinglogic/StackEntries.h"
+#include "parsing/AvailableTokenList.h"
 #include "parsing/ParsedAddressInterface.h"
 
 namespace AddressMatching::Parsing {
@@ -116,7 +118,11 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   CDrillDownLogic();
   ~CDrillDownLogic() override;
   CDrillDownLogic(const CDrillDownLogic&) = delete;
-  CDrillDownLogic& operator=(const CDrillDownLogic&) = delete;
+
+  // Every field back to a new drill-down's value (collaborators, data,
+  // tables, work entries), the work records' storage kept: a drill-down
+  // reused from address to address starts each as a new one.
+  void Reset();
 
   // Once per address: the ZIP+4 data the searches walk and the DPV lookup of
   // the candidate submission (either may be null). Returns no error.
@@ -210,6 +216,9 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   class LocationAdapter : public DataFiles::CLocationFilterInterface {
    public:
     explicit LocationAdapter(CDrillDownLogic& owner) : owner_(owner) {}
+    LocationAdapter(const LocationAdapter&) = delete;
+    // An adapter keeps its owner when the owner's fields are assigned.
+    LocationAdapter& operator=(const LocationAdapter&) { return *this; }
     void Filter(const DataFiles::CLocationMinusData& location) override { owner_.FilterLocation(location); }
 
    private:
@@ -218,11 +227,17 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   class BaseLocationAdapter : public DataFiles::CBaseLocationFilterInterface {
    public:
     explicit BaseLocationAdapter(CDrillDownLogic& owner) : owner_(owner) {}
+    BaseLocationAdapter(const BaseLocationAdapter&) = delete;
+    BaseLocationAdapter& operator=(const BaseLocationAdapter&) { return *this; }
     void Filter(const DataFiles::CLocationMinusData& location) override { owner_.FilterBaseLocation(location); }
 
    private:
     CDrillDownLogic& owner_;
   };
+
+  // Reset's assignment of every field of a new drill-down (the adapters
+  // keep their owner); no one else copies a drill-down.
+  CDrillDownLogic& operator=(const CDrillDownLogic&) = default;
 
   // CLocationFilterInterface and CBaseLocationFilterInterface take the same
   // argument: one override serves both bases, so the walks are handed the
@@ -273,6 +288,22 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   DataFiles::CNormStringKeyList areaWalkKeys_;
   // The marks of the group the street filter sifts, reused group by group.
   std::vector<std::uint8_t> siftMarks_;
+  // The parser's street tokens, read afresh by each rule that asks for them
+  // (the location rules, the initial variants, the trailing-word test) into
+  // storage reused from call to call.
+  mutable Parsing::CAvailableTokenList streetTokens_;
+  // The stacks of the searches, lent to one search at a time and emptied
+  // when it ends, so that their storage serves search after search: the
+  // streets of a street search, the locations of a finance-area search and
+  // of one street, the base locations of an alias location.
+  CCASSStreetStack searchStreets_;
+  CCASSLocationStack areaLocations_;
+  CCASSLocationStack streetLocations_;
+  CCASSLocationStack aliasBases_;
+  std::uint8_t searchStreetsLent_ = 0;
+  std::uint8_t areaLocationsLent_ = 0;
+  std::uint8_t streetLocationsLent_ = 0;
+  std::uint8_t aliasBasesLent_ = 0;
 };
 
 }  // namespace AddressMatching::MatchingLogic

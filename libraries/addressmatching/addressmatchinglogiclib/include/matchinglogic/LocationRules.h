@@ -11,10 +11,10 @@
 #include "datafiles/LastLineInfo.h"
 #include "matchinglogic/LocationMatch.h"
 #include "matchinglogic/StackEntries.h"
+#include "parsing/AvailableTokenList.h"
 #include "parsing/ParsedAddressInterface.h"
 
 namespace AddressMatching::Parsing {
-class CAvailableTokenList;
 class CSemanticStringTable;
 }
 
@@ -23,10 +23,20 @@ namespace AddressMatching::MatchingLogic {
 class CLocationRules {
  public:
   // table gives the texts of the street's data keys; null: they read as
-  // empty texts.
+  // empty texts. streetTokens, where given, is the list the rules read the
+  // parser's street tokens into, kept by the caller so that its storage
+  // serves call after call; else they use one of their own.
   CLocationRules(const CParsedAddressInterface& parsed, const DataFiles::CLastLineInterface& lastLine,
-                 const CStreetStackEntry& street, int level, const Parsing::CSemanticStringTable* table)
-      : parsed_(parsed), lastLine_(lastLine), street_(street), level_(level), table_(table) {}
+                 const CStreetStackEntry& street, int level, const Parsing::CSemanticStringTable* table,
+                 Parsing::CAvailableTokenList* streetTokens = nullptr)
+      : parsed_(parsed),
+        lastLine_(lastLine),
+        street_(street),
+        level_(level),
+        table_(table),
+        streetTokens_(streetTokens != nullptr ? *streetTokens : ownTokens_) {}
+  CLocationRules(const CLocationRules&) = delete;
+  CLocationRules& operator=(const CLocationRules&) = delete;
 
   // The rejection of the level: 0 IsRejectedLocation, 2
   // IsRejectedByLevel2Rules, 1 IsRejectedLocation and then the name-length
@@ -48,12 +58,16 @@ class CLocationRules {
   bool PassesLastLineRules(const DataFiles::CLocationMinusData& location, CLocationMatch& match) const;
   // The text of the street's data key i; empty when none.
   std::string DataKeyText(int i) const;
+  // The parser's street tokens on its current reading, read afresh.
+  const Parsing::CAvailableTokenList& StreetTokens() const;
 
   const CParsedAddressInterface& parsed_;
   const DataFiles::CLastLineInterface& lastLine_;
   const CStreetStackEntry& street_;
   int level_;
   const Parsing::CSemanticStringTable* table_;
+  mutable Parsing::CAvailableTokenList ownTokens_;
+  Parsing::CAvailableTokenList& streetTokens_;
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -148,6 +148,10 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   ErrorHandling::CGenericError ProcessAddress(const CMatchingInput& input, CDrillDownLogic& drill,
                                               Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
                                               CMatchingOutput& output);
+  // ProcessAddress with the answer stack given, reset first.
+  ErrorHandling::CGenericError ProcessAddress(const CMatchingInput& input, CDrillDownLogic& drill,
+                                              Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
+                                              CMatchingOutput& output, CCASSAnswerStack& stack);
   // The match proper: the parsed input prepared, the attempts over the
   // address lines, the answer selection into the output and the suggestion
   // list. An exception of the attempts or the selection is logged,
@@ -251,10 +255,11 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   // LOT number and RDI flag from the eLOT and RDI data that are open.
   void CompleteStreetOutput(const CMatchingPrefs& prefs, CMatchingOutput& output) const;
   void CompleteAfterSteps(const CMatchingInput& input, const CMatchingPrefs& prefs, CMatchingOutput& output);
-  // The kept parser for one record, or a parser of its own for a record
-  // processed while another holds the kept one.
-  class ParserLease;
-  // Drops the kept parser (and what it still holds of the closed files).
+  // The kept parser, drill-down and answer stack for one record, or ones of
+  // its own for a record processed while another holds the kept ones.
+  class RecordWorkLease;
+  // Drops the kept parser, drill-down and answer stack (and what they still
+  // hold of the closed files).
   void DropKeptParser();
 
   std::array<std::uint8_t, MatchingOption::Count> options_{0, 0, 1, 1};
@@ -266,9 +271,12 @@ class CMatchingModule final : public DataFiles::IDPVLookupInterface {
   std::array<DataTypes::CPhoneticKey, 4> routeKeys_;
   CReferenceTables tables_ = BuiltInReferenceTables();
   CStreetVariants variants_;
-  // The parser of the records processed one after the other, kept with its
-  // buffers; each record resets it before reading its lines.
+  // The parser, drill-down and answer stack of the records processed one
+  // after the other, kept with their buffers; each record resets them before
+  // reading its lines.
   std::unique_ptr<Parsing::CAddressBlockParser> keptParser_;
+  std::unique_ptr<CDrillDownLogic> keptDrill_;
+  std::unique_ptr<CCASSAnswerStack> keptStack_;
   std::atomic<bool> keptParserTaken_{false};
 };
 

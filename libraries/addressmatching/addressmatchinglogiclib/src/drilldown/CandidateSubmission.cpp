@@ -339,8 +339,8 @@ bool CDrillDownLogic::CheckCandidateRecord(CAnswerCandidate& candidate, const CP
 }
 
 bool CDrillDownLogic::FailsTrailingWordTest() const {
-  Parsing::CAvailableTokenList tokens;
-  parsed->GetStreetTokens(tokens);
+  const Parsing::CAvailableTokenList& tokens = streetTokens_;
+  parsed->GetStreetTokens(streetTokens_);
   if (tokens.GetCount() == 0) return false;
   const Parsing::CParseToken& last = tokens.GetAt(tokens.GetCount() - 1);
   if (last.IsAlias() || IsCandidateListedId(kRoadWordIds, last.GetSemanticId())) return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,52 @@ class DrillDownPointerScope {
   T*& slot_;
   T* saved_;
 };
+
+// One of the drill-down's kept stacks for one search, emptied when the
+// search gives it back (its storage stays); a search that starts while the
+// stack is lent gets a new one of its own.
+template <typename Stack>
+class DrillDownStackLoan {
+ public:
+  DrillDownStackLoan(Stack& kept, std::uint8_t& lent) : lent_(lent), borrowed_(lent == 0) {
+    if (borrowed_) {
+      lent_ = 1;
+      stack_ = &kept;
+    } else {
+      stack_ = &own_.emplace();
+    }
+  }
+  ~DrillDownStackLoan() {
+    if (!borrowed_) return;
+    stack_->Clear();
+    lent_ = 0;
+  }
+  DrillDownStackLoan(const DrillDownStackLoan&) = delete;
+  DrillDownStackLoan& operator=(const DrillDownStackLoan&) = delete;
+
+  Stack& Get() { return *stack_; }
+
+ private:
+  std::uint8_t& lent_;
+  const bool borrowed_;
+  std::optional<Stack> own_;
+  Stack* stack_ = nullptr;
+};
+
+// The first index from i below end whose mark is set, else end (i itself
+// when it is not below end): the marks of a sifted group are mostly unset,
+// so they are passed over eight at a time.
+std::size_t NextMarkedStreet(const std::vector<std::uint8_t>& marks, std::size_t i, std::size_t end) {
+  const std::uint8_t* data = marks.data();
+  while (i < end && end - i >= sizeof(std::uint64_t)) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, data + i, sizeof eight);
+    if (eight != 0) break;
+    i += sizeof eight;
+  }
+  while (i < end && data[i] == 0) ++i;
+  return i;
+}
 
 constexpr const char* kDrillDownLogDomain = "MatchingModule";
 // The role bit of a word's full (representative) form.
@@ -142,6 +190,13 @@ CDrillDownLogic::CDrillDownLogic() {
 
 CDrillDownLogic::~CDrillDownLogic() = default;
 
+void CDrillDownLogic::Reset() {
+  // Assigning a new drill-down's fields lists none by hand, so a field added
+  // later is reset too; the strings and lists keep their storage.
+  static const CDrillDownLogic kNewDrillDown;
+  *this = kNewDrillDown;
+}
+
 ErrorHandling::CGenericError CDrillDownLogic::Attach(DataFiles::CZipPlus4DataInterface* data,
                                                      DataFiles::IDPVLookupInterface* dpv) {
   data_ = data;
@@ -154,15 +209,17 @@ std::string CDrillDownLogic::KeyText(const DataFiles::CNormStringKey& key) const
 }
 
 bool CDrillDownLogic::IsRejectedLocation(const CLocationMatch& match) const {
-  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable).IsRejectedLocation(match);
+  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_).IsRejectedLocation(match);
 }
 
 bool CDrillDownLogic::IsRejectedByLevel2Rules(const CLocationMatch& match) const {
-  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable).IsRejectedByLevel2Rules(match);
+  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_)
+      .IsRejectedByLevel2Rules(match);
 }
 
 bool CDrillDownLogic::AcceptsLocation(const CLocationMinusData& location, CLocationMatch& match) const {
-  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable).AcceptsLocation(location, match);
+  return CLocationRules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_)
+      .AcceptsLocation(location, match);
 }
 
 // ---------------------------------------------------------------------------
@@ -221,7 +278,7 @@ void CDrillDownLogic::FilterMarkedStreets(const DataFiles::CStreetGroup& group, 
   std::size_t i = 0;
   for (;;) {
     const std::size_t next = same != heads.end() && same->head == inputHead ? same->index : count;
-    while (i < next && marks[i] == 0) ++i;
+    i = NextMarkedStreet(marks, i, next);
     if (i < next) {
       FilterSiftedStreet(group, i++, flag);
       continue;
@@ -277,7 +334,7 @@ void CDrillDownLogic::StackStreet(const CNormStringKeyList& words, const DataFil
 void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
   CLocationMatch match;
   match.Build(location, streetEntry_.Score, *parsed, *lastLine);
-  const CLocationRules rules(*parsed, *lastLine, streetEntry_, level, stringTable);
+  const CLocationRules rules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_);
   if (rules.IsRejectedAtLevel(match) || !rules.AcceptsLocation(location, match)) return;
   CLocationStackEntry entry;
   entry.Match = match;
@@ -326,7 +383,8 @@ bool CDrillDownLogic::AcceptAliasBase(const DataFiles::CAliasData& alias, CNumbe
 
 void CDrillDownLogic::SearchByAlternatives(const CStreetSearchKey& searchKey) {
   if (parsed == nullptr || lastLine == nullptr) return;
-  CCASSStreetStack streets;
+  DrillDownStackLoan<CCASSStreetStack> streetLoan(searchStreets_, searchStreetsLent_);
+  CCASSStreetStack& streets = streetLoan.Get();
   {
     DrillDownPointerScope<const CStreetSearchKey> keyScope(searchKey_, &searchKey);
     bool more = parsed->SelectFirstAlternative();
@@ -342,7 +400,8 @@ void CDrillDownLogic::SearchByAlternatives(const CStreetSearchKey& searchKey) {
 
 void CDrillDownLogic::SearchBySingleLetterAlternatives(const CStreetSearchKey& searchKey) {
   if (parsed == nullptr || lastLine == nullptr) return;
-  CCASSStreetStack streets;
+  DrillDownStackLoan<CCASSStreetStack> streetLoan(searchStreets_, searchStreetsLent_);
+  CCASSStreetStack& streets = streetLoan.Get();
   {
     DrillDownPointerScope<const CStreetSearchKey> keyScope(searchKey_, &searchKey);
     bool more = parsed->SelectFirstAlternative();
@@ -383,8 +442,10 @@ void CDrillDownLogic::SearchByFinanceAreas(const CStreetSearchKey& searchKey) {
 
 void CDrillDownLogic::SearchAlternativeByFinanceAreas() {
   if (data_ == nullptr || parsed == nullptr || lastLine == nullptr) return;
-  CCASSStreetStack streets;
-  CCASSLocationStack locations;
+  DrillDownStackLoan<CCASSStreetStack> streetLoan(searchStreets_, searchStreetsLent_);
+  CCASSStreetStack& streets = streetLoan.Get();
+  DrillDownStackLoan<CCASSLocationStack> locationLoan(areaLocations_, areaLocationsLent_);
+  CCASSLocationStack& locations = locationLoan.Get();
   CNormStringKeyList& keys = areaWalkKeys_;
   parsed->GetStreetKeys(keys);
   CPhoneticKey phonetic;
@@ -431,8 +492,8 @@ void CDrillDownLogic::SearchStreetsInFinance(const CFinanceKeyEntry& area, CCASS
 }
 
 std::vector<CPhoneticKey> CDrillDownLogic::BuildInitialVariants() const {
-  Parsing::CAvailableTokenList tokens;
-  parsed->GetStreetTokens(tokens);
+  const Parsing::CAvailableTokenList& tokens = streetTokens_;
+  parsed->GetStreetTokens(streetTokens_);
   if (tokens.GetCount() == 0) return {};
   const std::string& first = tokens.GetAt(0).GetText();
   if (tokens.GetCount() > 1 && IsShortAlphabeticWord(first)) return {};
@@ -454,7 +515,8 @@ std::vector<CPhoneticKey> CDrillDownLogic::BuildInitialVariants() const {
 
 void CDrillDownLogic::ProcessStreetStack(CCASSStreetStack& streets) {
   if (data_ == nullptr) return;
-  CCASSLocationStack locations;
+  DrillDownStackLoan<CCASSLocationStack> locationLoan(streetLocations_, streetLocationsLent_);
+  CCASSLocationStack& locations = locationLoan.Get();
   DrillDownPointerScope<CLocationStackInterface> locationScope(locationStack_, &locations);
   for (int i = 0; i < streets.Count(); ++i) {
     const CStreetStackEntry& entry = streets.At(i);
@@ -505,7 +567,8 @@ void CDrillDownLogic::ProcessLocationEntry(const CLocationStackEntry& entry) {
     VisitLocation(entry);
     return;
   }
-  CCASSLocationStack bases;
+  DrillDownStackLoan<CCASSLocationStack> baseLoan(aliasBases_, aliasBasesLent_);
+  CCASSLocationStack& bases = baseLoan.Get();
   {
     DrillDownPointerScope<CLocationStackInterface> baseScope(aliasLocationStack_, &bases);
     locationEntry_ = entry;

@@ -32,6 +32,11 @@ std::string CLocationRules::DataKeyText(int i) const {
   return table_->GetKeyText(street_.StreetKeys.GetAt(i));
 }
 
+const Parsing::CAvailableTokenList& CLocationRules::StreetTokens() const {
+  parsed_.GetStreetTokens(streetTokens_);
+  return streetTokens_;
+}
+
 bool CLocationRules::IsRejectedAtLevel(const CLocationMatch& match) const {
   switch (level_) {
     case 0:
@@ -96,8 +101,7 @@ bool CLocationRules::IsRejectedByLevel2Rules(const CLocationMatch& match) const 
   const int f = ST::LastCount(s);
   if (e == 2 && matched == 2) return true;
 
-  Parsing::CAvailableTokenList tokens;
-  parsed_.GetStreetTokens(tokens);
+  const Parsing::CAvailableTokenList& tokens = StreetTokens();
   const int n = tokens.GetCount();
   if (n > 0) {
     const Parsing::CParseToken& first = tokens.GetAt(0);
@@ -110,8 +114,7 @@ bool CLocationRules::IsRejectedByLevel2Rules(const CLocationMatch& match) const 
 bool CLocationRules::IsRejectedByGrade(const CLocationMatch& match) const {
   const int grade = ST::Grade(match.Score);
   if (grade == 5) {
-    Parsing::CAvailableTokenList tokens;
-    parsed_.GetStreetTokens(tokens);
+    const Parsing::CAvailableTokenList& tokens = StreetTokens();
     return !LT::IsState2066(lastLine_) && tokens.GetCount() == 1 && IsSingleLetterText(tokens.GetAt(0).GetText()) &&
            !IsSingleLetterText(DataKeyText(0));
   }
@@ -121,8 +124,7 @@ bool CLocationRules::IsRejectedByGrade(const CLocationMatch& match) const {
 
 bool CLocationRules::IsRejectedAtGrade4(const CLocationMatch& match) const {
   const DataTypes::CStreetMatchScore& s = match.Score;
-  Parsing::CAvailableTokenList tokens;
-  parsed_.GetStreetTokens(tokens);
+  const Parsing::CAvailableTokenList& tokens = StreetTokens();
   const int n = tokens.GetCount();
   if (n == 0) return false;
   const Parsing::CParseToken& first = tokens.GetAt(0);
@@ -161,8 +163,7 @@ bool CLocationRules::IsRejectedAtLowGrade(const CLocationMatch& match) const {
     parsed_.GetStreetText(street);
     if (street == "STATE") return true;
   }
-  Parsing::CAvailableTokenList tokens;
-  parsed_.GetStreetTokens(tokens);
+  const Parsing::CAvailableTokenList& tokens = StreetTokens();
   const int n = tokens.GetCount();
   if (!match.ZipMatchesInput && matched == 2 && ST::ExtraWords(s) >= 1 && n > 0 && IsCompassLetter(tokens.GetAt(0))) {
     return true;

@@ -145,6 +145,15 @@ CGenericError CMatchingModule::ProcessAddress(const CMatchingInput& input, CDril
                                               Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
                                               CMatchingOutput& output) {
   CCASSAnswerStack stack;
+  return ProcessAddress(input, drill, parser, prefs, output, stack);
+}
+
+CGenericError CMatchingModule::ProcessAddress(const CMatchingInput& input, CDrillDownLogic& drill,
+                                              Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
+                                              CMatchingOutput& output, CCASSAnswerStack& stack) {
+  // The attempts' Clear keeps some of the stack's state within one address;
+  // none of it may come from the address before.
+  stack.Reset();
   CGenericError matchError = MatchAddressImp(input, drill, parser, prefs, output, stack);
   CGenericError stepError;
   try {

@@ -224,7 +224,11 @@ void CMatchingModule::AttemptStreetPass(Parsing::CAddressBlockParser& parser, CD
     top = stack.GetTopLocationMatch();
   }
   if ((!top.HasGoodGrade() || AttemptMissingCount(top) > 0) && !lastLine.IsZipRecordType3()) {
-    variants_.TryStreetVariants(drill, parser, &options, lastLine, stack);
+    // The variants keep the call's drill-down, parser and stack while they
+    // run: each call works on a copy of its own, so that records matched on
+    // other threads at the same time do not share them.
+    CStreetVariants variants = variants_;
+    variants.TryStreetVariants(drill, parser, &options, lastLine, stack);
   }
   if (!stack.IsTopStreetMatchClean()) variants_.CheckEWSStreet(parser, lastLine, stack, dataFiles_.GetEWSReader());
   if (stack.HasLocationOnlyResult()) return;

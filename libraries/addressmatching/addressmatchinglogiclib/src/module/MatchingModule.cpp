@@ -6,6 +6,8 @@
 #include "errorhandling/ResultCodes.h"
 #include "generalcode/LoadTimeConstants.h"
 #include "generalcode/Logger.h"
+#include "matchinglogic/AnswerStack.h"
+#include "matchinglogic/DrillDownLogic.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"
 #include "platform/text.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CaughtErrors.h"
+#include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DrillDownLogic.h"
 #include "matchinglogic/MatchCodeWord.h"
 #include "matchinglogic/MatchResultSummary.h"
@@ -45,29 +46,32 @@ std::uint32_t RecordCodeWord(const CMatchingOutput& output, unsigned releaseCode
 
 }  // namespace
 
-class CMatchingModule::ParserLease {
+class CMatchingModule::RecordWorkLease {
  public:
-  explicit ParserLease(CMatchingModule& module) : module_(module) {
-    if (module.keptParserTaken_.exchange(true, std::memory_order_acquire)) {
-      own_ = NewParser();
-      parser_ = own_.get();
-      return;
-    }
+  explicit RecordWorkLease(CMatchingModule& module)
+      : module_(module), kept_(!module.keptParserTaken_.exchange(true, std::memory_order_acquire)) {
     try {
-      if (module.keptParser_ == nullptr) module.keptParser_ = NewParser();
+      std::unique_ptr<Parsing::CAddressBlockParser>& parser = kept_ ? module.keptParser_ : ownParser_;
+      std::unique_ptr<CDrillDownLogic>& drill = kept_ ? module.keptDrill_ : ownDrill_;
+      std::unique_ptr<CCASSAnswerStack>& stack = kept_ ? module.keptStack_ : ownStack_;
+      if (parser == nullptr) parser = NewParser();
+      if (drill == nullptr) drill = std::make_unique<CDrillDownLogic>();
+      if (stack == nullptr) stack = std::make_unique<CCASSAnswerStack>();
+      parser_ = parser.get();
+      drill_ = drill.get();
+      stack_ = stack.get();
     } catch (...) {
-      module.keptParserTaken_.store(false, std::memory_order_release);
+      ReturnKept();
       throw;
     }
-    parser_ = module.keptParser_.get();
   }
-  ~ParserLease() {
-    if (own_ == nullptr) module_.keptParserTaken_.store(false, std::memory_order_release);
-  }
-  ParserLease(const ParserLease&) = delete;
-  ParserLease& operator=(const ParserLease&) = delete;
+  ~RecordWorkLease() { ReturnKept(); }
+  RecordWorkLease(const RecordWorkLease&) = delete;
+  RecordWorkLease& operator=(const RecordWorkLease&) = delete;
 
   Parsing::CAddressBlockParser& Parser() { return *parser_; }
+  CDrillDownLogic& Drill() { return *drill_; }
+  CCASSAnswerStack& Stack() { return *stack_; }
 
  private:
   std::unique_ptr<Parsing::CAddressBlockParser> NewParser() {
@@ -75,15 +79,25 @@ class CMatchingModule::ParserLease {
     parser->SetTokenProcessor(&module_.tokens_);
     return parser;
   }
+  void ReturnKept() {
+    if (kept_) module_.keptParserTaken_.store(false, std::memory_order_release);
+  }
 
   CMatchingModule& module_;
-  std::unique_ptr<Parsing::CAddressBlockParser> own_;
+  const bool kept_;
+  std::unique_ptr<Parsing::CAddressBlockParser> ownParser_;
+  std::unique_ptr<CDrillDownLogic> ownDrill_;
+  std::unique_ptr<CCASSAnswerStack> ownStack_;
   Parsing::CAddressBlockParser* parser_ = nullptr;
+  CDrillDownLogic* drill_ = nullptr;
+  CCASSAnswerStack* stack_ = nullptr;
 };
 
 void CMatchingModule::DropKeptParser() {
   if (keptParserTaken_.exchange(true, std::memory_order_acquire)) return;
   keptParser_.reset();
+  keptDrill_.reset();
+  keptStack_.reset();
   keptParserTaken_.store(false, std::memory_order_release);
 }
 
@@ -91,13 +105,15 @@ ErrorHandling::CGenericError CMatchingModule::ProcessRecord(const CMatchingInput
                                                             const CMatchingPrefs& prefs, CMatchingOutput& output) {
   ErrorHandling::CGenericError error;
   try {
-    CDrillDownLogic drill;
+    // The address pipeline resets the parser and the stack before it reads
+    // the lines.
+    RecordWorkLease lease(*this);
+    CDrillDownLogic& drill = lease.Drill();
+    drill.Reset();
     drill.Attach(dataFiles_.GetZipPlus4Reader(), this);
     drill.SetReferenceTables(tables_);
-    // The address pipeline resets the parser before it reads the lines.
-    ParserLease lease(*this);
     CMatchingPrefs recordPrefs = prefs;
-    error = ProcessAddress(input, drill, lease.Parser(), recordPrefs, output);
+    error = ProcessAddress(input, drill, lease.Parser(), recordPrefs, output, lease.Stack());
   } catch (...) {
     error = ReportCaughtException("ProcessRecord", kProcessRecordLine);
   }

@@ -1,7 +1,7 @@
 #include "matchinglogic/ParsedInputPreparation.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -115,12 +115,18 @@ void CParsedInputPreparation::MarkDuplicateLines(Parsing::CAddressBlockParser& p
   const int last = static_cast<int>(lines.size()) - 1;
   std::vector<bool> markedBefore(lines.size(), false);
   for (int i = 0; i < last; ++i) markedBefore[static_cast<std::size_t>(i)] = parser.IsLineMarkedUsed(i);
-  std::unordered_set<std::string> seen;
+  // A handful of lines: the keys seen are searched one by one.
+  std::vector<std::string> seen;
+  seen.reserve(lines.size());
   for (int i = 0; i < last; ++i) {
     if (markedBefore[static_cast<std::size_t>(i)]) continue;
     std::string key = RepeatedLineKey(lines[static_cast<std::size_t>(i)]);
     if (key.empty()) continue;
-    if (!seen.insert(std::move(key)).second) parser.MarkLineUsed(i);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+      parser.MarkLineUsed(i);
+    } else {
+      seen.push_back(std::move(key));
+    }
   }
 }
 

@@ -11,6 +11,13 @@ namespace AddressMatching::MatchingLogic {
 // constructors give it.
 CCASSAnswerStack::CCASSAnswerStack() = default;
 
+void CCASSAnswerStack::Reset() {
+  // Assigning a new stack's fields lists none by hand, so a field added
+  // later is reset too; the answers' deque keeps its first block.
+  static const CCASSAnswerStack kNewStack;
+  *this = kNewStack;
+}
+
 void CCASSAnswerStack::Clear() {
   answers_.clear();
   agreement_.Reset();

@@ -321,23 +321,31 @@ int JoinedVariantInReach(std::size_t index, const std::string& variant, const st
   return limit;
 }
 
-// The phonetic code of a word as the processor's code cache gives it, from
-// the codes of the words this thread coded last: the words of one reading
-// and of the streets of one phonetic group meet again and again. The code
-// depends on the word's text and key alone (the key's text for a word of
-// the table), for one table.
-std::string RecentWordCode(CPhoneticCodeCache& cache, const CSemanticStringTable* table, const CParseToken& token,
-                           int mode) {
-  struct RecentCode {
-    bool filled = false;
-    std::uint64_t tableSerial = 0;
-    int mode = 0;
-    DataFiles::CNormStringKey key;
-    std::string text;
-    std::string code;
-  };
-  constexpr std::size_t kRecentCodes = 512;
+// The codes of the words this thread coded last, by a slot of the word.
+struct RecentCode {
+  bool filled = false;
+  std::uint64_t tableSerial = 0;
+  int mode = 0;
+  DataFiles::CNormStringKey key;
+  std::string text;
+  std::string code;
+};
+constexpr std::size_t kRecentCodes = 512;
+
+// Out of line as ThreadGroupPairTests is: a comparison of two words looks
+// the thread's slot up once for both.
+[[gnu::noinline]] std::vector<RecentCode>& ThreadRecentCodes() {
   thread_local std::vector<RecentCode> recent(kRecentCodes);
+  return recent;
+}
+
+// The phonetic code of a word as the processor's code cache gives it, from
+// the codes of the words this thread coded last (recent): the words of one
+// reading and of the streets of one phonetic group meet again and again. The
+// code depends on the word's text and key alone (the key's text for a word
+// of the table), for one table.
+std::string RecentWordCode(std::vector<RecentCode>& recent, CPhoneticCodeCache& cache,
+                           const CSemanticStringTable* table, const CParseToken& token, int mode) {
   const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
   const DataFiles::CNormStringKey& key = token.GetKey();
   const std::string& text = token.GetText();
@@ -726,6 +734,14 @@ std::pair<int, int> JoinedReach(const OtherCountInput& o) {
   return {first, last};
 }
 
+// The thread's variants prepared for the joined distances of a sift, out of
+// line as ThreadGroupPairTests is: inlined, the compiler looks the thread's
+// slot up again at every name the sift measures.
+[[gnu::noinline]] DataTypes::CEditDistancePattern* ThreadSiftPatterns() {
+  thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
+  return patterns;
+}
+
 // OtherCountNameMayReachKind2 of every name of the group whose word count
 // is not the input's, into marks that start at 0, visiting only the names
 // each way may pass: those of the input's summed length, those of one word
@@ -751,7 +767,7 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   const std::span<const std::uint32_t> inReach = group.byJoinedLength.Of(first, last);
   if (inReach.empty()) return;
   // The variants prepared once for the distances of the sift.
-  thread_local DataTypes::CEditDistancePattern patterns[OtherCountInput::kVariants];
+  DataTypes::CEditDistancePattern* patterns = ThreadSiftPatterns();
   for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
   const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
   const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
@@ -1006,8 +1022,9 @@ void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, 
   const std::string& candidateText = candidate.GetText();
   CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
   const CSemanticStringTable* table = Table();
-  const std::string inputCode = RecentWordCode(codes_, table, input, options.codeMode);
-  const std::string candidateCode = RecentWordCode(codes_, table, candidate, options.codeMode);
+  std::vector<RecentCode>& recent = ThreadRecentCodes();
+  const std::string inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
+  const std::string candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
                               {Length(inputCode), Length(candidateCode), 0}, false,
