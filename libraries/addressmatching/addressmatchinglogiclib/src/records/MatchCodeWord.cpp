@@ -1,6 +1,7 @@
 #include "matchinglogic/MatchCodeWord.h"
 
-#include <string>
+#include <cstddef>
+#include <initializer_list>
 
 #include "platform/text.h"
 
@@ -170,14 +171,16 @@ void DecodeMatchCodeWord(std::uint32_t word, CMatchResultSummary& summary) {
 
 std::uint32_t ComputeUpperTextChecksum(const char* line1, const char* line2, const char* city, const char* state,
                                        const char* zipPlus4) {
-  std::string joined;
-  for (const char* text : {line1, line2, city, state, zipPlus4}) {
-    if (text != nullptr) joined += text;
-  }
+  // The texts are summed one after the other, the position running on
+  // across them as if they were joined.
   std::int32_t sum = 0;
-  for (std::size_t i = 0; i < joined.size(); ++i) {
-    const std::int32_t byte = static_cast<signed char>(platform::ToUpperAscii(joined[i]));
-    sum = (sum + static_cast<std::int32_t>(i & 0x7F) + byte) & 0x7F;
+  std::size_t i = 0;
+  for (const char* text : {line1, line2, city, state, zipPlus4}) {
+    if (text == nullptr) continue;
+    for (; *text != '\0'; ++text, ++i) {
+      const std::int32_t byte = static_cast<signed char>(platform::ToUpperAscii(*text));
+      sum = (sum + static_cast<std::int32_t>(i & 0x7F) + byte) & 0x7F;
+    }
   }
   return static_cast<std::uint32_t>(sum);
 }
