@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace LACSLink {
 
 using ErrorHandling::CGenericError;
@@ -23,6 +27,88 @@ constexpr std::uint32_t kInitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 
 
 constexpr std::uint32_t Rotr(std::uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
 
+// The 64 words of the block's message schedule, each with its round
+// constant added.
+void ScheduleWithConstants(const std::uint8_t (&block)[64], std::uint32_t (&wk)[64]) {
+  std::uint32_t w[64];
+  for (int t = 0; t < 16; ++t) {
+    w[t] = (static_cast<std::uint32_t>(block[4 * t]) << 24) | (static_cast<std::uint32_t>(block[4 * t + 1]) << 16) |
+           (static_cast<std::uint32_t>(block[4 * t + 2]) << 8) | block[4 * t + 3];
+  }
+  for (int t = 16; t < 64; ++t) {
+    const std::uint32_t s0 = Rotr(w[t - 15], 7) ^ Rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
+    const std::uint32_t s1 = Rotr(w[t - 2], 17) ^ Rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
+    w[t] = w[t - 16] + s0 + w[t - 7] + s1;
+  }
+  for (int t = 0; t < 64; ++t) wk[t] = w[t] + kRoundConstants[t];
+}
+
+// The 64 rounds from the initial state, one at a time.
+void RunRoundsPortably(const std::uint32_t (&wk)[64], std::uint32_t (&state)[8]) {
+  std::uint32_t a = kInitialState[0], b = kInitialState[1], c = kInitialState[2], d = kInitialState[3];
+  std::uint32_t e = kInitialState[4], f = kInitialState[5], g = kInitialState[6], h = kInitialState[7];
+  for (int t = 0; t < 64; ++t) {
+    const std::uint32_t t1 = h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + wk[t];
+    const std::uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+    h = g;
+    g = f;
+    f = e;
+    e = d + t1;
+    d = c;
+    c = b;
+    b = a;
+    a = t1 + t2;
+  }
+  const std::uint32_t last[8] = {a, b, c, d, e, f, g, h};
+  for (int i = 0; i < 8; ++i) state[i] = kInitialState[i] + last[i];
+}
+
+#if defined(__x86_64__)
+// The same rounds on the processor's SHA extensions, two rounds an
+// instruction. The state travels as the word pairs ABEF and CDGH.
+__attribute__((target("sha,sse4.1"))) void RunRoundsWithShaExtensions(const std::uint32_t (&wk)[64],
+                                                                       std::uint32_t (&state)[8]) {
+  const __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kInitialState));
+  const __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kInitialState + 4));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+  const __m128i abefStart = _mm_alignr_epi8(cdab, efgh, 8);
+  const __m128i cdghStart = _mm_blend_epi16(efgh, cdab, 0xF0);
+  __m128i abef = abefStart;
+  __m128i cdgh = cdghStart;
+  for (int t = 0; t < 64; t += 4) {
+    __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wk + t));
+    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+    words = _mm_shuffle_epi32(words, 0x0E);
+    abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+  }
+  abef = _mm_add_epi32(abef, abefStart);
+  cdgh = _mm_add_epi32(cdgh, cdghStart);
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool HasShaExtensions() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+  }();
+  return has;
+}
+#endif
+
+void RunRounds(const std::uint32_t (&wk)[64], std::uint32_t (&state)[8]) {
+#if defined(__x86_64__)
+  if (HasShaExtensions()) {
+    RunRoundsWithShaExtensions(wk, state);
+    return;
+  }
+#endif
+  RunRoundsPortably(wk, state);
+}
+
 }  // namespace
 
 int Sha256OfShortText(std::size_t length, const void* data, std::uint8_t* digest) {
@@ -35,34 +121,10 @@ int Sha256OfShortText(std::size_t length, const void* data, std::uint8_t* digest
   const std::uint64_t bits = static_cast<std::uint64_t>(length) * 8;
   for (int i = 0; i < 8; ++i) block[63 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
 
-  std::uint32_t w[64];
-  for (int t = 0; t < 16; ++t) {
-    w[t] = (static_cast<std::uint32_t>(block[4 * t]) << 24) | (static_cast<std::uint32_t>(block[4 * t + 1]) << 16) |
-           (static_cast<std::uint32_t>(block[4 * t + 2]) << 8) | block[4 * t + 3];
-  }
-  for (int t = 16; t < 64; ++t) {
-    const std::uint32_t s0 = Rotr(w[t - 15], 7) ^ Rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
-    const std::uint32_t s1 = Rotr(w[t - 2], 17) ^ Rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
-    w[t] = w[t - 16] + s0 + w[t - 7] + s1;
-  }
-
-  std::uint32_t a = kInitialState[0], b = kInitialState[1], c = kInitialState[2], d = kInitialState[3];
-  std::uint32_t e = kInitialState[4], f = kInitialState[5], g = kInitialState[6], h = kInitialState[7];
-  for (int t = 0; t < 64; ++t) {
-    const std::uint32_t t1 = h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRoundConstants[t] + w[t];
-    const std::uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  const std::uint32_t state[8] = {kInitialState[0] + a, kInitialState[1] + b, kInitialState[2] + c,
-                                  kInitialState[3] + d, kInitialState[4] + e, kInitialState[5] + f,
-                                  kInitialState[6] + g, kInitialState[7] + h};
+  std::uint32_t wk[64];
+  ScheduleWithConstants(block, wk);
+  std::uint32_t state[8];
+  RunRounds(wk, state);
   for (int i = 0; i < 8; ++i) {
     digest[4 * i] = static_cast<std::uint8_t>(state[i] >> 24);
     digest[4 * i + 1] = static_cast<std::uint8_t>(state[i] >> 16);
