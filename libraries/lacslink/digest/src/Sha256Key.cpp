@@ -64,10 +64,12 @@ void RunRoundsPortably(const std::uint32_t (&wk)[64], std::uint32_t (&state)[8])
 }
 
 #if defined(__x86_64__)
-// The same rounds on the processor's SHA extensions, two rounds an
-// instruction. The state travels as the word pairs ABEF and CDGH.
-__attribute__((target("sha,sse4.1"))) void RunRoundsWithShaExtensions(const std::uint32_t (&wk)[64],
-                                                                       std::uint32_t (&state)[8]) {
+// The block's schedule and rounds on the processor's SHA extensions: four
+// schedule words and two rounds an instruction. The state travels as the
+// word pairs ABEF and CDGH.
+__attribute__((target("sha,ssse3,sse4.1"))) void CompressWithShaExtensions(const std::uint8_t (&block)[64],
+                                                                            std::uint32_t (&state)[8]) {
+  const __m128i bigEndianWords = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
   const __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kInitialState));
   const __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kInitialState + 4));
   const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
@@ -76,11 +78,27 @@ __attribute__((target("sha,sse4.1"))) void RunRoundsWithShaExtensions(const std:
   const __m128i cdghStart = _mm_blend_epi16(efgh, cdab, 0xF0);
   __m128i abef = abefStart;
   __m128i cdgh = cdghStart;
-  for (int t = 0; t < 64; t += 4) {
-    __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wk + t));
-    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
-    words = _mm_shuffle_epi32(words, 0x0E);
-    abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+  // Group g runs rounds 4g to 4g + 3 on words[g % 4]; the same pass goes
+  // on with the words of groups g + 1 and g + 3.
+  __m128i words[4];
+  for (int g = 0; g < 16; ++g) {
+    __m128i& current = words[g % 4];
+    if (g < 4) {
+      current = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * g)), bigEndianWords);
+    }
+    __m128i pair = _mm_add_epi32(current, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRoundConstants + 4 * g)));
+    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, pair);
+    if (g >= 3 && g <= 14) {
+      __m128i& next = words[(g + 1) % 4];
+      next = _mm_add_epi32(next, _mm_alignr_epi8(current, words[(g + 3) % 4], 4));
+      next = _mm_sha256msg2_epu32(next, current);
+    }
+    pair = _mm_shuffle_epi32(pair, 0x0E);
+    abef = _mm_sha256rnds2_epu32(abef, cdgh, pair);
+    if (g >= 1 && g <= 12) {
+      __m128i& previous = words[(g + 3) % 4];
+      previous = _mm_sha256msg1_epu32(previous, current);
+    }
   }
   abef = _mm_add_epi32(abef, abefStart);
   cdgh = _mm_add_epi32(cdgh, cdghStart);
@@ -93,19 +111,22 @@ __attribute__((target("sha,sse4.1"))) void RunRoundsWithShaExtensions(const std:
 bool HasShaExtensions() {
   static const bool has = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
   }();
   return has;
 }
 #endif
 
-void RunRounds(const std::uint32_t (&wk)[64], std::uint32_t (&state)[8]) {
+// The state after the one block.
+void Compress(const std::uint8_t (&block)[64], std::uint32_t (&state)[8]) {
 #if defined(__x86_64__)
   if (HasShaExtensions()) {
-    RunRoundsWithShaExtensions(wk, state);
+    CompressWithShaExtensions(block, state);
     return;
   }
 #endif
+  std::uint32_t wk[64];
+  ScheduleWithConstants(block, wk);
   RunRoundsPortably(wk, state);
 }
 
@@ -121,10 +142,8 @@ int Sha256OfShortText(std::size_t length, const void* data, std::uint8_t* digest
   const std::uint64_t bits = static_cast<std::uint64_t>(length) * 8;
   for (int i = 0; i < 8; ++i) block[63 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
 
-  std::uint32_t wk[64];
-  ScheduleWithConstants(block, wk);
   std::uint32_t state[8];
-  RunRounds(wk, state);
+  Compress(block, state);
   for (int i = 0; i < 8; ++i) {
     digest[4 * i] = static_cast<std::uint8_t>(state[i] >> 24);
     digest[4 * i + 1] = static_cast<std::uint8_t>(state[i] >> 16);
