@@ -3,6 +3,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -108,11 +109,18 @@ __attribute__((target("sha,ssse3,sse4.1"))) void CompressWithShaExtensions(const
   _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
 }
 
+// The processor's answer to CPUID: SSSE3 and SSE4.1 (leaf 1, ECX bits 9
+// and 19) and the SHA extensions (leaf 7, EBX bit 29).
+bool ProcessorHasShaExtensions() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+  const bool vectors = (c & (1u << 9)) != 0 && (c & (1u << 19)) != 0;
+  if (!vectors || __get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return false;
+  return (b & (1u << 29)) != 0;
+}
+
 bool HasShaExtensions() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
-  }();
+  static const bool has = ProcessorHasShaExtensions();
   return has;
 }
 #endif
