@@ -79,8 +79,9 @@ __attribute__((target("sha,ssse3,sse4.1"))) void CompressWithShaExtensions(const
   const __m128i cdghStart = _mm_blend_epi16(efgh, cdab, 0xF0);
   __m128i abef = abefStart;
   __m128i cdgh = cdghStart;
-  // Group g runs rounds 4g to 4g + 3 on words[g % 4]; the same pass goes
-  // on with the words of groups g + 1 and g + 3.
+  // Group g runs rounds 4g to 4g + 3 on words[g % 4]. Meanwhile the schedule
+  // words of group g + 1 are finished (from group 3 on) and those of group
+  // g + 3, in the room of group g - 1, are begun (up to group 12).
   __m128i words[4];
   for (int g = 0; g < 16; ++g) {
     __m128i& current = words[g % 4];
