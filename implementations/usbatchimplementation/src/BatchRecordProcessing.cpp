@@ -48,6 +48,13 @@ constexpr RecordNameField kRecordNameFields[] = {
     {FLD_NAME_SUFFIX, &NameParts::suffix},
 };
 
+// A new record's matching input, which every record's own is reset from: a
+// copy keeps the storage its target holds.
+const ML::CMatchingInput& NewRecordInput() {
+  static const ML::CMatchingInput fresh;
+  return fresh;
+}
+
 }  // namespace
 
 void CopyInputToOutput(const ML::CMatchingInput& input, std::uint32_t storedCodeWord, const ML::CMatchingPrefs& prefs,
@@ -104,7 +111,8 @@ CGenericError USBatchImp::DoWorkOnUpdateRec(int slot, CVokraDelimRecord& records
     }
     CGenericError result;
     ML::CMatchingOutput output;
-    ML::CMatchingInput input;
+    ML::CMatchingInput& input = recordInput_;
+    input = NewRecordInput();
     ML::CMatchResultSummary summary;
     summary.Init();
     const ML::CMatchingPrefs prefs = Prefs();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <variant>
@@ -126,10 +127,8 @@ std::size_t DelimRoomOf(const VokraVariant& value) {
 }
 
 bool DelimHolds(std::string_view value, char field, char record) {
-  for (const char ch : value) {
-    if (ch == field || ch == record) return true;
-  }
-  return false;
+  return std::memchr(value.data(), field, value.size()) != nullptr ||
+         std::memchr(value.data(), record, value.size()) != nullptr;
 }
 
 }  // namespace
@@ -362,7 +361,7 @@ bool CVokraDelimRecord::SetOutputFlag(int slot, std::int32_t id, bool on) {
 
 void CVokraDelimRecord::ClearOutputValue(int slot, std::int32_t id) {
   VokraVariant* value = OutputValue(slot, id);
-  if (value != nullptr) value->AssignStdString(std::string());
+  if (value != nullptr) DelimStore(*value, std::string_view());
 }
 
 void CVokraDelimRecord::CopyFieldToOutput(int slot, std::int32_t id) {

@@ -63,6 +63,10 @@ class USBatchImp : public USGenTaskImp {
   int certifyFlag_ = 0;
   bool nameParsingOn_ = false;
   CReleaseInfo release_;
+  // The matching input of the record being worked. It is kept from record
+  // to record so that its texts keep their storage; each record starts with
+  // it as new.
+  AddressMatching::MatchingLogic::CMatchingInput recordInput_;
 };
 
 // The input taken over as the output of a record whose stored result is reused.

@@ -6,8 +6,10 @@
 // is the list flag. The twelve result flags carry the others by position.
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "datafiles/DPVFile.h"
 #include "datafiles/ReaderErrors.h"
@@ -218,9 +220,8 @@ std::uint64_t CDPVFileInterface::BuildKey(const DPVKeyRecord& key) const {
 
   // The last seven digits and the last two letters of primary, designator
   // and secondary.
-  std::string all(p.begin(), p.end());
-  all.append(d.begin(), d.end());
-  all.append(s.begin(), s.end());
+  std::array<char, 22> all;
+  std::copy(s.begin(), s.end(), std::copy(d.begin(), d.end(), std::copy(p.begin(), p.end(), all.begin())));
   char digits[7] = {'0', '0', '0', '0', '0', '0', '0'};
   int filled = 0;
   char letter1 = ' ';
@@ -238,11 +239,13 @@ std::uint64_t CDPVFileInterface::BuildKey(const DPVKeyRecord& key) const {
 
   // Nine characters of ZIP Code and add-on as the map gives them, then the
   // seven digits; characters that are not digits count as 0.
-  std::string number(z.begin(), z.begin() + 5);
-  number += addOn.substr(0, 4);
-  number.append(digits, 7);
   std::uint64_t value = 0;
-  for (char c : number) value = value * 10 + (IsDigit(c) ? static_cast<std::uint64_t>(c - '0') : 0);
+  const auto addDigits = [&value](std::string_view text) {
+    for (char c : text) value = value * 10 + (IsDigit(c) ? static_cast<std::uint64_t>(c - '0') : 0);
+  };
+  addDigits(std::string_view(z).substr(0, 5));
+  addDigits(std::string_view(addOn).substr(0, 4));
+  addDigits(std::string_view(digits, 7));
   return value * 1000 + LetterCode(letter2) * 27 + LetterCode(letter1);
 }
 

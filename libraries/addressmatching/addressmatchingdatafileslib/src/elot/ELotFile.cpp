@@ -1,6 +1,10 @@
 #include "datafiles/ELotFile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "datafiles/ReaderErrors.h"
 #include "errorhandling/ResultCodes.h"
@@ -24,10 +28,89 @@ constexpr std::uint16_t kAddOnEntry = 0x8000;
 
 [[noreturn]] void RaiseELotCorrupt() { throw FileCorruptError(ErrorType::DataFileCorrupt, "Elot.cas"); }
 
+// The route heads of one ZIP Code, read through a window of the file so
+// that a route passed over costs no read of its own. A head the window does
+// not hold starts a new window at the head; a head that runs past the end
+// of the file raises as reading it alone does.
+class RouteWindow {
+ public:
+  explicit RouteWindow(FileHandling::IOstrelFile& file) : file_(file) {}
+
+  // The four bytes of the head at position.
+  const std::uint8_t* HeadAt(std::uint64_t position) { return BytesAt(position, kHeadSize); }
+  // The count bytes at position when the window holds them; else null.
+  const std::uint8_t* HeldAt(std::uint64_t position, std::size_t count) const {
+    if (position < start_ || position - start_ + count > filled_) return nullptr;
+    return bytes_ + (position - start_);
+  }
+
+  static constexpr std::size_t kHeadSize = 4;
+
+ private:
+  const std::uint8_t* BytesAt(std::uint64_t position, std::size_t count) {
+    if (const std::uint8_t* held = HeldAt(position, count)) return held;
+    FileHandling::SeekOrRaise(file_, position);
+    start_ = position;
+    filled_ = file_.Read(bytes_, sizeof bytes_);
+    if (filled_ < count) {
+      FileHandling::SeekOrRaise(file_, position);
+      FileHandling::ReadFixedRecord(file_, bytes_, static_cast<std::uint32_t>(count));
+      filled_ = count;
+    }
+    return bytes_;
+  }
+
+  FileHandling::IOstrelFile& file_;
+  std::uint64_t start_ = 0;
+  std::size_t filled_ = 0;
+  std::uint8_t bytes_[2048];
+};
+
 std::string Sequence(const std::string& prefix, std::uint32_t value) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04u", value % 10000);
   return prefix + digits;
+}
+
+// The LOT of the add-on and delivery point in a route's body, written to
+// result (its text so far gives the prefix of a plain sequence); false when
+// the body has none.
+bool LotInBody(const std::uint8_t* bytes, std::size_t size, std::int32_t addOn, std::int32_t deliveryPoint,
+               std::string& result) {
+  // The body: its ranges, then the point entries the add-on ranges name.
+  if (size < 4) RaiseELotCorrupt();
+  const std::uint32_t ranges = platform::LoadU16LE(bytes);
+  const std::uint32_t points = platform::LoadU16LE(bytes + 2);
+  if (4 + ranges * kRangeEntrySize > size) RaiseELotCorrupt();
+  for (std::uint32_t i = 0; i < ranges; ++i) {
+    const std::uint8_t* e = bytes + 4 + i * kRangeEntrySize;
+    const std::uint16_t low = platform::LoadU16LE(e);
+    const std::uint16_t second = platform::LoadU16LE(e + 2);
+    const std::uint16_t third = platform::LoadU16LE(e + 4);
+    std::int32_t sequence = -1;
+    if ((low & kAddOnEntry) == 0) {
+      if (low <= addOn && addOn <= second) sequence = third;
+    } else if (low == kAddOnEntry + addOn) {
+      const std::uint64_t first = points + static_cast<std::uint64_t>(second) * kPointEntrySize;
+      if (first + static_cast<std::uint64_t>(third) * kPointEntrySize > size) RaiseELotCorrupt();
+      for (std::uint32_t j = 0; j < third && sequence < 0; ++j) {
+        const std::uint8_t* point = bytes + first + j * kPointEntrySize;
+        const std::int32_t from = point[0];
+        const std::int32_t to = j + 1 < third ? point[kPointEntrySize] : 100;
+        if (from <= deliveryPoint && deliveryPoint < to) sequence = platform::LoadU16LE(point + 1);
+      }
+    }
+    if (sequence < 0) continue;
+    if (sequence >= 10000 && sequence <= 19999) {
+      result = Sequence("A", static_cast<std::uint32_t>(sequence));
+    } else if (sequence >= 20000 && sequence <= 29999) {
+      result = Sequence("D", static_cast<std::uint32_t>(sequence));
+    } else {
+      result = Sequence(result, static_cast<std::uint32_t>(sequence));
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -142,18 +225,25 @@ bool CELotFileInterface::LookupLOT(std::int32_t zip, const std::string& route, s
   const std::int32_t targetBase = target / 1000 * 1000;
   std::uint64_t position = entry.offset;
   bool typeReached = false;
-  std::vector<std::uint8_t> body;
+  RouteWindow window(file_);
+  const std::uint8_t* body = nullptr;
+  std::uint16_t bodySize = 0;
+  std::vector<std::uint8_t> bodyRead;
   for (std::uint16_t r = 0; r < entry.routes; ++r) {
-    std::uint8_t head[4];
-    FileHandling::SeekOrRaise(file_, position);
-    FileHandling::ReadFixedRecord(file_, head, 4);
+    const std::uint8_t* head = window.HeadAt(position);
     const std::int32_t code = platform::LoadU16LE(head);
     const std::uint16_t length = platform::LoadU16LE(head + 2);
-    position += 4;
+    position += RouteWindow::kHeadSize;
     if (code == target) {
-      body.resize(length);
-      if (length > 0) FileHandling::ReadFixedRecord(file_, body.data(), length);
-      if (body.empty()) return notFound();
+      if (length == 0) return notFound();
+      body = window.HeldAt(position, length);
+      if (body == nullptr) {
+        bodyRead.resize(length);
+        FileHandling::SeekOrRaise(file_, position);
+        FileHandling::ReadFixedRecord(file_, bodyRead.data(), length);
+        body = bodyRead.data();
+      }
+      bodySize = length;
       break;
     }
     const std::int32_t base = code / 1000 * 1000;
@@ -164,42 +254,8 @@ bool CELotFileInterface::LookupLOT(std::int32_t zip, const std::string& route, s
     }
     position += length;
   }
-  if (body.empty()) return notFound();
-
-  // The body: its ranges, then the point entries the add-on ranges name.
-  if (body.size() < 4) RaiseELotCorrupt();
-  const std::uint32_t ranges = platform::LoadU16LE(body.data());
-  const std::uint32_t points = platform::LoadU16LE(body.data() + 2);
-  if (4 + ranges * kRangeEntrySize > body.size()) RaiseELotCorrupt();
-  for (std::uint32_t i = 0; i < ranges; ++i) {
-    const std::uint8_t* e = body.data() + 4 + i * kRangeEntrySize;
-    const std::uint16_t low = platform::LoadU16LE(e);
-    const std::uint16_t second = platform::LoadU16LE(e + 2);
-    const std::uint16_t third = platform::LoadU16LE(e + 4);
-    std::int32_t sequence = -1;
-    if ((low & kAddOnEntry) == 0) {
-      if (low <= addOn && addOn <= second) sequence = third;
-    } else if (low == kAddOnEntry + addOn) {
-      const std::uint64_t first = points + static_cast<std::uint64_t>(second) * kPointEntrySize;
-      if (first + static_cast<std::uint64_t>(third) * kPointEntrySize > body.size()) RaiseELotCorrupt();
-      for (std::uint32_t j = 0; j < third && sequence < 0; ++j) {
-        const std::uint8_t* point = body.data() + first + j * kPointEntrySize;
-        const std::int32_t from = point[0];
-        const std::int32_t to = j + 1 < third ? point[kPointEntrySize] : 100;
-        if (from <= deliveryPoint && deliveryPoint < to) sequence = platform::LoadU16LE(point + 1);
-      }
-    }
-    if (sequence < 0) continue;
-    if (sequence >= 10000 && sequence <= 19999) {
-      result = Sequence("A", static_cast<std::uint32_t>(sequence));
-    } else if (sequence >= 20000 && sequence <= 29999) {
-      result = Sequence("D", static_cast<std::uint32_t>(sequence));
-    } else {
-      result = Sequence(result, static_cast<std::uint32_t>(sequence));
-    }
-    return true;
-  }
-  return notFound();
+  if (body == nullptr) return notFound();
+  return LotInBody(body, bodySize, addOn, deliveryPoint, result) || notFound();
 }
 
 }  // namespace AddressMatching::DataFiles

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "AddressCasSample.h"
@@ -246,6 +247,51 @@ TEST_F(ELotFileTest, ARouteBodyThatLeavesItsBoundsIsCorrupt) {
     const CGenericError error = readertest::RaisedBy([&] { reader.LookupLOT(12345, route, 7, 0, result); });
     EXPECT_EQ(error.code, kCorrupt) << route;
   }
+}
+
+// 250 routes of 130-byte bodies: the walk to a late route passes many reads'
+// worth of heads, and heads and bodies lie across the ends of the reads.
+TEST_F(ELotFileTest, EveryRouteOfALongListAnswersAndAJumpPastTheEndIsRaised) {
+  constexpr int kRoutes = 250;
+  testkit::ELotCas cas;
+  testkit::ELotZip zip;
+  zip.zip = 12345;
+  for (int k = 1; k <= kRoutes; ++k) {
+    char route[8];
+    std::snprintf(route, sizeof route, "C%03d", k);
+    std::vector<testkit::ELotEntry> ranges;
+    for (int j = 0; j < 21; ++j) {
+      const auto low = static_cast<std::uint16_t>(100 * j);
+      ranges.push_back(Range(low, static_cast<std::uint16_t>(low + 99), static_cast<std::uint16_t>(10000 + 21 * k + j)));
+    }
+    zip.routes.push_back({route, ranges});
+  }
+  cas.zips = {zip};
+  const testkit::WrittenELotCas written = testkit::WriteELotCas(cas);
+  ASSERT_FALSE(OpenBytes(written.bytes).IsError());
+  for (int k = 1; k <= kRoutes; ++k) {
+    char route[8];
+    std::snprintf(route, sizeof route, "C%03d", k);
+    for (int j : {0, 20}) {
+      char expected[8];
+      std::snprintf(expected, sizeof expected, "A%04d", (21 * k + j) % 10000);
+      EXPECT_EQ(Lot(12345, route, 100 * j + 50, 0, true), expected) << route << " " << j;
+    }
+  }
+  EXPECT_EQ(Lot(12345, "C251", 50, 0, false), "D0000");
+
+  // The 200th route's length reaches past the end of the file: the route
+  // after it is not there to be read.
+  testkit::ByteWriter w;
+  w.Bytes(written.bytes);
+  w.PatchU16LE(written.routeLists[0] + 199 * 134 + 2, 0xFFFF);
+  CELotFileInterface fresh;
+  ASSERT_FALSE(fresh.Open(sample::LocationOf(dir.WriteFile("ELot.cas", w.bytes()))).IsError());
+  std::string result;
+  EXPECT_TRUE(fresh.LookupLOT(12345, "C150", 50, 0, result));
+  const CGenericError error = readertest::RaisedBy([&] { fresh.LookupLOT(12345, "C220", 50, 0, result); });
+  EXPECT_EQ(error.type, 3);
+  EXPECT_EQ(error.message, "The position is past the end of the file.");
 }
 
 }  // namespace
