@@ -115,6 +115,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   region_ = directory_;
   cursor_ = directory_.begin;
   bound_.Clear();
+  wordEntries_.clear();
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
@@ -456,26 +457,25 @@ void DirectorySearch::BuildWordEntries() {
   const std::size_t size = static_cast<std::size_t>(directory_.end - list);
   const auto offsetOf = [&](std::size_t slot) { return LittleEndian32(list + 1 + slot * dse::kCharacterIndexEntryBytes); };
   for (std::int32_t w = 0; w + 1 < d.earlyExit->WordEndCount(); ++w) {
-    auto entry = std::make_unique<dse::WordEntry>();
-    d.earlyExit->GetWord(w, entry->code, entry->position);
-    const std::int32_t slot = dse::CharacterIndexSlot(entry->code);
+    dse::WordEntry& entry = wordEntries_.emplace_back();
+    d.earlyExit->GetWord(w, entry.code, entry.position);
+    const std::int32_t slot = dse::CharacterIndexSlot(entry.code);
     const std::uint32_t offset = slot >= 0 ? offsetOf(static_cast<std::size_t>(slot)) : kEmptySection;
     if (offset != kEmptySection) {
       const std::uint8_t* at = list + 1 + static_cast<std::size_t>(slot) * dse::kCharacterIndexEntryBytes;
-      entry->sectionStart = list + std::min<std::size_t>(offset, size);
-      entry->firstEntryNumber = at[4] | at[5] << 8;
+      entry.sectionStart = list + std::min<std::size_t>(offset, size);
+      entry.firstEntryNumber = at[4] | at[5] << 8;
       for (std::size_t next = static_cast<std::size_t>(slot) + 1; next < dse::kCharacterIndexEntries; ++next) {
         const std::uint32_t end = offsetOf(next);
         if (end != kEmptySection) {
-          entry->sectionEnd = list + std::min<std::size_t>(end, size);
+          entry.sectionEnd = list + std::min<std::size_t>(end, size);
           break;
         }
       }
     } else {
-      entry->sectionStart = list + dse::kStreetListHeadBytes;
-      entry->outsideIndex = 1;
+      entry.sectionStart = list + dse::kStreetListHeadBytes;
+      entry.outsideIndex = 1;
     }
-    d.wordEntries.push_back(std::move(entry));
   }
 }
 
@@ -518,11 +518,11 @@ void DirectorySearch::FindWordInSection(const dse::WordEntry& word, bool wholeLi
 }
 
 void DirectorySearch::ExactWordSearch() {
-  const auto& entries = data_->wordEntries;
+  const std::vector<dse::WordEntry>& entries = wordEntries_;
   const std::size_t n = entries.size();
   for (std::size_t taken = 0; taken < 2 && taken < n; ++taken) {
     PollTimeout();
-    const dse::WordEntry& word = *entries[n - 1 - taken];
+    const dse::WordEntry& word = entries[n - 1 - taken];
     FindWordInSection(word, word.outsideIndex != 0);
   }
 }

@@ -52,7 +52,6 @@ struct DirectorySearchInterfaceData {
   std::int32_t nameCounter = 0;
   DirectorySearchCandidate pending{};
   std::uint8_t lenient = 0;
-  std::vector<std::unique_ptr<WordEntry>> wordEntries;
   const DirectorySearchControl& control;
   std::int32_t maximum = 0;
   std::int32_t kind = 0;
@@ -145,4 +144,5 @@ class DirectorySearch {
   std::vector<std::uint8_t> keyText_;
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
   std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
+  std::vector<dse::WordEntry> wordEntries_;     // of the exact word search, reused
 };
