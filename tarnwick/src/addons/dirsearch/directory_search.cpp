@@ -1,6 +1,7 @@
 #include "addons/dirsearch/directory_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "lookup/mail_processing_timeout.h"
@@ -38,6 +39,7 @@ std::uint32_t LittleEndian32(const std::uint8_t* at) {
 }
 
 constexpr std::uint32_t kEmptySection = 0xFFFFFFFFu;
+constexpr std::size_t kMarkBits = 64;
 
 // Whether the pair should change places: the second comes first.
 bool SecondComesFirst(const DirectorySearchCandidate& a, const DirectorySearchCandidate& b) {
@@ -328,42 +330,59 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
   }
 }
 
-// Whether a name of the group is compared and may score: its length and
-// the codes it holds let the bound pass it.
-bool DirectorySearch::GroupMayScore(const dse::GroupListIndex& index, const dse::IndexedGroup& group) const {
-  if (group.wide) return true;
-  if (!bound_.HoldsAny(group.codes)) return false;
-  const std::span<const dse::IndexedGroupName> names = index.Names();
-  for (std::uint32_t i = group.firstName; i < group.endName; ++i) {
-    const dse::IndexedGroupName& name = names[i];
-    if (name.length - keySpanCount_ <= 2 && bound_.MayScore(name.codes, name.length)) return true;
+// For each name of the indexed list, how many of its positions hold a
+// code the key holds, from the runs of those codes only; marks the names
+// with one or more (no other can score).
+void DirectorySearch::CountHeldPositions(const dse::GroupListIndex& index) {
+  const std::size_t count = index.Names().size();
+  heldPositions_.assign(count, 0);
+  nameMarks_.assign((count + kMarkBits - 1) / kMarkBits, 0);
+  for (std::uint64_t codes = bound_.HeldCodes(); codes != 0; codes &= codes - 1) {
+    for (const dse::CodeHolder& holder : index.HoldersOf(static_cast<std::uint8_t>(std::countr_zero(codes)))) {
+      heldPositions_[holder.name] = static_cast<std::uint8_t>(heldPositions_[holder.name] + holder.times);
+      nameMarks_[holder.name / kMarkBits] |= std::uint64_t{1} << (holder.name % kMarkBits);
+    }
   }
-  return false;
 }
 
 // The scan of every group of a list with no shared-group reference,
-// comparing only the groups that may score: the others would offer
-// nothing. Each group is polled and numbered as the scan does.
+// comparing only the names whose credits sum above zero (the scan compares
+// no other) and offering only their groups: the others would offer
+// nothing. Each group compared is polled and numbered as the scan does.
 void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
   d.groupCounter = 0;
-  for (const dse::IndexedGroup& group : index.Groups()) {
-    PollTimeout();
-    d.pending.scores[kScoreByte] = 0;
-    d.pending.groupNumber = d.groupCounter;
-    if (group.stops) return;
-    if (GroupMayScore(index, group)) {
+  const std::size_t visited = index.VisitedGroups(stopAtZero_ != 0, d.kind == dse::kKindStopAtSection);
+  CountHeldPositions(index);
+  PollTimeout();
+  const std::span<const dse::IndexedGroupName> names = index.Names();
+  const std::span<const dse::IndexedGroup> groups = index.Groups();
+  std::size_t open = groups.size();  // the group whose names are being compared
+  for (std::size_t w = 0; w < nameMarks_.size(); ++w) {
+    for (std::uint64_t bits = nameMarks_[w]; bits != 0; bits &= bits - 1) {
+      const std::size_t n = w * kMarkBits + static_cast<std::size_t>(std::countr_zero(bits));
+      const dse::IndexedGroupName& name = names[n];
+      if (name.group >= visited) {
+        w = nameMarks_.size();
+        break;
+      }
+      if (name.length - keySpanCount_ > 2 || !bound_.CanScoreCounted(heldPositions_[n], name.spaces, name.length))
+        continue;
+      if (name.group != open) {
+        if (open != groups.size()) Offer();
+        open = name.group;
+        PollTimeout();
+        d.groupCounter = static_cast<std::int32_t>(open);
+        d.pending.scores[kScoreByte] = 0;
+        d.pending.groupNumber = d.groupCounter;
+      }
+      d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
       region_ = directory_;
-      cursor_ = directory_.begin + group.at;
-      if (ScanGroup() == ScanEnd::kStop) return;
-      Offer();
+      cursor_ = directory_.begin + name.at + 1;
+      CompareName(name.length, true);
     }
-    const std::uint8_t after = group.after;
-    if ((after & dse::kGapEndsList) != 0 || ((after & dse::kGapHoldsZero) != 0 && stopAtZero_ != 0) ||
-        ((after & dse::kGapHoldsSection) != 0 && d.kind == dse::kKindStopAtSection))
-      return;
-    ++d.groupCounter;
   }
+  if (open != groups.size()) Offer();
 }
 
 // The names of the street-list entry at the position, which moves past it;
@@ -557,7 +576,7 @@ std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& contr
   if (comparator_ != nullptr) comparator_->wordRules = wordRules ? 1 : 0;
   if (!streetList) {
     ++cursor_;
-    if (groups != nullptr && bound_.Bounded() && groups->Covers(list)) {
+    if (groups != nullptr && bound_.HeldCodesBelow64() && groups->Covers(list)) {
       ScanIndexedGroups(*groups);
     } else {
       ScanGroups(0, 0, false, {});
