@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "lookup/mail_processing_timeout.h"
 
@@ -39,7 +40,6 @@ std::uint32_t LittleEndian32(const std::uint8_t* at) {
 }
 
 constexpr std::uint32_t kEmptySection = 0xFFFFFFFFu;
-constexpr std::size_t kMarkBits = 64;
 
 // Whether the pair should change places: the second comes first.
 bool SecondComesFirst(const DirectorySearchCandidate& a, const DirectorySearchCandidate& b) {
@@ -134,29 +134,33 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
 bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   const std::uint8_t* codes = cursor_;
   if (region_.end - codes < length) return false;
-  DirectorySearchMatchState& s = state_;
-  s.entryLength = length;
-  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length);
-  std::int32_t hint = dse::kNoSkipHint;
-  if (compare && data_->earlyExit != nullptr) {
-    s.text = codes;
-    compare = data_->earlyExit->Check(s, hint, 0);
-  }
-  if (compare) {
-    s.span = s.firstSpan;
-    s.text = codes;
-    s.textLast = codes + length - 1;
-    const bool open = length == keySpanCount_ ||
-                      (length < keySpanCount_ && s.firstSpan[length].codes[0] == dse::kSpaceCode);
-    s.entrySkips = s.keySkips = open ? 2 : 0;
-    s.score = s.idealScore = s.keyIndex = s.edits = s.substitutions = 0;
-    s.transpositions = s.digitSubstitutions = s.entrySpaceSubstitutions = s.spaceShifted = 0;
-    comparator_->Compare(hint);
-    Accept(codes - 1, groupScan);
-  }
+  state_.entryLength = length;
+  if (length - keySpanCount_ <= 2 && bound_.CanScore(codes, length)) CompareCodes(codes, length, groupScan);
   cursor_ = codes + length;
   ++data_->nameCounter;
   return true;
+}
+
+// Compares the name of the codes, whose length and credits let it score,
+// unless the early exit passes over it.
+void DirectorySearch::CompareCodes(const std::uint8_t* codes, std::uint8_t length, bool groupScan) {
+  DirectorySearchMatchState& s = state_;
+  s.entryLength = length;
+  std::int32_t hint = dse::kNoSkipHint;
+  if (data_->earlyExit != nullptr) {
+    s.text = codes;
+    if (!data_->earlyExit->Check(s, hint, 0)) return;
+  }
+  s.span = s.firstSpan;
+  s.text = codes;
+  s.textLast = codes + length - 1;
+  const bool open = length == keySpanCount_ ||
+                    (length < keySpanCount_ && s.firstSpan[length].codes[0] == dse::kSpaceCode);
+  s.entrySkips = s.keySkips = open ? 2 : 0;
+  s.score = s.idealScore = s.keyIndex = s.edits = s.substitutions = 0;
+  s.transpositions = s.digitSubstitutions = s.entrySpaceSubstitutions = s.spaceShifted = 0;
+  comparator_->Compare(hint);
+  Accept(codes - 1, groupScan);
 }
 
 void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
@@ -331,16 +335,14 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
 }
 
 // For each name of the indexed list, how many of its positions hold a
-// code the key holds, from the runs of those codes only; marks the names
-// with one or more (no other can score).
+// code the key holds, from the runs of those codes only (a name with none
+// cannot score).
 void DirectorySearch::CountHeldPositions(const dse::GroupListIndex& index) {
-  const std::size_t count = index.Names().size();
-  heldPositions_.assign(count, 0);
-  nameMarks_.assign((count + kMarkBits - 1) / kMarkBits, 0);
+  // Room for a whole word more, so that the walk may read the counts a word at a time.
+  heldPositions_.assign(index.Names().size() + sizeof(std::uint64_t), 0);
   for (std::uint64_t codes = bound_.HeldCodes(); codes != 0; codes &= codes - 1) {
     for (const dse::CodeHolder& holder : index.HoldersOf(static_cast<std::uint8_t>(std::countr_zero(codes)))) {
       heldPositions_[holder.name] = static_cast<std::uint8_t>(heldPositions_[holder.name] + holder.times);
-      nameMarks_[holder.name / kMarkBits] |= std::uint64_t{1} << (holder.name % kMarkBits);
     }
   }
 }
@@ -352,35 +354,34 @@ void DirectorySearch::CountHeldPositions(const dse::GroupListIndex& index) {
 void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
   d.groupCounter = 0;
+  const std::span<const dse::IndexedGroup> groups = index.Groups();
   const std::size_t visited = index.VisitedGroups(stopAtZero_ != 0, d.kind == dse::kKindStopAtSection);
+  const std::size_t end = visited == 0 ? 0 : groups[visited - 1].endName;
   CountHeldPositions(index);
   PollTimeout();
   const std::span<const dse::IndexedGroupName> names = index.Names();
-  const std::span<const dse::IndexedGroup> groups = index.Groups();
   std::size_t open = groups.size();  // the group whose names are being compared
-  for (std::size_t w = 0; w < nameMarks_.size(); ++w) {
-    for (std::uint64_t bits = nameMarks_[w]; bits != 0; bits &= bits - 1) {
-      const std::size_t n = w * kMarkBits + static_cast<std::size_t>(std::countr_zero(bits));
-      const dse::IndexedGroupName& name = names[n];
-      if (name.group >= visited) {
-        w = nameMarks_.size();
-        break;
-      }
-      if (name.length - keySpanCount_ > 2 || !bound_.CanScoreCounted(heldPositions_[n], name.spaces, name.length))
-        continue;
-      if (name.group != open) {
-        if (open != groups.size()) Offer();
-        open = name.group;
-        PollTimeout();
-        d.groupCounter = static_cast<std::int32_t>(open);
-        d.pending.scores[kScoreByte] = 0;
-        d.pending.groupNumber = d.groupCounter;
-      }
-      d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
-      region_ = directory_;
-      cursor_ = directory_.begin + name.at + 1;
-      CompareName(name.length, true);
+  for (std::size_t n = 0; n < end; ++n) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, heldPositions_.data() + n, sizeof word);
+    if (word == 0) {
+      n += sizeof word - 1;
+      continue;
     }
+    const dse::IndexedGroupName& name = names[n];
+    if (heldPositions_[n] == 0 || name.length - keySpanCount_ > 2 ||
+        !bound_.CanScoreCounted(heldPositions_[n], name.spaces, name.length))
+      continue;
+    if (name.group != open) {
+      if (open != groups.size()) Offer();
+      open = name.group;
+      PollTimeout();
+      d.groupCounter = static_cast<std::int32_t>(open);
+      d.pending.scores[kScoreByte] = 0;
+      d.pending.groupNumber = d.groupCounter;
+    }
+    d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
+    CompareCodes(directory_.begin + name.at + 1, name.length, true);
   }
   if (open != groups.size()) Offer();
 }

@@ -108,6 +108,7 @@ class DirectorySearch {
                    const dse::DirectorySearchEarlyExit* earlyExit, bool buildWordEntries);
   void PollTimeout() const;
   bool CompareName(std::uint8_t length, bool groupScan);
+  void CompareCodes(const std::uint8_t* codes, std::uint8_t length, bool groupScan);
   void Accept(const std::uint8_t* lengthByte, bool groupScan);
   void Offer();
   ScanEnd ScanGroup();
@@ -146,5 +147,4 @@ class DirectorySearch {
   std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
   std::vector<dse::WordEntry> wordEntries_;     // of the exact word search, reused
   std::vector<std::uint8_t> heldPositions_;     // of each name of the indexed group list, reused
-  std::vector<std::uint64_t> nameMarks_;        // one bit a name of the indexed group list, reused
 };
