@@ -1,8 +1,9 @@
 // The group-list search through a list's group index against the scan of
 // every group, which stays the reference: written lists with marks,
-// damage, shared references and codes beyond the masks, and the
-// dictionary and word tables of an opened sample, asked with keys made
-// from the words of the sample's inquiries, garbled and random words.
+// damage, shared references and codes of 64 and more, random names whose
+// credits sum close to zero, and the dictionary and word tables of an
+// opened sample, asked with keys made from the words of the sample's
+// inquiries, garbled and random words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
