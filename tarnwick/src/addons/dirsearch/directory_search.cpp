@@ -1,7 +1,9 @@
 #include "addons/dirsearch/directory_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "lookup/mail_processing_timeout.h"
 
@@ -115,6 +117,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   region_ = directory_;
   cursor_ = directory_.begin;
   bound_.Clear();
+  wordEntries_.clear();
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
@@ -131,29 +134,33 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
 bool DirectorySearch::CompareName(std::uint8_t length, bool groupScan) {
   const std::uint8_t* codes = cursor_;
   if (region_.end - codes < length) return false;
-  DirectorySearchMatchState& s = state_;
-  s.entryLength = length;
-  bool compare = length - keySpanCount_ <= 2 && bound_.CanScore(codes, length);
-  std::int32_t hint = dse::kNoSkipHint;
-  if (compare && data_->earlyExit != nullptr) {
-    s.text = codes;
-    compare = data_->earlyExit->Check(s, hint, 0);
-  }
-  if (compare) {
-    s.span = s.firstSpan;
-    s.text = codes;
-    s.textLast = codes + length - 1;
-    const bool open = length == keySpanCount_ ||
-                      (length < keySpanCount_ && s.firstSpan[length].codes[0] == dse::kSpaceCode);
-    s.entrySkips = s.keySkips = open ? 2 : 0;
-    s.score = s.idealScore = s.keyIndex = s.edits = s.substitutions = 0;
-    s.transpositions = s.digitSubstitutions = s.entrySpaceSubstitutions = s.spaceShifted = 0;
-    comparator_->Compare(hint);
-    Accept(codes - 1, groupScan);
-  }
+  state_.entryLength = length;
+  if (length - keySpanCount_ <= 2 && bound_.CanScore(codes, length)) CompareCodes(codes, length, groupScan);
   cursor_ = codes + length;
   ++data_->nameCounter;
   return true;
+}
+
+// Compares the name of the codes, whose length and credits let it score,
+// unless the early exit passes over it.
+void DirectorySearch::CompareCodes(const std::uint8_t* codes, std::uint8_t length, bool groupScan) {
+  DirectorySearchMatchState& s = state_;
+  s.entryLength = length;
+  std::int32_t hint = dse::kNoSkipHint;
+  if (data_->earlyExit != nullptr) {
+    s.text = codes;
+    if (!data_->earlyExit->Check(s, hint, 0)) return;
+  }
+  s.span = s.firstSpan;
+  s.text = codes;
+  s.textLast = codes + length - 1;
+  const bool open = length == keySpanCount_ ||
+                    (length < keySpanCount_ && s.firstSpan[length].codes[0] == dse::kSpaceCode);
+  s.entrySkips = s.keySkips = open ? 2 : 0;
+  s.score = s.idealScore = s.keyIndex = s.edits = s.substitutions = 0;
+  s.transpositions = s.digitSubstitutions = s.entrySpaceSubstitutions = s.spaceShifted = 0;
+  comparator_->Compare(hint);
+  Accept(codes - 1, groupScan);
 }
 
 void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {
@@ -327,42 +334,56 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
   }
 }
 
-// Whether a name of the group is compared and may score: its length and
-// the codes it holds let the bound pass it.
-bool DirectorySearch::GroupMayScore(const dse::GroupListIndex& index, const dse::IndexedGroup& group) const {
-  if (group.wide) return true;
-  if (!bound_.HoldsAny(group.codes)) return false;
-  const std::span<const dse::IndexedGroupName> names = index.Names();
-  for (std::uint32_t i = group.firstName; i < group.endName; ++i) {
-    const dse::IndexedGroupName& name = names[i];
-    if (name.length - keySpanCount_ <= 2 && bound_.MayScore(name.codes, name.length)) return true;
+// For each name of the indexed list, how many of its positions hold a
+// code the key holds, from the runs of those codes only (a name with none
+// cannot score).
+void DirectorySearch::CountHeldPositions(const dse::GroupListIndex& index) {
+  // Room for a whole word more, so that the walk may read the counts a word at a time.
+  heldPositions_.assign(index.Names().size() + sizeof(std::uint64_t), 0);
+  for (std::uint64_t codes = bound_.HeldCodes(); codes != 0; codes &= codes - 1) {
+    for (const dse::CodeHolder& holder : index.HoldersOf(static_cast<std::uint8_t>(std::countr_zero(codes)))) {
+      heldPositions_[holder.name] = static_cast<std::uint8_t>(heldPositions_[holder.name] + holder.times);
+    }
   }
-  return false;
 }
 
 // The scan of every group of a list with no shared-group reference,
-// comparing only the groups that may score: the others would offer
-// nothing. Each group is polled and numbered as the scan does.
+// comparing only the names whose credits sum above zero (the scan compares
+// no other) and offering only their groups: the others would offer
+// nothing. Each group compared is polled and numbered as the scan does.
 void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
   d.groupCounter = 0;
-  for (const dse::IndexedGroup& group : index.Groups()) {
-    PollTimeout();
-    d.pending.scores[kScoreByte] = 0;
-    d.pending.groupNumber = d.groupCounter;
-    if (group.stops) return;
-    if (GroupMayScore(index, group)) {
-      region_ = directory_;
-      cursor_ = directory_.begin + group.at;
-      if (ScanGroup() == ScanEnd::kStop) return;
-      Offer();
+  const std::span<const dse::IndexedGroup> groups = index.Groups();
+  const std::size_t visited = index.VisitedGroups(stopAtZero_ != 0, d.kind == dse::kKindStopAtSection);
+  const std::size_t end = visited == 0 ? 0 : groups[visited - 1].endName;
+  CountHeldPositions(index);
+  PollTimeout();
+  const std::span<const dse::IndexedGroupName> names = index.Names();
+  std::size_t open = groups.size();  // the group whose names are being compared
+  for (std::size_t n = 0; n < end; ++n) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, heldPositions_.data() + n, sizeof word);
+    if (word == 0) {
+      n += sizeof word - 1;
+      continue;
     }
-    const std::uint8_t after = group.after;
-    if ((after & dse::kGapEndsList) != 0 || ((after & dse::kGapHoldsZero) != 0 && stopAtZero_ != 0) ||
-        ((after & dse::kGapHoldsSection) != 0 && d.kind == dse::kKindStopAtSection))
-      return;
-    ++d.groupCounter;
+    const dse::IndexedGroupName& name = names[n];
+    if (heldPositions_[n] == 0 || name.length - keySpanCount_ > 2 ||
+        !bound_.CanScoreCounted(heldPositions_[n], name.spaces, name.length))
+      continue;
+    if (name.group != open) {
+      if (open != groups.size()) Offer();
+      open = name.group;
+      PollTimeout();
+      d.groupCounter = static_cast<std::int32_t>(open);
+      d.pending.scores[kScoreByte] = 0;
+      d.pending.groupNumber = d.groupCounter;
+    }
+    d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
+    CompareCodes(directory_.begin + name.at + 1, name.length, true);
   }
+  if (open != groups.size()) Offer();
 }
 
 // The names of the street-list entry at the position, which moves past it;
@@ -456,26 +477,25 @@ void DirectorySearch::BuildWordEntries() {
   const std::size_t size = static_cast<std::size_t>(directory_.end - list);
   const auto offsetOf = [&](std::size_t slot) { return LittleEndian32(list + 1 + slot * dse::kCharacterIndexEntryBytes); };
   for (std::int32_t w = 0; w + 1 < d.earlyExit->WordEndCount(); ++w) {
-    auto entry = std::make_unique<dse::WordEntry>();
-    d.earlyExit->GetWord(w, entry->code, entry->position);
-    const std::int32_t slot = dse::CharacterIndexSlot(entry->code);
+    dse::WordEntry& entry = wordEntries_.emplace_back();
+    d.earlyExit->GetWord(w, entry.code, entry.position);
+    const std::int32_t slot = dse::CharacterIndexSlot(entry.code);
     const std::uint32_t offset = slot >= 0 ? offsetOf(static_cast<std::size_t>(slot)) : kEmptySection;
     if (offset != kEmptySection) {
       const std::uint8_t* at = list + 1 + static_cast<std::size_t>(slot) * dse::kCharacterIndexEntryBytes;
-      entry->sectionStart = list + std::min<std::size_t>(offset, size);
-      entry->firstEntryNumber = at[4] | at[5] << 8;
+      entry.sectionStart = list + std::min<std::size_t>(offset, size);
+      entry.firstEntryNumber = at[4] | at[5] << 8;
       for (std::size_t next = static_cast<std::size_t>(slot) + 1; next < dse::kCharacterIndexEntries; ++next) {
         const std::uint32_t end = offsetOf(next);
         if (end != kEmptySection) {
-          entry->sectionEnd = list + std::min<std::size_t>(end, size);
+          entry.sectionEnd = list + std::min<std::size_t>(end, size);
           break;
         }
       }
     } else {
-      entry->sectionStart = list + dse::kStreetListHeadBytes;
-      entry->outsideIndex = 1;
+      entry.sectionStart = list + dse::kStreetListHeadBytes;
+      entry.outsideIndex = 1;
     }
-    d.wordEntries.push_back(std::move(entry));
   }
 }
 
@@ -518,11 +538,11 @@ void DirectorySearch::FindWordInSection(const dse::WordEntry& word, bool wholeLi
 }
 
 void DirectorySearch::ExactWordSearch() {
-  const auto& entries = data_->wordEntries;
+  const std::vector<dse::WordEntry>& entries = wordEntries_;
   const std::size_t n = entries.size();
   for (std::size_t taken = 0; taken < 2 && taken < n; ++taken) {
     PollTimeout();
-    const dse::WordEntry& word = *entries[n - 1 - taken];
+    const dse::WordEntry& word = entries[n - 1 - taken];
     FindWordInSection(word, word.outsideIndex != 0);
   }
 }
@@ -557,7 +577,7 @@ std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& contr
   if (comparator_ != nullptr) comparator_->wordRules = wordRules ? 1 : 0;
   if (!streetList) {
     ++cursor_;
-    if (groups != nullptr && bound_.Bounded() && groups->Covers(list)) {
+    if (groups != nullptr && bound_.HeldCodesBelow64() && groups->Covers(list)) {
       ScanIndexedGroups(*groups);
     } else {
       ScanGroups(0, 0, false, {});

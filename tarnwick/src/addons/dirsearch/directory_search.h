@@ -52,7 +52,6 @@ struct DirectorySearchInterfaceData {
   std::int32_t nameCounter = 0;
   DirectorySearchCandidate pending{};
   std::uint8_t lenient = 0;
-  std::vector<std::unique_ptr<WordEntry>> wordEntries;
   const DirectorySearchControl& control;
   std::int32_t maximum = 0;
   std::int32_t kind = 0;
@@ -109,6 +108,7 @@ class DirectorySearch {
                    const dse::DirectorySearchEarlyExit* earlyExit, bool buildWordEntries);
   void PollTimeout() const;
   bool CompareName(std::uint8_t length, bool groupScan);
+  void CompareCodes(const std::uint8_t* codes, std::uint8_t length, bool groupScan);
   void Accept(const std::uint8_t* lengthByte, bool groupScan);
   void Offer();
   ScanEnd ScanGroup();
@@ -116,7 +116,7 @@ class DirectorySearch {
   void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
   bool EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number);
   void ScanIndexedGroups(const dse::GroupListIndex& index);
-  bool GroupMayScore(const dse::GroupListIndex& index, const dse::IndexedGroup& group) const;
+  void CountHeldPositions(const dse::GroupListIndex& index);
   bool ScanStreetEntry();
   void ScanStreetList();
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
@@ -145,4 +145,6 @@ class DirectorySearch {
   std::vector<std::uint8_t> keyText_;
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
   std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
+  std::vector<dse::WordEntry> wordEntries_;     // of the exact word search, reused
+  std::vector<std::uint8_t> heldPositions_;     // of each name of the indexed group list, reused
 };

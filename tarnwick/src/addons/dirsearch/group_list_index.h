@@ -1,12 +1,16 @@
 #pragma once
 // An index over one group list (name_lists.h) as a scan of every group
-// reads it: each group with the place of its first byte, the codes and
-// length of each of its names, and what lies between it and the next
-// group. A search with a score bound (name_score_bound.h) visits only the
-// groups holding a name the bound lets score, with the same result as the
-// scan of every group. Built once per list; read-only afterwards, so any
-// number of searches may share it.
+// reads it: each group with its names and what lies between it and the
+// next group, each name with its place, length and word spaces, and for
+// each code the names holding it with how often. A search with a credit
+// bound (name_score_bound.h) adds up, from the runs of the key's codes
+// only, how many positions of each name the key holds: that gives each
+// name's credit sum exactly, so the search compares only the names whose
+// sum is above zero (the scan compares no other), with the same result as
+// the scan of every group. Built once per list; read-only afterwards, so
+// any number of searches may share it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,10 +20,12 @@
 
 namespace dse {
 
-// One name of a group: a bit for each code below 64 it holds, and its length.
+// One name of a group, in the scan's order.
 struct IndexedGroupName {
-  std::uint64_t codes = 0;
+  std::uint32_t at = 0;     // its length byte, from the list's first byte
+  std::uint32_t group = 0;  // its group's place in Groups()
   std::uint8_t length = 0;
+  std::uint8_t spaces = 0;  // how many of its codes are the word space
 };
 
 // What the scan meets between a group and the next one.
@@ -31,13 +37,15 @@ struct IndexedGroup {
   std::uint32_t at = 0;         // the group's first byte, from the list's first byte
   std::uint32_t firstName = 0;  // its names in Names()
   std::uint32_t endName = 0;
-  std::uint64_t codes = 0;      // every code below 64 its names hold
   std::uint8_t after = 0;       // the gap marks after it
-  bool wide = false;            // a name holds a code of 64 or more: always compared
   bool stops = false;           // the scan ends inside it (a damaged name): nothing offered
 };
 
-inline constexpr std::uint8_t kWidestMaskedGroupCode = 63;
+// A name holding a code, and how often it holds it.
+struct CodeHolder {
+  std::uint32_t name = 0;
+  std::uint8_t times = 0;
+};
 
 class GroupListIndex {
  public:
@@ -52,80 +60,34 @@ class GroupListIndex {
   std::span<const std::uint8_t> List() const { return {data_, size_}; }
   std::span<const IndexedGroup> Groups() const { return groups_; }
   std::span<const IndexedGroupName> Names() const { return names_; }
+  // How many groups the scan of every group visits: it ends at a group it
+  // cannot read whole, or after the group followed by the end mark, by a
+  // zero byte when it stops at zero or by a section mark when it stops at
+  // sections.
+  std::size_t VisitedGroups(bool stopAtZero, bool stopAtSection) const {
+    return visited_[(stopAtZero ? 1u : 0u) + (stopAtSection ? 2u : 0u)];
+  }
+  // The names holding the code (below 64), in the scan's order.
+  std::span<const CodeHolder> HoldersOf(std::uint8_t code) const {
+    return std::span<const CodeHolder>(holders_).subspan(holderStarts_[code], holderStarts_[code + 1u] - holderStarts_[code]);
+  }
+
+  static constexpr std::size_t kIndexedCodes = 64;
 
  private:
   bool ReadGroup(std::span<const std::uint8_t> list, std::size_t& at, IndexedGroup& group);
   static std::uint8_t ReadGap(std::span<const std::uint8_t> list, std::size_t& at);
+  void CountVisitedGroups();
+  void ListHolders(std::span<const std::uint8_t> list);
 
   std::vector<IndexedGroup> groups_;
   std::vector<IndexedGroupName> names_;
+  std::array<std::size_t, 4> visited_{};
+  std::vector<CodeHolder> holders_;  // by code, then name
+  std::array<std::uint32_t, kIndexedCodes + 1> holderStarts_{};
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   bool covered_ = true;
 };
-
-inline GroupListIndex::GroupListIndex(std::span<const std::uint8_t> list) : data_(list.data()), size_(list.size()) {
-  std::size_t at = 1;
-  for (;;) {
-    if (at < list.size() && list[at] == kSharedGroupMark) {
-      covered_ = false;
-      return;
-    }
-    IndexedGroup group;
-    const bool whole = ReadGroup(list, at, group);
-    if (whole) group.after = ReadGap(list, at);
-    groups_.push_back(group);
-    if (!whole || (group.after & kGapEndsList) != 0) return;
-  }
-}
-
-// The names of the group at the place, as the scan of one group reads
-// them: false when the scan ends inside it.
-inline bool GroupListIndex::ReadGroup(std::span<const std::uint8_t> list, std::size_t& at, IndexedGroup& group) {
-  group.at = static_cast<std::uint32_t>(at);
-  group.firstName = group.endName = static_cast<std::uint32_t>(names_.size());
-  for (;;) {
-    if (at >= list.size()) break;
-    const std::uint8_t length = list[at];
-    if (length == 0) {
-      ++at;
-      return true;
-    }
-    if (length > kLongestName || list.size() - at - 1 < length) break;
-    IndexedGroupName name;
-    name.length = length;
-    for (std::size_t i = at + 1; i < at + 1 + length; ++i) {
-      if (list[i] > kWidestMaskedGroupCode) {
-        group.wide = true;
-      } else {
-        name.codes |= std::uint64_t{1} << list[i];
-      }
-    }
-    names_.push_back(name);
-    group.codes |= name.codes;
-    group.endName = static_cast<std::uint32_t>(names_.size());
-    at += 1 + length;
-  }
-  group.stops = true;
-  return false;
-}
-
-// The marks up to the next group's first byte, as the scan passes them.
-inline std::uint8_t GroupListIndex::ReadGap(std::span<const std::uint8_t> list, std::size_t& at) {
-  std::uint8_t marks = 0;
-  for (; at < list.size(); ++at) {
-    const std::uint8_t b = list[at];
-    if (b == 0) {
-      marks |= kGapHoldsZero;
-    } else if (b == kEndMark) {
-      return marks | kGapEndsList;
-    } else if (b == kSectionMark) {
-      marks |= kGapHoldsSection;
-    } else {
-      return marks;
-    }
-  }
-  return marks | kGapEndsList;
-}
 
 }  // namespace dse

@@ -48,11 +48,13 @@ class NameScoreBound {
     credit_[kSpaceCode] = kUnheldSpaceCredit;
     credit_[kAnyCode] = kHeldCredit;
     held_ = CodeBit(kAnyCode);
+    heldBelow64_ = true;
     for (std::int32_t i = 0; i < count; ++i) {
       const KeySpan& span = first[i];
       for (std::uint32_t c = 0; c < span.count; ++c) {
         credit_[span.codes[c]] = kHeldCredit;
         held_ |= CodeBit(span.codes[c]);
+        heldBelow64_ = heldBelow64_ && span.codes[c] < 64;
       }
     }
     bounded_ = true;
@@ -66,23 +68,22 @@ class NameScoreBound {
     for (std::size_t i = 0; i < length; ++i) sum += credit_[codes[i]];
     return sum > 0;
   }
-  // The same from the set of codes the name holds (a bit for each code
-  // below 64) and its length: every code not held is there at least once,
-  // so the bound is never below the one of the codes themselves.
-  bool MayScore(std::uint64_t codes, std::size_t length) const {
+  // The same from how many of the name's positions hold a code the key
+  // holds (the word space among them when the key holds it) and how many
+  // hold the word space: every other position holds a code whose credit is
+  // the lost one, so the sum is the one of the codes themselves.
+  bool CanScoreCounted(std::int32_t heldPositions, std::int32_t spaces, std::size_t length) const {
     if (!bounded_) return true;
-    if (!HoldsAny(codes)) return false;  // every code's credit is below zero
-    const std::uint64_t unheld = codes & ~held_;
-    const std::uint64_t space = CodeBit(kSpaceCode);
-    auto sum = static_cast<std::int32_t>(kHeldCredit * length);
-    sum -= (kHeldCredit - lostCredit_) * CountBits(unheld & ~space);
-    if ((unheld & space) != 0) sum -= kHeldCredit - kUnheldSpaceCredit;
-    return sum > 0;
+    const std::int32_t unheldSpaces = (held_ & CodeBit(kSpaceCode)) != 0 ? 0 : spaces;
+    const std::int32_t lost = static_cast<std::int32_t>(length) - heldPositions - unheldSpaces;
+    return kHeldCredit * heldPositions + kUnheldSpaceCredit * unheldSpaces + lostCredit_ * lost > 0;
   }
-  // Whether some name of a set holding these codes (a bit for each code
-  // below 64) may hold a code of the key: without one no name may score.
-  bool HoldsAny(std::uint64_t codes) const { return !bounded_ || (codes & held_) != 0; }
   bool Bounded() const { return bounded_; }
+  // The codes whose credit is the held one (the key's codes and the name's
+  // any-code), a bit each; whether they are all below 64, so that the bits
+  // name every one.
+  std::uint64_t HeldCodes() const { return held_; }
+  bool HeldCodesBelow64() const { return bounded_ && heldBelow64_; }
 
  private:
   static constexpr std::int8_t kHeldCredit = 6;
@@ -90,16 +91,11 @@ class NameScoreBound {
   static constexpr std::int8_t kLostAtSingleCredit = -6;
   static constexpr std::int8_t kLostAtAlternativesCredit = -5;
 
-  static constexpr std::int32_t CountBits(std::uint64_t bits) {
-    bits -= (bits >> 1) & 0x5555555555555555u;
-    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::int32_t>((bits * 0x0101010101010101u) >> 56);
-  }
   static constexpr std::uint64_t CodeBit(std::uint8_t code) { return code < 64 ? std::uint64_t{1} << code : 0; }
 
   std::array<std::int8_t, 256> credit_{};
   std::uint64_t held_ = 0;  // a bit for each held code below 64
+  bool heldBelow64_ = true;
   std::int8_t lostCredit_ = kLostAtSingleCredit;
   bool bounded_ = false;
 };

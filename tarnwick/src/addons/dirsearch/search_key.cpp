@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint8_t kCodeBits = 0x3F;
 constexpr std::uint8_t kGroupOpens = 0x40;
 constexpr std::uint8_t kGroupCloses = 0x80;
-constexpr std::int32_t kMostWordPositions = 32;
+constexpr std::int32_t kMostWordPositions = 32;  // at most one word end a position
 constexpr std::int32_t kNoDistance = 255;
 
 }  // namespace
@@ -44,16 +44,17 @@ DirectorySearchEarlyExit::DirectorySearchEarlyExit(const DirectorySearchControl&
   if (n > kMostWordPositions) n = kMostWordPositions;
   if (firstSpan_ == nullptr || n <= 0) return;
   if (static_cast<std::size_t>(first + n) > kKeySpans) n = static_cast<std::int32_t>(kKeySpans) - first;
+  static_assert(kMostWordPositions <= static_cast<std::int32_t>(kMostWordEnds));
+  const auto add = [this](const KeySpan* last, std::int32_t position) {
+    const auto at = static_cast<std::size_t>(wordEndCount_++);
+    wordEnds_[at] = last;
+    positions_[at] = position;
+  };
   for (std::int32_t k = 1; k < n; ++k) {
     const KeySpan& span = firstSpan_[k];
-    if (span.count > 0 && span.codes[0] == kSpaceCode) {
-      wordEnds_.push_back(&firstSpan_[k - 1]);
-      positions_.push_back(k);
-    }
+    if (span.count > 0 && span.codes[0] == kSpaceCode) add(&firstSpan_[k - 1], k);
   }
-  wordEnds_.push_back(&firstSpan_[n - 1]);
-  positions_.push_back(n);
-  wordEndCount_ = static_cast<std::int32_t>(wordEnds_.size());
+  add(&firstSpan_[n - 1], n);
 }
 
 void DirectorySearchEarlyExit::GetWord(std::int32_t n, std::uint8_t& code, std::int32_t& position) const {

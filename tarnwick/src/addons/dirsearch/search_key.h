@@ -2,6 +2,7 @@
 // The key of a directory search and its spans, and the table of word ends
 // that lets a scan pass over names that cannot fit the key.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -71,10 +72,13 @@ class DirectorySearchEarlyExit {
   std::uint64_t LastCodesFor(std::int32_t length) const;
 
  private:
-  std::vector<const KeySpan*> wordEnds_;
+  // The word ends of the key's first positions, in fixed room: the early
+  // exit is made anew for every search.
+  static constexpr std::size_t kMostWordEnds = 32;
+  std::array<const KeySpan*, kMostWordEnds> wordEnds_{};
   std::int32_t wordEndCount_ = 0;
   const KeySpan* firstSpan_ = nullptr;
-  std::vector<std::int32_t> positions_;
+  std::array<std::int32_t, kMostWordEnds> positions_{};
   const DirectorySearchControl& control_;
 };
 

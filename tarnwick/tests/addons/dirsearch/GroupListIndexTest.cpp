@@ -1,8 +1,9 @@
 // The group-list search through a list's group index against the scan of
 // every group, which stays the reference: written lists with marks,
-// damage, shared references and codes beyond the masks, and the
-// dictionary and word tables of an opened sample, asked with keys made
-// from the words of the sample's inquiries, garbled and random words.
+// damage, shared references and codes of 64 and more, random names whose
+// credits sum close to zero, and the dictionary and word tables of an
+// opened sample, asked with keys made from the words of the sample's
+// inquiries, garbled and random words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addon_fixture.h"
@@ -120,6 +122,44 @@ TEST(GroupListIndexTest, AnIndexedGroupSearchKeepsWhatTheScanOfEveryGroupKeeps) 
   const std::vector<Bytes> keys =
       IndexKeys({"MAIN", "MIAN", "ELM", "OAK", "M?IN", "M[AE]PLE", "PINE", "ZZ", "MAIN ST", "QQQQ"});
   EXPECT_EQ(ExpectGroupsIndexedAsScanned(list, keys, "written list"), 50);
+}
+
+// Random names of few codes, repeated, with word spaces and any-codes,
+// against random keys of the same codes (with alternatives, word spaces and
+// the unreadable code): most names' credits sum close to zero, so a count
+// of held positions one off, a word space counted as held when the key
+// holds none, or a name wrongly left out shows as a different result.
+TEST(GroupListIndexTest, NamesWhoseCreditsSumNearZeroAreSearchedAsTheScanSearchesThem) {
+  std::mt19937 random(131);
+  const auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  const auto text = [&](std::string_view from, std::uint32_t longest) {
+    std::string t;
+    for (std::uint32_t i = 0, length = 1 + random() % longest; i < length; ++i) t += pick(from);
+    return t;
+  };
+  int asked = 0;
+  for (int round = 0; round < 30; ++round) {
+    std::vector<TarnwickDirectoryGroup> groups;
+    for (int g = 0; g < 12; ++g) {
+      std::vector<std::string> names;
+      for (std::uint32_t n = 0, count = 1 + random() % 3; n < count; ++n) {
+        names.push_back(StoredGroupText(text("AABBCE <", 9)));
+      }
+      groups.push_back(TarnwickDirectoryGroup::Names(names));
+      if (random() % 6 == 0) groups.push_back(TarnwickDirectoryGroup::SectionMark());
+      if (random() % 6 == 0) groups.push_back(TarnwickDirectoryGroup::Empty());
+    }
+    const Bytes list = testkit::TarnwickGroupDirectory(groups);
+    std::vector<Bytes> keys;
+    for (int k = 0; k < 8; ++k) {
+      std::string key = text("ABCEF ", 7);
+      if (random() % 3 == 0) key.insert(random() % key.size(), "[AB]");
+      if (random() % 4 == 0) key.insert(random() % key.size(), "?");
+      keys.push_back(dirsearch_test::KeyBytes(key));
+    }
+    asked += ExpectGroupsIndexedAsScanned(list, keys, "round " + std::to_string(round));
+  }
+  EXPECT_EQ(asked, 30 * 8 * 5);
 }
 
 TEST(GroupListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
