@@ -1,6 +1,7 @@
 #include "matchinglogic/MatchCodeWord.h"
 
-#include <string>
+#include <cstddef>
+#include <initializer_list>
 
 #include "platform/text.h"
 
