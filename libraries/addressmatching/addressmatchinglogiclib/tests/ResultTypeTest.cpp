@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "matchinglogic/ResultType.h"
 #include "parsing/SemanticStringTable.h"
 #include "platform/text.h"
+#include "testing/fresh_word_table.h"
 #include "testing/parser_harness.h"
 
 namespace {
@@ -20,10 +22,12 @@ namespace DF = AddressMatching::DataFiles;
 
 class ResultTypeTest : public ::testing::Test {
  protected:
-  // The sample dictionary with the military box words added.
-  void LoadTable() {
+  // The sample dictionary, by default with the military box words added.
+  void LoadTable(bool militaryWords = true) {
     testkit::AddressCas cas = testkit::SampleCityStateCas();
-    for (const char* word : {"CMR", "CPR", "PSC", "UMR", "OMC", "UPR", "OPC"}) cas.strings.words.push_back(word);
+    if (militaryWords) {
+      for (const char* word : {"CMR", "CPR", "PSC", "UMR", "OMC", "UPR", "OPC"}) cas.strings.words.push_back(word);
+    }
     const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
     FileHandling::CFileLocation location;
     location.SetFullPath(platform::NarrowToWide(path));
@@ -78,18 +82,39 @@ TEST_F(ResultTypeTest, WithoutATableNoWordIsRecognised) {
   EXPECT_EQ(ML::ResultTypeFromRecord(5, false, true, ML::MakeWordKey("PSC")), 14);
 }
 
-TEST_F(ResultTypeTest, FirstUseFromSeveralThreads) {
-  LoadTable();
+// The result types of "PSC" (second flag) on the even and "RR" (first flag)
+// on the odd of that many threads, all asking at once.
+std::vector<int> ResultTypesFromThreads(std::size_t count) {
   const DF::CNormStringKeyList psc = ML::MakeWordKey("PSC");
   const DF::CNormStringKeyList rr = ML::MakeWordKey("RR");
-  std::vector<int> results(16, -1);
+  std::vector<int> results(count, -1);
   std::vector<std::thread> threads;
-  for (int i = 0; i < 16; ++i) {
+  for (std::size_t i = 0; i < results.size(); ++i) {
     threads.emplace_back([&results, &psc, &rr, i] {
       results[i] = i % 2 == 0 ? ML::ResultTypeFromRecord(5, false, true, psc) : ML::ResultTypeFromRecord(4, true, false, rr);
     });
   }
   for (std::thread& thread : threads) thread.join();
+  return results;
+}
+
+// The word keys belong to the table they were built from: a table loaded
+// after another was dropped, which may stand at the same address, gets its
+// own. Without the military words "PSC" is any other word.
+TEST_F(ResultTypeTest, ATableLoadedAfterAnotherWasDroppedGetsItsOwnWordKeys) {
+  for (int reload = 0; reload < 6; ++reload) {
+    SCOPED_TRACE(reload);
+    const bool militaryWords = reload % 2 == 1;
+    testkit::DropWordTable();
+    LoadTable(militaryWords);
+    const int psc = militaryWords ? 14 : 11;
+    EXPECT_EQ(ResultTypesFromThreads(8), (std::vector<int>{psc, 6, psc, 6, psc, 6, psc, 6}));
+  }
+}
+
+TEST_F(ResultTypeTest, FirstUseFromSeveralThreads) {
+  LoadTable();
+  const std::vector<int> results = ResultTypesFromThreads(16);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(results[i], i % 2 == 0 ? 14 : 6) << i;
 }
 

@@ -1,6 +1,7 @@
 #include "matchinglogic/ResultType.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,7 +17,7 @@ enum ResultTypeWord { kWordRR, kWordHC, kWordUNIT, kWordCMR, kWordCPR, kWordPSC,
 constexpr const char* kResultTypeWords[] = {"RR", "HC", "UNIT", "CMR", "CPR", "PSC", "UMR", "OMC", "UPR", "OPC"};
 
 struct ResultTypeWordKeys {
-  const Parsing::CSemanticStringTable* table = nullptr;
+  std::uint64_t tableSerial = 0;  // a table loaded later may stand at the same address
   std::array<DataFiles::CNormStringKeyList, std::size(kResultTypeWords)> keys;
 };
 
@@ -28,9 +29,9 @@ std::shared_ptr<const ResultTypeWordKeys> CurrentResultTypeWordKeys() {
   const Parsing::CSemanticStringTable* table = Parsing::GetSemanticStringTable();
   std::lock_guard<std::mutex> lock(guard);
   if (table == nullptr) return nullptr;
-  if (built == nullptr || built->table != table) {
+  if (built == nullptr || built->tableSerial != table->GetSerial()) {
     auto keys = std::make_shared<ResultTypeWordKeys>();
-    keys->table = table;
+    keys->tableSerial = table->GetSerial();
     for (std::size_t i = 0; i < std::size(kResultTypeWords); ++i) {
       table->NormalizeToKeyList(kResultTypeWords[i], keys->keys[i]);
     }
