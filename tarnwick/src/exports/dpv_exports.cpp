@@ -17,6 +17,7 @@
 #include "exports/dpv_open_options.h"
 #include "exports/export_log.h"
 #include "exports/open_state.h"
+#include "lookup/address_lookup_interface.h"
 #include "lookup/dpv_lookup_interface.h"
 #include "lookup/dpv_pool.h"
 #include "lookup/lookup_options.h"
@@ -118,6 +119,19 @@ int DpvCodeByteOf(int type) {
   }
 }
 
+// Each lookup interface's engine holds a share of the DPV tables its open
+// loaded, which its queries read. The shares go before the directory's, so
+// that the reopen loads the block's tables rather than sharing the old
+// ones, and are taken again once the directory holds the new ones, as an
+// open takes them.
+void ReleaseEngineDpvShares() {
+  ForEachLookupInterface([](vqm::AddressLookupInterface& lookup) { lookup.Database().CloseDpv(); });
+}
+
+void TakeEngineDpvShares() {
+  ForEachLookupInterface([](vqm::AddressLookupInterface& lookup) { lookup.Database().StartDpv(false); });
+}
+
 // Reloads the DPV tables of the address directory an open made, which
 // stays: address inquiries answer as before, with the tables of the
 // block's DPV folder. 0 when they loaded; 1 otherwise: the directory then
@@ -128,6 +142,7 @@ int ReloadDpvOfDirectory(vqm::DirectoryInterface& directory, const Z4OPEN_PARM& 
   // the new ones when there were any.
   const std::int32_t dpvInterfaces = DpvInterfaceCount();
   ReleaseDpvLookupInterfaces();
+  ReleaseEngineDpvShares();
   directory.CloseDpv();
   ApplyDpvOpenBytes(parm);
   directory.ReopenDpv();
@@ -139,6 +154,7 @@ int ReloadDpvOfDirectory(vqm::DirectoryInterface& directory, const Z4OPEN_PARM& 
   }
   // The address directory the open made is whole again.
   DatabaseStatus.store(kStatusOpen);
+  TakeEngineDpvShares();
   if (dpvInterfaces != 0) BuildDpvInterfaces(dpvInterfaces);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -216,6 +217,14 @@ vqm::AddressLookupInterface* PooledLookupInterface(std::int32_t position) {
   const std::lock_guard<std::mutex> hold(lookupPoolMutex);
   if (!PoolMode() || position < 1 || static_cast<std::size_t>(position) > lookupInterfacePool.size()) return nullptr;
   return lookupInterfacePool[static_cast<std::size_t>(position) - 1].get();
+}
+
+void ForEachLookupInterface(const std::function<void(vqm::AddressLookupInterface&)>& visit) {
+  if (sharedLookupInterface != nullptr) visit(*sharedLookupInterface);
+  const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+  for (const auto& lookup : lookupInterfacePool) {
+    if (lookup != nullptr) visit(*lookup);
+  }
 }
 
 std::mutex& CrossReferenceMutex() { return crossReferenceMutex; }

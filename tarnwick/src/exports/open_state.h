@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace vqm {
@@ -99,6 +100,9 @@ std::int64_t LookupPoolUnits();
 // The interface at position 1 to count of the list; null outside it or in
 // single mode.
 vqm::AddressLookupInterface* PooledLookupInterface(std::int32_t position);
+// Calls visit on every interface built, the single one or each of the
+// list. Not beside calls that use the pool.
+void ForEachLookupInterface(const std::function<void(vqm::AddressLookupInterface&)>& visit);
 
 // Serialises the cross-reference inquiries.
 std::mutex& CrossReferenceMutex();

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -280,18 +279,8 @@ TEST_F(DpvReloadTest, AReloadFromOtherFilesAnswersAsAnOpenOfThem) {
   ASSERT_NE(own, fromOther) << "the two sets must answer differently";
   ASSERT_EQ(reload_(&otherBlock), 0) << ErrorText(LastError());
   const std::vector<Answer> reloaded = AskAll();
-  // Not yet as after an open: these box lines answer another add-on after
-  // the reload than after an open of the same files. The list is exact: a
-  // line that comes to answer as after the open must leave it.
-  const std::set<std::string> kOtherAfterReload = {"RR 1 BOX 96", "HC 1 BOX 50"};
   for (std::size_t i = 0; i < own.size(); ++i) {
-    const std::string& line = sample_.inquiries[i].line1;
-    const std::string difference = tarnwicktest::FirstDifference(reloaded[i], fromOther[i]);
-    if (kOtherAfterReload.count(line) != 0) {
-      EXPECT_EQ(difference, "addon") << line;
-    } else {
-      EXPECT_EQ(difference, "") << line;
-    }
+    EXPECT_EQ(tarnwicktest::FirstDifference(reloaded[i], fromOther[i]), "") << sample_.inquiries[i].line1;
   }
   Z4OPEN_PARM back = SampleBlock();
   ASSERT_EQ(reload_(&back), 0) << ErrorText(LastError());
