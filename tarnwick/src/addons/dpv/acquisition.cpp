@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -57,13 +58,15 @@ constexpr FailureRow kFailureLines[] = {
 
 bool OptionOn(int option) { return option == 0 || lookupOptions.Get(option) != 0; }
 
-// Every option an open reads: the mode, the paths and the tables.
-constexpr std::array<int, 14> kOpenOptions = {kOptionSplit, kOptionDiskMode, kOptionSubfolderRule,
-                                              53, 54, 55, 56, 57, 58, 59, 60, 61, 62, kOptionRdi};
-
-std::array<int, kOpenOptions.size()> OpenOptionValues() {
-  std::array<int, kOpenOptions.size()> values{};
-  for (std::size_t n = 0; n < kOpenOptions.size(); ++n) values[n] = lookupOptions.Get(kOpenOptions[n]);
+// Every option an open reads: the mode options, then each table's option
+// as the whole-mode order states it (0 for a table always opened).
+std::array<int, Acquisition::kOpenOptionCount> OpenOptionValues() {
+  constexpr int kModeOptions[] = {kOptionSplit, kOptionDiskMode, kOptionSubfolderRule};
+  static_assert(std::size(kModeOptions) + std::size(kWholeOrder) == Acquisition::kOpenOptionCount);
+  std::array<int, Acquisition::kOpenOptionCount> values{};
+  std::size_t n = 0;
+  for (const int option : kModeOptions) values[n++] = lookupOptions.Get(option);
+  for (const TableRow& row : kWholeOrder) values[n++] = row.option != 0 ? lookupOptions.Get(row.option) : 0;
   return values;
 }
 

@@ -6,6 +6,7 @@
 // delivery point, read the attribute tables and the RDI tables.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,10 @@ inline constexpr int kTypeStreetCheck = 57;
 
 class Acquisition {
  public:
+  // The options an open reads: the three mode options, then each table's
+  // option in the whole-mode order.
+  static constexpr std::size_t kOpenOptionCount = 18;
+
   // Opens or shares the table set in the mode option 37 gives; the
   // argument is not used.
   explicit Acquisition(int unused = 0);
@@ -88,8 +93,8 @@ class Acquisition {
   void ProbeHsy(DpvDetailRecord& record) const;
   void ProbeHsr(DpvDetailRecord& record) const;
 
-  // The options the open read, in the order of kOpenOptions.
-  std::array<int, 14> openOptions_{};
+  // The options the open read (see kOpenOptionCount).
+  std::array<int, kOpenOptionCount> openOptions_{};
   std::array<std::unique_ptr<ShadEmdpLookup>, kTableCount> probes_;
   bool loaded_ = false;
   std::unique_ptr<Lcd> translation_;
