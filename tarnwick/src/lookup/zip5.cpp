@@ -7,6 +7,7 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "street/candidates/accepted_candidate_run.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   streetWorkspace_ = std::make_unique<StreetMatchWorkspace>();
   candidatePool_ = std::make_unique<StreetCandidatePool>();
   binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
+  binaryWalk_ = std::make_unique<BinaryWalkState>();
+  acceptedRun_ = std::make_unique<AcceptedCandidateRun>();
   wordSpanTable_ = std::make_unique<WordSpanMatchTable>();
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
@@ -83,6 +86,8 @@ ZIP5::~ZIP5() {
   formatAnalyzer_.reset();
   lexicon_ = nullptr;
   candidateList_.reset();
+  acceptedRun_.reset();
+  binaryWalk_.reset();
   binaryWorkspace_.reset();
   wordSpanTable_.reset();
   candidatePool_.reset();

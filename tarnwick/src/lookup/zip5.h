@@ -39,6 +39,7 @@
 #include "street/assignment/street_selection.h"
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/binary/binary_walk_state.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/candidates/street_candidate_matcher.h"
@@ -171,6 +172,7 @@ class ZIP5 {
   AFBUF& Afbuf() { return *afbuf_; }
   BFBUF& Bfbuf() { return *bfbuf_; }
   BinaryMatchWorkspace& BinaryWorkspace() { return *binaryWorkspace_; }
+  BinaryWalkState& BinaryWalk() { return *binaryWalk_; }
   StreetCandidatePool& CandidatePool() { return *candidatePool_; }
   CandidateList& Candidates() { return *candidateList_; }
   AmsDatabase& Database() { return *database_; }
@@ -2269,6 +2271,8 @@ class ZIP5 {
   std::unique_ptr<StreetCandidatePool> candidatePool_;
   std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
   std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
+  std::unique_ptr<BinaryWalkState> binaryWalk_;
+  std::unique_ptr<AcceptedCandidateRun> acceptedRun_;
   std::unique_ptr<WordSpanMatchTable> wordSpanTable_;
   std::unique_ptr<CandidateList> candidateList_;
   std::unique_ptr<TextPairTable> pairTable_;

@@ -70,8 +70,18 @@ ProcessStreetBinary::ProcessStreetBinary(ZIP5& engine, StreetSearchInput& input,
       pool_(pool),
       database_(database),
       textTable_(engine.TextTable()),
-      streetWorkspace_(engine.StreetWorkspace()) {
-  blankDetail_.Reset();
+      streetWorkspace_(engine.StreetWorkspace()),
+      state_(engine.BinaryWalk()),
+      bestEffort_(state_.bestEffort),
+      bestGraded_(state_.bestGraded),
+      leading_(state_.leading),
+      working_(state_.working),
+      workingDetail_(state_.workingDetail),
+      blankDetail_(state_.blankDetail),
+      examined_(state_.examined),
+      examinedMark_(state_.examinedMark),
+      listedZipText_(state_.listedZipText) {
+  state_.StartWalk();
 }
 
 ProcessStreetBinary::ProcessStreetBinary(ZIP5& engine, StreetSearchInput& input, BinaryMatchWorkspace& workspace,
@@ -114,8 +124,6 @@ std::int32_t ProcessStreetBinary::Run() {
   stop_ = false;
   noFurtherRound_ = false;
   count_ = 0;
-  examined_.reserve(kMostWalkedRecords);
-  examinedMark_.assign(kMostWalkedRecords, 0);
   threshold_ = workspace_.ReferenceCandidate().grade;
   kind_ = InputKind();
   width_ = database_.StreetRecordWidth();

@@ -24,6 +24,7 @@
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/binary/binary_walk_state.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
@@ -59,7 +60,7 @@ class ProcessStreetBinary {
   static constexpr int kOptionStreetRanges64 = 64;
 
   // The most records of one pass and the most kept candidates.
-  static constexpr std::int32_t kMostWalkedRecords = 1264;
+  static constexpr std::int32_t kMostWalkedRecords = BinaryWalkState::kMostWalkedRecords;
   static constexpr int kRounds = 3;
   static constexpr int kPasses = 6;
   static constexpr int kCursorGroups = 3;
@@ -165,17 +166,19 @@ class ProcessStreetBinary {
   InputTextTable& textTable_;
   StreetMatchWorkspace& streetWorkspace_;
 
-  // Walk state.
-  StreetRecordCandidate bestEffort_;
-  StreetRecordCandidate bestGraded_;
-  StreetRecordCandidate leading_;
-  StreetRecordCandidate working_;
-  StreetRecordDetail workingDetail_;
-  StreetRecordDetail blankDetail_;
+  // Walk state: the engine's, back to the state of a new one when the
+  // step is bound.
+  BinaryWalkState& state_;
+  StreetRecordCandidate& bestEffort_;
+  StreetRecordCandidate& bestGraded_;
+  StreetRecordCandidate& leading_;
+  StreetRecordCandidate& working_;
+  StreetRecordDetail& workingDetail_;
+  const StreetRecordDetail& blankDetail_;
   // The records examined in this pass (by record number), in order and
   // marked.
-  std::vector<std::int32_t> examined_;
-  std::vector<std::uint8_t> examinedMark_;
+  std::vector<std::int32_t>& examined_;
+  std::vector<std::uint8_t>& examinedMark_;
   const std::uint8_t* previous_ = nullptr;
   std::int32_t count_ = 0;
   std::int32_t highestLevel_ = 0;
@@ -200,5 +203,5 @@ class ProcessStreetBinary {
   std::size_t width_ = 0;
   bool strict_ = false;
   bool strictExemption_ = false;
-  std::string listedZipText_;
+  std::string& listedZipText_;
 };

@@ -74,7 +74,8 @@ void CopyLineRangeBlock(const AFBUF& afbuf, BinaryMatchWorkspace& binary) {
 
 int ZIP5::MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
                                   StreetMatchSummary& chosen) {
-  AcceptedCandidateRun run;
+  AcceptedCandidateRun& run = *acceptedRun_;
+  run.Restart();
   if (ProcessAcceptedCandidates(ev, input, run)) return run.code;
   BinaryMatchWorkspace& binary = *binaryWorkspace_;
   run.outcome.alternateRecord = StreetRecordFacts(binary.SecondaryCandidate());
@@ -177,7 +178,6 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
   StreetCandidateMatcher& matcher = CandidateMatcher();
   const std::int32_t length = MatchLength(z.searchEntry);
   const std::int32_t exact = z.searchEntry.flags & kAcceptedExactFlag;
-  run.recordInputs.clear();
   run.compared = false;
   run.rebuilt = false;
   if (run.pos == 0 || (run.pos == 1 && run.rememberedFirst)) {
@@ -227,7 +227,8 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
     run.rejection = ChoiceRejects(exact, input, length);
   }
   run.lastMatcherDone = input.matcherDone;
-  run.recordInputs.push_back(input);
+  // Into the input the previous candidate left, which keeps its room.
+  run.recordInputs.assign(1, input);
   return true;
 }
 

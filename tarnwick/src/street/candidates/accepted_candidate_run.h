@@ -6,6 +6,7 @@
 // for the next and for the summaries.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "street/binary/street_search_input.h"
@@ -37,7 +38,8 @@ enum class RecordInputsEnd {
   kReturn,  // the call returns the run's code at once
 };
 
-struct AcceptedCandidateRun {
+// What one pass starts from: every value as new.
+struct AcceptedCandidateProgress {
   static constexpr std::uint8_t kNoRecordLevel = 255;
 
   StreetMatchOutcome outcome;
@@ -53,10 +55,7 @@ struct AcceptedCandidateRun {
   // Pool entries copied into candidates after the accepted ones.
   std::int32_t copies = 0;
   PendingStreetResult pending;
-  // The search inputs the binary match runs over for the candidate.
-  std::vector<StreetSearchInput> recordInputs;
-  // The candidate's copy of the street-name entry, and its span.
-  StreetNameCandidate copy;
+  // The span of the candidate's copy of the street-name entry.
   std::int32_t spanStart = 0;
   std::int32_t spanLength = 0;
   // The choice step rejected the candidate's number.
@@ -74,4 +73,23 @@ struct AcceptedCandidateRun {
   std::int32_t result = 0;
   std::int32_t code = 0;
   std::uint8_t recordLevel = kNoRecordLevel;
+};
+
+// The engine keeps one run: each pass restarts it, and the inputs and the
+// copy below keep their room from one pass to the next. Each candidate
+// writes both before anything reads them.
+struct AcceptedCandidateRun : AcceptedCandidateProgress {
+  // Back to the progress of a new run; the list of processed candidates
+  // keeps its room.
+  void Restart() {
+    std::vector<std::int32_t> processed = std::move(outcome.processed);
+    processed.clear();
+    static_cast<AcceptedCandidateProgress&>(*this) = AcceptedCandidateProgress();
+    outcome.processed = std::move(processed);
+  }
+
+  // The search inputs the binary match runs over for the candidate.
+  std::vector<StreetSearchInput> recordInputs;
+  // The candidate's copy of the street-name entry.
+  StreetNameCandidate copy;
 };
