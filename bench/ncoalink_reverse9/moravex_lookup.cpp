@@ -111,8 +111,10 @@ struct MoravexSet {
 };
 
 MoravexSet& Set() {
-  static MoravexSet* set = new MoravexSet();  // the library stays loaded
-  return *set;
+  // The objects go and the folder is removed at exit; the library stays
+  // loaded.
+  static MoravexSet set;
+  return set;
 }
 
 std::string AskedSetKey(std::uint64_t n) {

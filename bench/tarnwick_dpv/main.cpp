@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,8 +52,8 @@ struct BenchSet {
 };
 
 BenchSet& Set() {
-  static BenchSet* set = [] {
-    auto* made = new BenchSet;
+  static const std::unique_ptr<BenchSet> set = [] {
+    auto made = std::make_unique<BenchSet>();
     made->written = WrittenAddresses();
     testkit::AddonDpvSet data;
     data.membershipBytes = 1u << 20;

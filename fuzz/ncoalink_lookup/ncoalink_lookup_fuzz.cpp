@@ -37,8 +37,9 @@ struct LookupFuzzSetUp {
 };
 
 LookupFuzzSetUp& LookupFuzz() {
-  static LookupFuzzSetUp* setUp = new LookupFuzzSetUp();
-  return *setUp;
+  // The object goes before its folder, which is removed at exit.
+  static LookupFuzzSetUp setUp;
+  return setUp;
 }
 
 void LookUpKey(IMoravex& moravex, std::uint32_t key) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,8 @@ struct FuzzDirectoryFiles {
 };
 
 FuzzDirectoryFiles& Directory() {
-  static FuzzDirectoryFiles* files = [] {
-    auto* made = new FuzzDirectoryFiles;
+  static const std::unique_ptr<FuzzDirectoryFiles> files = [] {
+    auto made = std::make_unique<FuzzDirectoryFiles>();
     const testkit::DirectoryWriter writer(FuzzDirectory());
     made->written = writer.Write(made->dir.Join("dir"));
     made->files = writer.Files();

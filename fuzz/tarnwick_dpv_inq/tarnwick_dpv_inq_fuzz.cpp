@@ -36,28 +36,35 @@ testkit::AddonDpvSet InquirySet() {
   return set;
 }
 
+// The DPV part open over its folder; at exit it is closed before the folder
+// is removed.
 struct OpenedDpv {
+  OpenedDpv() {
+    folder = dir.Join("dpv") + "/";
+    testkit::WriteAddonDpvSet(InquirySet(), folder);
+    open.config.dpvpath = folder.c_str();
+    open.rsvd2[736 - 252] = '1';
+    open.rsvd2[738 - 252] = '2';
+    for (std::size_t at = 731; at <= 744; ++at) {
+      if (at != 734 && at != 736 && at != 737 && at != 738) open.rsvd2[at - 252] = 'Y';
+    }
+    answer = z4DpvOpencfg(&open);
+  }
+  ~OpenedDpv() {
+    if (answer == 0) z4CloseDpv();
+  }
+  OpenedDpv(const OpenedDpv&) = delete;
+  OpenedDpv& operator=(const OpenedDpv&) = delete;
+
   testkit::TempDir dir;
   std::string folder;
   Z4OPEN_PARM open{};
+  int answer = -1;
 };
 
 bool OpenOnce() {
-  static OpenedDpv* opened = [] {
-    auto* made = new OpenedDpv;
-    made->folder = made->dir.Join("dpv") + "/";
-    testkit::WriteAddonDpvSet(InquirySet(), made->folder);
-    std::memset(&made->open, 0, sizeof made->open);
-    made->open.config.dpvpath = made->folder.c_str();
-    made->open.rsvd2[736 - 252] = '1';
-    made->open.rsvd2[738 - 252] = '2';
-    for (std::size_t at = 731; at <= 744; ++at) {
-      if (at != 734 && at != 736 && at != 737 && at != 738) made->open.rsvd2[at - 252] = 'Y';
-    }
-    return made;
-  }();
-  static const int answer = z4DpvOpencfg(&opened->open);
-  return answer == 0;
+  static const OpenedDpv opened;
+  return opened.answer == 0;
 }
 
 bool IsOutputByte(std::size_t at) {

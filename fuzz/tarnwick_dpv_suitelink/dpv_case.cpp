@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,8 +62,8 @@ struct DpvFuzzFiles {
 };
 
 DpvFuzzFiles& DpvFiles() {
-  static DpvFuzzFiles* files = [] {
-    auto* made = new DpvFuzzFiles;
+  static const std::unique_ptr<DpvFuzzFiles> files = [] {
+    auto made = std::make_unique<DpvFuzzFiles>();
     made->set = DpvFuzzSet();
     made->folder = made->dir.Join("dpv/");
     testkit::WriteAddonDpvSet(made->set, made->folder);

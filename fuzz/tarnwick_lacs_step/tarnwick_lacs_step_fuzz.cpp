@@ -82,8 +82,8 @@ void WriteStepFile(const std::string& path, const std::string& bytes) {
 // Old addresses "RR 1 BOX 1" to "RR 1 BOX 12" in 15201, a code nine, a
 // code without a range, and streets for the pre-check.
 StepSet& Set() {
-  static StepSet* set = [] {
-    auto* made = new StepSet;
+  static const std::unique_ptr<StepSet> set = [] {
+    auto made = std::make_unique<StepSet>();
     tarnwicktest::LacsLinkSample sample = tarnwicktest::MakeLacsLinkSample(12);
     sample.lookup.hashedBytes = 256;
     sample.lookup.presenceBytes = 1024;

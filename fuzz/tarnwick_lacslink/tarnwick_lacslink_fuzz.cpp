@@ -72,8 +72,8 @@ void WriteFuzzFile(const std::string& path, const std::string& bytes) {
 }
 
 FuzzLacsSet& Set() {
-  static FuzzLacsSet* set = [] {
-    auto* made = new FuzzLacsSet;
+  static const std::unique_ptr<FuzzLacsSet> set = [] {
+    auto made = std::make_unique<FuzzLacsSet>();
     made->files = LacsFuzzFiles(made->addresses, made->codes);
     for (const auto& [name, bytes] : made->files) {
       made->names.push_back(name);

@@ -11,24 +11,29 @@
 
 namespace ncla {
 
+class NamedMutex {
+ public:
+  ACE_Recursive_Thread_Mutex mutex;
+};
+
 namespace {
 
-using SharedRecursiveMutex = std::shared_ptr<ACE_Recursive_Thread_Mutex>;
+using SharedNamedMutex = std::shared_ptr<NamedMutex>;
 
 // The mutexes by name, kept until the library is unloaded, with the lock
 // under which names are found and entered.
 class NamedLockTable {
  public:
-  SharedRecursiveMutex Find(const std::string& name) {
+  SharedNamedMutex Find(std::string_view name) {
     const std::lock_guard<std::mutex> hold(lock_);
-    SharedRecursiveMutex& entry = mutexes_[name];
-    if (!entry) entry = std::make_shared<ACE_Recursive_Thread_Mutex>();
-    return entry;
+    const auto found = mutexes_.find(name);
+    if (found != mutexes_.end()) return found->second;
+    return mutexes_.emplace(std::string(name), std::make_shared<NamedMutex>()).first->second;
   }
 
  private:
   std::mutex lock_;
-  std::map<std::string, SharedRecursiveMutex, std::less<>> mutexes_;
+  std::map<std::string, SharedNamedMutex, std::less<>> mutexes_;
 };
 
 NamedLockTable& NamedLockRegistry() {
@@ -40,20 +45,20 @@ NamedLockTable& NamedLockRegistry() {
 
 void MakeNamedLockTable() { static_cast<void>(NamedLockRegistry()); }
 
-NamedLock::NamedLock(std::string_view name) : name_(name) { NamedLockRegistry().Find(name_); }
+NamedLock::NamedLock(std::string_view name) : mutex_(NamedLockRegistry().Find(name)) {}
 
 NamedLock::~NamedLock() { Release(); }
 
 bool NamedLock::Acquire() {
   if (held_) return true;
-  if (NamedLockRegistry().Find(name_)->acquire() != 0) return false;
+  if (mutex_->mutex.acquire() != 0) return false;
   held_ = true;
   return true;
 }
 
 void NamedLock::Release() {
   if (!held_) return;
-  NamedLockRegistry().Find(name_)->release();
+  mutex_->mutex.release();
   held_ = false;
 }
 

@@ -2,14 +2,18 @@
 // A scoped guard over a process-wide recursive mutex chosen by name. The
 // first guard of a name makes the mutex; every guard finds it by name in
 // the named-lock table, which has a lock of its own, so guards of one name
-// may be made on several threads at once. The guard does not acquire when
-// made; it releases on destruction what it still holds. A thread that holds
-// the mutex may take it again through further guards of the same name.
+// may be made on several threads at once. A guard finds its mutex once, when
+// made, and keeps it. The guard does not acquire when made; it releases on
+// destruction what it still holds. A thread that holds the mutex may take it
+// again through further guards of the same name.
 
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace ncla {
+
+// The mutex of one name (defined where the table is).
+class NamedMutex;
 
 class NamedLock {
  public:
@@ -25,7 +29,7 @@ class NamedLock {
   bool Held() const { return held_; }
 
  private:
-  std::string name_;
+  std::shared_ptr<NamedMutex> mutex_;
   bool held_ = false;
 };
 

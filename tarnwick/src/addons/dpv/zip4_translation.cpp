@@ -1,9 +1,10 @@
 #include "addons/dpv/zip4_translation.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/byteorder.h"
+#include "support/decimal_text.h"
 
 namespace dpv {
 namespace {
@@ -43,8 +44,8 @@ const std::uint8_t* FindTranslationEntry(const std::uint8_t* image, std::uint32_
 }
 
 void WriteAddOnDigits(std::uint32_t value, char addOn[4]) {
-  char digits[16];
-  const int written = std::snprintf(digits, sizeof digits, "%*.*u", kAddOnLength, kAddOnLength, value);
+  char digits[24];
+  const auto written = static_cast<int>(ZeroFilledDecimalText(value, static_cast<std::size_t>(kAddOnLength), digits));
   // Values above 9999 do not occur; the four last digits are kept then.
   const int start = written > kAddOnLength ? written - kAddOnLength : 0;
   std::memcpy(addOn, digits + start, kAddOnLength);

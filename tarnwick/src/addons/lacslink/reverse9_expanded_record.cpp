@@ -1,12 +1,13 @@
 #include "addons/lacslink/reverse9_expanded_record.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "addons/lacslink/range_exploder.h"
 #include "database/access/unit_number.h"
+#include "support/decimal_text.h"
 #include "support/text_helpers.h"
 
 namespace ncla {
@@ -64,7 +65,7 @@ std::string PaddedTo(const std::string& text, std::size_t width) {
 
 std::string ZeroPaddedNumber(std::int64_t value, int width) {
   char text[24];
-  std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
+  ZeroFilledDecimalText(value, static_cast<std::size_t>(width), text);
   return std::string(text);
 }
 

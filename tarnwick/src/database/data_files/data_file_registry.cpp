@@ -30,6 +30,12 @@ DataFileRegistry& Registry() {
   return registry;
 }
 
+// The calling thread's file set, which registrations add too.
+void StoreThreadFileSet(DataFileRegistry& registry, std::int32_t offset) {
+  registry.ThreadFileBaseTable[platform::ThreadId()] = offset;
+  registry.registrationOffset = offset;
+}
+
 void RegisterSet(std::int32_t offset, const std::string& folder,
                  const std::vector<std::pair<std::int32_t, std::string>>& names) {
   SetThreadFileSet(offset);
@@ -56,7 +62,7 @@ std::string GetDataFilePath(const std::uint32_t& number) {
 void UseLacsLinkFileNames() {
   NamedLock lock(NcoaLinkDataLockName);
   lock.Acquire();
-  SetThreadFileSet(kLacsLinkFileSet);
+  StoreThreadFileSet(Registry(), kLacsLinkFileSet);
 }
 
 void ClearDataFileRegistry() {
@@ -71,9 +77,7 @@ void ClearDataFileRegistry() {
 std::int32_t SetThreadFileSet(std::int32_t offset) {
   NamedLock lock(NcoaLinkDataLockName);
   lock.Acquire();
-  DataFileRegistry& registry = Registry();
-  registry.ThreadFileBaseTable[platform::ThreadId()] = offset;
-  registry.registrationOffset = offset;
+  StoreThreadFileSet(Registry(), offset);
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "result/addons/dpv_footnotes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace dpv {
@@ -25,6 +27,27 @@ bool Footnotes::Next(std::string& code) {
   }
   code = *std::next(codes_.begin(), static_cast<std::ptrdiff_t>(next_++));
   return true;
+}
+
+std::size_t Footnotes::FirstCodes(std::span<const std::string*> out) const {
+  std::size_t count = 0;
+  for (const std::string& code : codes_) {
+    if (!changed_) {
+      if (count == out.size()) break;
+      out[count++] = &code;
+      continue;
+    }
+    // The smallest codes so far, in order: a code goes after those not
+    // greater, the greatest falls out when the room is full.
+    const auto end = out.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto at = std::upper_bound(out.begin(), end, &code,
+                                     [](const std::string* a, const std::string* b) { return *a < *b; });
+    if (at == out.end()) continue;
+    if (count < out.size()) ++count;
+    std::move_backward(at, out.begin() + static_cast<std::ptrdiff_t>(count) - 1, out.begin() + static_cast<std::ptrdiff_t>(count));
+    *at = &code;
+  }
+  return count;
 }
 
 void Footnotes::Add(std::string_view code) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ class Footnotes {
   // else the code after the last one read. At the end code becomes two
   // blanks and the answer is false.
   bool Next(std::string& code);
+  // The codes a copy of the list reads first with Next, at most out.size()
+  // of them, without copying or sorting the list; answers how many there
+  // are. The entries stay valid until the list changes.
+  std::size_t FirstCodes(std::span<const std::string*> out) const;
 
  private:
   std::list<std::string> codes_;

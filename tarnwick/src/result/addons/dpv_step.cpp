@@ -1,15 +1,16 @@
 #include "result/addons/dpv_step.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "lookup/lookup_result.h"
 #include "result/addons/dpv_step_footnotes.h"
 #include "result/addons/dpv_step_rules.h"
 #include "result/standardization/designator_free_secondaries.h"
+#include "support/decimal_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string TrimmedRight(std::string text) {
 }
 
 template <std::size_t N>
-void CopyBlankPadded(std::array<char, N>& field, const std::string& text) {
+void CopyBlankPadded(std::array<char, N>& field, std::string_view text) {
   field.fill(' ');
   std::memcpy(field.data(), text.data(), std::min(N, text.size()));
 }
@@ -120,10 +121,10 @@ void DpvStep::CompleteIndicators() {
 }
 
 void DpvStep::Confirm() {
-  char zip4[16];
-  std::snprintf(zip4, sizeof zip4, "%05ld%04d", static_cast<long>(result_.assignedCodes.zip),
-                static_cast<int>(result_.assignedCodes.zip4));
-  CopyBlankPadded(record_.zip4Text, std::string(zip4).substr(0, 9));
+  char zip4[48];
+  const std::size_t zipLength = ZeroFilledDecimalText(result_.assignedCodes.zip, 5, zip4);
+  const std::size_t length = zipLength + ZeroFilledDecimalText(result_.assignedCodes.zip4, 4, zip4 + zipLength);
+  CopyBlankPadded(record_.zip4Text, std::string_view(zip4, std::min<std::size_t>(length, 9)));
   route_ = FieldText(result_.carrierRoute.data(), result_.carrierRoute.size());
   if (IsDpvRequestCarrierRoute(route_)) {
     CopyBlankPadded(record_.carrierRouteCode, route_.substr(0, 4));

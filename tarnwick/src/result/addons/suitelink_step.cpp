@@ -1,6 +1,6 @@
 #include "result/addons/suitelink_step.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <string_view>
 
 #include "addons/suitelink/suitelink_query.h"
@@ -9,6 +9,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
+#include "support/decimal_text.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -30,9 +31,9 @@ SuiteLinkStep::SuiteLinkStep(int lineType, LookupResult& result, const InputText
       candidates_(candidates) {}
 
 bool SuiteLinkStep::Run() {
-  char zip4[32];
-  std::snprintf(zip4, sizeof zip4, "%05ld%04d", static_cast<long>(result_.assignedCodes.zip),
-                static_cast<int>(result_.assignedCodes.zip4));
+  char zip4[48];
+  const std::size_t zipLength = ZeroFilledDecimalText(result_.assignedCodes.zip, 5, zip4);
+  ZeroFilledDecimalText(result_.assignedCodes.zip4, 4, zip4 + zipLength);
   SetSuiteLinkQueryZip4(query_, zip4);
   const bool box = lineType_ == kSuiteLinkPoBoxLine;
   primaryText_ = FixedText(result_.primaryNumber);

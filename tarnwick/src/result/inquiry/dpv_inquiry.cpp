@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "lookup/lookup_options.h"
@@ -109,12 +110,8 @@ void FormatDpvFootnotes(const LookupResult& result, char* target) {
 
 void FormatDpvFootnotes(const LookupResult& result, char* target, std::size_t room) {
   const std::size_t fitting = std::min(kInquiryFootnoteCodes, room / 2);
-  dpv::Footnotes codes = result.dpvFootnotes;
-  std::string code;
-  bool any = false;
-  for (std::size_t n = 0; n < fitting && codes.Next(code); ++n) {
-    std::memcpy(target + 2 * n, code.data(), 2);
-    any = true;
-  }
-  if (!any && fitting > 0 && result.dpvFootnotes.Codes().empty()) std::memcpy(target, "A1", 2);
+  std::array<const std::string*, kInquiryFootnoteCodes> first{};
+  const std::size_t count = result.dpvFootnotes.FirstCodes(std::span(first.data(), fitting));
+  for (std::size_t n = 0; n < count; ++n) std::memcpy(target + 2 * n, first[n]->data(), 2);
+  if (count == 0 && fitting > 0 && result.dpvFootnotes.Codes().empty()) std::memcpy(target, "A1", 2);
 }

@@ -148,6 +148,23 @@ TEST(DecimalTextTest, IntegersAsDecimalText) {
   }
 }
 
+// The zero-filled text is the one the C library's "%0*lld" writes, for
+// values of every sign and length against widths below, at and above them.
+TEST(DecimalTextTest, ZeroFilledAsTheLibraryWritesIt) {
+  const std::int64_t values[] = {0, 7, -7, 42, -42, 1234, 15201, -15201, 99999, 100000, 152012345,
+                                 INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN};
+  for (const std::int64_t value : values) {
+    for (const std::size_t width : {0u, 1u, 4u, 5u, 8u, 10u, 22u}) {
+      char expected[48];
+      std::snprintf(expected, sizeof expected, "%0*lld", static_cast<int>(width), static_cast<long long>(value));
+      char buffer[48];
+      std::memset(buffer, '#', sizeof buffer);
+      EXPECT_EQ(ZeroFilledDecimalText(value, width, buffer), std::strlen(expected)) << value << " " << width;
+      EXPECT_STREQ(buffer, expected) << value << " " << width;
+    }
+  }
+}
+
 TEST(DecimalTextTest, ReversalInPlace) {
   const struct {
     const char* text;

@@ -3,8 +3,10 @@
 // the LACSLink output record.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "lookup_fixtures.h"
 #include "result/addons/dpv_footnotes.h"
@@ -89,6 +91,36 @@ TEST(ResultRecordsTest, TheFootnoteListKeepsItsOrderAndChanges) {
   notes.Clear();
   EXPECT_TRUE(notes.Codes().empty());
   EXPECT_TRUE(notes.Changed());
+}
+
+// The first codes, read in place, are those a copy of the list reads with
+// Next: sorted when the list changed, else in the list's order; for rooms
+// smaller than, as large as and larger than the list.
+TEST(ResultRecordsTest, TheFirstFootnotesAreThoseACopyReads) {
+  const std::vector<std::vector<std::string>> lists = {
+      {}, {"N1"}, {"N1", "AA", "CC", "AA"}, {"TA", "R7", "M3", "BB", "CC", "N1", "C1", "AA", "RR", "R1", "A1", "P3"}};
+  for (const auto& list : lists) {
+    for (const bool read : {false, true}) {
+      dpv::Footnotes notes;
+      for (const std::string& code : list) notes.Add(code);
+      if (read) {
+        notes.MarkRead();
+        notes.Remove("ZZ");
+      }
+      for (const std::size_t room : {0u, 1u, 3u, 10u, 20u}) {
+        dpv::Footnotes copy = notes;
+        std::vector<std::string> expected;
+        std::string code;
+        while (expected.size() < room && copy.Next(code)) expected.push_back(code);
+        std::vector<const std::string*> first(room, nullptr);
+        const std::size_t count = notes.FirstCodes(first);
+        std::vector<std::string> got;
+        for (std::size_t n = 0; n < count; ++n) got.push_back(*first[n]);
+        EXPECT_EQ(got, expected) << list.size() << " codes, read " << read << ", room " << room;
+      }
+      EXPECT_EQ(notes.Changed(), !read && !list.empty());
+    }
+  }
 }
 
 TEST(ResultRecordsTest, TheLacsOutputResetsToBlanksAndInvalid) {
