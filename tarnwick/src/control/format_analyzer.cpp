@@ -188,7 +188,7 @@ bool FormatAnalyzer::RecognisePoBox() {
 
 bool FormatAnalyzer::ClassifyStreetLine() {
   if (lookupOptions.Get(kLinePatternOption) == 0) return false;
-  StreetWordClassifier classifier(table, &request, lexicon.get(), database, searchStep);
+  StreetWordClassifier classifier(table, &request, lexicon.get(), database, searchStep, &wordSearches);
   return classifier.ClassifyGroup(groupIndex, false);
 }
 
@@ -401,7 +401,7 @@ int FormatAnalyzer::RunSearch(const std::uint8_t* key, int length) {
   query.keyLength = length;
   query.kind = kWordSearchKind;
   query.candidates = &list;
-  const std::int32_t result = searchStep->Run(query, request.capacity, false, false, 0, nullptr);
+  const std::int32_t result = wordSearches.Run(*searchStep, query, request.capacity);
   if (result != 0 || request.request.timeoutMark != 0) return 1;
   matchCount = std::clamp(list.count, 0, request.capacity);
   request.resultBlock.matchCount = matchCount;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "control/word_search_memo.h"
 #include "database/access/index_list.h"
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
@@ -92,6 +93,8 @@ class FormatAnalyzer {
   AmsDatabase* database = nullptr;
   DirectorySearchStep* searchStep = nullptr;
   IndexList request{32};
+  // The answers of the dictionary and word-table searches asked so far.
+  WordSearchMemo wordSearches;
   std::uint8_t specialRoute = 0;
   LexiconEntry* nextEntry = nullptr;
   WordAlternative* word = nullptr;

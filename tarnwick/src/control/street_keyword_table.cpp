@@ -1,8 +1,6 @@
 // The street keyword table and its once-only fill.
 #include "control/street_keyword_table.h"
 
-#include <mutex>
-
 #include "database/access/six_bit_code.h"
 
 namespace {
@@ -12,11 +10,6 @@ constexpr const char* kStreetKeywordWords[kStreetKeywordCount] = {
     "FM",     "ROUTE", "PR", "LN", "RD", "ST", "DR", "CIR", "TRL", "WAY", "E", "W", "S", "N",
     "SE",     "SW", "NE", "NW", "FL", "WEST"};
 
-std::once_flag& KeywordTableOnce() {
-  static std::once_flag once;
-  return once;
-}
-
 }  // namespace
 
 void AppendReversedCode(std::string text, std::string& destination) {
@@ -24,24 +17,22 @@ void AppendReversedCode(std::string text, std::string& destination) {
     destination.push_back(static_cast<char>(EncodeDirectoryCharacter(static_cast<unsigned char>(text[p]))));
 }
 
-std::array<std::string, kStreetKeywordCount>& StreetKeywordTable::Entries() {
-  static std::array<std::string, kStreetKeywordCount> entries;
+// Filled by the first caller, from any thread, before any reader sees it;
+// read afterwards without a lock.
+const std::array<std::string, kStreetKeywordCount>& StreetKeywordTable::Entries() {
+  static const std::array<std::string, kStreetKeywordCount> entries = [] {
+    std::array<std::string, kStreetKeywordCount> filled;
+    for (int i = 0; i < kStreetKeywordCount; ++i) AppendReversedCode(kStreetKeywordWords[i], filled[static_cast<std::size_t>(i)]);
+    return filled;
+  }();
   return entries;
 }
 
-void StreetKeywordTable::Initialise() {
-  std::array<std::string, kStreetKeywordCount>& entries = Entries();
-  for (int i = 0; i < kStreetKeywordCount; ++i) AppendReversedCode(kStreetKeywordWords[i], entries[static_cast<std::size_t>(i)]);
-}
-
 int StreetKeywordTable::EnsureInitialised(int value) {
-  std::call_once(KeywordTableOnce(), &StreetKeywordTable::Initialise);
+  Entries();
   return value;
 }
 
-const std::string& StreetKeywordTable::Entry(StreetKeyword word) {
-  EnsureInitialised(0);
-  return Entries()[static_cast<std::size_t>(word)];
-}
+const std::string& StreetKeywordTable::Entry(StreetKeyword word) { return Entries()[static_cast<std::size_t>(word)]; }
 
 const char* StreetKeywordTable::Word(StreetKeyword word) { return kStreetKeywordWords[static_cast<int>(word)]; }

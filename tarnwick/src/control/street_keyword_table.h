@@ -59,6 +59,5 @@ class StreetKeywordTable {
   static const char* Word(StreetKeyword word);
 
  private:
-  static void Initialise();
-  static std::array<std::string, kStreetKeywordCount>& Entries();
+  static const std::array<std::string, kStreetKeywordCount>& Entries();
 };

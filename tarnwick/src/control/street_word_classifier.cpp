@@ -7,6 +7,7 @@
 #include <mutex>
 #include <span>
 
+#include "control/word_search_memo.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_search_step.h"
 #include "database/open/ams_database.h"
@@ -61,8 +62,14 @@ std::span<const std::uint8_t> WordTable(int table) {
 }  // namespace
 
 StreetWordClassifier::StreetWordClassifier(InputTextTable* table, IndexList* request, LexiconEntryList* lexicon,
-                                           AmsDatabase* database, DirectorySearchStep* searchStep)
-    : table_(table), request_(request), database_(database), lexicon_(lexicon), searchStep_(searchStep) {
+                                           AmsDatabase* database, DirectorySearchStep* searchStep,
+                                           WordSearchMemo* wordSearches)
+    : table_(table),
+      request_(request),
+      database_(database),
+      lexicon_(lexicon),
+      searchStep_(searchStep),
+      wordSearches_(wordSearches) {
   if (CommonIdsLoaded().load(std::memory_order_acquire)) return;
   const std::lock_guard<std::mutex> lock(CommonIdsMutex());
   if (CommonIdsLoaded().load(std::memory_order_relaxed)) return;
@@ -126,7 +133,9 @@ bool StreetWordClassifier::LookupWord(WordAlternative& w, int table, bool allowF
   query.kind = kWordSearchKind;
   query.earlyExit = 1;
   query.candidates = &list;
-  if (searchStep_->Run(query, request_->capacity, false, false, 0, nullptr) != 0) return false;
+  const std::int32_t answer = wordSearches_ != nullptr ? wordSearches_->Run(*searchStep_, query, request_->capacity)
+                                                      : searchStep_->Run(query, request_->capacity, false, false, 0, nullptr);
+  if (answer != 0) return false;
   const int found = std::clamp(list.count, 0, request_->capacity);
   bool added = false;
   for (int i = 0; i < found; ++i) {

@@ -24,6 +24,7 @@
 
 class AmsDatabase;
 class DirectorySearchStep;
+class WordSearchMemo;
 
 // The common-word id lists, in this order: two-letter suffixes (LN, DR, RD,
 // ST), three-letter suffixes (CIR, TRL, WAY), one-letter directionals (E,
@@ -37,8 +38,9 @@ struct StreetWordCodeLists {
 
 class StreetWordClassifier {
  public:
+  // The word-table lookups go through the memo when one is given.
   StreetWordClassifier(InputTextTable* table, IndexList* request, LexiconEntryList* lexicon, AmsDatabase* database,
-                       DirectorySearchStep* searchStep);
+                       DirectorySearchStep* searchStep, WordSearchMemo* wordSearches = nullptr);
 
   // Classifies word group g: a street line gets the candidate (0, 18), a
   // route-marker line (3, 18); false (and every entry attached taken back)
@@ -90,6 +92,7 @@ class StreetWordClassifier {
   AmsDatabase* database_;
   LexiconEntryList* lexicon_;
   DirectorySearchStep* searchStep_;
+  WordSearchMemo* wordSearches_;
   ::WordGroup* group_ = nullptr;
   int groupIndex_ = 0;
   int savedCount_ = 0;

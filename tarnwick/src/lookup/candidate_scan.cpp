@@ -317,7 +317,8 @@ void CandidateList::AppendReadings(const PositionReadings& character, int cls) {
     if (j == digitReadings - 1) byte |= kReadingCloses;
     table->digitText[static_cast<std::size_t>(digitIndex++)] = byte;
   }
-  table->NoteScanEnds(positionOrdinal, packedIndex, digitIndex);
+  // A single reading moved no end past what AppendPosition noted.
+  if (readings > 1 || digitReadings > 1) table->NoteScanEnds(positionOrdinal, packedIndex, digitIndex);
 }
 
 void CandidateList::AppendSeparator() {

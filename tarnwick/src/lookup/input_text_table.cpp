@@ -38,13 +38,6 @@ void InputTextTable::Reset() {
   positionEnd_ = packedEnd_ = digitEnd_ = 0;
 }
 
-void InputTextTable::NoteScanEnds(int positionEnd, int packedEnd, int digitEnd) {
-  const auto bounded = [](int end) { return std::clamp(end, 0, kInputTextSize); };
-  positionEnd_ = std::max(positionEnd_, bounded(positionEnd));
-  packedEnd_ = std::max(packedEnd_, bounded(packedEnd));
-  digitEnd_ = std::max(digitEnd_, bounded(digitEnd));
-}
-
 const ::WordGroup& InputTextTable::GroupOf(const WordAlternative& w) const {
   const std::less<const WordAlternative*> before;
   for (const ::WordGroup& group : groups) {

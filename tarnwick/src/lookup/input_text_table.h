@@ -14,6 +14,7 @@
 // reads it. Accessors trust their arguments to name positions, words and
 // groups in use, except where a comment says otherwise.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -165,7 +166,11 @@ class InputTextTable {
   // The scanner's writes reach the positions below positionEnd, the packed
   // and plain texts below packedEnd (and the reading-order text as far
   // down from its end) and the digit text below digitEnd.
-  void NoteScanEnds(int positionEnd, int packedEnd, int digitEnd);
+  void NoteScanEnds(int positionEnd, int packedEnd, int digitEnd) {
+    positionEnd_ = std::max(positionEnd_, std::clamp(positionEnd, 0, kInputTextSize));
+    packedEnd_ = std::max(packedEnd_, std::clamp(packedEnd, 0, kInputTextSize));
+    digitEnd_ = std::max(digitEnd_, std::clamp(digitEnd, 0, kInputTextSize));
+  }
 
   // Navigation.
   InputPosition* PositionEntry(int p) { return &positions[p]; }

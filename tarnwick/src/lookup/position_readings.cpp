@@ -1,6 +1,7 @@
 #include "lookup/position_readings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "database/access/six_bit_code.h"
@@ -63,10 +64,38 @@ void PositionReadings::AddReading(unsigned char c) {
   classes.push_back(mark->cls);
 }
 
+// The reading of every character, made once from AddReading itself.
+const PositionReadings::SingleReading& PositionReadings::ReadingOf(unsigned char c) {
+  static const std::array<SingleReading, 256> readings = [] {
+    std::array<SingleReading, 256> table{};
+    PositionReadings scratch;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      scratch.codes.clear();
+      scratch.digits.clear();
+      scratch.classes.clear();
+      scratch.AddReading(static_cast<unsigned char>(i));
+      table[i].code = scratch.codes.front();
+      table[i].cls = scratch.classes.front();
+      table[i].digit = scratch.digits.empty() ? kInputUnknownCode : scratch.digits.front();
+    }
+    return table;
+  }();
+  return readings[c];
+}
+
 int PositionReadings::Classify(const char* last, int count) {
   codes.clear();
   digits.clear();
   classes.clear();
+  const auto only = static_cast<unsigned char>(count == 1 ? last[0] : '(');
+  if (only != '(' && only != ')') {
+    // A position of one character: its reading as AddReading gives it.
+    const SingleReading& reading = ReadingOf(only);
+    codes.push_back(reading.code);
+    digits.push_back(reading.digit);
+    classes.push_back(reading.cls);
+    return reading.cls;
+  }
   const bool parenthesesCount = lookupOptions.Profile() == kParenthesesProfile;
   for (int i = 0; i < count; ++i) {
     const auto c = static_cast<unsigned char>(last[-i]);

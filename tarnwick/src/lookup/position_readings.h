@@ -25,5 +25,12 @@ class PositionReadings {
   std::vector<std::uint8_t> upperCase;
 
  private:
+  // One character's reading, as AddReading gives it.
+  struct SingleReading {
+    std::uint8_t code = 0;
+    std::uint8_t digit = 0;
+    std::uint8_t cls = 0;
+  };
+  static const SingleReading& ReadingOf(unsigned char c);
   void AddReading(unsigned char c);
 };

@@ -78,4 +78,24 @@ TEST(PositionReadingsTest, ClassifyingAgainStartsAfresh) {
   EXPECT_EQ(readings.classes, (Bytes{1}));
 }
 
+// A lone character is read from a table made once; the same character
+// behind a parenthesis that is passed over is read character by character.
+// Both must give the same class, codes and digits for every byte.
+TEST(PositionReadingsTest, EveryLoneCharacterReadsAsItDoesBehindAPassedOverParenthesis) {
+  tarnwicktest::SavedOptions saved;
+  lookupOptions = LookupOptions{};
+  PositionReadings lone;
+  PositionReadings walked;
+  for (int c = 0; c < 256; ++c) {
+    if (c == '(' || c == ')') continue;
+    SCOPED_TRACE(c);
+    const std::string group = {'(', static_cast<char>(c)};
+    const int walkedClass = walked.Classify(group.data() + 1, 2);
+    EXPECT_EQ(lone.Classify(group.data() + 1, 1), walkedClass);
+    EXPECT_EQ(lone.codes, walked.codes);
+    EXPECT_EQ(lone.digits, walked.digits);
+    EXPECT_EQ(lone.classes, walked.classes);
+  }
+}
+
 }  // namespace

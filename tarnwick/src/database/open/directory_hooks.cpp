@@ -1,5 +1,7 @@
 #include "database/open/directory_hooks.h"
 
+#include <atomic>
+
 #include "control/street_word_classifier.h"
 #include "database/access/directory_readers.h"
 #include "database/open/directory_data.h"
@@ -20,7 +22,18 @@ bool LocationCodeStoreWhole() {
   return false;
 }
 void CreateReadAheadReader(bool singleThread) { CreateStreetReader(singleThread); }
+namespace {
+
+std::atomic<std::uint64_t> wordListPlacements{0};
+
+}  // namespace
+
+std::uint64_t WordListPlacements() { return wordListPlacements.load(std::memory_order_acquire); }
+
+void CountWordListPlacement() { wordListPlacements.fetch_add(1, std::memory_order_acq_rel); }
+
 void ReleaseLaterDirectoryObjects() {
   ReleaseDirectoryReaders();
   StreetWordClassifier::ForgetCommonWordIds();
+  CountWordListPlacement();
 }

@@ -5,6 +5,7 @@
 // directory-search tables and the reverse lookup. Those not yet built answer
 // success and change nothing.
 
+#include <cstdint>
 #include <string>
 
 class AmsDatabase;
@@ -28,3 +29,7 @@ void CreateReadAheadReader(bool singleThread);
 // NameCodeList from the state abbreviation list.
 void BuildDirectorySearchTables();
 void ReleaseLaterDirectoryObjects();
+// How many times the directory's word lists were released or placed anew:
+// an answer read from them before the count last rose is stale.
+std::uint64_t WordListPlacements();
+void CountWordListPlacement();

@@ -176,6 +176,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   if (lookupOptions.Get(48) != 0 && !LocationCodeStoreWhole()) return 1;
   if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);
   BuildDirectorySearchTables();
+  CountWordListPlacement();
   if (!StartLacsLinkModule(database)) {
     DatabaseStatus.store(kStatusLoader);
     LogDirectoryError("Lacs", "Failed to load");

@@ -144,6 +144,7 @@ std::int32_t WordSpanMatchTable::BuildPieces(const InputTextTable& table, const 
 void WordSpanMatchTable::NewEntry(const WordSpanHit& hit, std::int32_t start) {
   if (matchCount >= kWordSpanHits) return;
   WordSpanMatch& entry = matches[static_cast<std::size_t>(matchCount++)];
+  entriesUsed_ = std::max(entriesUsed_, matchCount);
   entry.pieceMatches = 1;
   entry.coveredLength = hit.matchedLength;
   entry.score = 0;
@@ -183,7 +184,9 @@ void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece) {
 }
 
 std::int32_t WordSpanMatchTable::MergeHits() {
-  for (WordSpanMatch& entry : matches) entry = WordSpanMatch();
+  const int used = std::clamp(std::max(entriesUsed_, matchCount), 0, kWordSpanHits);
+  std::fill(matches.begin(), matches.begin() + used, WordSpanMatch());
+  entriesUsed_ = 0;
   matchCount = 0;
   const int count = std::clamp(pieceCount, 0, kWordSpanPieces);
   if (count == 0) return 0;

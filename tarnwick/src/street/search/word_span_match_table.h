@@ -105,4 +105,8 @@ class WordSpanMatchTable {
   void JoinPiece(WordSpanPiece& piece);
   void FillPiece(WordSpanPiece& piece, const InputTextTable& table, DirectorySearchStep& step, std::int32_t zip);
   std::int32_t ScoreEntry(WordSpanMatch& entry, const InputTextTable& table, std::int32_t usable) const;
+
+  // The entries from this one on are as a fresh table holds them: a merge
+  // clears only those before it.
+  std::int32_t entriesUsed_ = 0;
 };

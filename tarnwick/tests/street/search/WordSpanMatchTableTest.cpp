@@ -135,6 +135,30 @@ TEST(WordSpanMatchTableTest, HitsOfOneRecordMergeUnlessTheirSpansOverlap) {
   EXPECT_EQ(table->matches[4].recordKey, -1);
 }
 
+// A second merge over fewer hits: every entry an earlier merge wrote is
+// as a fresh table holds it, in the entry it reuses (its second piece) and
+// past its own.
+TEST(WordSpanMatchTableTest, AMergeLeavesNothingOfAnEarlierMergeBehind) {
+  auto table = std::make_unique<WordSpanMatchTable>();
+  SetPiece(*table, 0, 0, {Hit(10, 4), Hit(11, 4), Hit(12, 4)});
+  SetPiece(*table, 1, 4, {Hit(10, 3), Hit(11, 3)});
+  ASSERT_EQ(table->MergeHits(), 3);
+  ASSERT_EQ(table->matches[1].pieceEntries, 2);
+  table->pieceCount = 0;
+  SetPiece(*table, 0, 0, {Hit(20, 2)});
+  EXPECT_EQ(table->MergeHits(), 1);
+  EXPECT_EQ(table->matches[0].recordKey, 20);
+  EXPECT_EQ(table->matches[0].pieceEntries, 1);
+  EXPECT_EQ(table->matches[0].pieces[1].start, 0);
+  EXPECT_EQ(table->matches[0].pieces[1].matchedLength, 0);
+  for (const std::size_t e : {std::size_t{1}, std::size_t{2}}) {
+    EXPECT_EQ(table->matches[e].recordKey, -1);
+    EXPECT_EQ(table->matches[e].pieceMatches, 0);
+    EXPECT_EQ(table->matches[e].coveredLength, 0);
+    EXPECT_EQ(table->matches[e].pieces[0].matchedLength, 0);
+  }
+}
+
 TEST(WordSpanMatchTableTest, APieceWithTooManyHitsCountsForEveryEntry) {
   auto table = std::make_unique<WordSpanMatchTable>();
   SetPiece(*table, 0, 0, {Hit(10, 4), Hit(11, 4)});
