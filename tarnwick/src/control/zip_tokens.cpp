@@ -27,7 +27,7 @@ struct TokenWork {
   int key = 0;
 };
 
-bool InTable(const InputTextTable& table, int p) { return p >= 0 && p < table.positionCount; }
+bool ZipTokenInTable(const InputTextTable& table, int p) { return p >= 0 && p < table.positionCount; }
 
 const WordAlternative* WordOf(const WordGroup& group, int index) {
   if (index < 0 || index >= group.wordCount || index >= kMaxGroupWords) return nullptr;
@@ -61,7 +61,7 @@ void DropDuplicateTokens(CodeSpanList& list, int n) {
 // Joins, trims and judges one token; the token's order key, or -1 when it
 // is not kept.
 int ExamineToken(const InputTextTable& table, CodeSpan& token, bool firstToken) {
-  if (!InTable(table, token.first) || !InTable(table, token.last)) return -1;
+  if (!ZipTokenInTable(table, token.first) || !ZipTokenInTable(table, token.last)) return -1;
   const int g = table.WordAt(token.first);
   const WordGroup& group = *table.WordGroup(g);
   const WordAlternative* a = table.AlternativeAt(token.first);

@@ -53,6 +53,24 @@ bool SecondComesFirst(const DirectorySearchCandidate& a, const DirectorySearchCa
   return b.groupNumber < a.groupNumber;
 }
 
+// The counts of held positions of the indexed group names, and their
+// least counts, are read eight names at a time.
+constexpr std::size_t kNamesAWord = sizeof(std::uint64_t);
+static_assert(std::endian::native == std::endian::little, "the first name of a word is its lowest byte");
+
+// Of the (at most eight) names from the first, the bit 7 of each byte of a
+// name whose count reaches its least one. Both are below 128, so that each
+// byte's difference with its bit 7 set borrows nothing from the next.
+std::uint64_t ReachedBytes(const std::uint8_t* counts, const std::uint8_t* least, std::size_t names) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::uint64_t held = 0, needed = 0;
+  std::memcpy(&held, counts, sizeof held);
+  std::memcpy(&needed, least, sizeof needed);
+  std::uint64_t reached = ((held | kHighBits) - needed) & kHighBits;
+  if (names < kNamesAWord) reached &= (std::uint64_t{1} << (8 * names)) - 1;
+  return reached;
+}
+
 std::int32_t OffsetFrom(const std::uint8_t* base, const std::uint8_t* at) {
   return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(base));
 }
@@ -360,28 +378,25 @@ void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   CountHeldPositions(index);
   PollTimeout();
   const std::span<const dse::IndexedGroupName> names = index.Names();
+  const std::uint8_t* least = index.LeastHeld(bound_.CountedWay()).data();
   std::size_t open = groups.size();  // the group whose names are being compared
-  for (std::size_t n = 0; n < end; ++n) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, heldPositions_.data() + n, sizeof word);
-    if (word == 0) {
-      n += sizeof word - 1;
-      continue;
+  for (std::size_t base = 0; base < end; base += kNamesAWord) {
+    for (std::uint64_t reached = ReachedBytes(heldPositions_.data() + base, least + base, end - base); reached != 0;
+         reached &= reached - 1) {
+      const std::size_t n = base + static_cast<std::size_t>(std::countr_zero(reached)) / 8;
+      const dse::IndexedGroupName& name = names[n];
+      if (name.length - keySpanCount_ > 2) continue;
+      if (name.group != open) {
+        if (open != groups.size()) Offer();
+        open = name.group;
+        PollTimeout();
+        d.groupCounter = static_cast<std::int32_t>(open);
+        d.pending.scores[kScoreByte] = 0;
+        d.pending.groupNumber = d.groupCounter;
+      }
+      d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
+      CompareCodes(directory_.begin + name.at + 1, name.length, true);
     }
-    const dse::IndexedGroupName& name = names[n];
-    if (heldPositions_[n] == 0 || name.length - keySpanCount_ > 2 ||
-        !bound_.CanScoreCounted(heldPositions_[n], name.spaces, name.length))
-      continue;
-    if (name.group != open) {
-      if (open != groups.size()) Offer();
-      open = name.group;
-      PollTimeout();
-      d.groupCounter = static_cast<std::int32_t>(open);
-      d.pending.scores[kScoreByte] = 0;
-      d.pending.groupNumber = d.groupCounter;
-    }
-    d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
-    CompareCodes(directory_.begin + name.at + 1, name.length, true);
   }
   if (open != groups.size()) Offer();
 }

@@ -9,6 +9,7 @@
 
 #include "addons/dirsearch/match_state.h"
 #include "addons/dirsearch/name_lists.h"
+#include "addons/dirsearch/name_score_bound.h"
 
 namespace dse {
 
@@ -27,6 +28,7 @@ GroupListIndex::GroupListIndex(std::span<const std::uint8_t> list) : data_(list.
   }
   CountVisitedGroups();
   ListHolders(list);
+  ListLeastHeld();
 }
 
 // The names of the group at the place, as the scan of one group reads
@@ -118,6 +120,19 @@ void GroupListIndex::ListHolders(std::span<const std::uint8_t> list) {
     forEachCode(names_[n], [&](std::uint8_t c, std::uint8_t count) {
       holders_[next[c]++] = {static_cast<std::uint32_t>(n), count};
     });
+  }
+}
+
+void GroupListIndex::ListLeastHeld() {
+  // Above any count of held positions, and below 128 so that a byte-wise
+  // comparison of counts against it borrows nothing.
+  constexpr std::uint8_t kNeverReached = 127;
+  for (std::size_t way = 0; way < leastHeld_.size(); ++way) {
+    std::vector<std::uint8_t>& least = leastHeld_[way];
+    least.assign(names_.size() + sizeof(std::uint64_t), kNeverReached);
+    for (std::size_t n = 0; n < names_.size(); ++n) {
+      least[n] = NameScoreBound::LeastHeldPositions(way, names_[n].spaces, names_[n].length);
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "addons/dirsearch/name_lists.h"
+#include "addons/dirsearch/name_score_bound.h"
 
 namespace dse {
 
@@ -67,6 +68,11 @@ class GroupListIndex {
   std::size_t VisitedGroups(bool stopAtZero, bool stopAtSection) const {
     return visited_[(stopAtZero ? 1u : 0u) + (stopAtSection ? 2u : 0u)];
   }
+  // For each name, the fewest of its positions that must hold a code the
+  // key holds for it to score above zero the bound's way given
+  // (name_score_bound.h), a byte a name; a whole word of bytes more that no
+  // count reaches, so that a walk may read them a word at a time.
+  std::span<const std::uint8_t> LeastHeld(std::size_t way) const { return leastHeld_[way]; }
   // The names holding the code (below 64), in the scan's order.
   std::span<const CodeHolder> HoldersOf(std::uint8_t code) const {
     return std::span<const CodeHolder>(holders_).subspan(holderStarts_[code], holderStarts_[code + 1u] - holderStarts_[code]);
@@ -79,12 +85,14 @@ class GroupListIndex {
   static std::uint8_t ReadGap(std::span<const std::uint8_t> list, std::size_t& at);
   void CountVisitedGroups();
   void ListHolders(std::span<const std::uint8_t> list);
+  void ListLeastHeld();
 
   std::vector<IndexedGroup> groups_;
   std::vector<IndexedGroupName> names_;
   std::array<std::size_t, 4> visited_{};
   std::vector<CodeHolder> holders_;  // by code, then name
   std::array<std::uint32_t, kIndexedCodes + 1> holderStarts_{};
+  std::array<std::vector<std::uint8_t>, NameScoreBound::kCountedWays> leastHeld_;
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   bool covered_ = true;

@@ -74,9 +74,22 @@ class NameScoreBound {
   // the lost one, so the sum is the one of the codes themselves.
   bool CanScoreCounted(std::int32_t heldPositions, std::int32_t spaces, std::size_t length) const {
     if (!bounded_) return true;
-    const std::int32_t unheldSpaces = (held_ & CodeBit(kSpaceCode)) != 0 ? 0 : spaces;
-    const std::int32_t lost = static_cast<std::int32_t>(length) - heldPositions - unheldSpaces;
-    return kHeldCredit * heldPositions + kUnheldSpaceCredit * unheldSpaces + lostCredit_ * lost > 0;
+    return CountedSum(CountedWay(), heldPositions, spaces, length) > 0;
+  }
+  // What the counted sum depends on besides the name: whether every key
+  // position holds a single code (bit 0) and whether the key holds the
+  // word space (bit 1).
+  static constexpr std::size_t kCountedWays = 4;
+  std::size_t CountedWay() const {
+    return (lostCredit_ == kLostAtSingleCredit ? 1u : 0u) | ((held_ & CodeBit(kSpaceCode)) != 0 ? 2u : 0u);
+  }
+  // The fewest held positions with which a name of the length and word
+  // spaces may score above zero the way given (the sum grows with them);
+  // one more than the length when no count will do.
+  static std::uint8_t LeastHeldPositions(std::size_t way, std::int32_t spaces, std::size_t length) {
+    std::int32_t held = 0;
+    while (held <= static_cast<std::int32_t>(length) && CountedSum(way, held, spaces, length) <= 0) ++held;
+    return static_cast<std::uint8_t>(held);
   }
   bool Bounded() const { return bounded_; }
   // The codes whose credit is the held one (the key's codes and the name's
@@ -92,6 +105,12 @@ class NameScoreBound {
   static constexpr std::int8_t kLostAtAlternativesCredit = -5;
 
   static constexpr std::uint64_t CodeBit(std::uint8_t code) { return code < 64 ? std::uint64_t{1} << code : 0; }
+  static std::int32_t CountedSum(std::size_t way, std::int32_t heldPositions, std::int32_t spaces, std::size_t length) {
+    const std::int32_t unheldSpaces = (way & 2u) != 0 ? 0 : spaces;
+    const std::int32_t lostCredit = (way & 1u) != 0 ? kLostAtSingleCredit : kLostAtAlternativesCredit;
+    const std::int32_t lost = static_cast<std::int32_t>(length) - heldPositions - unheldSpaces;
+    return kHeldCredit * heldPositions + kUnheldSpaceCredit * unheldSpaces + lostCredit * lost;
+  }
 
   std::array<std::int8_t, 256> credit_{};
   std::uint64_t held_ = 0;  // a bit for each held code below 64

@@ -48,6 +48,7 @@ DirectorySearchEarlyExit::DirectorySearchEarlyExit(const DirectorySearchControl&
   const auto add = [this](const KeySpan* last, std::int32_t position) {
     const auto at = static_cast<std::size_t>(wordEndCount_++);
     wordEnds_[at] = last;
+    wordEndCodes_[at] = SpanCodeSet(*last);
     positions_[at] = position;
   };
   for (std::int32_t k = 1; k < n; ++k) {
@@ -81,10 +82,13 @@ std::uint64_t DirectorySearchEarlyExit::LastCodesFor(std::int32_t length) const 
   if (firstSpan_ == nullptr || length <= 0) return 0;
   std::uint64_t codes = 0;
   bool near = false;
-  for (std::int32_t i = 0; i < wordEndCount_; ++i) {
-    if (std::abs(positions_[static_cast<std::size_t>(i)] - length) > 2) continue;
+  // The word ends lie in the key's order.
+  for (std::size_t i = 0; i < static_cast<std::size_t>(wordEndCount_); ++i) {
+    const std::int32_t d = positions_[i] - length;
+    if (d > 2) break;
+    if (d < -2) continue;
     near = true;
-    codes |= SpanCodeSet(*wordEnds_[static_cast<std::size_t>(i)]);
+    codes |= wordEndCodes_[i];
   }
   if (near && static_cast<std::size_t>(length) <= kKeySpans) codes |= SpanCodeSet(control_.spans[length - 1]);
   return codes;

@@ -76,6 +76,7 @@ class DirectorySearchEarlyExit {
   // exit is made anew for every search.
   static constexpr std::size_t kMostWordEnds = 32;
   std::array<const KeySpan*, kMostWordEnds> wordEnds_{};
+  std::array<std::uint64_t, kMostWordEnds> wordEndCodes_{};  // each word end's alternatives as a set of codes
   std::int32_t wordEndCount_ = 0;
   const KeySpan* firstSpan_ = nullptr;
   std::array<std::int32_t, kMostWordEnds> positions_{};

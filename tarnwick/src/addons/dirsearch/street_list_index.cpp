@@ -34,6 +34,18 @@ void MarkLastCodes(std::span<const IndexedStreetName> names, std::span<const std
   }
 }
 
+constexpr std::size_t kCodeValues = 256;
+
+// The places from in, ordered by their key (below Keys) into out, places
+// of one key in the order of in.
+template <std::size_t Keys, typename Key>
+void CountOut(const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, Key key) {
+  std::array<std::uint32_t, Keys + 1> next{};
+  for (const std::uint32_t place : in) ++next[key(place) + 1];
+  for (std::size_t k = 1; k <= Keys; ++k) next[k] += next[k - 1];
+  for (const std::uint32_t place : in) out[next[key(place)]++] = place;
+}
+
 }  // namespace
 
 StreetListIndex::StreetListIndex(std::span<const std::uint8_t> list, const SharedNameLists* shared) {
@@ -94,25 +106,23 @@ bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::ui
   return true;
 }
 
+// Both orders are counted out, each pass stable: by length and then by
+// first code gives the order by first code, then length, then place; by
+// last code and then by length the order by length, then last code, then
+// place.
 void StreetListIndex::Group() {
   const auto count = static_cast<std::uint32_t>(names_.size());
+  std::vector<std::uint32_t> places(count), passed(count);
+  for (std::uint32_t i = 0; i < count; ++i) places[i] = i;
   byFirst_.resize(count);
   byLength_.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) byFirst_[i] = byLength_[i] = i;
-  const auto firstOrder = [&](std::uint32_t a, std::uint32_t b) {
-    const IndexedStreetName &x = names_[a], &y = names_[b];
-    if (CodeSlot(x.first) != CodeSlot(y.first)) return CodeSlot(x.first) < CodeSlot(y.first);
-    if (x.length != y.length) return x.length < y.length;
-    return a < b;
-  };
-  const auto lengthOrder = [&](std::uint32_t a, std::uint32_t b) {
-    const IndexedStreetName &x = names_[a], &y = names_[b];
-    if (x.length != y.length) return x.length < y.length;
-    if (x.last != y.last) return x.last < y.last;
-    return a < b;
-  };
-  std::sort(byFirst_.begin(), byFirst_.end(), firstOrder);
-  std::sort(byLength_.begin(), byLength_.end(), lengthOrder);
+  const auto lengthOf = [&](std::uint32_t place) { return static_cast<std::size_t>(names_[place].length); };
+  const auto firstOf = [&](std::uint32_t place) { return CodeSlot(names_[place].first); };
+  const auto lastOf = [&](std::uint32_t place) { return static_cast<std::size_t>(names_[place].last); };
+  CountOut<kLongestName + 1>(places, passed, lengthOf);
+  CountOut<kCodeSlots>(passed, byFirst_, firstOf);
+  CountOut<kCodeValues>(places, passed, lastOf);
+  CountOut<kLongestName + 1>(passed, byLength_, lengthOf);
   std::array<std::uint32_t, kCodeSlots> perCode{};
   std::array<std::uint32_t, kLongestName + 1> perLength{};
   for (const IndexedStreetName& name : names_) {

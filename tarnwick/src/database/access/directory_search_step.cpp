@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "database/access/directory_search_snapshots.h"
 #include "database/access/group_list_indexes.h"
@@ -42,8 +43,11 @@ bool LastWordExtensionApplies(std::int32_t score, std::int32_t idealScore) {
 
 struct DirectorySearchStep::Prepared {
   dse::DirectorySearchControl control;
-  std::unique_ptr<dse::DirectorySearchEarlyExit> earlyExit;
+  // Made in place for the search that asks for it.
+  std::optional<dse::DirectorySearchEarlyExit> earlyExit;
   bool wordRules = false;
+
+  const dse::DirectorySearchEarlyExit* EarlyExit() const { return earlyExit ? &*earlyExit : nullptr; }
 };
 
 struct DirectorySearchStep::Accumulator {
@@ -183,13 +187,12 @@ std::int32_t DirectorySearchStep::Run(DirectorySearchQuery& query, std::int32_t 
     }
   }
   if (query.earlyExit != 0) {
-    prepared.earlyExit = std::make_unique<dse::DirectorySearchEarlyExit>(prepared.control);
+    prepared.earlyExit.emplace(prepared.control);
     prepared.wordRules = query.earlyExitFlag != 0;
   }
   list->count = 0;
   Accumulator acc;
-  zipMatches_.assign(static_cast<std::size_t>(capacity), DirectoryMatch{});
-  acc.local = zipMatches_;
+  if (severalZips) acc.local = ZipMatches(static_cast<std::size_t>(capacity));
   const std::int32_t searches = severalZips ? query.zipCount : 1;
   std::size_t zipAt = 0;
   for (std::int32_t n = 0; n < searches; ++n) {
@@ -253,14 +256,14 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
   // A ZIP Code's own street list over the loaded directory's shared names
   // is searched through the list's kept index.
   const bool indexed =
-      zip != 0 && databaseNames_ && optionalLimits && prepared.earlyExit != nullptr && givenShared_ == nullptr;
+      zip != 0 && databaseNames_ && optionalLimits && prepared.earlyExit.has_value() && givenShared_ == nullptr;
   const dse::StreetListIndex* index = indexed ? StreetListIndexOf(zip, names, loadedShared_) : nullptr;
   // A word list or the dictionary of the loaded directory is searched
   // through its kept group index.
   const dse::GroupListIndex* groups = optionalLimits ? nullptr : GroupListIndexOf(names);
-  search_->SearchDirectory(control, local, capacity, prepared.earlyExit.get(), optionalLimits,
+  search_->SearchDirectory(control, local, capacity, prepared.EarlyExit(), optionalLimits,
                            query.comparatorOption != 0, comparatorSetting != 0,
-                           prepared.earlyExit != nullptr && prepared.wordRules, index, groups);
+                           prepared.earlyExit.has_value() && prepared.wordRules, index, groups);
   Poll();
   std::vector<DirectorySearchCandidate*>& order = order_;
   DirectorySearch::SortCandidates(order, local);
@@ -359,6 +362,11 @@ DirectorySearchResultList& DirectorySearchStep::FreshResults(std::size_t capacit
   return results_;
 }
 
+std::span<DirectoryMatch> DirectorySearchStep::ZipMatches(std::size_t capacity) {
+  if (zipMatches_.size() < capacity) zipMatches_.resize(capacity);
+  return std::span<DirectoryMatch>(zipMatches_).first(capacity);
+}
+
 void DirectorySearchStep::WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local) {
   std::vector<DirectorySearchCandidate*>& order = order_;
   DirectorySearch::SortCandidates(order, local);
@@ -372,7 +380,7 @@ std::int32_t DirectorySearchStep::RunRange(DirectorySearchQuery& query, std::int
   Prepared prepared;
   if (!Begin(query, prepared, false, true)) return 1;
   query.earlyExit = 1;
-  prepared.earlyExit = std::make_unique<dse::DirectorySearchEarlyExit>(prepared.control);
+  prepared.earlyExit.emplace(prepared.control);
   DirectorySearchCandidateList& list = *query.candidates;
   list.count = 0;
   prepared.control.SetDirectory(list.names);
@@ -380,7 +388,7 @@ std::int32_t DirectorySearchStep::RunRange(DirectorySearchQuery& query, std::int
   prepared.control.SetRequestValue(query.secondSelector);
   DirectorySearchResultList& local = FreshResults(kRangeMatches);
   search_->Search(prepared.control, local, std::min(maximum, kRangeMatches), stopAfter, groupBias,
-                  prepared.earlyExit.get(), resume);
+                  prepared.EarlyExit(), resume);
   prepared.earlyExit.reset();
   WriteAll(list, local);
   Record(prepared, query);

@@ -109,6 +109,10 @@ class DirectorySearchStep {
   // The step's result list with room for capacity candidates, each as a
   // fresh list holds it.
   DirectorySearchResultList& FreshResults(std::size_t capacity);
+  // Room for a several-ZIP search's matches of one ZIP Code. A search
+  // writes every member it sets of each match it hands on, and no member
+  // of this room is set anywhere else: the room is never cleared.
+  std::span<DirectoryMatch> ZipMatches(std::size_t capacity);
   void WriteAll(DirectorySearchCandidateList& list, DirectorySearchResultList& local);
   void Record(const Prepared& prepared, const DirectorySearchQuery& query) const;
 

@@ -239,6 +239,57 @@ TEST(NameScoreBoundTest, TheBoundRulesOutWhatCannotScoreAndKeepsNearNames) {
   }
 }
 
+// The fewest held positions a name needs, as an index keeps them per name,
+// against the bound on the name's codes: named cases where one held
+// position fewer leaves the credit sum at zero or just below it, under
+// single codes and alternatives, with the key holding the word space or
+// not; then every count, length and word-space count against the bound's
+// sum of counted positions.
+TEST(NameScoreBoundTest, TheFewestHeldPositionsAreWhereTheCountedSumFirstRisesAboveZero) {
+  struct Case {
+    const char* key;
+    const char* name;
+    std::int32_t held;  // the name's positions holding a code of the key (or the any-code)
+    std::uint8_t least;
+  } cases[] = {
+      {"MAIN", "MAX", 2, 2},      {"MAIN", "MXY", 1, 2},       {"MAIN", "MX", 1, 2},       {"MAIN", "M", 1, 1},
+      {"MAIN", "MX N", 2, 2},     {"MAIN", "MX Y", 1, 2},      {"MAIN", "MA XY", 2, 3},    {"MAIN", "MA NY", 3, 3},
+      {"MAIN", "M<XY", 2, 3},     {"M[AE]IN", "MX", 1, 1},     {"M[AE]IN", "MXYZ", 1, 2},  {"M[AE]IN", "MEXYZ", 2, 3},
+      {"M[AE]IN", "MEIXYZ", 3, 3}, {"M[AE]IN", "ME XYZ", 2, 3}, {"MAIN ST", "MA XY", 3, 3}, {"MAIN ST", "MX YZ", 2, 3},
+      {"M[AE]IN ST", "M XY", 2, 2}, {"M[AE]IN ST", "X YZ", 1, 2},
+  };
+  for (const Case& c : cases) {
+    dse::DirectorySearchControl control;
+    const std::int32_t spans = dirsearch_test::SetKey(control, c.key);
+    ASSERT_GT(spans, 0) << c.key;
+    dse::NameScoreBound bound;
+    bound.Prepare(control.spans, spans);
+    const Bytes name = testkit::TarnwickCodes(c.name);
+    const auto spaces = static_cast<std::int32_t>(std::count(name.begin(), name.end(), dse::kSpaceCode));
+    const std::uint8_t least = dse::NameScoreBound::LeastHeldPositions(bound.CountedWay(), spaces, name.size());
+    EXPECT_EQ(least, c.least) << c.key << " / " << c.name;
+    EXPECT_EQ(c.held >= least, bound.CanScore(name.data(), name.size())) << c.key << " / " << c.name;
+  }
+  int ways = 0;
+  for (const char* key : {"MAIN", "M[AE]IN", "MAIN ST", "M[AE]IN ST"}) {
+    dse::DirectorySearchControl control;
+    const std::int32_t spans = dirsearch_test::SetKey(control, key);
+    dse::NameScoreBound bound;
+    bound.Prepare(control.spans, spans);
+    ways |= 1 << bound.CountedWay();
+    for (std::size_t length = 1; length <= dse::kLongestName; ++length) {
+      for (auto spaces = 0; spaces <= static_cast<std::int32_t>(length); ++spaces) {
+        const std::uint8_t least = dse::NameScoreBound::LeastHeldPositions(bound.CountedWay(), spaces, length);
+        for (auto held = 0; held <= static_cast<std::int32_t>(length); ++held) {
+          EXPECT_EQ(held >= least, bound.CanScoreCounted(held, spaces, length))
+              << key << " length " << length << " spaces " << spaces << " held " << held;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(ways, 0xF);
+}
+
 TEST(NameScoreBoundTest, ARuledOutNameOfTheSampleListsScoresNothingAgainstAnyInquiryWord) {
   tarnwicktest::DirectoryScope scope;
   tarnwicktest::AddOnStateGuard addOns;

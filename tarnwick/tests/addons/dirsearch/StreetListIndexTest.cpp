@@ -1,7 +1,8 @@
 // The street-list search through a list's index against the scan of every
 // name, which stays the reference: written lists with common street names
 // and damage, and every street list of an opened generated sample, asked
-// with keys made from every name of the lists and from every inquiry.
+// with keys made from every name of the lists and from every sample and
+// stage inquiry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "directory_fixture.h"
 #include "addon_fixture.h"
 #include "testing/sample_tarnwick.h"
+#include "testing/stage_cases.h"
+#include "testing/stage_z4.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {
@@ -209,8 +212,12 @@ TEST(StreetListIndexSampleTest, EveryStreetListOfTheSampleSearchesEveryKeyAsTheS
   const testkit::TarnwickSample sample =
       testkit::WriteTarnwickSample(scope.Work(), "data", testkit::SampleDescriptionFor(7, 3000, 150));
   std::vector<Bytes> inquiryKeys;
-  for (const testkit::SampleInquiry& q : sample.inquiries) {
-    const std::string line = q.line1.substr(q.line1.find(' ') + 1);
+  std::vector<std::string> lines;
+  for (const testkit::SampleInquiry& q : sample.inquiries) lines.push_back(q.line1);
+  const testkit::SampleModel stageModel = testkit::GenerateSample(testkit::StageSampleDescription());
+  for (const testkit::StageCase& c : testkit::BuildSampleStageCases(stageModel, 60)) lines.push_back(c.line1);
+  for (const std::string& line1 : lines) {
+    const std::string line = line1.substr(line1.find(' ') + 1);
     for (std::size_t end = line.size(); end != std::string::npos && end > 0; end = line.rfind(' ', end - 1)) {
       Bytes codes = testkit::TarnwickCapitalCodes(line.substr(0, end));
       inquiryKeys.push_back(codes);
