@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "addons/dirsearch/match_state.h"
+
 namespace dse {
 
 namespace {
@@ -32,6 +34,25 @@ void MarkLastCodes(std::span<const IndexedStreetName> names, std::span<const std
                                        [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
     for (auto at = from; at != run.end() && lastOf(*at) == code; ++at) Mark(marks, *at);
   }
+}
+
+// Which codes the name holds once and twice, its word spaces, and whether
+// the two sets count every one of its codes.
+void CountCodes(std::span<const std::uint8_t> codes, IndexedStreetName& name) {
+  std::uint64_t thrice = 0;
+  bool unheld = false;
+  for (const std::uint8_t code : codes) {
+    if (code == kSpaceCode) ++name.spaces;
+    if (code >= kOtherCode) {
+      unheld = true;
+      continue;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << code;
+    thrice |= name.codesTwice & bit;
+    name.codesTwice |= name.codesOnce & bit;
+    name.codesOnce |= bit;
+  }
+  name.counted = !unheld && thrice == 0;
 }
 
 }  // namespace
@@ -88,6 +109,7 @@ bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::ui
     name.length = length;
     name.first = names[at + 1];
     name.last = names[at + length];
+    CountCodes(names.subspan(at + 1, length), name);
     names_.push_back(name);
     at += 1 + length;
   }

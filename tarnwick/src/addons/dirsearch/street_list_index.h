@@ -18,8 +18,11 @@
 namespace dse {
 
 // One name of the list: where its entry and its length byte lie, the
-// places of both, and the codes the early exit tests.
+// places of both, the codes the early exit tests, and which codes it holds
+// how often, for the bound of what it can score (name_score_bound.h).
 struct IndexedStreetName {
+  std::uint64_t codesOnce = 0;    // a bit for each code below 64 the name holds
+  std::uint64_t codesTwice = 0;   // a bit for each code below 64 it holds at least twice
   std::uint32_t entryAt = 0;      // the entry's head byte, from the list's first byte
   std::uint32_t entryNumber = 0;  // the entry's place in the list
   std::uint16_t nameAt = 0;       // the length byte, from the entry's first name byte
@@ -27,6 +30,8 @@ struct IndexedStreetName {
   std::uint8_t length = 0;
   std::uint8_t first = 0;
   std::uint8_t last = 0;
+  std::uint8_t spaces = 0;        // word spaces
+  bool counted = false;           // the two sets count every code: all below 64, none thrice
 };
 
 class StreetListIndex {
