@@ -431,39 +431,20 @@ void DirectorySearch::ScanStreetList() {
   }
 }
 
-// The most the indexed name's codes can sum to (at least the score of any
-// comparison of it).
-std::int32_t DirectorySearch::MostIndexedScore(const dse::IndexedStreetName& name) const {
-  return bound_.MostCreditSum(name.codesOnce, name.codesTwice, name.spaces, name.length);
-}
-
-// The least score with which a name of the open entry can still be kept:
-// above zero, not below the entry's best so far, and not below the weakest
-// kept once the results are full.
-std::int32_t DirectorySearch::KeptScoreFloor() const {
-  const dse::DirectorySearchInterfaceData& d = *data_;
-  std::int32_t floor = std::max<std::int32_t>(1, d.pending.scores[kScoreByte]);
-  if (d.results.count >= d.maximum && d.maximum > 0)
-    floor = std::max<std::int32_t>(floor, d.results.candidates[d.weakest].scores[kScoreByte]);
-  return floor;
-}
-
-// Drops the candidates whose codes cannot sum above zero or that are too
-// long for the key (the scan compares none of them), so that an entry left
-// without candidates is not visited.
+// Drops the candidates the list holds whose codes cannot score (the scan
+// compares none of them), so that an entry left without candidates is not
+// visited; a covering index's names lie whole in the list.
 void DirectorySearch::DropUnscorableCandidates(const dse::StreetListIndex& index) {
   if (!bound_.Bounded()) return;
   const std::span<const dse::IndexedStreetName> names = index.Names();
   std::erase_if(candidates_, [&](std::uint32_t place) {
     const dse::IndexedStreetName& name = names[place];
-    return name.length - keySpanCount_ > 2 || MostIndexedScore(name) <= 0;
+    return name.codesAt != dse::kCodesOutsideList && !bound_.CanScore(directory_.begin + name.codesAt, name.length);
   });
 }
 
 // The candidates of one entry from the k-th on: compared as the scan of
-// the entry compares them, except the names whose credits cannot reach the
-// score a kept name needs (their comparison would keep nothing); the place
-// after the entry's last candidate.
+// the entry compares them; the place after the entry's last candidate.
 std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k) {
   dse::DirectorySearchInterfaceData& d = *data_;
   const std::span<const dse::IndexedStreetName> names = index.Names();
@@ -477,10 +458,10 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
     const dse::IndexedStreetName& name = names[candidates_[k]];
     if (name.entryNumber != first.entryNumber) break;
     const std::uint8_t* codes = region_.begin + name.nameAt + 1;
-    if (region_.end - codes < name.length || name.length - keySpanCount_ > 2) continue;
-    const std::int32_t floor = KeptScoreFloor();
-    if (MostIndexedScore(name) < floor) continue;
-    if (!name.counted && bound_.CreditSum(codes, name.length) < floor) continue;
+    // The codes of a name the list holds were weighed when the candidates were dropped.
+    if (region_.end - codes < name.length ||
+        (name.codesAt == dse::kCodesOutsideList && !bound_.CanScore(codes, name.length)))
+      continue;
     d.nameCounter = name.nameNumber;
     CompareCodes(codes, name.length, false);
   }

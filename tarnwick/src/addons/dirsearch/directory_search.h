@@ -122,8 +122,6 @@ class DirectorySearch {
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
   std::size_t CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k);
   void DropUnscorableCandidates(const dse::StreetListIndex& index);
-  std::int32_t MostIndexedScore(const dse::IndexedStreetName& name) const;
-  std::int32_t KeptScoreFloor() const;
   void ExactWordSearch();
   void BuildWordEntries();
   void FindWordInSection(const dse::WordEntry& word, bool wholeList);

@@ -2,8 +2,7 @@
 // The most a name can score against a key under the optimized and the
 // word-list comparator, from the name's codes alone: a name whose bound is
 // not above zero can never be accepted, so a scan passes over it without
-// comparing; nor need a scan compare a name whose bound is below the score
-// a name must reach to be kept.
+// comparing.
 //
 // Every step of those comparators moves over one to three of the name's
 // codes, and what it adds to the score never exceeds the sum of the
@@ -18,13 +17,11 @@
 //       most 6 (-2 or less for the two); c is 6 when every key position
 //       holds a single code, else 5.
 // A comparison ends with the name's last code taken, with one code left
-// at the key's end (-7 for it), or with the score set to zero; so its
-// score is zero or at most the sum of the credits of all its codes. The bound
+// at the key's end (-7 for it), or with the score set to zero. The bound
 // does not hold for a key position that is the unreadable code alone (any
 // code is taken there for nothing); such keys get no bound.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -65,28 +62,11 @@ class NameScoreBound {
   void Clear() { bounded_ = false; }
 
   // Whether the name of the codes given may score above zero.
-  bool CanScore(const std::uint8_t* codes, std::size_t length) const { return CreditSum(codes, length) > 0; }
-  // The sum of the credits of the name's codes: no comparison of the name
-  // scores more (the most there is without a bound).
-  std::int32_t CreditSum(const std::uint8_t* codes, std::size_t length) const {
-    if (!bounded_) return kUnbounded;
+  bool CanScore(const std::uint8_t* codes, std::size_t length) const {
+    if (!bounded_) return true;
     std::int32_t sum = 0;
     for (std::size_t i = 0; i < length; ++i) sum += credit_[codes[i]];
-    return sum;
-  }
-  // The same sum at most, from the sets of the codes below 64 the name
-  // holds once and at least twice, its word spaces and its length: each
-  // code of the sets the key does not hold takes as many positions as the
-  // sets show, or more, and every other position is taken as held, so the
-  // sum is never less than CreditSum; the same when the sets count every
-  // code of the name (none at or above 64, none three times).
-  std::int32_t MostCreditSum(std::uint64_t once, std::uint64_t twice, std::int32_t spaces,
-                             std::int32_t length) const {
-    if (!bounded_) return kUnbounded;
-    const std::uint64_t lostCodes = ~held_ & ~CodeBit(kSpaceCode);
-    const std::int32_t lost = std::popcount(once & lostCodes) + std::popcount(twice & lostCodes);
-    const std::int32_t unheldSpaces = (held_ & CodeBit(kSpaceCode)) != 0 ? 0 : spaces;
-    return kHeldCredit * (length - lost - unheldSpaces) + kUnheldSpaceCredit * unheldSpaces + lostCredit_ * lost;
+    return sum > 0;
   }
   // The same from how many of the name's positions hold a code the key
   // holds (the word space among them when the key holds it) and how many
@@ -106,7 +86,6 @@ class NameScoreBound {
   bool HeldCodesBelow64() const { return bounded_ && heldBelow64_; }
 
  private:
-  static constexpr std::int32_t kUnbounded = INT32_MAX;
   static constexpr std::int8_t kHeldCredit = 6;
   static constexpr std::int8_t kUnheldSpaceCredit = -1;
   static constexpr std::int8_t kLostAtSingleCredit = -6;

@@ -17,21 +17,20 @@
 
 namespace dse {
 
-// One name of the list: where its entry and its length byte lie, the
-// places of both, the codes the early exit tests, and which codes it holds
-// how often, for the bound of what it can score (name_score_bound.h).
+// A name's codes lie outside the list (in a common street name).
+inline constexpr std::uint32_t kCodesOutsideList = UINT32_MAX;
+
+// One name of the list: where its entry, its length byte and its codes
+// lie, the places of both, and the codes the early exit tests.
 struct IndexedStreetName {
-  std::uint64_t codesOnce = 0;    // a bit for each code below 64 the name holds
-  std::uint64_t codesTwice = 0;   // a bit for each code below 64 it holds at least twice
   std::uint32_t entryAt = 0;      // the entry's head byte, from the list's first byte
+  std::uint32_t codesAt = kCodesOutsideList;  // the first code, from the list's first byte
   std::uint32_t entryNumber = 0;  // the entry's place in the list
   std::uint16_t nameAt = 0;       // the length byte, from the entry's first name byte
   std::uint16_t nameNumber = 0;   // the name's place in its entry
   std::uint8_t length = 0;
   std::uint8_t first = 0;
   std::uint8_t last = 0;
-  std::uint8_t spaces = 0;        // word spaces
-  bool counted = false;           // the two sets count every code: all below 64, none thrice
 };
 
 class StreetListIndex {
@@ -58,7 +57,8 @@ class StreetListIndex {
  private:
   static constexpr std::size_t kCodeSlots = 65;  // codes 0-63 and one for any other byte
   void ReadEntries(std::span<const std::uint8_t> list, const SharedNameLists* shared);
-  bool AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t entryAt, std::uint32_t entryNumber);
+  bool AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t namesAt, std::uint32_t entryAt,
+                     std::uint32_t entryNumber);
   void Group();
 
   std::vector<IndexedStreetName> names_;

@@ -13,13 +13,11 @@
 #include <set>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "addons/dirsearch/comparators.h"
 #include "addons/dirsearch/name_lists.h"
 #include "addons/dirsearch/name_score_bound.h"
-#include "addons/dirsearch/street_list_index.h"
 #include "addon_fixture.h"
 #include "database/access/directory_accessors.h"
 #include "database/open/directory_data.h"
@@ -30,7 +28,6 @@
 #include "testing/stage_cases.h"
 #include "testing/stage_z4.h"
 #include "testing/tarnwick_directory.h"
-#include "testing/tarnwick_name_lists.h"
 
 namespace {
 
@@ -280,94 +277,6 @@ TEST(NameScoreBoundTest, ARuledOutNameOfTheSampleListsScoresNothingAgainstAnyInq
   for (const Bytes& key : keys) ExpectRuledOutNamesScoreNothing(key, names, tally);
   EXPECT_GT(tally.ruledOut, 100000) << keys.size() << " keys, " << names.size() << " names";
   EXPECT_GT(tally.passed, 10000) << keys.size() << " keys, " << names.size() << " names";
-}
-
-// Names of few codes, so that codes come back twice and three times, with
-// word spaces and the any-code among them.
-std::vector<std::string> NamesOfFewCodes(std::size_t count, std::mt19937& random) {
-  static constexpr std::string_view kFew = "AEINMST 3<";
-  std::uniform_int_distribution<std::size_t> length(1, 14);
-  std::uniform_int_distribution<std::size_t> pick(0, kFew.size() - 1);
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string name(length(random), ' ');
-    for (char& c : name) c = kFew[pick(random)];
-    names.push_back(name);
-  }
-  return names;
-}
-
-struct SumTally {
-  int tight = 0;     // the best comparison scores the whole sum
-  int counted = 0;   // the code sets give the sum itself
-  int asked = 0;
-};
-
-// Against the key, no comparison of an indexed name scores more than the
-// sum of its codes' credits, and the sum from the name's code sets is
-// never less than that sum (the same when the sets count every code).
-void ExpectCreditSumsBoundScores(const Bytes& key, const std::vector<Bytes>& names,
-                                 const dse::StreetListIndex& index, SumTally& tally) {
-  dse::DirectorySearchControl control;
-  const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
-  if (spans <= 0) return;
-  control.SetFirstSpan(0);
-  control.SetEndSpan(spans);
-  dse::NameScoreBound bound;
-  bound.Prepare(control.spans, spans);
-  if (!bound.Bounded()) return;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const Bytes& name = names[i];
-    const dse::IndexedStreetName& indexed = index.Names()[i];
-    const std::int32_t sum = bound.CreditSum(name.data(), name.size());
-    const std::int32_t most = bound.MostCreditSum(indexed.codesOnce, indexed.codesTwice, indexed.spaces, indexed.length);
-    const std::string shown = "key " + ShownCodes(key) + ", name " + ShownCodes(name);
-    EXPECT_GE(most, sum) << shown;
-    if (indexed.counted) {
-      EXPECT_EQ(most, sum) << shown;
-      ++tally.counted;
-    }
-    const std::int32_t best = BestOfBoth(control, spans, name);
-    EXPECT_LE(best, std::max(sum, 0)) << shown;
-    if (best > 0 && best == sum) ++tally.tight;
-    ++tally.asked;
-  }
-}
-
-TEST(NameScoreBoundTest, NoComparisonScoresAboveTheCreditSumOfItsNamesCodes) {
-  std::mt19937 random(1310);
-  const std::vector<std::string> texts = NamesOfFewCodes(160, random);
-  std::vector<testkit::TarnwickStreetGroup> groups;
-  for (const std::string& text : texts) groups.push_back({{text}});
-  Bytes list = testkit::TarnwickStreetNameList(groups);
-  // Two names hold a byte no code has (after the list's head, each entry
-  // is its head byte, the name's length byte and its codes).
-  std::size_t at = dse::kStreetListHeadBytes;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i == 3 || i == 4) list[at + 2] = static_cast<std::uint8_t>(64 + i);
-    at += 2 + texts[i].size();
-  }
-  const dse::StreetListIndex index(list, nullptr);
-  ASSERT_EQ(index.Names().size(), texts.size());
-  std::vector<Bytes> names;
-  for (const dse::IndexedStreetName& name : index.Names()) {
-    const auto from = list.begin() + static_cast<std::ptrdiff_t>(name.entryAt + 2);
-    names.emplace_back(from, from + name.length);
-  }
-  EXPECT_FALSE(index.Names()[3].counted);
-  std::vector<Bytes> keys;
-  for (std::size_t i = 0; i < names.size(); i += 4) {
-    std::vector<Bytes> near = GarbledKeysNear(names[i], random);
-    keys.push_back(near[i / 4 % near.size()]);
-    keys.push_back(names[i]);
-  }
-  for (const char* text : {"MAIN ST", "ST MAIN", "MINE", "S3 AT", "MATTE"}) keys.push_back(testkit::TarnwickCodes(text));
-  for (const Bytes& word : RandomWords(names, 20, random)) keys.push_back(word);
-  SumTally tally;
-  for (const Bytes& key : keys) ExpectCreditSumsBoundScores(key, names, index, tally);
-  EXPECT_GT(tally.asked, 5000);
-  EXPECT_GT(tally.counted, tally.asked / 4);
-  EXPECT_GT(tally.tight, 50);
 }
 
 }  // namespace
