@@ -446,6 +446,18 @@ void DirectorySearch::ScanStreetList() {
   }
 }
 
+// Drops the candidates the list holds whose codes cannot score (the scan
+// compares none of them), so that an entry left without candidates is not
+// visited; a covering index's names lie whole in the list.
+void DirectorySearch::DropUnscorableCandidates(const dse::StreetListIndex& index) {
+  if (!bound_.Bounded()) return;
+  const std::span<const dse::IndexedStreetName> names = index.Names();
+  std::erase_if(candidates_, [&](std::uint32_t place) {
+    const dse::IndexedStreetName& name = names[place];
+    return name.codesAt != dse::kCodesOutsideList && !bound_.CanScore(directory_.begin + name.codesAt, name.length);
+  });
+}
+
 // The candidates of one entry from the k-th on: compared as the scan of
 // the entry compares them; the place after the entry's last candidate.
 std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k) {
@@ -460,19 +472,25 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
   for (; k < candidates_.size(); ++k) {
     const dse::IndexedStreetName& name = names[candidates_[k]];
     if (name.entryNumber != first.entryNumber) break;
+    const std::uint8_t* codes = region_.begin + name.nameAt + 1;
+    // The codes of a name the list holds were weighed when the candidates were dropped.
+    if (region_.end - codes < name.length ||
+        (name.codesAt == dse::kCodesOutsideList && !bound_.CanScore(codes, name.length)))
+      continue;
     d.nameCounter = name.nameNumber;
-    cursor_ = region_.begin + name.nameAt + 1;
-    CompareName(name.length, false);
+    CompareCodes(codes, name.length, false);
   }
   region_ = directory_;
   return k;
 }
 
 // The scan of every entry, comparing only the names the index names as
-// candidates: entries without one would offer nothing.
+// candidates and whose codes can score: entries without one would offer
+// nothing.
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
   index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
+  DropUnscorableCandidates(index);
   PollTimeout();
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t k = 0; k < candidates_.size();) {

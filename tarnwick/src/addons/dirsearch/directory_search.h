@@ -121,6 +121,7 @@ class DirectorySearch {
   void ScanStreetList();
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
   std::size_t CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k);
+  void DropUnscorableCandidates(const dse::StreetListIndex& index);
   void ExactWordSearch();
   void BuildWordEntries();
   void FindWordInSection(const dse::WordEntry& word, bool wholeList);

@@ -67,7 +67,10 @@ void StreetListIndex::ReadEntries(std::span<const std::uint8_t> list, const Shar
     std::size_t next = at;
     std::span<const std::uint8_t> names;
     if (!ReadStreetEntry(list, next, shared, names)) break;
-    if (!AddEntryNames(names, static_cast<std::uint32_t>(at), number)) {
+    // An entry of its own names holds them up to where the next entry begins.
+    const bool common = (list[at] & kCommonStreetHead) == kCommonStreetHead;
+    const std::uint32_t namesAt = common ? kCodesOutsideList : static_cast<std::uint32_t>(next - names.size());
+    if (!AddEntryNames(names, namesAt, static_cast<std::uint32_t>(at), number)) {
       damagedEntry_ = number;
       extent_ = next;
       return;
@@ -78,11 +81,11 @@ void StreetListIndex::ReadEntries(std::span<const std::uint8_t> list, const Shar
   extent_ = list.size();
 }
 
-// The entry's names up to its zero byte; false at a damaged name (a length
-// above the longest or one the entry does not hold), after the names
-// before it.
-bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t entryAt,
-                                    std::uint32_t entryNumber) {
+// The entry's names (at namesAt in the list, or outside it) up to its zero
+// byte; false at a damaged name (a length above the longest or one the
+// entry does not hold), after the names before it.
+bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t namesAt,
+                                    std::uint32_t entryAt, std::uint32_t entryNumber) {
   std::size_t at = 0;
   for (std::uint16_t number = 0; at < names.size(); ++number) {
     const std::uint8_t length = names[at];
@@ -94,6 +97,7 @@ bool StreetListIndex::AddEntryNames(std::span<const std::uint8_t> names, std::ui
     }
     IndexedStreetName name;
     name.entryAt = entryAt;
+    if (namesAt != kCodesOutsideList) name.codesAt = namesAt + static_cast<std::uint32_t>(at) + 1;
     name.entryNumber = entryNumber;
     name.nameAt = static_cast<std::uint16_t>(at);
     name.nameNumber = number;

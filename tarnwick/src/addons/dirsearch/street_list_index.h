@@ -17,10 +17,14 @@
 
 namespace dse {
 
-// One name of the list: where its entry and its length byte lie, the
-// places of both, and the codes the early exit tests.
+// A name's codes lie outside the list (in a common street name).
+inline constexpr std::uint32_t kCodesOutsideList = UINT32_MAX;
+
+// One name of the list: where its entry, its length byte and its codes
+// lie, the places of both, and the codes the early exit tests.
 struct IndexedStreetName {
   std::uint32_t entryAt = 0;      // the entry's head byte, from the list's first byte
+  std::uint32_t codesAt = kCodesOutsideList;  // the first code, from the list's first byte
   std::uint32_t entryNumber = 0;  // the entry's place in the list
   std::uint16_t nameAt = 0;       // the length byte, from the entry's first name byte
   std::uint16_t nameNumber = 0;   // the name's place in its entry
@@ -53,7 +57,8 @@ class StreetListIndex {
  private:
   static constexpr std::size_t kCodeSlots = 65;  // codes 0-63 and one for any other byte
   void ReadEntries(std::span<const std::uint8_t> list, const SharedNameLists* shared);
-  bool AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t entryAt, std::uint32_t entryNumber);
+  bool AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t namesAt, std::uint32_t entryAt,
+                     std::uint32_t entryNumber);
   void Group();
 
   std::vector<IndexedStreetName> names_;

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addons/dirsearch/directory_search.h"
@@ -23,6 +25,7 @@
 #include "testing/sample_tarnwick.h"
 #include "testing/stage_cases.h"
 #include "testing/stage_z4.h"
+#include "testing/tarnwick_directory.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {
@@ -161,6 +164,61 @@ TEST(StreetListIndexTest, AnIndexedSearchKeepsWhatTheScanOfEveryNameKeeps) {
     keys.push_back(testkit::TarnwickCapitalCodes(text));
   }
   EXPECT_GT(ExpectIndexedAsScanned(list, &shared, keys, "whole list"), 0);
+}
+
+// A name near the text: itself, or with a character changed, dropped,
+// doubled or swapped with the next, a word space put in, or a word added.
+std::string NearText(const std::string& text, std::mt19937& random) {
+  static constexpr std::string_view kCharacters = "ABEIMNST 1";
+  std::uniform_int_distribution<int> kind(0, 6);
+  std::uniform_int_distribution<std::size_t> place(0, text.size() - 1);
+  std::uniform_int_distribution<std::size_t> character(0, kCharacters.size() - 1);
+  std::string near = text;
+  const std::size_t at = place(random);
+  switch (kind(random)) {
+    case 1: near[at] = kCharacters[character(random)]; break;
+    case 2: if (near.size() > 1) near.erase(at, 1); break;
+    case 3: near.insert(at, 1, near[at]); break;
+    case 4: if (at + 1 < near.size()) std::swap(near[at], near[at + 1]); break;
+    case 5: if (at > 0) near.insert(at, 1, ' '); break;
+    case 6: near += " ST"; break;
+    default: break;
+  }
+  return near;
+}
+
+// Many entries of one to three names near a few street names, so that
+// names of one entry and of different entries tie, and the kept places
+// fill with scores the later names reach exactly, or just miss.
+TEST(StreetListIndexTest, AListOfNearNamesSearchesAsTheScanWhileItsKeptPlacesFill) {
+  std::mt19937 random(1311);
+  const std::vector<std::string> texts = {"MAIN", "MAIN ST", "MINE", "STEM", "1ST", "BASIN", "MAN"};
+  std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+  std::uniform_int_distribution<int> names(1, 3);
+  int asked = 0;
+  for (int list = 0; list < 3; ++list) {
+    std::vector<testkit::TarnwickStreetGroup> groups;
+    for (int entry = 0; entry < 50; ++entry) {
+      testkit::TarnwickStreetGroup group;
+      const std::string& text = texts[pick(random)];
+      for (int n = names(random); n > 0; --n) group.names.push_back(NearText(text, random));
+      groups.push_back(group);
+    }
+    const Bytes bytes = testkit::TarnwickStreetNameList(groups);
+    std::vector<Bytes> keys;
+    for (const std::string& text : texts) {
+      keys.push_back(testkit::TarnwickStoredName(text));
+      keys.back().erase(keys.back().begin());
+      for (int k = 0; k < 4; ++k) {
+        keys.push_back(testkit::TarnwickStoredName(NearText(text, random)));
+        keys.back().erase(keys.back().begin());
+      }
+    }
+    const std::vector<Bytes> nearNames = KeysOfNames(ListNames(bytes, nullptr));
+    for (std::size_t i = 0; i < nearNames.size(); i += 5) keys.push_back(nearNames[i]);
+    asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list));
+  }
+  EXPECT_GT(asked, 1000);
 }
 
 TEST(StreetListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
