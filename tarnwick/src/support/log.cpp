@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <cstdarg>
 #include <ext/stdio_filebuf.h>
@@ -108,6 +109,7 @@ struct ProcessLogState {
   // The streams close here, at exit or unload, once ACE writes to none of them.
   ~ProcessLogState() {
     switches.loggingOff = true;
+    RestorePriorityNames();
     if (streams.empty()) return;
     ACE_Log_Msg* ace = ACE_Log_Msg::instance();
     if (ace == nullptr) return;
@@ -129,6 +131,17 @@ struct ProcessLogState {
   int serverAttempt = 0;
   std::string serverKey = kLogServerKey;
   std::vector<std::unique_ptr<LogFileStream>> streams;
+  // ACE keeps only pointers to the priority names, and ours live in this
+  // library's image: the names ACE had before go back when it unloads.
+  std::array<const char*, std::size(kPriorityNames)> earlierPriorityNames{};
+  bool priorityNamesRegistered = false;
+
+  void RestorePriorityNames() const {
+    if (!priorityNamesRegistered) return;
+    for (std::size_t i = 0; i < earlierPriorityNames.size(); ++i) {
+      ACE_Log_Record::priority_name(static_cast<ACE_Log_Priority>(1u << i), earlierPriorityNames[i]);
+    }
+  }
 };
 
 ProcessLogState& State() {
@@ -136,10 +149,14 @@ ProcessLogState& State() {
   return state;
 }
 
-void RegisterPriorityNames() {
+void RegisterPriorityNames(ProcessLogState& state) {
+  if (state.priorityNamesRegistered) return;
   for (std::size_t i = 0; i < std::size(kPriorityNames); ++i) {
-    ACE_Log_Record::priority_name(static_cast<ACE_Log_Priority>(1u << i), kPriorityNames[i]);
+    const auto priority = static_cast<ACE_Log_Priority>(1u << i);
+    state.earlierPriorityNames[i] = ACE_Log_Record::priority_name(priority);
+    ACE_Log_Record::priority_name(priority, kPriorityNames[i]);
   }
+  state.priorityNamesRegistered = true;
 }
 
 void SetProcessPriorityMask(std::uint32_t mask) {
@@ -241,7 +258,7 @@ void ApplyEntry(ProcessLogState& state, const ConfigLine& line) {
 // the configuration file, whose absence leaves the defaults.
 void ApplyConfiguration(ProcessLogState& state, const std::string& name) {
   SetProcessPriorityMask(ProcessPriorityMask() | kOwnPriorities);
-  RegisterPriorityNames();
+  RegisterPriorityNames(state);
   if (const auto text = ReadConfigurationText(name.empty() ? kLogConfigurationName : name)) {
     for (const std::string& piece : ConfigPieces(*text)) {
       if (const auto line = ParseConfigLine(piece)) ApplyEntry(state, *line);
