@@ -1,6 +1,8 @@
-// Whole inquiries (z4adrinq) with the several-ZIP street-name searches that
-// an inquiry repeats handed back from its kept answers, against the same
-// inquiries with every search asked afresh: every inquiry of the seeded
+// Whole inquiries (z4adrinq) with each kind of search the engine keeps the
+// answers of handed back from those kept answers, against the same inquiries
+// with that kind asked afresh: the several-ZIP street-name searches an
+// inquiry repeats, and the dictionary searches and word-table lookups asked
+// before (in this inquiry or an earlier one). Every inquiry of the seeded
 // sample with DPV off and on, and every stage case, must give the same
 // answer block byte for byte, and the kept answers must have been used.
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "addon_fixture.h"
+#include "control/word_search_memo.h"
 #include "database/access/repeated_search_memo.h"
 #include "directory_fixture.h"
 #include "opened_inquiry_library.h"
@@ -27,14 +30,29 @@ namespace {
 
 using Blocks = std::vector<std::string>;
 
-// Switches the kept answers on or off for the length of a scope; on again
-// afterwards, as the engine runs.
+// A kind of kept search: its switch and its count of searches handed back.
+struct KeptSearchKind {
+  const char* name;
+  void (*keep)(bool);
+  std::uint64_t (*handedBack)();
+};
+
+constexpr KeptSearchKind kKeptSearchKinds[] = {
+    {"several-ZIP street-name searches", KeepRepeatedSearches, RepeatedSearchesHandedBack},
+    {"word searches", KeepWordSearches, WordSearchesHandedBack},
+};
+
+// Switches one kind's kept answers on or off for the length of a scope; on
+// again afterwards, as the engine runs.
 class KeptSearchesSwitch {
  public:
-  explicit KeptSearchesSwitch(bool keep) { KeepRepeatedSearches(keep); }
-  ~KeptSearchesSwitch() { KeepRepeatedSearches(true); }
+  KeptSearchesSwitch(const KeptSearchKind& kind, bool keep) : kind_(kind) { kind_.keep(keep); }
+  ~KeptSearchesSwitch() { kind_.keep(true); }
   KeptSearchesSwitch(const KeptSearchesSwitch&) = delete;
   KeptSearchesSwitch& operator=(const KeptSearchesSwitch&) = delete;
+
+ private:
+  const KeptSearchKind& kind_;
 };
 
 std::string BlockBytes(const ZIP4_PARM& parm) {
@@ -42,8 +60,8 @@ std::string BlockBytes(const ZIP4_PARM& parm) {
 }
 
 // The answer blocks of the inquiries, asked in turn.
-Blocks Answers(const std::vector<ZIP4_PARM>& inquiries, bool keep) {
-  const KeptSearchesSwitch kept(keep);
+Blocks Answers(const std::vector<ZIP4_PARM>& inquiries, const KeptSearchKind& kind, bool keep) {
+  const KeptSearchesSwitch kept(kind, keep);
   Blocks answers;
   for (ZIP4_PARM parm : inquiries) {
     z4adrinq(&parm);
@@ -52,21 +70,22 @@ Blocks Answers(const std::vector<ZIP4_PARM>& inquiries, bool keep) {
   return answers;
 }
 
-// The inquiries asked afresh, then with the kept answers: the number of
-// searches handed back.
-std::uint64_t ExpectSameAnswers(const std::vector<ZIP4_PARM>& inquiries, const std::string& set) {
-  const Blocks fresh = Answers(inquiries, false);
-  const std::uint64_t before = RepeatedSearchesHandedBack();
-  const Blocks kept = Answers(inquiries, true);
-  const std::uint64_t handedBack = RepeatedSearchesHandedBack() - before;
+// The inquiries asked with the kind afresh, then with its kept answers: the
+// number of searches handed back.
+std::uint64_t ExpectSameAnswers(const std::vector<ZIP4_PARM>& inquiries, const KeptSearchKind& kind,
+                                const std::string& set) {
+  const Blocks fresh = Answers(inquiries, kind, false);
+  const std::uint64_t before = kind.handedBack();
+  const Blocks kept = Answers(inquiries, kind, true);
+  const std::uint64_t handedBack = kind.handedBack() - before;
   EXPECT_EQ(fresh.size(), kept.size());
   for (std::size_t n = 0; n < fresh.size() && n < kept.size(); ++n) {
-    EXPECT_TRUE(fresh[n] == kept[n]) << set << " inquiry " << n + 1 << " line 1 \"" << inquiries[n].iadl1 << "\"";
+    EXPECT_TRUE(fresh[n] == kept[n]) << kind.name << ", " << set << " inquiry " << n + 1 << " line 1 \"" << inquiries[n].iadl1 << "\"";
   }
   return handedBack;
 }
 
-TEST(RepeatedSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedAfresh) {
+TEST(KeptSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedAfresh) {
   for (const bool dpv : {false, true}) {
     OpenedInquiryLibrary::Settings settings;
     settings.inquiriesPerKind = 40;
@@ -75,11 +94,13 @@ TEST(RepeatedSearchInquiryTest, EverySampleInquiryAnswersAsWithEverySearchAskedA
     ASSERT_EQ(library.OpenCode(), 0);
     const std::vector<ZIP4_PARM> inquiries = SampleInquiryBlocks(library.Sample().inquiries, dpv, dpv);
     ASSERT_GT(inquiries.size(), 80u);
-    EXPECT_GT(ExpectSameAnswers(inquiries, dpv ? "DPV on" : "DPV off"), 0u) << dpv;
+    for (const KeptSearchKind& kind : kKeptSearchKinds) {
+      EXPECT_GT(ExpectSameAnswers(inquiries, kind, dpv ? "DPV on" : "DPV off"), 0u) << kind.name << ", DPV " << dpv;
+    }
   }
 }
 
-TEST(RepeatedSearchInquiryTest, EveryStageCaseAnswersAsWithEverySearchAskedAfresh) {
+TEST(KeptSearchInquiryTest, EveryStageCaseAnswersAsWithEverySearchAskedAfresh) {
   DirectoryScope scope;
   AddOnStateGuard addOns;
   const testkit::SampleModel model = testkit::GenerateSample(testkit::StageSampleDescription());
@@ -97,7 +118,9 @@ TEST(RepeatedSearchInquiryTest, EveryStageCaseAnswersAsWithEverySearchAskedAfres
     inquiries.push_back(parm);
   }
   EXPECT_GT(inquiries.size(), 1000u);
-  EXPECT_GT(ExpectSameAnswers(inquiries, "stage"), 0u);
+  for (const KeptSearchKind& kind : kKeptSearchKinds) {
+    EXPECT_GT(ExpectSameAnswers(inquiries, kind, "stage"), 0u) << kind.name;
+  }
   z4close();
 }
 
