@@ -33,8 +33,10 @@
 //                              takes: eight interfaces against one, each
 //                              having answered inquiries
 // The one-thread figures are inquiries per CPU second of the asking thread
-// (the machine may be shared); the threads' figures are per second of
-// real time. Counter answered: the share of inquiries that got their
+// (the machine may be shared), the two libraries asked in turns of a
+// quarter of a second each (12 turns each on the bench set, 8 on each
+// streets set), so that other work on the machine sways both alike; the
+// threads' figures are per second of real time. Counter answered: the share of inquiries that got their
 // expected class.
 #include "tarnwick/tarnwick.h"
 
@@ -49,6 +51,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -65,7 +68,6 @@
 namespace {
 
 constexpr char kPoolInterfaces = '8';
-constexpr std::chrono::milliseconds kZemmittTime{2000};
 
 using Clock = std::chrono::steady_clock;
 
@@ -87,7 +89,6 @@ struct InquiryBenchData {
   std::unique_ptr<Z4Library> tarnwick;
   std::unique_ptr<Z4Library> zemmitt;
   std::string tarnwickOpenAs;  // how the library is open now, "" closed
-  double zemmittPerSecond[2] = {0, 0};
   double oneThreadPerSecond = 0;
   // BM_InquiryThreads/threads:1: inquiries per second of real time.
   double oneThreadRealPerSecond = 0;
@@ -154,18 +155,38 @@ void TarnwickAsk(ZIP4_PARM* parm, std::size_t i, BenchTally& tally) {
   BenchAsk(BenchData().tarnwick->inquire, parm, i, tally);
 }
 
-// Zemmitt's inquiries per second on this thread over a fixed time.
-double ZemmittPerSecond() {
-  auto parm = std::make_unique<ZIP4_PARM>();
-  std::memset(parm.get(), 0, sizeof *parm);
-  BenchTally tally;
-  const double start = ThreadSeconds();
-  const double limit = std::chrono::duration<double>(kZemmittTime).count();
-  std::size_t i = 0;
-  while (ThreadSeconds() - start < limit) {
-    for (int k = 0; k < 64; ++k) BenchAsk(BenchData().zemmitt->inquire, parm.get(), i++, tally);
+// The two libraries are asked in turns of a fixed CPU time each on this
+// thread, so that a change in what else the machine runs sways both
+// figures alike.
+constexpr int kTurns = 12;
+constexpr double kTurnSeconds = 0.25;
+// Each set: two seconds of each library.
+constexpr int kSetTurns = 8;
+
+// Asks one inquiry a call; counts what it asked and the CPU time of its
+// turns.
+struct TurnTaker {
+  std::function<void()> ask;
+  std::int64_t asked = 0;
+  double seconds = 0;
+
+  double PerSecond() const { return seconds > 0 ? static_cast<double>(asked) / seconds : 0; }
+  void TakeATurn() {
+    const double start = ThreadSeconds();
+    double now = start;
+    while (now - start < kTurnSeconds) {
+      for (int k = 0; k < 16; ++k, ++asked) ask();
+      now = ThreadSeconds();
+    }
+    seconds += now - start;
   }
-  return static_cast<double>(tally.asked) / (ThreadSeconds() - start);
+};
+
+void TakeTurns(TurnTaker& zemmitt, TurnTaker& tarnwick, int turns) {
+  for (int turn = 0; turn < turns; ++turn) {
+    zemmitt.TakeATurn();
+    tarnwick.TakeATurn();
+  }
 }
 
 void BM_WriteSample(benchmark::State& state) {
@@ -181,35 +202,31 @@ BENCHMARK(BM_WriteSample)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Inquiry(benchmark::State& state) {
   const bool dpv = state.range(0) != 0;
-  double& zemmittPerSecond = BenchData().zemmittPerSecond[dpv ? 1 : 0];
-  if (zemmittPerSecond == 0) {
-    if (!OpenZemmitt(dpv)) {
-      state.SkipWithError("libZemmitt.so does not open the AMS rendering");
-      return;
-    }
-    zemmittPerSecond = ZemmittPerSecond();
-    BenchData().zemmitt->close();
+  if (!OpenZemmitt(dpv)) {
+    state.SkipWithError("libZemmitt.so does not open the AMS rendering");
+    return;
   }
   if (!OpenTarnwick(dpv, kPoolInterfaces)) {
+    BenchData().zemmitt->close();
     state.SkipWithError("libtarnwick.so does not open its rendering");
     return;
   }
-  auto parm = std::make_unique<ZIP4_PARM>();
-  std::memset(parm.get(), 0, sizeof *parm);
-  BenchTally tally;
-  std::size_t i = 0;
-  const double start = ThreadSeconds();
-  for (auto _ : state) TarnwickAsk(parm.get(), i++, tally);
-  const double seconds = ThreadSeconds() - start;
-  const double perSecond = static_cast<double>(tally.asked) / seconds;
-  if (!dpv) BenchData().oneThreadPerSecond = perSecond;
-  state.counters["per_second"] = perSecond;
-  state.counters["zemmitt_per_second"] = zemmittPerSecond;
-  state.counters["speed_vs_zemmitt"] = perSecond / zemmittPerSecond;
+  auto tarnwickParm = std::make_unique<ZIP4_PARM>();
+  auto zemmittParm = std::make_unique<ZIP4_PARM>();
+  std::memset(tarnwickParm.get(), 0, sizeof *tarnwickParm);
+  std::memset(zemmittParm.get(), 0, sizeof *zemmittParm);
+  BenchTally tally, zemmittTally;
+  TurnTaker zemmitt{[&] { BenchAsk(BenchData().zemmitt->inquire, zemmittParm.get(), static_cast<std::size_t>(zemmittTally.asked), zemmittTally); }};
+  TurnTaker tarnwick{[&] { TarnwickAsk(tarnwickParm.get(), static_cast<std::size_t>(tally.asked), tally); }};
+  for (auto _ : state) TakeTurns(zemmitt, tarnwick, kTurns);
+  BenchData().zemmitt->close();
+  if (!dpv) BenchData().oneThreadPerSecond = tarnwick.PerSecond();
+  state.counters["per_second"] = tarnwick.PerSecond();
+  state.counters["zemmitt_per_second"] = zemmitt.PerSecond();
+  state.counters["speed_vs_zemmitt"] = tarnwick.PerSecond() / zemmitt.PerSecond();
   state.counters["answered"] = static_cast<double>(tally.answered) / static_cast<double>(tally.asked);
-  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Inquiry)->ArgName("dpv")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_Inquiry)->ArgName("dpv")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_InquiryThreads(benchmark::State& state) {
   if (state.thread_index() == 0 && !OpenTarnwick(false, kPoolInterfaces)) {
@@ -262,19 +279,15 @@ struct StreetsPerZipFigures {
   double zemmitt = 0;
 };
 
-double PerSecondOver(int (*inquire)(ZIP4_PARM*), const std::vector<testkit::SampleInquiry>& inquiries) {
-  auto parm = std::make_unique<ZIP4_PARM>();
-  std::memset(parm.get(), 0, sizeof *parm);
-  std::size_t asked = 0;
-  const double start = ThreadSeconds();
-  const double limit = std::chrono::duration<double>(kZemmittTime).count();
-  while (ThreadSeconds() - start < limit) {
-    for (int k = 0; k < 16; ++k, ++asked) {
-      zemmittbench::FillBenchInquiry(parm.get(), inquiries[asked % inquiries.size()]);
-      inquire(parm.get());
-    }
-  }
-  return static_cast<double>(asked) / (ThreadSeconds() - start);
+// Asks the inquiries of a set in their round through one library.
+TurnTaker SetTaker(int (*inquire)(ZIP4_PARM*), const std::vector<testkit::SampleInquiry>& inquiries, ZIP4_PARM* parm) {
+  std::memset(parm, 0, sizeof *parm);
+  TurnTaker taker;
+  taker.ask = [inquire, &inquiries, parm, next = std::size_t{0}]() mutable {
+    zemmittbench::FillBenchInquiry(parm, inquiries[next++ % inquiries.size()]);
+    inquire(parm);
+  };
+  return taker;
 }
 
 // Both figures of one set, measured in a process of its own: the library
@@ -291,13 +304,18 @@ Refused MeasureInChild(int factor, StreetsPerZipFigures& figures) {
   Z4Library zemmitt(OSTREL_LIB_ZEMMITT);
   Z4OPEN_PARM zemmittOpen = zemmittbench::ZemmittBenchOpenBlock(zemmittSet, false);
   if (zemmitt.open(&zemmittOpen) != 0) return Refused::kZemmitt;
-  figures.zemmitt = PerSecondOver(zemmitt.inquire, zemmittSet.inquiries);
-  zemmitt.close();
   Z4Library tarnwick(OSTREL_LIB_TARNWICK);
   Z4OPEN_PARM tarnwickOpen = tarnwicktest::SampleOpenBlock(paths, false, '1');
   if (tarnwick.open(&tarnwickOpen) != 0) return Refused::kTarnwick;
-  figures.tarnwick = PerSecondOver(tarnwick.inquire, sample.inquiries);
+  auto zemmittParm = std::make_unique<ZIP4_PARM>();
+  auto tarnwickParm = std::make_unique<ZIP4_PARM>();
+  TurnTaker zemmittTaker = SetTaker(zemmitt.inquire, zemmittSet.inquiries, zemmittParm.get());
+  TurnTaker tarnwickTaker = SetTaker(tarnwick.inquire, sample.inquiries, tarnwickParm.get());
+  TakeTurns(zemmittTaker, tarnwickTaker, kSetTurns);
+  figures.zemmitt = zemmittTaker.PerSecond();
+  figures.tarnwick = tarnwickTaker.PerSecond();
   tarnwick.close();
+  zemmitt.close();
   return Refused::kNone;
 }
 
