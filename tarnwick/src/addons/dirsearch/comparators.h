@@ -73,6 +73,7 @@ class SplitComparitor : public DirectorySearchComparitorBase {
   int LastSpanStep();
   int EndOfKey();
   int Substitute(std::uint8_t e, std::int32_t value, std::int32_t penalty);
+  int LoseSingle(std::uint8_t e);
   static Step StepFor(std::uint32_t m, std::uint32_t n);
 
   std::size_t stepsSet_ = 0;  // the slots the last key set; the rest stay empty

@@ -234,6 +234,20 @@ int SplitComparitor<WordList>::SpecialisedStep() {
   return Substitute(e, 5, 5);
 }
 
+// A code no word space lost at a single code that is no word space either:
+// one more substitution, which may end the comparison.
+template <bool WordList>
+int SplitComparitor<WordList>::LoseSingle(std::uint8_t e) {
+  DirectorySearchMatchState& s = state_;
+  s.substitutions += 1;
+  if (SubstitutionLimitReached(s)) {
+    s.score = 0;
+    return 1;
+  }
+  if (IsDigitCode(e)) s.digitSubstitutions += 1;
+  return Substitute(e, 6, 6);
+}
+
 // The word-list steps for a span of M alternatives followed by one of N.
 template <bool WordList>
 template <int M, int N>
@@ -253,8 +267,17 @@ int SplitComparitor<WordList>::WordListStep() {
   }
   positionValue = -1;
   const std::uint8_t k = current.codes[0];
-  const bool rules = wordRules != 0;
   const bool more = s.text < s.textLast;
+  if constexpr (kOneOne) {
+    // None of the rules below can take a code that is no word space, before
+    // a key position that is none either, unlike the next position (which
+    // is no unreadable code) and unlike this one's code at the next place:
+    // the position is lost.
+    if (e != kSpaceCode && k != kSpaceCode && e != next.codes[0] && next.codes[0] != kUnreadableCode &&
+        !(more && s.text[1] == k))
+      return LoseSingle(e);
+  }
+  const bool rules = wordRules != 0;
   // R1: the key's word space is missing from the entry.
   if constexpr (kCurrentOne) {
     if (rules && k == kSpaceCode && MatchSpanOf<N>(e, next) >= 0) {
@@ -367,13 +390,7 @@ int SplitComparitor<WordList>::WordListStep() {
       s.keySpaceReplaced = 1;
       return Substitute(e, 6, 7);
     }
-    s.substitutions += 1;
-    if (SubstitutionLimitReached(s)) {
-      s.score = 0;
-      return 1;
-    }
-    if (IsDigitCode(e)) s.digitSubstitutions += 1;
-    return Substitute(e, 6, 6);
+    return LoseSingle(e);
   } else if constexpr (kCurrentOne) {
     return Substitute(e, 6, k == kSpaceCode ? 7 : 6);
   } else {

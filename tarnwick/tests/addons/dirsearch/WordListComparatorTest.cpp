@@ -86,6 +86,15 @@ TEST(WordListComparatorTest, AWrongKeyCharacterBeforeAnUnreadableOneIsPassedOver
   EXPECT_EQ(run.state.keyIndex, 4);
 }
 
+TEST(WordListComparatorTest, AnEntrySpaceAtALetterIsLostAsASpaceNotAsALetter) {
+  // MAI match (18), the space lost at N (-7, nothing ideal), then ST (12).
+  WordList run("MAINST", "MAI ST", 0, 0, false);
+  EXPECT_EQ(run.state.score, 18 - 7 + 12);
+  EXPECT_EQ(run.state.idealScore, 30);
+  EXPECT_EQ(run.state.entrySpaceSubstitutions, 1);
+  EXPECT_EQ(run.state.substitutions, 0);
+}
+
 TEST(WordListComparatorTest, AReplacedKeySpaceIsFlaggedForThatComparisonOnly) {
   WordList run("AB CD", "ABXCD", 0, 0, true);
   EXPECT_EQ(run.state.keySpaceReplaced, 1);
