@@ -234,8 +234,9 @@ int SplitComparitor<WordList>::SpecialisedStep() {
   return Substitute(e, 5, 5);
 }
 
-// A code no word space lost at a single code that is no word space either:
-// one more substitution, which may end the comparison.
+// A code other than the word space lost where the key holds one code, not
+// the word space: one more substitution, which ends the comparison at the
+// limit for the entry's length.
 template <bool WordList>
 int SplitComparitor<WordList>::LoseSingle(std::uint8_t e) {
   DirectorySearchMatchState& s = state_;
@@ -269,10 +270,9 @@ int SplitComparitor<WordList>::WordListStep() {
   const std::uint8_t k = current.codes[0];
   const bool more = s.text < s.textLast;
   if constexpr (kOneOne) {
-    // None of the rules below can take a code that is no word space, before
-    // a key position that is none either, unlike the next position (which
-    // is no unreadable code) and unlike this one's code at the next place:
-    // the position is lost.
+    // No rule below takes the code when neither it nor the key position is
+    // the word space, it is unlike the next position (not the unreadable
+    // code), and the code after it is unlike this position: it is lost.
     if (e != kSpaceCode && k != kSpaceCode && e != next.codes[0] && next.codes[0] != kUnreadableCode &&
         !(more && s.text[1] == k))
       return LoseSingle(e);
