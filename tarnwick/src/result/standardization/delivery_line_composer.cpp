@@ -104,19 +104,21 @@ void AppendBounded(std::string& line, std::string_view piece) {
   line.append(piece.substr(0, StandardizationBuilder::kLineLimit - line.size()));
 }
 
+// Rewritten in place: the text never grows, since a blank is written only
+// for a run of white space already read.
 void NormalizeOutputText(std::string& text) {
-  std::string out;
+  std::size_t written = 0;
   bool blank = false;
   for (const char c : text) {
     if (std::isspace(static_cast<unsigned char>(c)) != 0) {
-      blank = !out.empty();
+      blank = written != 0;
       continue;
     }
-    if (blank) out.push_back(' ');
+    if (blank) text[written++] = ' ';
     blank = false;
-    out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    text[written++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  text = std::move(out);
+  text.resize(written);
 }
 
 bool StandardizationBuilder::HasPmbFootnote() const {
