@@ -76,9 +76,15 @@ void LookupResult::ClearNames() {
   nameIndex = -1;
 }
 
+const LookupResult& LookupResult::Initial() {
+  // Never destroyed: a close at process exit may still reset results.
+  static const LookupResult* const initial = new LookupResult(Unreset{});
+  return *initial;
+}
+
 void LookupResult::Reset() {
   const KeptNames kept(*this);
-  *this = LookupResult(Unreset{});
+  *this = Initial();
   kept.RestoreInto(*this);
   MarkReset();
 }
