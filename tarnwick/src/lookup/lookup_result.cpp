@@ -76,15 +76,11 @@ void LookupResult::ClearNames() {
   nameIndex = -1;
 }
 
-const LookupResult& LookupResult::Initial() {
-  // Never destroyed: a close at process exit may still reset results.
-  static const LookupResult* const initial = new LookupResult(Unreset{});
-  return *initial;
-}
+const LookupResult LookupResult::initial_{LookupResult::Unreset{}};
 
 void LookupResult::Reset() {
   const KeptNames kept(*this);
-  *this = Initial();
+  *this = initial_;
   kept.RestoreInto(*this);
   MarkReset();
 }
