@@ -12,11 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "database/access/directory_lookups.h"
 #include "database/access/packed_code.h"
 #include "database/access/zip_index_list.h"
 #include "database/open/ams_database.h"
@@ -170,7 +170,7 @@ void RunZipAccessors() {
     const std::uint8_t* words = AmsDatabase::FindZipDataRecord(zip, &count);
     for (std::int32_t i = 0; words != nullptr && i < count; ++i) Sink(words[4 * i + 3]);
     Sink(AmsDatabase::GetZipCarrierRouteFlag(zip) + AmsDatabase::GetZipCarrierRouteCount(zip));
-    std::list<CityNameEntryRef> refs;
+    ZipCityRefs refs;
     Sink(AmsDatabase::GetStreetDataZips(zip, 0, refs));
     for (const CityNameEntryRef& ref : refs)
       if (ref.entry != nullptr) Sink(*ref.entry);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <list>
 #include <span>
 #include <cstdint>
 #include <string>
@@ -13,6 +12,7 @@
 #include "control/city_thresholds.h"
 #include "control/digit_agreement.h"
 #include "database/access/directory_accessors.h"
+#include "database/access/directory_lookups.h"
 #include "database/access/directory_text.h"
 #include "database/access/index_list.h"
 #include "database/access/six_bit_code.h"
@@ -236,7 +236,7 @@ bool ZIP5::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
   const int candidates = std::min(a.stateCandidateCount, AFBUF::kStateCandidates);
   for (int k = 0; k < candidates; ++k) {
     const StateCandidate& candidate = a.stateCandidates[static_cast<std::size_t>(k)];
-    std::list<CityNameEntryRef> cities;
+    ZipCityRefs cities;
     if (candidate.restricted == 0 || !AmsDatabase::GetStreetDataZips(zip, candidate.stateCode, cities)) continue;
     std::vector<DirectoryMatch> kept;
     std::vector<std::span<const std::uint8_t>> names;

@@ -3,9 +3,9 @@
 #include "control/last_line_check.h"
 
 #include <cstdint>
-#include <list>
 #include <string>
 
+#include "database/access/directory_lookups.h"
 #include "database/access/six_bit_code.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
@@ -104,7 +104,7 @@ bool LastLineCheck::Run() {
   if (zipWord->length != kLlcZipWordLength || zipWord->kind != kWordDigits) return false;
   if (codeWord->length != kLlcCodeWordLength || codeWord->kind != kWordLetters) return false;
   if (!ReadZip() || !FindCode()) return false;
-  std::list<CityNameEntryRef> records;
+  ZipCityRefs records;
   if (!AmsDatabase::GetStreetDataZips(zip, codeIndex, records) || records.empty()) return false;
   nameWord = &g.words[2];
   int length = nameWord->length;

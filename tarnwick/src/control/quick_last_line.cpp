@@ -3,8 +3,9 @@
 // Code is military.
 #include "control/quick_last_line.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "control/last_line_check.h"
 #include "database/access/directory_accessors.h"
@@ -13,6 +14,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "support/decimal_text.h"
 
 namespace {
 
@@ -53,7 +55,9 @@ bool ZIP5::AcceptQuickLastLine(const QuickLastLine& q) {
   }
   a.military_zip = 0;
   a.city.Set(q.city_first, q.city_second, &LoadedDirectory());
-  std::snprintf(a.barcode_digits, sizeof a.barcode_digits, "%05d", static_cast<int>(q.zip % 100000));
+  char digits[kDecimalTextRoom];
+  const std::size_t length = ZeroFilledDecimalText(q.zip % 100000, 5, digits);
+  std::memcpy(a.barcode_digits, digits, length + 1);
   a.barcode_digits[kQuickZipDigits] = '\0';
   result.SetZipText(a.barcode_digits);
   a.state_position = q.state_word != nullptr ? q.state_word->first : 0;

@@ -1,9 +1,10 @@
 #include "exports/address_inquiry.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "database/access/directory_lookups.h"
 #include "database/open/directory_interface.h"
@@ -23,6 +24,7 @@
 #include "result/inquiry/inquiry_formatting.h"
 #include "result/inquiry/record_cache.h"
 #include "result/inquiry/response_stack.h"
+#include "support/decimal_text.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -105,17 +107,17 @@ bool LastLineReusable(const LookupResult& result) {
   if (result.stateIndex == -1 || result.matchFlag != 0) return false;
   const std::int32_t zip = result.assignedCodes.zip;
   if (zip < 1 || zip > kHighestZip) return false;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", zip);
-  return std::string(text) == std::string(FixedText(result.inputZip.data(), kZipDigits));
+  char text[kDecimalTextRoom];
+  const std::size_t length = ZeroFilledDecimalText(zip, 0, text);
+  return std::string_view(text, length) == FixedText(result.inputZip.data(), kZipDigits);
 }
 
 void WriteFiveDigitIndicator(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup) {
   const FiveDigitAnswer answer =
       DecideFiveDigitIndicator(FiveDigitFactsOf(parm, result, lookup), CollectDirectoryCityZips);
   if (answer.newZip > 0) {
-    char zip[16];
-    std::snprintf(zip, sizeof zip, "%05d", static_cast<int>(answer.newZip));
+    char zip[kDecimalTextRoom];
+    ZeroFilledDecimalText(answer.newZip, 5, zip);
     std::memcpy(parm.zipc, zip, sizeof parm.zipc - 1);
     parm.zipc[sizeof parm.zipc - 1] = '\0';
     result.SetZip(answer.newZip);

@@ -1,11 +1,14 @@
 #include "exports/inquiry_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "lookup/input_lines.h"
 #include "lookup/lookup_data.h"
+#include "support/fixed_text.h"
 
 namespace {
 namespace inquiry_input_parts {
@@ -14,12 +17,21 @@ constexpr std::size_t kInputLineLimit = 66;
 constexpr unsigned char kNoBreakSpace = 0xA0;
 
 // One line of the block into the input lines: cut to the limit, its first
-// no-break space made a blank.
-void AddBlockLine(InputLines& lines, std::string text) {
-  if (text.size() > kInputLineLimit) text.resize(kInputLineLimit);
-  const std::size_t space = text.find(static_cast<char>(kNoBreakSpace));
-  if (space != std::string::npos) text[space] = ' ';
-  lines.AddLine(text.data(), static_cast<int>(text.size()));
+// no-break space made a blank. The line is put together on the stack.
+void AddBlockLine(InputLines& lines, std::string_view text) {
+  std::array<char, kInputLineLimit + 1> line{};
+  const std::size_t length = std::min(text.size(), kInputLineLimit);
+  std::copy_n(text.data(), length, line.data());
+  char* const end = line.data() + length;
+  char* const space = std::find(line.data(), end, static_cast<char>(kNoBreakSpace));
+  if (space != end) *space = ' ';
+  lines.AddLine(line.data(), static_cast<int>(length));
+}
+
+// The text of a fixed field of the block, viewed in place.
+template <std::size_t N>
+std::string_view BlockFieldText(const char (&field)[N]) {
+  return FixedText(field, N);
 }
 
 }  // namespace inquiry_input_parts
@@ -29,9 +41,13 @@ std::string FieldText(const char* field, std::size_t width) { return std::string
 
 std::string BuildLastLineText(const ZIP4_PARM& parm) {
   using namespace inquiry_input_parts;
-  std::string line = FieldText(parm.ictyi);
-  for (const std::string& part : {FieldText(parm.istai), FieldText(parm.izipc)}) {
-    if (!part.empty()) line += ' ' + part;
+  std::string line;
+  line.reserve(sizeof parm.ictyi + sizeof parm.istai + sizeof parm.izipc + 2);
+  line.append(BlockFieldText(parm.ictyi));
+  for (const std::string_view part : {BlockFieldText(parm.istai), BlockFieldText(parm.izipc)}) {
+    if (part.empty()) continue;
+    line += ' ';
+    line.append(part);
   }
   return line;
 }
@@ -39,10 +55,10 @@ std::string BuildLastLineText(const ZIP4_PARM& parm) {
 void AddParmInputLines(InputLines& lines, const ZIP4_PARM& parm, const std::string& lastLine) {
   using namespace inquiry_input_parts;
   AddBlockLine(lines, lastLine);
-  AddBlockLine(lines, FieldText(parm.iadl3));
-  AddBlockLine(lines, FieldText(parm.iadl1));
-  AddBlockLine(lines, FieldText(parm.iprurb));
-  AddBlockLine(lines, FieldText(parm.iadl2));
+  AddBlockLine(lines, BlockFieldText(parm.iadl3));
+  AddBlockLine(lines, BlockFieldText(parm.iadl1));
+  AddBlockLine(lines, BlockFieldText(parm.iprurb));
+  AddBlockLine(lines, BlockFieldText(parm.iadl2));
 }
 
 void AddTextLines(InputLines& lines, const char* texts, int count) {
@@ -62,10 +78,10 @@ void AddTextLines(InputLines& lines, const char* texts, int count) {
 void SetInputPresenceFlags(vqm::LookupData& data, const ZIP4_PARM& parm) {
   using namespace inquiry_input_parts;
   LookupResult& result = data.result;
-  if (data.lines.count > 2 && !FieldText(parm.iprurb).empty()) result.urbanizationGiven = 1;
-  if (!FieldText(parm.iadl3).empty()) result.thirdLineGiven = 1;
-  if (!FieldText(parm.iadl1).empty()) result.lineOneGiven = 1;
-  if (FieldText(parm.ictyi).empty() && FieldText(parm.istai).empty() && FieldText(parm.izipc).empty()) {
+  if (data.lines.count > 2 && !BlockFieldText(parm.iprurb).empty()) result.urbanizationGiven = 1;
+  if (!BlockFieldText(parm.iadl3).empty()) result.thirdLineGiven = 1;
+  if (!BlockFieldText(parm.iadl1).empty()) result.lineOneGiven = 1;
+  if (BlockFieldText(parm.ictyi).empty() && BlockFieldText(parm.istai).empty() && BlockFieldText(parm.izipc).empty()) {
     result.noLastLineFields = 1;
   }
   result.standardizedFlag = 1;

@@ -199,6 +199,15 @@ void BuildLookupInterfaces(std::int32_t count) {
   lookupInterfaceCount.store(count);
 }
 
+void LearnSharedLookupWords() {
+  if (lookupInterfaceCount.load() == 1) {
+    if (sharedLookupInterface) sharedLookupInterface->LearnSharedWordData();
+    return;
+  }
+  const std::lock_guard<std::mutex> hold(lookupPoolMutex);
+  if (!lookupInterfacePool.empty()) lookupInterfacePool.front()->LearnSharedWordData();
+}
+
 void ReleaseLookupInterfaces() {
   sharedLookupInterface.reset();
   std::vector<std::unique_ptr<vqm::AddressLookupInterface>> released;

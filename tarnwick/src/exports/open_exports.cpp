@@ -224,6 +224,7 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
   BuildDpvInterfaces(1);
   const int code = ModuleCode(parm, *directory);
   if (code != kOpened) return code;
+  if (directory->IsLoaded()) LearnSharedLookupWords();
   directory->SetEwsEnabled(lookupOptions.Get(kOptionEws) != 0);
   parm.status = kStatusPaths;
   SetLibraryClosed(false);

@@ -92,6 +92,9 @@ class LookupInterfaceLease {
 // single interface, more replace the list. The pool holds one semaphore
 // unit per interface afterwards. Not beside calls that use the pool.
 void BuildLookupInterfaces(std::int32_t count);
+// Has one of the interfaces learn the word data they all share over the
+// directory just loaded (see ZIP5::LearnSharedWordData).
+void LearnSharedLookupWords();
 // Deletes every interface and withdraws the semaphore's units; the count
 // stays.
 void ReleaseLookupInterfaces();

@@ -76,9 +76,11 @@ void LookupResult::ClearNames() {
   nameIndex = -1;
 }
 
+const LookupResult LookupResult::initial_{LookupResult::Unreset{}};
+
 void LookupResult::Reset() {
   const KeptNames kept(*this);
-  *this = LookupResult(Unreset{});
+  *this = initial_;
   kept.RestoreInto(*this);
   MarkReset();
 }

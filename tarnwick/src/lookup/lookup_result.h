@@ -746,6 +746,10 @@ class LookupResult {
   // Only the members' own initial values; neither ClearNames nor Reset run.
   struct Unreset {};
   explicit LookupResult(Unreset) {}
+  // A result of only the members' own initial values, built when the
+  // library loads and never changed: Reset copies it instead of building a
+  // fresh result each time. It outlives whatever the close at unload does.
+  static const LookupResult initial_;
   // The values Reset gives beyond the members' own initial ones.
   void MarkReset();
   void ApplyLacsLinkCodes(const lacs::LookupOutput& output);

@@ -3,7 +3,10 @@
 #include <atomic>
 
 #include "control/address_component_builder.h"
+#include "control/format_analyzer.h"
 #include "control/last_line_check.h"
+#include "control/po_box_markers.h"
+#include "control/street_word_classifier.h"
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
@@ -139,4 +142,11 @@ void ZIP5::ReleaseTimers() {
   timingDepth_ = 0;
   timerStack_.fill(nullptr);
   timers_.clear();
+}
+
+void ZIP5::LearnSharedWordData() {
+  static_cast<void>(PoBoxMarkers::Shared(database_.get()));
+  FormatAnalyzer& analyzer = *formatAnalyzer_;
+  const StreetWordClassifier classifier(textTable_.get(), &analyzer.request, analyzer.lexicon.get(), database_.get(),
+                                        searchStep_.get(), &analyzer.wordSearches);
 }

@@ -181,6 +181,10 @@ class ZIP5 {
   OptionFourRecord* OptionFour() { return optionFour_.get(); }
   std::list<StreetRecordDetail>& StreetRecords() { return streetRecords_; }
   FormatAnalyzer& FormatAnalysis() { return *formatAnalyzer_; }
+  // Learns the word data every interface shares over the loaded directory:
+  // the PO Box markers and the common-word ids. The open calls it once, so
+  // that no inquiry pays for it; whatever is learned already is kept.
+  void LearnSharedWordData();
   // The format analyzer's lexicon entries of the current lookup.
   LexiconEntryList& Lexicon() { return *lexicon_; }
   // The same, null before the format analysis set it.

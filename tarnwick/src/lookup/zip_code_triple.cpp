@@ -1,8 +1,10 @@
 #include "lookup/zip_code_triple.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "support/decimal_text.h"
 
 namespace {
 
@@ -10,10 +12,9 @@ constexpr std::int32_t kHighestZip = 99999;
 constexpr std::int32_t kHighestAddOn = 10003;
 constexpr std::int32_t kHighestDeliveryPoint = 99;
 
-std::string ZeroFilled(std::int32_t value, int width) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%0*d", width, static_cast<int>(value));
-  return digits;
+void AppendZeroFilled(std::string& out, std::int32_t value, std::size_t width) {
+  char digits[kDecimalTextRoom];
+  out.append(digits, ZeroFilledDecimalText(value, width, digits));
 }
 
 }  // namespace
@@ -37,13 +38,14 @@ void ZipCodeTriple::Normalize() {
 }
 
 std::string& ZipCodeTriple::Format(std::string& out, std::uint8_t separator) const {
-  out = ZeroFilled(zip, 5);
+  out.clear();
+  AppendZeroFilled(out, zip, 5);
   if (zip4 == 0) return out;
   if (separator == 1) out += '-';
-  out += ZeroFilled(zip4, 4);
+  AppendZeroFilled(out, zip4, 4);
   if (deliveryPoint == -1) return out;
   if (separator == 1) out += '-';
-  out += ZeroFilled(deliveryPoint, 2);
+  AppendZeroFilled(out, deliveryPoint, 2);
   return out;
 }
 

@@ -15,5 +15,9 @@ char* IntToDecimalText(std::int32_t value, char* buffer);
 // the number of characters before the NUL.
 std::size_t ZeroFilledDecimalText(std::int64_t value, std::size_t width, char* buffer);
 
+// A buffer that holds any text ZeroFilledDecimalText writes with a width of
+// at most 20.
+inline constexpr std::size_t kDecimalTextRoom = 21;
+
 // Reverses a NUL-terminated text in place; null gives null.
 char* ReverseString(char* text);

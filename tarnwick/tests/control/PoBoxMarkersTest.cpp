@@ -46,6 +46,23 @@ TEST(PoBoxMarkersTest, TheMarkersLearnTheirSamplesInOrder) {
   EXPECT_EQ(PoBoxMarkers::Shared(nullptr), markers);
 }
 
+// A directory released and another put in place: the markers are learned
+// over the new directory's dictionary, not kept from the first one's.
+TEST(PoBoxMarkersTest, TheMarkersFollowTheDirectoryInPlace) {
+  const auto values = [] {
+    std::vector<int> learned;
+    for (const auto& item : PoBoxMarkers::Shared(nullptr)->Items()) learned.push_back(item->code.value);
+    return learned;
+  };
+  {
+    const tarnwicktest::WrittenImages first(tarnwicktest::DictionaryDirectory(BoxWords()));
+    EXPECT_EQ(values(), (std::vector<int>{1, 2, 3}));
+  }
+  const tarnwicktest::WrittenImages second(
+      tarnwicktest::DictionaryDirectory({{{{"PO BOX"}, 3, 'N', 7}, {{"BOX"}, 3, 'N', 8}, {{"POB"}, 3, 'N', 9}}}));
+  EXPECT_EQ(values(), (std::vector<int>{7, 8, 9}));
+}
+
 TEST(PoBoxMarkersTest, ALineBeginningWithAMarkerGetsTheLearnedEntry) {
   const WrittenDictionary dictionary(BoxWords());
   const struct {

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kCityIndexOption = 51;
 constexpr std::size_t kRouteEntryBytes = 8;
-constexpr int kMostCitiesOfZip = 10;
+constexpr int kMostCitiesOfZip = static_cast<int>(ZipCityRefs::kMostCities);
 constexpr int kReloadLooks = 180;
 constexpr std::uint64_t kZipMoveBytes = 12;
 
@@ -182,17 +182,24 @@ const std::uint8_t* DirectoryLookups::GetCityIndexEntry(std::int32_t state, std:
   return stateCityNameIndex == nullptr ? nullptr : stateCityNameIndex->Entry(state, city);
 }
 
-bool DirectoryLookups::GetStreetDataZips(std::int32_t zip, std::int32_t state, std::list<CityNameEntryRef>& out) {
+bool DirectoryLookups::GetStreetDataZips(std::int32_t zip, std::int32_t state, ZipCityRefs& out) {
+  out.count = 0;
   if (lookupOptions.Get(kCityIndexOption) == 0 || stateCityNameIndex == nullptr) return false;
   RecordLocator cities[kMostCitiesOfZip];
   const std::int32_t found = DirectoryImageAccessors::GetZipCities(zip, state, cities, kMostCitiesOfZip);
-  std::vector<CityNameEntryRef> refs;
-  for (std::int32_t i = 0; i < found; ++i) {
+  for (std::int32_t i = 0; i < found && out.count < out.refs.size(); ++i) {
     const std::int32_t city = cities[i].CityEntry();
-    refs.push_back({GetCityIndexEntry(cities[i].StateIndex(), city), city});
+    const CityNameEntryRef ref{GetCityIndexEntry(cities[i].StateIndex(), city), city};
+    // Insertion by position: after every entry not behind it, so that equal
+    // positions keep the order the ZIP Code lists them in.
+    std::size_t at = out.count;
+    while (at > 0 && out.refs[at - 1].position > ref.position) {
+      out.refs[at] = out.refs[at - 1];
+      --at;
+    }
+    out.refs[at] = ref;
+    ++out.count;
   }
-  std::stable_sort(refs.begin(), refs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-  out.insert(out.end(), refs.begin(), refs.end());
   return !out.empty();
 }
 

@@ -5,6 +5,7 @@
 // read the loaded images and tables without locks; offsets and counts read
 // from an image are checked against it.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,19 @@ using SegmentPosition = SegmentMap::const_iterator;
 // A unit of a record group: 'F' or 'H' and a packed-decimal number.
 using GroupUnit = std::pair<char, std::uint16_t>;
 
+// The city-index entries of a ZIP Code's cities in one state, in the order
+// of their index positions: at most the ten cities a ZIP Code lists. Held
+// in place, so that a lookup that asks for them allocates nothing.
+struct ZipCityRefs {
+  static constexpr std::size_t kMostCities = 10;
+  std::array<CityNameEntryRef, kMostCities> refs{};
+  std::size_t count = 0;
+
+  const CityNameEntryRef* begin() const { return refs.data(); }
+  const CityNameEntryRef* end() const { return refs.data() + count; }
+  bool empty() const { return count == 0; }
+};
+
 // The carrier-route search without given entries, and the units of a
 // record group, read the current ZIP Code's street data.
 class DirectoryLookups : public StreetDataRecords {
@@ -43,7 +57,9 @@ class DirectoryLookups : public StreetDataRecords {
   static std::int32_t FindStateCode(std::string_view text);
   static bool GetStateAbbreviation(std::int32_t n, char* out, std::size_t length);
   static const std::uint8_t* GetCityIndexEntry(std::int32_t state, std::int32_t city);
-  static bool GetStreetDataZips(std::int32_t zip, std::int32_t state, std::list<CityNameEntryRef>& out);
+  // Fills out with the ZIP Code's cities in the state; false when there
+  // are none (or the city index is off).
+  static bool GetStreetDataZips(std::int32_t zip, std::int32_t state, ZipCityRefs& out);
   static std::int32_t FindSegmentForZip(std::int32_t state, std::int32_t city, std::int32_t zip);
   static bool FirstSegment(SegmentPosition& position);
   static bool NextSegment(SegmentPosition& position);

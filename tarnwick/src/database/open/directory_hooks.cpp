@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
 #include "database/access/directory_readers.h"
 #include "database/open/directory_data.h"
@@ -35,5 +36,6 @@ void CountWordListPlacement() { wordListPlacements.fetch_add(1, std::memory_orde
 void ReleaseLaterDirectoryObjects() {
   ReleaseDirectoryReaders();
   StreetWordClassifier::ForgetCommonWordIds();
+  PoBoxMarkers::Release();
   CountWordListPlacement();
 }

@@ -1,5 +1,7 @@
 // The main fields of the inquiry block from a finished lookup: delivery
 // lines, last-line parts, the codes, misc, respn and retcc.
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -233,6 +235,28 @@ std::int8_t UnmatchedReturnCode(const LookupResult& r) {
   return kNotFound;
 }
 
+// The last line rebuilt from the answer's city, state, ZIP Code and add-on
+// fields, put together on the stack: the room holds each field whole with
+// its separator.
+class LastLineText {
+ public:
+  void Append(std::string_view piece) {
+    std::memcpy(text_.data() + length_, piece.data(), piece.size());
+    length_ += piece.size();
+  }
+  void Append(std::string_view separator, std::string_view piece) {
+    Append(separator);
+    Append(piece);
+  }
+  std::string_view View() const { return {text_.data(), length_}; }
+
+ private:
+  std::array<char, sizeof ZIP4_PARM::dctya + sizeof ZIP4_PARM::dstaa + sizeof ZIP4_PARM::zipc +
+                       sizeof ZIP4_PARM::addon + 3>
+      text_{};
+  std::size_t length_ = 0;
+};
+
 std::int8_t ReturnCodeOf(const LookupResult& r) {
   if (!IsMatched(r)) return UnmatchedReturnCode(r);
   const int kind = ClassifyLookupResult(r, nullptr);
@@ -272,18 +296,17 @@ int FormatMainFields(ZIP4_PARM& parm, LookupResult& result) {
 
 int RebuildLastLineField(ZIP4_PARM& parm, const LookupResult& result) {
   constexpr std::int32_t kZipLineAddress = 8;
-  std::string text;
+  main_fields::LastLineText text;
   if (result.recordKind != kZipLineAddress) {
-    text = main_fields::FieldText(parm.dctya);
-    if (const std::string_view state = main_fields::FieldText(parm.dstaa); !state.empty())
-      text.append(" ").append(state);
-    if (const std::string_view zip = main_fields::FieldText(parm.zipc); !zip.empty()) text.append(" ").append(zip);
+    text.Append(main_fields::FieldText(parm.dctya));
+    if (const std::string_view state = main_fields::FieldText(parm.dstaa); !state.empty()) text.Append(" ", state);
+    if (const std::string_view zip = main_fields::FieldText(parm.zipc); !zip.empty()) text.Append(" ", zip);
     const std::string_view addon = main_fields::FieldText(parm.addon);
-    if (!main_fields::IsNonDeliverable(result) && !addon.empty()) text.append("-").append(addon);
-    main_fields::CopyBounded(parm.dlast, text);
+    if (!main_fields::IsNonDeliverable(result) && !addon.empty()) text.Append("-", addon);
+    main_fields::CopyBounded(parm.dlast, text.View());
   }
   const std::string_view standardized = FixedText(result.standardization.lastLine);
-  if ((result.recordKind == kZipLineAddress || text.empty()) && !standardized.empty()) {
+  if ((result.recordKind == kZipLineAddress || text.View().empty()) && !standardized.empty()) {
     main_fields::CopyBounded(parm.dlast, standardized);
   }
   return 1;

@@ -32,12 +32,32 @@ constexpr std::size_t kAlternateZipWidth = 11;
 constexpr std::int32_t kMostAlternatives = 10;
 constexpr char kBothSidesParity = 'B';
 
-// A coded text that surely ends in its zero byte.
-std::vector<std::uint8_t> TerminatedCodes(const std::vector<std::uint8_t>& codes) {
-  std::vector<std::uint8_t> text(codes);
-  text.push_back(0);
-  return text;
-}
+// A coded text that surely ends in its zero byte: a short one (as number
+// texts are) copied into the object itself, a longer one onto the heap.
+class TerminatedCodes {
+ public:
+  explicit TerminatedCodes(const std::vector<std::uint8_t>& codes) {
+    if (codes.size() < held_.size()) {
+      std::copy(codes.begin(), codes.end(), held_.begin());
+      held_[codes.size()] = 0;
+      data_ = held_.data();
+      return;
+    }
+    spilled_.assign(codes.begin(), codes.end());
+    spilled_.push_back(0);
+    data_ = spilled_.data();
+  }
+  TerminatedCodes(const TerminatedCodes&) = delete;
+  TerminatedCodes& operator=(const TerminatedCodes&) = delete;
+
+  const std::uint8_t* data() const { return data_; }
+
+ private:
+  static constexpr std::size_t kHeldCodes = 64;
+  std::array<std::uint8_t, kHeldCodes> held_{};
+  std::vector<std::uint8_t> spilled_;
+  const std::uint8_t* data_ = nullptr;
+};
 
 // A length-nibble range field, zero-padded to its width; null for none.
 const std::uint8_t* RangeField(const std::vector<std::uint8_t>& packed,
@@ -137,8 +157,8 @@ void LookupResult::TakeCandidateNumbers(const vqm::StreetCandidate& candidate, b
     SetFixedText(numberText, "Invalid");
     SetFixedText(numberAsRead, "Invalid");
   } else if (!startInside) {
-    const std::vector<std::uint8_t> number = TerminatedCodes(candidate.numberText);
-    const std::vector<std::uint8_t> reading = TerminatedCodes(candidate.readingText);
+    const TerminatedCodes number(candidate.numberText);
+    const TerminatedCodes reading(candidate.readingText);
     SetPrimaryNumberTexts(number.data(), candidate.readingText.empty() ? nullptr : reading.data(),
                           candidate.numberLength);
     candidateFirstWord = candidate.firstWord;
@@ -146,7 +166,7 @@ void LookupResult::TakeCandidateNumbers(const vqm::StreetCandidate& candidate, b
   if (candidate.readCount == 0) return;
   pmbNumber.fill('\0');
   if (!candidate.readText.empty()) {
-    const std::vector<std::uint8_t> read = TerminatedCodes(candidate.readText);
+    const TerminatedCodes read(candidate.readText);
     std::array<char, 12> decoded{};
     DecodeCodedText(decoded.data(), read.data());
     SetFixedText(pmbNumber, FixedText(decoded));

@@ -2,13 +2,13 @@
 // entries for a delivery point, from the non-deliverable county and route
 // table for a non-deliverable address, and the route text of a route code.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "support/decimal_text.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -53,8 +53,9 @@ void LookupResult::SetCarrierRoute(std::uint16_t code) {
   carrierRoute.fill('\0');
   const unsigned type = code >> 12U;
   if (type >= sizeof kAssignedRouteLetters || kAssignedRouteLetters[type] == '\0') return;
-  char text[16] = {};
-  std::snprintf(text, sizeof text, "%c%03hd", kAssignedRouteLetters[type], static_cast<short>(code & 0x0FFFU));
+  char text[1 + kDecimalTextRoom] = {};
+  text[0] = kAssignedRouteLetters[type];
+  ZeroFilledDecimalText(code & 0x0FFFU, 3, text + 1);
   for (std::size_t i = 0; i < kRouteTextLength && text[i] != '\0'; ++i) carrierRoute[i] = text[i];
 }
 

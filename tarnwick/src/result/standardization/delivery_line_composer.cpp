@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -100,23 +101,30 @@ bool SecondaryMatchesSuffix(std::string_view secondary, std::string_view suffix)
 }
 
 void AppendBounded(std::string& line, std::string_view piece) {
-  if (line.size() >= StandardizationBuilder::kLineLimit) return;
-  line.append(piece.substr(0, StandardizationBuilder::kLineLimit - line.size()));
+  constexpr std::size_t kLimit = StandardizationBuilder::kLineLimit;
+  if (line.size() >= kLimit) return;
+  const std::string_view taken = piece.substr(0, kLimit - line.size());
+  // A line that outgrows its room gets the room of the longest line at
+  // once, not by doubling.
+  if (line.size() + taken.size() > line.capacity()) line.reserve(kLimit);
+  line.append(taken);
 }
 
+// Rewritten in place: the text never grows, since a blank is written only
+// for a run of white space already read.
 void NormalizeOutputText(std::string& text) {
-  std::string out;
+  std::size_t written = 0;
   bool blank = false;
   for (const char c : text) {
     if (std::isspace(static_cast<unsigned char>(c)) != 0) {
-      blank = !out.empty();
+      blank = written != 0;
       continue;
     }
-    if (blank) out.push_back(' ');
+    if (blank) text[written++] = ' ';
     blank = false;
-    out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    text[written++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  text = std::move(out);
+  text.resize(written);
 }
 
 bool StandardizationBuilder::HasPmbFootnote() const {

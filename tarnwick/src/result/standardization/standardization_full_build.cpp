@@ -2,7 +2,7 @@
 // input lines, the delivery line and the private-mailbox footnotes.
 
 #include <array>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "result/addons/lacs_lookup_output.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
+#include "support/decimal_text.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -32,13 +33,11 @@ constexpr std::size_t kSecondaryNumberText = 6;
 // point in two when there is an add-on.
 void StandardizationBuilder::StoreZipText() {
   const ZipCodeTriple& codes = result_->assignedCodes;
-  char text[40];
-  int n = std::snprintf(text, sizeof text, "%05ld", static_cast<long>(codes.zip));
+  char text[3 * kDecimalTextRoom];
+  std::size_t n = ZeroFilledDecimalText(codes.zip, 5, text);
   if (codes.zip4 > 0) {
-    n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "%04d", codes.zip4);
-    if (codes.deliveryPoint >= 0) {
-      std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), "%02d", codes.deliveryPoint);
-    }
+    n += ZeroFilledDecimalText(codes.zip4, 4, text + n);
+    if (codes.deliveryPoint >= 0) ZeroFilledDecimalText(codes.deliveryPoint, 2, text + n);
   }
   Fields().zipText = text;
 }

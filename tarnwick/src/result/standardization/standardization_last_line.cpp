@@ -4,7 +4,6 @@
 // point.
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "lookup/zip5.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
+#include "support/decimal_text.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -175,8 +175,8 @@ void StandardizationBuilder::AppendLastLineZip(std::string& line) {
   StandardizationFields& f = Fields();
   const AFBUF& a = *afbuf_;
   const ZipCodeTriple codes = r.assignedCodes;
-  char zip5[16];
-  std::snprintf(zip5, sizeof zip5, "%05ld", static_cast<long>(codes.zip));
+  char zip5[kDecimalTextRoom];
+  ZeroFilledDecimalText(codes.zip, 5, zip5);
   if (codes.deliveryPoint == -1 && codes.zip4 == 0 && a.zip_present != 0 && a.zipDisagrees != 0) {
     const std::string input = LastLineInputZip(r);
     const bool onFile = !input.empty() && AmsDatabase::IsZipOnFile(std::atoi(input.c_str())) != 0;
@@ -196,21 +196,16 @@ void StandardizationBuilder::AppendLastLineZip(std::string& line) {
     }
     return;
   }
-  char text[40];
+  char text[1 + kDecimalTextRoom];
   if (codes.zip != 0) {
     AppendBounded(line, " ");
     AppendBounded(line, zip5);
-    if (codes.zip4 > 0) {
-      std::snprintf(text, sizeof text, "-%04d", codes.zip4);
-      AppendBounded(line, text);
-    }
-    if (codes.deliveryPoint >= 0) {
-      std::snprintf(text, sizeof text, "-%02d", codes.deliveryPoint);
-      AppendBounded(line, text);
-    }
+    text[0] = '-';
+    if (codes.zip4 > 0) AppendBounded(line, {text, 1 + ZeroFilledDecimalText(codes.zip4, 4, text + 1)});
+    if (codes.deliveryPoint >= 0) AppendBounded(line, {text, 1 + ZeroFilledDecimalText(codes.deliveryPoint, 2, text + 1)});
   } else if (a.matchedZip != 0) {
-    std::snprintf(text, sizeof text, " %d", a.matchedZip);
-    AppendBounded(line, text);
+    text[0] = ' ';
+    AppendBounded(line, {text, 1 + ZeroFilledDecimalText(a.matchedZip, 0, text + 1)});
   }
 }
 
@@ -220,8 +215,8 @@ void StandardizationBuilder::ApplyStandardCities(std::string& city, bool abbrevi
   const LookupResult& r = *result_;
   StandardizationFields& f = Fields();
   if (r.assignedCodes.zip == 0 || standardCities_ == nullptr || r.assignedCodes.zip4 == 0 || abbreviated) return;
-  char zip[16];
-  std::snprintf(zip, sizeof zip, "%05ld", static_cast<long>(r.assignedCodes.zip));
+  char zip[kDecimalTextRoom];
+  ZeroFilledDecimalText(r.assignedCodes.zip, 5, zip);
   if (standardCities_->Check(zip, city.c_str()) != StandardCitiesFile::kNotListed) return;
   SetFixedText(f.preferredCity, LastLinePreferredCity(r.assignedCodes.zip));
   const std::string preferred(FixedText(f.preferredCity));

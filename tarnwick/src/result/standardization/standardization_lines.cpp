@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -71,14 +72,16 @@ void StandardizationBuilder::CopyInputLine(std::array<char, 128>& field, int pos
 void StandardizationBuilder::RestorePunctuation(std::array<char, 128>& field, int position) const {
   if (position < 0 || position >= lineCount_) return;
   const std::string& t = lines_[static_cast<std::size_t>(position)];
-  std::string s(FixedText(field));
-  if (s.size() != t.size() || t.find_first_of(".,") == std::string::npos) return;
-  for (std::size_t k = 0; k < s.size(); ++k) {
-    if (s[k] == t[k] || (s[k] != '.' && s[k] != ',')) continue;
-    if (s[k] == '.' && Inputs().keepPeriod != 0) continue;
-    s[k] = t[k];
+  const std::size_t size = FixedText(field).size();
+  if (size != t.size() || t.find_first_of(".,") == std::string::npos) return;
+  for (std::size_t k = 0; k < size; ++k) {
+    char& c = field[k];
+    if (c == t[k] || (c != '.' && c != ',')) continue;
+    if (c == '.' && Inputs().keepPeriod != 0) continue;
+    c = t[k];
   }
-  SetFixedText(field, s);
+  // Mended in place: the field stays a terminated text with its rest zero.
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(std::min(size, field.size() - 1)), field.end(), '\0');
 }
 
 // Step 14: the urbanization name, or the input's urbanization line.

@@ -154,7 +154,7 @@ TEST(DirectoryLookupsTest, CityNamesWithAndWithoutTheIndex) {
 
 TEST(DirectoryLookupsTest, StreetDataZipsListTheCitiesByIndex) {
   const WrittenImages images(Lookups(), {51});
-  std::list<CityNameEntryRef> refs;
+  ZipCityRefs refs;
   EXPECT_TRUE(AmsDatabase::GetStreetDataZips(15201, 0, refs));
   std::vector<std::int32_t> positions;
   for (const CityNameEntryRef& ref : refs) {
@@ -164,8 +164,9 @@ TEST(DirectoryLookupsTest, StreetDataZipsListTheCitiesByIndex) {
   // Record 0 is the last-line link (city 0); then cities 3 and 1 in entry order.
   EXPECT_EQ(positions, (std::vector<std::int32_t>{0, 1, 3}));
   lookupOptions.Set(51, 0);
-  std::list<CityNameEntryRef> none;
-  EXPECT_FALSE(AmsDatabase::GetStreetDataZips(15201, 0, none));
+  // A second ask refills the same refs: none are left from the first.
+  EXPECT_FALSE(AmsDatabase::GetStreetDataZips(15201, 0, refs));
+  EXPECT_TRUE(refs.empty());
 }
 
 TEST(DirectoryLookupsTest, SegmentsOfACity) {
