@@ -9,9 +9,10 @@
 // (testkit::DamageFile, its regions every 16th part) or is the list. Every
 // comparator runs every search over the list, the walkers walk it, and the
 // directory-search step runs it with its several-ZIP merge, range and text
-// runs. A street-list search with an early exit runs through the list's
-// index too and must keep what the scan of every name keeps. Lists are
-// copied to buffers of their own size, so any read past their end is seen.
+// runs. A street-list search, with an early exit or without, runs through
+// the list's index too and must keep what the scan of every name keeps.
+// Lists are copied to buffers of their own size, so any read past their
+// end is seen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -90,7 +91,7 @@ bool SameKept(const DirectorySearchResultList& a, const DirectorySearchResultLis
 // The street-list scan through the list's index keeps what the scan of
 // every name keeps; anything else stops the run.
 void CompareIndexedScan(const Input& in, const dse::SharedNameLists& shared, std::int32_t comparator,
-                        dse::DirectorySearchControl& control, const dse::DirectorySearchEarlyExit& exit) {
+                        dse::DirectorySearchControl& control, const dse::DirectorySearchEarlyExit* exit) {
   const dse::StreetListIndex index(in.list, &shared);
   for (const bool wordRules : {false, true}) {
     DirectorySearch scanned(nullptr, comparator == 1 ? 0 : 1, comparator);
@@ -98,8 +99,8 @@ void CompareIndexedScan(const Input& in, const dse::SharedNameLists& shared, std
     scanned.SetSharedNames(&shared);
     indexed.SetSharedNames(&shared);
     DirectorySearchResultList all(6), some(6);
-    const std::int32_t a = scanned.SearchDirectory(control, all, 6, &exit, true, false, false, wordRules);
-    const std::int32_t b = indexed.SearchDirectory(control, some, 6, &exit, true, false, false, wordRules, &index);
+    const std::int32_t a = scanned.SearchDirectory(control, all, 6, exit, true, false, false, wordRules);
+    const std::int32_t b = indexed.SearchDirectory(control, some, 6, exit, true, false, false, wordRules, &index);
     if (a != b || !SameKept(all, some)) std::abort();
   }
 }
@@ -117,7 +118,7 @@ void RunSearches(const Input& in, const dse::SharedNameLists& shared, std::int32
   control.SetKind(in.kind);
   const dse::DirectorySearchEarlyExit exit(control);
   const dse::DirectorySearchEarlyExit* early = in.earlyExit ? &exit : nullptr;
-  if (in.streetList && early != nullptr) CompareIndexedScan(in, shared, comparator, control, exit);
+  if (in.streetList) CompareIndexedScan(in, shared, comparator, control, early);
   DirectorySearchResultList results(6);
   std::vector<DirectorySearchCandidate*> order;
   for (int mode = 0; mode < 4; ++mode) {

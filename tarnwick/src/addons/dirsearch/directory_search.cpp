@@ -464,6 +464,7 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
   dse::DirectorySearchInterfaceData& d = *data_;
   const std::span<const dse::IndexedStreetName> names = index.Names();
   const dse::IndexedStreetName& first = names[candidates_[k]];
+  if (first.codesAt != dse::kCodesOutsideList) return CompareIndexedOwnEntry(names, k);
   const std::uint8_t* at = directory_.begin + first.entryAt;
   std::span<const std::uint8_t> entry;
   if (!StreetEntryNames(at, entry)) return candidates_.size();
@@ -484,13 +485,50 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
   return k;
 }
 
+// The same for an entry of its own names: they lie whole in the list (the
+// index read them there), from the first name's codes back by its place in
+// the entry, and their codes were weighed when the candidates were chosen.
+std::size_t DirectorySearch::CompareIndexedOwnEntry(std::span<const dse::IndexedStreetName> names, std::size_t k) {
+  dse::DirectorySearchInterfaceData& d = *data_;
+  const dse::IndexedStreetName& first = names[candidates_[k]];
+  entryFirst_ = directory_.begin + first.codesAt - 1 - first.nameAt;
+  for (; k < candidates_.size(); ++k) {
+    const dse::IndexedStreetName& name = names[candidates_[k]];
+    if (name.entryNumber != first.entryNumber) break;
+    d.nameCounter = name.nameNumber;
+    CompareCodes(directory_.begin + name.codesAt, name.length, false);
+  }
+  return k;
+}
+
+// The names a search without an early exit compares, in the scan's order:
+// those no longer than the key by more than two whose codes can score (the
+// codes of a name the list holds are weighed here, the others when their
+// entry is compared).
+void DirectorySearch::CollectScorableNames(const dse::StreetListIndex& index) {
+  candidates_.clear();
+  const std::span<const dse::IndexedStreetName> names = index.Names();
+  for (std::size_t place = 0; place < names.size(); ++place) {
+    const dse::IndexedStreetName& name = names[place];
+    if (name.length - keySpanCount_ > 2) continue;
+    if (name.codesAt != dse::kCodesOutsideList && !bound_.CanScore(directory_.begin + name.codesAt, name.length))
+      continue;
+    candidates_.push_back(static_cast<std::uint32_t>(place));
+  }
+}
+
 // The scan of every entry, comparing only the names the index names as
-// candidates and whose codes can score: entries without one would offer
-// nothing.
+// candidates (with an early exit, the names that may pass it; without,
+// every name short enough) and whose codes can score: entries without one
+// would offer nothing.
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
-  index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
-  DropUnscorableCandidates(index);
+  if (d.earlyExit != nullptr) {
+    index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
+    DropUnscorableCandidates(index);
+  } else {
+    CollectScorableNames(index);
+  }
   PollTimeout();
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t k = 0; k < candidates_.size();) {
@@ -618,7 +656,7 @@ std::int32_t DirectorySearch::SearchDirectory(dse::DirectorySearchControl& contr
   } else if (list.size() > dse::kStreetListHeadBytes) {
     if (exactWords) {
       ExactWordSearch();
-    } else if (index != nullptr && earlyExit != nullptr && index->Covers(list)) {
+    } else if (index != nullptr && index->Covers(list)) {
       ScanIndexedStreetList(*index);
     } else {
       ScanStreetList();

@@ -74,11 +74,12 @@ class DirectorySearch {
   std::int32_t Search(dse::DirectorySearchControl& control, DirectorySearchResultList& results, std::int32_t maximum,
                       std::int32_t stopAfter, std::int32_t groupBias, const dse::DirectorySearchEarlyExit* earlyExit,
                       std::span<const std::uint8_t> resume);
-  // A street-list search with an early exit visits only the names the
-  // index (when given and it covers the list) names as candidates, with the
-  // same result as a scan of every name; a group-list search visits only
-  // the groups the group index (when given and it covers the list) shows
-  // may score, with the same result as a scan of every group.
+  // A street-list search, with an early exit or without, visits only the
+  // names the index (when given and it covers the list) names as
+  // candidates, with the same result as a scan of every name; a group-list
+  // search visits only the groups the group index (when given and it covers
+  // the list) shows may score, with the same result as a scan of every
+  // group.
   std::int32_t SearchDirectory(dse::DirectorySearchControl& control, DirectorySearchResultList& results,
                                std::int32_t maximum, const dse::DirectorySearchEarlyExit* earlyExit, bool streetList,
                                bool wordSearch, bool stopAtZero, bool wordRules,
@@ -121,6 +122,8 @@ class DirectorySearch {
   void ScanStreetList();
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
   std::size_t CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k);
+  std::size_t CompareIndexedOwnEntry(std::span<const dse::IndexedStreetName> names, std::size_t k);
+  void CollectScorableNames(const dse::StreetListIndex& index);
   void DropUnscorableCandidates(const dse::StreetListIndex& index);
   void ExactWordSearch();
   void BuildWordEntries();

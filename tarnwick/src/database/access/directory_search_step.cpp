@@ -255,8 +255,7 @@ std::int32_t DirectorySearchStep::SearchOnce(DirectorySearchQuery& query, Prepar
   }
   // A ZIP Code's own street list over the loaded directory's shared names
   // is searched through the list's kept index.
-  const bool indexed =
-      zip != 0 && databaseNames_ && optionalLimits && prepared.earlyExit.has_value() && givenShared_ == nullptr;
+  const bool indexed = zip != 0 && databaseNames_ && optionalLimits && givenShared_ == nullptr;
   const dse::StreetListIndex* index = indexed ? StreetListIndexOf(zip, names, loadedShared_) : nullptr;
   // A word list or the dictionary of the loaded directory is searched
   // through its kept group index.

@@ -1,8 +1,8 @@
 // The street-list search through a list's index against the scan of every
-// name, which stays the reference: written lists with common street names
-// and damage, and every street list of an opened generated sample, asked
-// with keys made from every name of the lists and from every sample and
-// stage inquiry.
+// name, which stays the reference, with the early exit and without:
+// written lists with common street names and damage, and every street list
+// of an opened generated sample, asked with keys made from every name of
+// the lists and from every sample and stage inquiry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,10 +52,11 @@ std::string Kept(const DirectorySearchResultList& results) {
 }
 
 // One street-list search of the key over the list, as the engine's step
-// asks it, through the index when given.
+// asks it (with the early exit and word rules, or without either), through
+// the index when given.
 std::string Search(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list,
                    const dse::SharedNameLists* shared, std::int32_t comparator, std::int32_t maximum,
-                   const dse::StreetListIndex* index) {
+                   const dse::StreetListIndex* index, bool withExit) {
   DirectorySearch search(nullptr, 1, comparator);
   search.SetSharedNames(shared);
   dse::DirectorySearchControl control;
@@ -67,7 +68,8 @@ std::string Search(std::span<const std::uint8_t> key, std::span<const std::uint8
   control.SetKind(110);
   const dse::DirectorySearchEarlyExit exit(control);
   DirectorySearchResultList results(32);
-  const std::int32_t answer = search.SearchDirectory(control, results, maximum, &exit, true, false, false, true, index);
+  const std::int32_t answer = search.SearchDirectory(control, results, maximum, withExit ? &exit : nullptr, true, false,
+                                                     false, withExit, index);
   std::vector<DirectorySearchCandidate*> order;
   DirectorySearch::SortCandidates(order, results);
   return std::to_string(answer) + " " + Kept(results);
@@ -114,8 +116,9 @@ std::vector<Bytes> ListNames(std::span<const std::uint8_t> list, const dse::Shar
   return names;
 }
 
-// Asks every key of both comparators and three maximums through the index
-// and by the scan of every name; the number of keys asked.
+// Asks every key of both comparators and three maximums, with the early
+// exit and without, through the index and by the scan of every name; the
+// number of keys asked.
 int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::SharedNameLists* shared,
                            const std::vector<Bytes>& keys, const std::string& where) {
   const dse::StreetListIndex index(list, shared);
@@ -124,10 +127,13 @@ int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::Shared
   for (const Bytes& key : keys) {
     for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
       for (const std::int32_t maximum : {1, 2, 32}) {
-        EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index),
-                  Search(key, list, shared, comparator, maximum, nullptr))
-            << where << " key of " << key.size() << " codes, comparator " << comparator << ", maximum " << maximum;
-        ++asked;
+        for (const bool withExit : {true, false}) {
+          EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index, withExit),
+                    Search(key, list, shared, comparator, maximum, nullptr, withExit))
+              << where << " key of " << key.size() << " codes, comparator " << comparator << ", maximum " << maximum
+              << (withExit ? ", early exit" : ", no early exit");
+          ++asked;
+        }
       }
     }
   }
