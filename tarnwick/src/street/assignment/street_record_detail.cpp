@@ -19,26 +19,29 @@ void StreetRecordDetail::Reset() {
   finalRemainderScore = keptFinalRemainderScore;
   directAddOn = keptDirectAddOn;
   topFlags = 0xFF;
+  ClearTextsAndLists();
+  candidate.Reset();
+}
+
+// Reset leaves out only topFlags, finalRemainderScore, directAddOn and the
+// candidate from a new detail's state: here they are a new detail's too.
+void StreetRecordDetail::ResetAsNew() {
+  static_cast<StreetRecordDetailFields&>(*this) = kNewDetailFields;
+  ClearTextsAndLists();
+  candidate.ResetAsNew();
+}
+
+void StreetRecordDetail::ClearTextsAndLists() {
   numberedTexts.clear();
   lowText.clear();
   highText.clear();
   remainderText.clear();
   reading.Reset();
-  candidate.Reset();
   addOnAlternatives.clear();
   numberText.clear();
   secondNumberText.clear();
   unitString.clear();
   alternateUnit.clear();
-}
-
-// Reset leaves out only these from a new detail's state.
-void StreetRecordDetail::ResetAsNew() {
-  Reset();
-  topFlags = 0;
-  finalRemainderScore = -1;
-  directAddOn = 0;
-  candidate = StreetCandidate();
 }
 
 namespace {

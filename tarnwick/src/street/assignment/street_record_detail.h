@@ -139,4 +139,9 @@ class StreetRecordDetail : public StreetRecordDetailFields {
   // The unit the record's matching decided: its text and an alternate text.
   std::string unitString;
   std::string alternateUnit;
+
+ private:
+  // The texts and lists emptied (they keep their room), the reading as a
+  // default choice.
+  void ClearTextsAndLists();
 };

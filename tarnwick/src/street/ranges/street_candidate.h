@@ -156,6 +156,8 @@ class StreetCandidate : public StreetCandidateFields {
   // Clears the comparison's results and both sides; keeps the record, its
   // add-on, the remainder, the texts and the segment values.
   void Reset();
+  // Back to the state of a new candidate; the text keeps its room.
+  void ResetAsNew();
   // True when this candidate sorts before the other: single-ended ranges
   // first, then flat ones, then by add-on code.
   bool IsBetterThan(const StreetCandidate& other) const;
