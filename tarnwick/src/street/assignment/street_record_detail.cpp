@@ -2,52 +2,46 @@
 
 #include <cstdint>
 
-// Member by member, so that no whole detail is built and copied for each
-// record: the texts and lists keep their room.
+namespace {
+
+// The plain members of a new detail, written over a detail's in one block.
+constexpr StreetRecordDetailFields kNewDetailFields{};
+
+}  // namespace
+
+// The plain members as one block, the rest member by member, so that no
+// whole detail is built and copied for each record: the texts and lists
+// keep their room.
 void StreetRecordDetail::Reset() {
-  numberedTexts.clear();
-  spareWord = addOn = 0;
-  remainderScore = -1;
-  readingLength = 0;
-  rangeRunCount = unitCount = defaultTaken = defaultFlag = sameAddOnRun = designatorCode = 0;
+  const std::int32_t keptFinalRemainderScore = finalRemainderScore;
+  const std::uint8_t keptDirectAddOn = directAddOn;
+  static_cast<StreetRecordDetailFields&>(*this) = kNewDetailFields;
+  finalRemainderScore = keptFinalRemainderScore;
+  directAddOn = keptDirectAddOn;
   topFlags = 0xFF;
-  lowText.clear();
-  highText.clear();
-  spareFlag = 0;
-  remainderText.clear();
-  defaultAddOn = matchStatus = 0;
-  separatorSkipped = directorySeparatorSkipped = 0;
-  loosePass = carriedFlag = noAddOn = designatorAgrees = 0;
-  reading.Reset();
-  addOnValue = secondAddOn = 0;
-  readingPreferred = 0;
+  ClearTextsAndLists();
   candidate.Reset();
-  recordFlag = firstByteFlag = readingFlag = 0;
-  addOnLow = addOnHigh = 0;
-  deliveryPoint = roomDeliveryPoint = -1;
-  inputConfirmed = designatorFlag = noRoom = roomKindBits = suffixDone = 0;
-  addOnAlternatives.clear();
-  alternativesStarted = ambiguous = 0;
-  numberText.clear();
-  secondNumberText.clear();
-  hyphenSkipped = choiceFlag = 0;
-  secondWord = -1;
-  unitString.clear();
-  alternateUnit.clear();
-  alternateUnitByte = 0;
-  unitLengthWord = unitEndWord = spanWord = 0;
-  rangeFlag = 0;
-  flagWord = 0;
-  lastFlag = roomStepFlag = 0;
 }
 
-// Reset leaves out only these from a new detail's state.
+// Reset leaves out only topFlags, finalRemainderScore, directAddOn and the
+// candidate from a new detail's state: here they are a new detail's too.
 void StreetRecordDetail::ResetAsNew() {
-  Reset();
-  topFlags = 0;
-  finalRemainderScore = -1;
-  directAddOn = 0;
-  candidate = StreetCandidate();
+  static_cast<StreetRecordDetailFields&>(*this) = kNewDetailFields;
+  ClearTextsAndLists();
+  candidate.ResetAsNew();
+}
+
+void StreetRecordDetail::ClearTextsAndLists() {
+  numberedTexts.clear();
+  lowText.clear();
+  highText.clear();
+  remainderText.clear();
+  reading.Reset();
+  addOnAlternatives.clear();
+  numberText.clear();
+  secondNumberText.clear();
+  unitString.clear();
+  alternateUnit.clear();
 }
 
 namespace {
@@ -73,8 +67,7 @@ int ClearBeforeSet(bool x, bool y) { return x == y ? 0 : (x ? 1 : -1); }
 
 void StreetRecordDetail::SetMatchFields(const DetailMatchFields& fields, const StreetChoice& choice,
                                         std::uint8_t preferred, std::uint8_t flag) {
-  StreetChoice copy = choice;
-  reading = std::move(copy);
+  reading = choice;
   AssignDetailMatchFields(*this, fields);
   readingPreferred = preferred;
   readingFlag = flag;

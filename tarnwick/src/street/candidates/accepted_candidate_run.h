@@ -90,6 +90,7 @@ struct AcceptedCandidateRun : AcceptedCandidateProgress {
 
   // The search inputs the binary match runs over for the candidate.
   std::vector<StreetSearchInput> recordInputs;
-  // The candidate's copy of the street-name entry.
+  // The candidate's copy of the street-name entry: what TakeSpanOf copies
+  // of it, which is all that the candidate's steps read.
   StreetNameCandidate copy;
 };

@@ -119,8 +119,9 @@ class StreetMatchDetailFill {
   }
   bool StreetSpanUsable() const { return spans_.levelActive != 0 && spans_.levelStart != 0; }
 
+  // The detail's record holds the candidate already (the fill reads it
+  // there).
   void TakeCandidate() {
-    detail_.record = candidate_;
     detail_.matchedInputWord = binary_.inputWord;
     detail_.matchedRangeFlags = binary_.matchedFlags;
     if (spans_.designatorActive != 0 && spans_.designatorStart != 0) {
@@ -464,10 +465,11 @@ class StreetMatchDetailFill {
 
 void ZIP5::FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
                                  const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength) {
-  // The candidate may be the workspace's own; the copy keeps its words
-  // while the detail is written.
-  const StreetRecordCandidate decided = candidate;
-  StreetMatchDetailFill(*this, detail, input, decided).Run(first, spanLength);
+  // The candidate may be the workspace's own: the fill reads the detail's
+  // copy of it, which no step of the fill writes, so its words stay as they
+  // were while the rest of the detail is written.
+  detail.record = candidate;
+  StreetMatchDetailFill(*this, detail, input, detail.record).Run(first, spanLength);
 }
 
 bool ZIP5::IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,

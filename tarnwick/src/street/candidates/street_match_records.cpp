@@ -176,6 +176,20 @@ void StreetNameCandidate::TakeZipCandidate(const ZipCandidate& candidate, std::i
   detail = candidate.matchDetail;
 }
 
+void StreetNameCandidate::TakeSpanOf(const StreetNameCandidate& entry) {
+  word = entry.word;
+  positionEntry = entry.positionEntry;
+  start = entry.start;
+  wordIndex = entry.wordIndex;
+  numericClass = entry.numericClass;
+  lengthChange = entry.lengthChange;
+  matchedLength = entry.matchedLength;
+  rangeWordLow = entry.rangeWordLow;
+  rangeWordHigh = entry.rangeWordHigh;
+  marked = entry.marked;
+  firstMatch = entry.firstMatch;
+}
+
 ZipCandidate::ZipCandidate() { searchEntry.Reset(); }
 
 bool ZipCandidate::CanBeTaken() const {

@@ -144,6 +144,12 @@ struct StreetNameCandidate {
   // The results of a candidate ZIP copied in, with value as the candidate
   // score.
   void TakeZipCandidate(const ZipCandidate& zip, std::int32_t value);
+  // Of the entry, what the steps of an accepted candidate read of their
+  // copy of it: its word and position, its start, word index and numeric
+  // class, the length change, the matched length, the range words, the
+  // mark and the first match. The record, the detail, the texts and the
+  // lists are not copied.
+  void TakeSpanOf(const StreetNameCandidate& entry);
   // More than two words follow this entry's word in the group, and the
   // word right after it begins with a hyphen.
   bool HasHyphenWord(const WordGroup& group, const InputPosition* positions) const;

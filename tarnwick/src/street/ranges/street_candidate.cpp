@@ -87,6 +87,19 @@ void CandidateRangeSide::ComputeSegmentValues() {
   }
 }
 
+namespace {
+
+// The plain members of a new candidate, written over a candidate's in one
+// block.
+constexpr StreetCandidateFields kNewCandidateFields{};
+
+}  // namespace
+
+void StreetCandidate::ResetAsNew() {
+  static_cast<StreetCandidateFields&>(*this) = kNewCandidateFields;
+  remainderText.clear();
+}
+
 void StreetCandidate::Reset() {
   matchPass = matchStatus = 0;
   separatorSkipped = directorySeparatorSkipped = bytesSkipped = zerosSkipped = 0;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 // The number of characters (and so of segments and input positions) a
 // packed number field holds at most.
@@ -111,15 +112,9 @@ struct InputPositionClass {
 // The chosen character of a position that has none.
 inline constexpr std::uint8_t kNoChosenCharacter = 0xFF;
 
-class StreetCandidate {
- public:
-  // Clears the comparison's results and both sides; keeps the record, its
-  // add-on, the remainder, the texts and the segment values.
-  void Reset();
-  // True when this candidate sorts before the other: single-ended ranges
-  // first, then flat ones, then by add-on code.
-  bool IsBetterThan(const StreetCandidate& other) const;
-
+// The plain members of a street candidate: kept apart from its text so
+// that a copy of a candidate moves them as one block.
+struct StreetCandidateFields {
   const std::uint8_t* record = nullptr;
   const std::uint8_t* recordBlock = nullptr;
   std::uint8_t recordFlags = 0;
@@ -137,7 +132,6 @@ class StreetCandidate {
   std::int32_t entryIndex = 0;
   std::uint32_t addOnCode = 0;
   std::int32_t remainderScore = 0;
-  std::string remainderText;
   std::int32_t designatorCode = 0;
   std::uint8_t recordHighFlags = 0;
   std::int32_t isDefault = 0;
@@ -154,4 +148,19 @@ class StreetCandidate {
   // The reading the last range comparison chose for each input position,
   // 0xFF for none.
   std::array<std::uint8_t, kPackedFieldCharacters> chosenCharacters{};
+};
+static_assert(std::is_trivially_copyable_v<StreetCandidateFields>);
+
+class StreetCandidate : public StreetCandidateFields {
+ public:
+  // Clears the comparison's results and both sides; keeps the record, its
+  // add-on, the remainder, the texts and the segment values.
+  void Reset();
+  // Back to the state of a new candidate; the text keeps its room.
+  void ResetAsNew();
+  // True when this candidate sorts before the other: single-ended ranges
+  // first, then flat ones, then by add-on code.
+  bool IsBetterThan(const StreetCandidate& other) const;
+
+  std::string remainderText;
 };

@@ -409,7 +409,7 @@ CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, in
   ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ws.orderList[static_cast<std::size_t>(pos)])];
   const DirectoryMatch& m = z.searchEntry;
   const int length = MatchLength(m);
-  copy = e;
+  copy.TakeSpanOf(e);
   const int moved = z.fillOptions[7];
   const int p = e.start + length;
   if (moved != 0 && moved != e.start && z.processingMark != 0 && p >= 0 && p < t.positionCount) {
