@@ -1,9 +1,5 @@
 #include "support/file_image.h"
 
-bool Spans(std::span<const std::uint8_t> image, std::uint64_t offset, std::uint64_t count) {
-  return offset <= image.size() && count <= image.size() - offset;
-}
-
 std::uint32_t ReadBigEndian(std::span<const std::uint8_t> image, std::uint64_t offset, int width) {
   if (!Spans(image, offset, static_cast<std::uint64_t>(width))) return 0;
   std::uint32_t value = 0;

@@ -24,4 +24,6 @@ std::uint32_t ReadBigEndian(std::span<const std::uint8_t> image, std::uint64_t o
 // first.
 std::uint32_t ReadLittleEndian(std::span<const std::uint8_t> image, std::uint64_t offset, int width);
 // Whether count bytes from the offset lie inside the image.
-bool Spans(std::span<const std::uint8_t> image, std::uint64_t offset, std::uint64_t count);
+inline bool Spans(std::span<const std::uint8_t> image, std::uint64_t offset, std::uint64_t count) {
+  return offset <= image.size() && count <= image.size() - offset;
+}

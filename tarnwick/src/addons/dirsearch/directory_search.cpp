@@ -1,9 +1,12 @@
 #include "addons/dirsearch/directory_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "lookup/mail_processing_timeout.h"
 
@@ -54,21 +57,36 @@ bool SecondComesFirst(const DirectorySearchCandidate& a, const DirectorySearchCa
 }
 
 // The counts of held positions of the indexed group names, and their
-// least counts, are read eight names at a time.
+// least counts, are added up and compared sixteen names at a time, in two
+// words of eight.
 constexpr std::size_t kNamesAWord = sizeof(std::uint64_t);
+static_assert(dse::GroupListIndex::kNamesAStep == 2 * kNamesAWord);
 static_assert(std::endian::native == std::endian::little, "the first name of a word is its lowest byte");
+using NameBytes = std::uint8_t __attribute__((vector_size(dse::GroupListIndex::kNamesAStep)));
 
-// Of the (at most eight) names from the first, the bit 7 of each byte of a
-// name whose count reaches its least one. Both are below 128, so that each
-// byte's difference with its bit 7 set borrows nothing from the next.
-std::uint64_t ReachedBytes(const std::uint8_t* counts, const std::uint8_t* least, std::size_t names) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  std::uint64_t held = 0, needed = 0;
-  std::memcpy(&held, counts, sizeof held);
-  std::memcpy(&needed, least, sizeof needed);
-  std::uint64_t reached = ((held | kHighBits) - needed) & kHighBits;
-  if (names < kNamesAWord) reached &= (std::uint64_t{1} << (8 * names)) - 1;
-  return reached;
+// Of the (at most sixteen) names from the first, the bit 7 of each byte of
+// a name whose count of held positions, the sum of the rows of the key's
+// codes, reaches its least one, the first eight names in the first word.
+// Both are below 128, so that neither the sum nor each byte's difference
+// with its bit 7 set carries into the next.
+std::array<std::uint64_t, 2> ReachedBytes(std::span<const std::uint8_t* const> rows, std::size_t base,
+                                          const std::uint8_t* least, std::size_t names) {
+  NameBytes held{}, needed{}, times{};
+  for (const std::uint8_t* row : rows) {
+    std::memcpy(&times, row + base, sizeof times);
+    held += times;
+  }
+  std::memcpy(&needed, least + base, sizeof needed);
+  const NameBytes reached = ((held | 0x80) - needed) & 0x80;
+  std::array<std::uint64_t, 2> words{};
+  std::memcpy(words.data(), &reached, sizeof words);
+  if (names < kNamesAWord) {
+    words[0] &= (std::uint64_t{1} << (8 * names)) - 1;
+    words[1] = 0;
+  } else if (names < 2 * kNamesAWord) {
+    words[1] &= (std::uint64_t{1} << (8 * (names - kNamesAWord))) - 1;
+  }
+  return words;
 }
 
 std::int32_t OffsetFrom(const std::uint8_t* base, const std::uint8_t* at) {
@@ -352,17 +370,14 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
   }
 }
 
-// For each name of the indexed list, how many of its positions hold a
-// code the key holds, from the runs of those codes only (a name with none
-// cannot score).
-void DirectorySearch::CountHeldPositions(const dse::GroupListIndex& index) {
-  // Room for a whole word more, so that the walk may read the counts a word at a time.
-  heldPositions_.assign(index.Names().size() + sizeof(std::uint64_t), 0);
+// The index's rows of how often each name holds a code, for the codes the
+// key holds; the number of rows.
+std::size_t DirectorySearch::HeldCodeRows(const dse::GroupListIndex& index) {
+  std::size_t rows = 0;
   for (std::uint64_t codes = bound_.HeldCodes(); codes != 0; codes &= codes - 1) {
-    for (const dse::CodeHolder& holder : index.HoldersOf(static_cast<std::uint8_t>(std::countr_zero(codes)))) {
-      heldPositions_[holder.name] = static_cast<std::uint8_t>(heldPositions_[holder.name] + holder.times);
-    }
+    heldRows_[rows++] = index.TimesHeld(static_cast<std::uint8_t>(std::countr_zero(codes)));
   }
+  return rows;
 }
 
 // The scan of every group of a list with no shared-group reference,
@@ -375,27 +390,29 @@ void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   const std::span<const dse::IndexedGroup> groups = index.Groups();
   const std::size_t visited = index.VisitedGroups(stopAtZero_ != 0, d.kind == dse::kKindStopAtSection);
   const std::size_t end = visited == 0 ? 0 : groups[visited - 1].endName;
-  CountHeldPositions(index);
+  const std::span<const std::uint8_t* const> rows(heldRows_.data(), HeldCodeRows(index));
   PollTimeout();
-  const std::span<const dse::IndexedGroupName> names = index.Names();
   const std::uint8_t* least = index.LeastHeld(bound_.CountedWay()).data();
+  const std::span<const dse::IndexedGroupName> names = index.Names();
   std::size_t open = groups.size();  // the group whose names are being compared
-  for (std::size_t base = 0; base < end; base += kNamesAWord) {
-    for (std::uint64_t reached = ReachedBytes(heldPositions_.data() + base, least + base, end - base); reached != 0;
-         reached &= reached - 1) {
-      const std::size_t n = base + static_cast<std::size_t>(std::countr_zero(reached)) / 8;
-      const dse::IndexedGroupName& name = names[n];
-      if (name.length - keySpanCount_ > 2) continue;
-      if (name.group != open) {
-        if (open != groups.size()) Offer();
-        open = name.group;
-        PollTimeout();
-        d.groupCounter = static_cast<std::int32_t>(open);
-        d.pending.scores[kScoreByte] = 0;
-        d.pending.groupNumber = d.groupCounter;
+  for (std::size_t step = 0; step < end; step += dse::GroupListIndex::kNamesAStep) {
+    const std::array<std::uint64_t, 2> words = ReachedBytes(rows, step, least, end - step);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      for (std::uint64_t reached = words[w]; reached != 0; reached &= reached - 1) {
+        const std::size_t n = step + w * kNamesAWord + static_cast<std::size_t>(std::countr_zero(reached)) / 8;
+        const dse::IndexedGroupName& name = names[n];
+        if (name.length - keySpanCount_ > 2) continue;
+        if (name.group != open) {
+          if (open != groups.size()) Offer();
+          open = name.group;
+          PollTimeout();
+          d.groupCounter = static_cast<std::int32_t>(open);
+          d.pending.scores[kScoreByte] = 0;
+          d.pending.groupNumber = d.groupCounter;
+        }
+        d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
+        CompareCodes(directory_.begin + name.at + 1, name.length, true);
       }
-      d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
-      CompareCodes(directory_.begin + name.at + 1, name.length, true);
     }
   }
   if (open != groups.size()) Offer();

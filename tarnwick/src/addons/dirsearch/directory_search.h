@@ -5,6 +5,8 @@
 // the caller's maximum and sorts them; also the prefix search and the exact
 // word search of street-name lists.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -117,7 +119,7 @@ class DirectorySearch {
   void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
   bool EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number);
   void ScanIndexedGroups(const dse::GroupListIndex& index);
-  void CountHeldPositions(const dse::GroupListIndex& index);
+  std::size_t HeldCodeRows(const dse::GroupListIndex& index);
   bool ScanStreetEntry();
   void ScanStreetList();
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
@@ -150,5 +152,6 @@ class DirectorySearch {
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
   std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
   std::vector<dse::WordEntry> wordEntries_;     // of the exact word search, reused
-  std::vector<std::uint8_t> heldPositions_;     // of each name of the indexed group list, reused
+  // The indexed group list's rows of the codes the key holds, reused.
+  std::array<const std::uint8_t*, dse::GroupListIndex::kIndexedCodes> heldRows_{};
 };

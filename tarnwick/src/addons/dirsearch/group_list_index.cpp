@@ -27,7 +27,7 @@ GroupListIndex::GroupListIndex(std::span<const std::uint8_t> list) : data_(list.
     if (!whole || (group.after & kGapEndsList) != 0) break;
   }
   CountVisitedGroups();
-  ListHolders(list);
+  ListTimesHeld(list);
   ListLeastHeld();
 }
 
@@ -93,33 +93,23 @@ void GroupListIndex::CountVisitedGroups() {
   }
 }
 
-// For each code below 64, every name holding it and how often, the names
-// in the scan's order.
-void GroupListIndex::ListHolders(std::span<const std::uint8_t> list) {
-  std::array<std::uint8_t, kIndexedCodes> times{};
-  const auto forEachCode = [&](const IndexedGroupName& name, auto&& take) {
-    const std::span<const std::uint8_t> codes = list.subspan(name.at + 1u, name.length);
-    for (const std::uint8_t c : codes) {
-      if (c < kIndexedCodes) ++times[c];
-    }
-    for (const std::uint8_t c : codes) {
-      if (c < kIndexedCodes && times[c] != 0) {
-        take(c, times[c]);
-        times[c] = 0;
-      }
-    }
-  };
+// For each code below 64 that some name holds, how often each name holds
+// it; the row of zeros first.
+void GroupListIndex::ListTimesHeld(std::span<const std::uint8_t> list) {
+  const std::size_t stride = names_.size() + kNamesAStep;
+  std::array<bool, kIndexedCodes> held{};
   for (const IndexedGroupName& name : names_) {
-    forEachCode(name, [&](std::uint8_t c, std::uint8_t) { ++holderStarts_[c + 1u]; });
+    for (const std::uint8_t c : list.subspan(name.at + 1u, name.length)) {
+      if (c < kIndexedCodes) held[c] = true;
+    }
   }
-  for (std::size_t c = 1; c < holderStarts_.size(); ++c) holderStarts_[c] += holderStarts_[c - 1];
-  holders_.resize(holderStarts_.back());
-  std::array<std::uint32_t, kIndexedCodes> next{};
-  std::copy(holderStarts_.begin(), holderStarts_.end() - 1, next.begin());
+  std::size_t rows = 1;
+  for (std::size_t c = 0; c < kIndexedCodes; ++c) rowOf_[c] = held[c] ? stride * rows++ : 0;
+  timesHeld_.assign(stride * rows, 0);
   for (std::size_t n = 0; n < names_.size(); ++n) {
-    forEachCode(names_[n], [&](std::uint8_t c, std::uint8_t count) {
-      holders_[next[c]++] = {static_cast<std::uint32_t>(n), count};
-    });
+    for (const std::uint8_t c : list.subspan(names_[n].at + 1u, names_[n].length)) {
+      if (c < kIndexedCodes) ++timesHeld_[rowOf_[c] + n];
+    }
   }
 }
 
@@ -129,7 +119,7 @@ void GroupListIndex::ListLeastHeld() {
   constexpr std::uint8_t kNeverReached = 127;
   for (std::size_t way = 0; way < leastHeld_.size(); ++way) {
     std::vector<std::uint8_t>& least = leastHeld_[way];
-    least.assign(names_.size() + sizeof(std::uint64_t), kNeverReached);
+    least.assign(names_.size() + kNamesAStep, kNeverReached);
     for (std::size_t n = 0; n < names_.size(); ++n) {
       least[n] = NameScoreBound::LeastHeldPositions(way, names_[n].spaces, names_[n].length);
     }

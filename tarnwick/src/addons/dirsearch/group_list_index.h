@@ -2,10 +2,10 @@
 // An index over one group list (name_lists.h) as a scan of every group
 // reads it: each group with its names and what lies between it and the
 // next group, each name with its place, length and word spaces, and for
-// each code the names holding it with how often. A search with a credit
-// bound (name_score_bound.h) adds up, from the runs of the key's codes
-// only, how many positions of each name the key holds: that gives each
-// name's credit sum exactly, so the search compares only the names whose
+// each code how often each name holds it, a byte a name. A search with a
+// credit bound (name_score_bound.h) adds up, from the rows of the key's
+// codes only and eight names a word, how many positions of each name the
+// key holds: that gives each name's credit sum exactly, so the search compares only the names whose
 // sum is above zero (the scan compares no other), with the same result as
 // the scan of every group. Built once per list; read-only afterwards, so
 // any number of searches may share it.
@@ -42,12 +42,6 @@ struct IndexedGroup {
   bool stops = false;           // the scan ends inside it (a damaged name): nothing offered
 };
 
-// A name holding a code, and how often it holds it.
-struct CodeHolder {
-  std::uint32_t name = 0;
-  std::uint8_t times = 0;
-};
-
 class GroupListIndex {
  public:
   // The index of the list from its first byte (the scan starts after it).
@@ -68,15 +62,19 @@ class GroupListIndex {
   std::size_t VisitedGroups(bool stopAtZero, bool stopAtSection) const {
     return visited_[(stopAtZero ? 1u : 0u) + (stopAtSection ? 2u : 0u)];
   }
+  // The names a walk over the rows below reads at a time.
+  static constexpr std::size_t kNamesAStep = 16;
+
   // For each name, the fewest of its positions that must hold a code the
   // key holds for it to score above zero the bound's way given
-  // (name_score_bound.h), a byte a name; a whole word of bytes more that no
-  // count reaches, so that a walk may read them a word at a time.
+  // (name_score_bound.h), a byte a name; a whole step of bytes more that no
+  // count reaches, so that a walk may read them a step at a time.
   std::span<const std::uint8_t> LeastHeld(std::size_t way) const { return leastHeld_[way]; }
-  // The names holding the code (below 64), in the scan's order.
-  std::span<const CodeHolder> HoldersOf(std::uint8_t code) const {
-    return std::span<const CodeHolder>(holders_).subspan(holderStarts_[code], holderStarts_[code + 1u] - holderStarts_[code]);
-  }
+  // How often each name holds the code (below 64), a byte a name in the
+  // scan's order, and a whole step of zeros more, so that a walk may read
+  // them a step at a time. A name holds at most kLongestName codes, so the
+  // sum of the rows of any codes stays below 128 in each byte.
+  const std::uint8_t* TimesHeld(std::uint8_t code) const { return timesHeld_.data() + rowOf_[code]; }
 
   static constexpr std::size_t kIndexedCodes = 64;
 
@@ -84,14 +82,16 @@ class GroupListIndex {
   bool ReadGroup(std::span<const std::uint8_t> list, std::size_t& at, IndexedGroup& group);
   static std::uint8_t ReadGap(std::span<const std::uint8_t> list, std::size_t& at);
   void CountVisitedGroups();
-  void ListHolders(std::span<const std::uint8_t> list);
+  void ListTimesHeld(std::span<const std::uint8_t> list);
   void ListLeastHeld();
 
   std::vector<IndexedGroup> groups_;
   std::vector<IndexedGroupName> names_;
   std::array<std::size_t, 4> visited_{};
-  std::vector<CodeHolder> holders_;  // by code, then name
-  std::array<std::uint32_t, kIndexedCodes + 1> holderStarts_{};
+  // One row a code some name holds, after a row of zeros that the codes no
+  // name holds share.
+  std::vector<std::uint8_t> timesHeld_;
+  std::array<std::size_t, kIndexedCodes> rowOf_{};
   std::array<std::vector<std::uint8_t>, NameScoreBound::kCountedWays> leastHeld_;
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;

@@ -1,9 +1,11 @@
 // The group-list search through a list's group index against the scan of
 // every group, which stays the reference: written lists with marks,
 // damage, shared references and codes of 64 and more, random names whose
-// credits sum close to zero, and the dictionary and word tables of an
-// opened sample, asked with keys made from the words of the sample's
-// inquiries, garbled and random words.
+// credits sum close to zero, lists of every length around the sixteen
+// names a walk step reads with names of many held positions, and the
+// dictionary and word tables of an opened sample, asked with keys made
+// from the words of the sample's and the stage cases' inquiries and garbled
+// words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include "directory_search_fixture.h"
 #include "opened_sample_directory.h"
 #include "testing/sample_tarnwick.h"
+#include "testing/stage_cases.h"
+#include "testing/stage_z4.h"
 #include "testing/tarnwick_directory.h"
 #include "testing/tarnwick_name_lists.h"
 
@@ -162,6 +166,55 @@ TEST(GroupListIndexTest, NamesWhoseCreditsSumNearZeroAreSearchedAsTheScanSearche
   EXPECT_EQ(asked, 30 * 8 * 5);
 }
 
+// The walk adds up the rows of the key's codes sixteen names a step: lists
+// of 1 to 40 names end inside a step, on its middle and on its end; names
+// of the longest length of one repeated code, or of many codes, hold up to
+// 32 positions each; keys of one code, of the longest name's codes and of
+// many codes add up one row or many; a zero or a section mark halfway ends
+// the walk of the asks that stop there. A count carried into the next name,
+// a name past the walk's end taken in, or a row of the wrong code shows as
+// a different result.
+TEST(GroupListIndexTest, ListsOfEveryLengthAroundAWalkStepAreSearchedAsTheScan) {
+  const std::string longest(dse::kLongestName, 'A');
+  const std::vector<std::string> texts = {longest,
+                                          "A",
+                                          "MAIN",
+                                          std::string(dse::kLongestName, 'E'),
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+                                          "AAAA BBBB",
+                                          "MAIN ST",
+                                          "ZZ",
+                                          "A1B2C3",
+                                          "EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEA",
+                                          "QXZ",
+                                          "AE"};
+  const std::vector<Bytes> keys = IndexKeys({"A", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "E", "EEEEEEEEEEEEEEEE",
+                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "MAIN", "MAIN ST", "A1B2", "Q",
+                                             "AE", "[AE]A", "A?A", "ZZZZ"});
+  int asked = 0;
+  for (std::size_t count = 1; count <= 40; ++count) {
+    std::vector<TarnwickDirectoryGroup> groups;
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < count; ++n) {
+      names.push_back(StoredGroupText(texts[(n * 5 + count) % texts.size()]));
+      // Groups of one to three names, so that names of one step belong to
+      // several groups.
+      if (names.size() == 1 + (n + count) % 3 || n + 1 == count) {
+        groups.push_back(TarnwickDirectoryGroup::Names(names));
+        names.clear();
+        // A zero or a section mark halfway, where the asks that stop there
+        // leave the names after it inside the walk's last step unvisited.
+        if (n + 1 == count / 2 && count % 3 != 0) {
+          groups.push_back(count % 3 == 1 ? TarnwickDirectoryGroup::Empty() : TarnwickDirectoryGroup::SectionMark());
+        }
+      }
+    }
+    const Bytes list = testkit::TarnwickGroupDirectory(groups);
+    asked += ExpectGroupsIndexedAsScanned(list, keys, std::to_string(count) + " names");
+  }
+  EXPECT_EQ(asked, 40 * 13 * 5);
+}
+
 TEST(GroupListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
   const Bytes whole = testkit::TarnwickGroupDirectory(
       {IndexGroup({"MAIN"}), IndexGroup({"ELM", "OAK"}), IndexGroup({"MAIN", "PINE"}), IndexGroup({"MAINS"})});
@@ -202,26 +255,31 @@ std::span<const std::uint8_t> SampleGroupList(std::int32_t n) {
   return whole.subspan(static_cast<std::size_t>(at - whole.data()));
 }
 
-TEST(GroupListIndexSampleTest, EveryWordListOfTheSampleSearchesEveryKeyAsTheScan) {
+TEST(GroupListIndexSampleTest, EveryWordListOfTheSampleSearchesEveryInquiryWordAsTheScan) {
   tarnwicktest::DirectoryScope scope;
   tarnwicktest::AddOnStateGuard addOns;
   const testkit::TarnwickSample sample =
       testkit::WriteTarnwickSample(scope.Work(), "data", testkit::SampleDescriptionFor(40, 3000, 150));
   std::vector<Bytes> keys;
   std::mt19937 random(40);
-  for (const testkit::SampleInquiry& q : sample.inquiries) {
-    for (const std::string& line : {q.line1, q.line2}) {
-      for (std::size_t at = 0; at < line.size();) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        Bytes word = testkit::TarnwickCapitalCodes(line.substr(at, end - at));
-        at = end + 1;
-        if (word.empty()) continue;
-        keys.push_back(word);
-        std::uniform_int_distribution<std::size_t> place(0, word.size() - 1);
-        word[place(random)] = testkit::TarnwickCode('Q');
-        keys.push_back(word);
-      }
+  const auto addWordsOf = [&](const std::string& line) {
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      Bytes word = testkit::TarnwickCapitalCodes(line.substr(at, end - at));
+      at = end + 1;
+      if (word.empty()) continue;
+      keys.push_back(word);
+      std::uniform_int_distribution<std::size_t> place(0, word.size() - 1);
+      word[place(random)] = testkit::TarnwickCode('Q');
+      keys.push_back(word);
     }
+  };
+  for (const testkit::SampleInquiry& q : sample.inquiries) {
+    for (const std::string& line : {q.line1, q.line2}) addWordsOf(line);
+  }
+  const testkit::SampleModel stageModel = testkit::GenerateSample(testkit::StageSampleDescription());
+  for (const testkit::StageCase& c : testkit::BuildSampleStageCases(stageModel, 60)) {
+    for (const std::string& line : {c.line1, c.line2, c.lastLine}) addWordsOf(line);
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
