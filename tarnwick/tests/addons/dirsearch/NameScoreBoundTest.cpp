@@ -78,6 +78,17 @@ std::string ShownCodes(const Bytes& codes) {
   return text;
 }
 
+// The bound of a key written as text (dirsearch_test::SetKey), with the
+// key it was prepared from.
+struct KeyBound {
+  explicit KeyBound(const char* key) : spans(dirsearch_test::SetKey(control, key)) {
+    bound.Prepare(control.spans, spans);
+  }
+  dse::DirectorySearchControl control;
+  std::int32_t spans;
+  dse::NameScoreBound bound;
+};
+
 struct Tally {
   int ruledOut = 0;
   int passed = 0;
@@ -226,15 +237,12 @@ TEST(NameScoreBoundTest, TheBoundRulesOutWhatCannotScoreAndKeepsNearNames) {
       {"MAIN", "M<<N", true},   {"MAIN", "Z", false},    {"MAIN ST", "MAINST", true},
   };
   for (const Case& c : cases) {
-    dse::DirectorySearchControl control;
-    const std::int32_t spans = dirsearch_test::SetKey(control, c.key);
-    ASSERT_GT(spans, 0) << c.key;
-    dse::NameScoreBound bound;
-    bound.Prepare(control.spans, spans);
+    const KeyBound k(c.key);
+    ASSERT_GT(k.spans, 0) << c.key;
     const Bytes name = testkit::TarnwickCodes(c.name);
-    EXPECT_EQ(bound.CanScore(name.data(), name.size()), c.canScore) << c.key << " / " << c.name;
+    EXPECT_EQ(k.bound.CanScore(name.data(), name.size()), c.canScore) << c.key << " / " << c.name;
     if (!c.canScore) {
-      EXPECT_LE(BestOfBoth(control, spans, name), 0) << c.key << " / " << c.name;
+      EXPECT_LE(BestOfBoth(k.control, k.spans, name), 0) << c.key << " / " << c.name;
     }
   }
 }
@@ -259,23 +267,17 @@ TEST(NameScoreBoundTest, TheFewestHeldPositionsAreWhereTheCountedSumFirstRisesAb
       {"M[AE]IN ST", "M XY", 2, 2}, {"M[AE]IN ST", "X YZ", 1, 2},
   };
   for (const Case& c : cases) {
-    dse::DirectorySearchControl control;
-    const std::int32_t spans = dirsearch_test::SetKey(control, c.key);
-    ASSERT_GT(spans, 0) << c.key;
-    dse::NameScoreBound bound;
-    bound.Prepare(control.spans, spans);
+    const KeyBound k(c.key);
+    ASSERT_GT(k.spans, 0) << c.key;
     const Bytes name = testkit::TarnwickCodes(c.name);
     const auto spaces = static_cast<std::int32_t>(std::count(name.begin(), name.end(), dse::kSpaceCode));
-    const std::uint8_t least = dse::NameScoreBound::LeastHeldPositions(bound.CountedWay(), spaces, name.size());
+    const std::uint8_t least = dse::NameScoreBound::LeastHeldPositions(k.bound.CountedWay(), spaces, name.size());
     EXPECT_EQ(least, c.least) << c.key << " / " << c.name;
-    EXPECT_EQ(c.held >= least, bound.CanScore(name.data(), name.size())) << c.key << " / " << c.name;
+    EXPECT_EQ(c.held >= least, k.bound.CanScore(name.data(), name.size())) << c.key << " / " << c.name;
   }
   int ways = 0;
   for (const char* key : {"MAIN", "M[AE]IN", "MAIN ST", "M[AE]IN ST"}) {
-    dse::DirectorySearchControl control;
-    const std::int32_t spans = dirsearch_test::SetKey(control, key);
-    dse::NameScoreBound bound;
-    bound.Prepare(control.spans, spans);
+    const dse::NameScoreBound bound = KeyBound(key).bound;
     ways |= 1 << bound.CountedWay();
     for (std::size_t length = 1; length <= dse::kLongestName; ++length) {
       for (auto spaces = 0; spaces <= static_cast<std::int32_t>(length); ++spaces) {
