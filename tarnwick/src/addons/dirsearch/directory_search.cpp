@@ -490,11 +490,10 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
   for (; k < candidates_.size(); ++k) {
     const dse::IndexedStreetName& name = names[candidates_[k]];
     if (name.entryNumber != first.entryNumber) break;
+    // Every name of the entry lies in a common street name (an entry of its
+    // own names went above), so its codes are weighed here.
     const std::uint8_t* codes = region_.begin + name.nameAt + 1;
-    // The codes of a name the list holds were weighed when the candidates were dropped.
-    if (region_.end - codes < name.length ||
-        (name.codesAt == dse::kCodesOutsideList && !bound_.CanScore(codes, name.length)))
-      continue;
+    if (region_.end - codes < name.length || !bound_.CanScore(codes, name.length)) continue;
     d.nameCounter = name.nameNumber;
     CompareCodes(codes, name.length, false);
   }
