@@ -8,6 +8,8 @@
 #include <cstring>
 #include <span>
 
+#include "addons/dirsearch/held_code_counts.h"
+#include "addons/dirsearch/name_bytes.h"
 #include "lookup/mail_processing_timeout.h"
 
 namespace dse {
@@ -56,39 +58,6 @@ bool SecondComesFirst(const DirectorySearchCandidate& a, const DirectorySearchCa
   return b.groupNumber < a.groupNumber;
 }
 
-// The counts of held positions of the indexed group names, and their
-// least counts, are added up and compared sixteen names at a time, in two
-// words of eight.
-constexpr std::size_t kNamesAWord = sizeof(std::uint64_t);
-static_assert(dse::GroupListIndex::kNamesAStep == 2 * kNamesAWord);
-static_assert(std::endian::native == std::endian::little, "the first name of a word is its lowest byte");
-using NameBytes = std::uint8_t __attribute__((vector_size(dse::GroupListIndex::kNamesAStep)));
-
-// Of the (at most sixteen) names from the first, the bit 7 of each byte of
-// a name whose count of held positions, the sum of the rows of the key's
-// codes, reaches its least one, the first eight names in the first word.
-// Both are below 128, so that neither the sum nor each byte's difference
-// with its bit 7 set carries into the next.
-std::array<std::uint64_t, 2> ReachedBytes(std::span<const std::uint8_t* const> rows, std::size_t base,
-                                          const std::uint8_t* least, std::size_t names) {
-  NameBytes held{}, needed{}, times{};
-  for (const std::uint8_t* row : rows) {
-    std::memcpy(&times, row + base, sizeof times);
-    held += times;
-  }
-  std::memcpy(&needed, least + base, sizeof needed);
-  const NameBytes reached = ((held | 0x80) - needed) & 0x80;
-  std::array<std::uint64_t, 2> words{};
-  std::memcpy(words.data(), &reached, sizeof words);
-  if (names < kNamesAWord) {
-    words[0] &= (std::uint64_t{1} << (8 * names)) - 1;
-    words[1] = 0;
-  } else if (names < 2 * kNamesAWord) {
-    words[1] &= (std::uint64_t{1} << (8 * (names - kNamesAWord))) - 1;
-  }
-  return words;
-}
-
 std::int32_t OffsetFrom(const std::uint8_t* base, const std::uint8_t* at) {
   return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(at) - reinterpret_cast<std::uintptr_t>(base));
 }
@@ -108,6 +77,7 @@ DirectorySearch::DirectorySearch(dse::TimeoutCallback timeout, std::uint8_t leni
     case dse::kComparatorWordList:
       comparator_ = std::make_unique<dse::DirectorySearchComparitorList>(state_);
       boundedComparator_ = true;
+      wordListComparator_ = true;
       break;
     default:
       break;
@@ -153,6 +123,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   region_ = directory_;
   cursor_ = directory_.begin;
   bound_.Clear();
+  loss_.Clear();
   wordEntries_.clear();
   if (buildWordEntries) {
     keyText_ = AppendKeyText(control);
@@ -160,6 +131,7 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   } else {
     comparator_->Prepare(count);
     if (boundedComparator_) bound_.Prepare(state_.firstSpan, count);
+    if (wordListComparator_) loss_.Prepare(state_.firstSpan, count);
   }
   return true;
 }
@@ -370,16 +342,6 @@ void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias,
   }
 }
 
-// The index's rows of how often each name holds a code, for the codes the
-// key holds; the number of rows.
-std::size_t DirectorySearch::HeldCodeRows(const dse::GroupListIndex& index) {
-  std::size_t rows = 0;
-  for (std::uint64_t codes = bound_.HeldCodes(); codes != 0; codes &= codes - 1) {
-    heldRows_[rows++] = index.TimesHeld(static_cast<std::uint8_t>(std::countr_zero(codes)));
-  }
-  return rows;
-}
-
 // The scan of every group of a list with no shared-group reference,
 // comparing only the names whose credits sum above zero (the scan compares
 // no other) and offering only their groups: the others would offer
@@ -390,16 +352,17 @@ void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   const std::span<const dse::IndexedGroup> groups = index.Groups();
   const std::size_t visited = index.VisitedGroups(stopAtZero_ != 0, d.kind == dse::kKindStopAtSection);
   const std::size_t end = visited == 0 ? 0 : groups[visited - 1].endName;
-  const std::span<const std::uint8_t* const> rows(heldRows_.data(), HeldCodeRows(index));
+  const dse::HeldCodeCounts& counts = index.Counts();
+  const std::span<const std::uint8_t* const> rows(heldRows_.data(), counts.HeldRows(bound_.HeldCodes(), heldRows_));
   PollTimeout();
-  const std::uint8_t* least = index.LeastHeld(bound_.CountedWay()).data();
+  const std::uint8_t* least = counts.LeastHeld(bound_.CountedWay());
   const std::span<const dse::IndexedGroupName> names = index.Names();
   std::size_t open = groups.size();  // the group whose names are being compared
-  for (std::size_t step = 0; step < end; step += dse::GroupListIndex::kNamesAStep) {
-    const std::array<std::uint64_t, 2> words = ReachedBytes(rows, step, least, end - step);
+  for (std::size_t step = 0; step < end; step += dse::kNamesAStep) {
+    const std::array<std::uint64_t, 2> words = dse::MarkedNames(dse::HeldCodeCounts::Reached(rows, step, least), end - step);
     for (std::size_t w = 0; w < words.size(); ++w) {
       for (std::uint64_t reached = words[w]; reached != 0; reached &= reached - 1) {
-        const std::size_t n = step + w * kNamesAWord + static_cast<std::size_t>(std::countr_zero(reached)) / 8;
+        const std::size_t n = step + dse::MarkedName(w, reached);
         const dse::IndexedGroupName& name = names[n];
         if (name.length - keySpanCount_ > 2) continue;
         if (name.group != open) {
@@ -463,15 +426,18 @@ void DirectorySearch::ScanStreetList() {
   }
 }
 
-// Drops the candidates the list holds whose codes cannot score (the scan
-// compares none of them), so that an entry left without candidates is not
-// visited; a covering index's names lie whole in the list.
+// Drops the candidates the list holds whose codes cannot score or whose
+// first steps lose (the scan compares none of the first, and the second
+// score zero), so that an entry left without candidates is not visited; a
+// covering index's names lie whole in the list.
 void DirectorySearch::DropUnscorableCandidates(const dse::StreetListIndex& index) {
-  if (!bound_.Bounded()) return;
   const std::span<const dse::IndexedStreetName> names = index.Names();
+  const std::uint8_t* steps = index.LossSteps();
   std::erase_if(candidates_, [&](std::uint32_t place) {
     const dse::IndexedStreetName& name = names[place];
-    return name.codesAt != dse::kCodesOutsideList && !bound_.CanScore(directory_.begin + name.codesAt, name.length);
+    if (name.codesAt == dse::kCodesOutsideList) return false;
+    const std::uint8_t* codes = directory_.begin + name.codesAt;
+    return loss_.Loses(codes, steps[place]) || !bound_.CanScore(codes, name.length);
   });
 }
 
@@ -520,15 +486,47 @@ std::size_t DirectorySearch::CompareIndexedOwnEntry(std::span<const dse::Indexed
 // The names a search without an early exit compares, in the scan's order:
 // those no longer than the key by more than two whose codes can score (the
 // codes of a name the list holds are weighed here, the others when their
-// entry is compared).
+// entry is compared), less those whose first steps lose. The counts of
+// held codes and the names' first codes are read sixteen names a step.
 void DirectorySearch::CollectScorableNames(const dse::StreetListIndex& index) {
+  if (bound_.Bounded() && !bound_.HeldCodesBelow64()) {
+    CollectScorableNamesOneByOne(index);
+    return;
+  }
+  candidates_.clear();
+  const dse::HeldCodeCounts& counts = index.Counts();
+  const std::span<const std::uint8_t* const> rows(heldRows_.data(), counts.HeldRows(bound_.HeldCodes(), heldRows_));
+  const std::uint8_t* least = counts.LeastHeld(bound_.CountedWay());
+  const auto longest = static_cast<std::uint8_t>(std::min<std::int32_t>(keySpanCount_ + 2, UINT8_MAX));
+  const std::size_t total = index.Names().size();
+  std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first{};
+  for (std::size_t step = 0; step < total; step += dse::kNamesAStep) {
+    dse::NameBytes kept = bound_.Bounded() ? dse::HeldCodeCounts::Reached(rows, step, least) : dse::NameBytesOf(0x80);
+    kept &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths() + step) <= longest);
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
+    kept &= ~loss_.Losing(first, dse::LoadNameBytes(index.LossSteps() + step));
+    const std::array<std::uint64_t, 2> words = dse::MarkedNames(kept, total - step);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+        candidates_.push_back(static_cast<std::uint32_t>(step + dse::MarkedName(w, bits)));
+      }
+    }
+  }
+}
+
+// The same name by name, weighing each name's codes, for a key holding
+// codes the counts do not row.
+void DirectorySearch::CollectScorableNamesOneByOne(const dse::StreetListIndex& index) {
   candidates_.clear();
   const std::span<const dse::IndexedStreetName> names = index.Names();
+  const std::uint8_t* steps = index.LossSteps();
   for (std::size_t place = 0; place < names.size(); ++place) {
     const dse::IndexedStreetName& name = names[place];
     if (name.length - keySpanCount_ > 2) continue;
-    if (name.codesAt != dse::kCodesOutsideList && !bound_.CanScore(directory_.begin + name.codesAt, name.length))
-      continue;
+    if (name.codesAt != dse::kCodesOutsideList) {
+      const std::uint8_t* codes = directory_.begin + name.codesAt;
+      if (!bound_.CanScore(codes, name.length) || loss_.Loses(codes, steps[place])) continue;
+    }
     candidates_.push_back(static_cast<std::uint32_t>(place));
   }
 }

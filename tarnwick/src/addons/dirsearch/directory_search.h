@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addons/dirsearch/comparators.h"
+#include "addons/dirsearch/first_steps_loss.h"
 #include "addons/dirsearch/group_list_index.h"
 #include "addons/dirsearch/match_state.h"
 #include "addons/dirsearch/name_lists.h"
@@ -119,13 +120,13 @@ class DirectorySearch {
   void ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts, std::span<const std::uint8_t> resume);
   bool EnterSharedGroup(std::span<const std::uint8_t>& resume, std::uint32_t& number);
   void ScanIndexedGroups(const dse::GroupListIndex& index);
-  std::size_t HeldCodeRows(const dse::GroupListIndex& index);
   bool ScanStreetEntry();
   void ScanStreetList();
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
   std::size_t CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k);
   std::size_t CompareIndexedOwnEntry(std::span<const dse::IndexedStreetName> names, std::size_t k);
   void CollectScorableNames(const dse::StreetListIndex& index);
+  void CollectScorableNamesOneByOne(const dse::StreetListIndex& index);
   void DropUnscorableCandidates(const dse::StreetListIndex& index);
   void ExactWordSearch();
   void BuildWordEntries();
@@ -140,6 +141,8 @@ class DirectorySearch {
   std::unique_ptr<dse::DirectorySearchComparitorBase> comparator_;
   bool boundedComparator_ = false;  // the comparator the name score bound holds for
   dse::NameScoreBound bound_;
+  bool wordListComparator_ = false;  // the comparator the first-steps loss test holds for
+  dse::FirstStepsLoss loss_;
   DirectorySearchMatchState state_{};
   std::uint8_t stopAtZero_ = 0;
   const dse::SharedNameLists* shared_ = nullptr;
@@ -152,6 +155,6 @@ class DirectorySearch {
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
   std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
   std::vector<dse::WordEntry> wordEntries_;     // of the exact word search, reused
-  // The indexed group list's rows of the codes the key holds, reused.
-  std::array<const std::uint8_t*, dse::GroupListIndex::kIndexedCodes> heldRows_{};
+  // The indexed list's rows of the codes the key holds, reused.
+  std::array<const std::uint8_t*, dse::HeldCodeCounts::kIndexedCodes> heldRows_{};
 };

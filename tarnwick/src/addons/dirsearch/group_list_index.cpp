@@ -1,15 +1,11 @@
 #include "addons/dirsearch/group_list_index.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "addons/dirsearch/match_state.h"
 #include "addons/dirsearch/name_lists.h"
-#include "addons/dirsearch/name_score_bound.h"
 
 namespace dse {
 
@@ -27,8 +23,7 @@ GroupListIndex::GroupListIndex(std::span<const std::uint8_t> list) : data_(list.
     if (!whole || (group.after & kGapEndsList) != 0) break;
   }
   CountVisitedGroups();
-  ListTimesHeld(list);
-  ListLeastHeld();
+  CountCodes(list);
 }
 
 // The names of the group at the place, as the scan of one group reads
@@ -49,9 +44,6 @@ bool GroupListIndex::ReadGroup(std::span<const std::uint8_t> list, std::size_t& 
     name.at = static_cast<std::uint32_t>(at);
     name.group = number;
     name.length = length;
-    for (std::size_t i = at + 1; i < at + 1 + length; ++i) {
-      if (list[i] == kSpaceCode) ++name.spaces;
-    }
     names_.push_back(name);
     group.endName = static_cast<std::uint32_t>(names_.size());
     at += 1 + length;
@@ -93,37 +85,11 @@ void GroupListIndex::CountVisitedGroups() {
   }
 }
 
-// For each code below 64 that some name holds, how often each name holds
-// it; the row of zeros first.
-void GroupListIndex::ListTimesHeld(std::span<const std::uint8_t> list) {
-  const std::size_t stride = names_.size() + kNamesAStep;
-  std::array<bool, kIndexedCodes> held{};
-  for (const IndexedGroupName& name : names_) {
-    for (const std::uint8_t c : list.subspan(name.at + 1u, name.length)) {
-      if (c < kIndexedCodes) held[c] = true;
-    }
-  }
-  std::size_t rows = 1;
-  for (std::size_t c = 0; c < kIndexedCodes; ++c) rowOf_[c] = held[c] ? stride * rows++ : 0;
-  timesHeld_.assign(stride * rows, 0);
-  for (std::size_t n = 0; n < names_.size(); ++n) {
-    for (const std::uint8_t c : list.subspan(names_[n].at + 1u, names_[n].length)) {
-      if (c < kIndexedCodes) ++timesHeld_[rowOf_[c] + n];
-    }
-  }
-}
-
-void GroupListIndex::ListLeastHeld() {
-  // Above any count of held positions, and below 128 so that a byte-wise
-  // comparison of counts against it borrows nothing.
-  constexpr std::uint8_t kNeverReached = 127;
-  for (std::size_t way = 0; way < leastHeld_.size(); ++way) {
-    std::vector<std::uint8_t>& least = leastHeld_[way];
-    least.assign(names_.size() + kNamesAStep, kNeverReached);
-    for (std::size_t n = 0; n < names_.size(); ++n) {
-      least[n] = NameScoreBound::LeastHeldPositions(way, names_[n].spaces, names_[n].length);
-    }
-  }
+void GroupListIndex::CountCodes(std::span<const std::uint8_t> list) {
+  std::vector<std::span<const std::uint8_t>> codes;
+  codes.reserve(names_.size());
+  for (const IndexedGroupName& name : names_) codes.push_back(list.subspan(name.at + 1u, name.length));
+  counts_.Count(codes);
 }
 
 }  // namespace dse

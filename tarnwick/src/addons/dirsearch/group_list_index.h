@@ -1,14 +1,12 @@
 #pragma once
 // An index over one group list (name_lists.h) as a scan of every group
 // reads it: each group with its names and what lies between it and the
-// next group, each name with its place, length and word spaces, and for
-// each code how often each name holds it, a byte a name. A search with a
-// credit bound (name_score_bound.h) adds up, from the rows of the key's
-// codes only and eight names a word, how many positions of each name the
-// key holds: that gives each name's credit sum exactly, so the search compares only the names whose
-// sum is above zero (the scan compares no other), with the same result as
-// the scan of every group. Built once per list; read-only afterwards, so
-// any number of searches may share it.
+// next group, each name with its place and length, and the counts of the
+// codes each name holds (held_code_counts.h): with them a search with a
+// credit bound compares only the names whose credit sum is above zero (the
+// scan compares no other), with the same result as the scan of every
+// group. Built once per list; read-only afterwards, so any number of
+// searches may share it.
 
 #include <array>
 #include <cstddef>
@@ -16,8 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "addons/dirsearch/held_code_counts.h"
 #include "addons/dirsearch/name_lists.h"
-#include "addons/dirsearch/name_score_bound.h"
 
 namespace dse {
 
@@ -26,7 +24,6 @@ struct IndexedGroupName {
   std::uint32_t at = 0;     // its length byte, from the list's first byte
   std::uint32_t group = 0;  // its group's place in Groups()
   std::uint8_t length = 0;
-  std::uint8_t spaces = 0;  // how many of its codes are the word space
 };
 
 // What the scan meets between a group and the next one.
@@ -62,37 +59,19 @@ class GroupListIndex {
   std::size_t VisitedGroups(bool stopAtZero, bool stopAtSection) const {
     return visited_[(stopAtZero ? 1u : 0u) + (stopAtSection ? 2u : 0u)];
   }
-  // The names a walk over the rows below reads at a time.
-  static constexpr std::size_t kNamesAStep = 16;
-
-  // For each name, the fewest of its positions that must hold a code the
-  // key holds for it to score above zero the bound's way given
-  // (name_score_bound.h), a byte a name; a whole step of bytes more that no
-  // count reaches, so that a walk may read them a step at a time.
-  std::span<const std::uint8_t> LeastHeld(std::size_t way) const { return leastHeld_[way]; }
-  // How often each name holds the code (below 64), a byte a name in the
-  // scan's order, and a whole step of zeros more, so that a walk may read
-  // them a step at a time. A name holds at most kLongestName codes, so the
-  // sum of the rows of any codes stays below 128 in each byte.
-  const std::uint8_t* TimesHeld(std::uint8_t code) const { return timesHeld_.data() + rowOf_[code]; }
-
-  static constexpr std::size_t kIndexedCodes = 64;
+  // How often each name holds each code, in Names()'s order.
+  const HeldCodeCounts& Counts() const { return counts_; }
 
  private:
   bool ReadGroup(std::span<const std::uint8_t> list, std::size_t& at, IndexedGroup& group);
   static std::uint8_t ReadGap(std::span<const std::uint8_t> list, std::size_t& at);
   void CountVisitedGroups();
-  void ListTimesHeld(std::span<const std::uint8_t> list);
-  void ListLeastHeld();
+  void CountCodes(std::span<const std::uint8_t> list);
 
   std::vector<IndexedGroup> groups_;
   std::vector<IndexedGroupName> names_;
   std::array<std::size_t, 4> visited_{};
-  // One row a code some name holds, after a row of zeros that the codes no
-  // name holds share.
-  std::vector<std::uint8_t> timesHeld_;
-  std::array<std::size_t, kIndexedCodes> rowOf_{};
-  std::array<std::vector<std::uint8_t>, NameScoreBound::kCountedWays> leastHeld_;
+  HeldCodeCounts counts_;
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   bool covered_ = true;

@@ -51,6 +51,7 @@ void CountOut(const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& 
 StreetListIndex::StreetListIndex(std::span<const std::uint8_t> list, const SharedNameLists* shared) {
   ReadEntries(list, shared);
   Group();
+  ListNameBytes(list);
 }
 
 // The entries as the full scan reads them: from the end of the character
@@ -135,6 +136,23 @@ void StreetListIndex::Group() {
   }
   for (std::size_t c = 0; c < kCodeSlots; ++c) firstStarts_[c + 1] = firstStarts_[c] + perCode[c];
   for (std::size_t l = 0; l <= kLongestName; ++l) lengthStarts_[l + 1] = lengthStarts_[l] + perLength[l];
+}
+
+void StreetListIndex::ListNameBytes(std::span<const std::uint8_t> list) {
+  const std::size_t rowLength = names_.size() + kNamesAStep;
+  lengths_.assign(rowLength, 0);
+  for (std::vector<std::uint8_t>& row : firstCodes_) row.assign(rowLength, 0);
+  lossSteps_.assign(rowLength, 0);
+  std::vector<std::span<const std::uint8_t>> codes(names_.size());
+  for (std::size_t n = 0; n < names_.size(); ++n) {
+    const IndexedStreetName& name = names_[n];
+    lengths_[n] = name.length;
+    if (name.codesAt == kCodesOutsideList) continue;
+    codes[n] = list.subspan(name.codesAt, name.length);
+    for (std::size_t i = 0; i < firstCodes_.size() && i < name.length; ++i) firstCodes_[i][n] = codes[n][i];
+    lossSteps_[n] = FirstStepsLoss::StepsFor(codes[n].data(), name.length);
+  }
+  counts_.Count(codes);
 }
 
 bool StreetListIndex::Covers(std::span<const std::uint8_t> list) const {

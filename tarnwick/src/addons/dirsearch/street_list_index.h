@@ -3,8 +3,11 @@
 // of the list reads, in the scan's order, with what the search's early exit
 // reads of it (its length, first and last code), grouped by first code and
 // length and by length and last code, so that a search visits only the
-// names that can pass the early exit. Built once per list; read-only
-// afterwards, so any number of searches may share it.
+// names that can pass the early exit; and, a byte a name in rows a search
+// reads sixteen names at a time, the names' lengths, their first codes and
+// how many first steps must lose for them to score zero (first_steps_loss.h),
+// and the counts of the codes they hold (held_code_counts.h). Built once per
+// list; read-only afterwards, so any number of searches may share it.
 
 #include <array>
 #include <cstddef>
@@ -12,6 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "addons/dirsearch/first_steps_loss.h"
+#include "addons/dirsearch/held_code_counts.h"
 #include "addons/dirsearch/name_lists.h"
 #include "addons/dirsearch/search_key.h"
 
@@ -50,6 +55,13 @@ class StreetListIndex {
   void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
                          std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
   std::span<const IndexedStreetName> Names() const { return names_; }
+  // The rows of the names' bytes, in Names()'s order, each with a whole
+  // step more. A name whose codes lie outside the list has no first codes
+  // or steps (0) and reaches any count of held codes.
+  const std::uint8_t* Lengths() const { return lengths_.data(); }
+  const std::uint8_t* FirstCodes(std::size_t i) const { return firstCodes_[i].data(); }
+  const std::uint8_t* LossSteps() const { return lossSteps_.data(); }
+  const HeldCodeCounts& Counts() const { return counts_; }
   // The entry in which the scan found a damaged name and ended (its names
   // before the damage were compared, the entry is not offered); -1 for none.
   std::int64_t DamagedEntry() const { return damagedEntry_; }
@@ -60,12 +72,17 @@ class StreetListIndex {
   bool AddEntryNames(std::span<const std::uint8_t> names, std::uint32_t namesAt, std::uint32_t entryAt,
                      std::uint32_t entryNumber);
   void Group();
+  void ListNameBytes(std::span<const std::uint8_t> list);
 
   std::vector<IndexedStreetName> names_;
   std::vector<std::uint32_t> byFirst_;  // by first code, then length, then place
   std::array<std::uint32_t, kCodeSlots + 1> firstStarts_{};
   std::vector<std::uint32_t> byLength_;  // by length, then last code, then place
   std::array<std::uint32_t, kLongestName + 2> lengthStarts_{};
+  std::vector<std::uint8_t> lengths_;
+  std::array<std::vector<std::uint8_t>, FirstStepsLoss::kReadCodes> firstCodes_;
+  std::vector<std::uint8_t> lossSteps_;
+  HeldCodeCounts counts_;
   std::size_t extent_ = 0;
   bool endedAtListEnd_ = false;
   bool unheld_ = false;  // an entry too large for the places kept: the index covers no list

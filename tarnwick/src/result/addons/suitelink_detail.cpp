@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "database/open/directory_data.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ std::string_view BoundedText(const char* text, std::size_t most) {
   return {text, n};
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 std::string_view SuiteLinkDesignatorText(int code) {
@@ -59,7 +58,7 @@ std::string DecodeSuiteLinkNumber(const std::uint8_t* packed) {
 
 bool IsNumberField8(const char* field) {
   const std::string_view text(field, kSuiteLinkNumberPlaces);
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || IsDigit(c); })) return false;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || platform::ascii::IsDigit(c); })) return false;
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
   const std::size_t last = text.find_last_not_of(' ');

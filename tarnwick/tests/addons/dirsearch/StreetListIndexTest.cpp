@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "addons/dirsearch/directory_search.h"
+#include "addons/dirsearch/first_steps_loss.h"
 #include "addons/dirsearch/street_list_index.h"
 #include "database/access/directory_search_step.h"
 #include "database/access/street_data_records.h"
@@ -225,6 +226,135 @@ TEST(StreetListIndexTest, AListOfNearNamesSearchesAsTheScanWhileItsKeptPlacesFil
     asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list));
   }
   EXPECT_GT(asked, 1000);
+}
+
+// A text over few characters near the start of another: its first
+// characters changed, dropped, doubled, swapped, spaced, replaced by other
+// ones or made the any-code, so that a name's first codes meet the key's
+// in every way the comparator's first steps test.
+std::string NearStart(const std::string& text, std::mt19937& random) {
+  static constexpr std::string_view kCharacters = "ABCD <1";
+  std::uniform_int_distribution<int> kind(0, 7);
+  std::uniform_int_distribution<std::size_t> place(0, std::min<std::size_t>(text.size(), 5) - 1);
+  std::uniform_int_distribution<std::size_t> character(0, kCharacters.size() - 1);
+  std::string near = text;
+  for (int edits = std::uniform_int_distribution<int>(0, 3)(random); edits > 0; --edits) {
+    const std::size_t at = std::min(place(random), near.size() - 1);
+    switch (kind(random)) {
+      case 1: near[at] = kCharacters[character(random)]; break;
+      case 2: if (near.size() > 1) near.erase(at, 1); break;
+      case 3: near.insert(at, 1, near[at]); break;
+      case 4: if (at + 1 < near.size()) std::swap(near[at], near[at + 1]); break;
+      case 5: near.insert(at, 1, kCharacters[character(random)]); break;
+      case 6: near.replace(0, std::min<std::size_t>(at + 1, 2), std::min<std::size_t>(at + 1, 2), '<'); break;
+      case 7:
+        for (std::size_t i = 0; i <= std::min<std::size_t>(at, 2); ++i) near[i] = near[i] == 'A' ? 'B' : 'A';
+        break;
+      default: break;
+    }
+  }
+  return near.substr(0, dse::kLongestName);
+}
+
+std::string RandomText(std::mt19937& random, std::string_view characters) {
+  std::uniform_int_distribution<std::size_t> length(1, 12);
+  std::uniform_int_distribution<std::size_t> character(0, characters.size() - 1);
+  std::string text(length(random), ' ');
+  for (char& c : text) c = characters[character(random)];
+  return text;
+}
+
+// The codes of a text as a name of a list holds them (the text's last
+// character first), as a key.
+Bytes StoredKey(const std::string& text) {
+  Bytes codes = testkit::TarnwickStoredName(text);
+  codes.erase(codes.begin());
+  return codes;
+}
+
+// Of the names, how many the key's first steps lose.
+int NamesLost(const Bytes& key, const std::vector<Bytes>& names) {
+  dse::DirectorySearchControl control;
+  const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
+  if (spans <= 0) return 0;
+  dse::FirstStepsLoss loss;
+  loss.Prepare(control.spans, spans);
+  int lost = 0;
+  for (const Bytes& name : names) {
+    if (loss.Loses(name.data(), dse::FirstStepsLoss::StepsFor(name.data(), name.size()))) ++lost;
+  }
+  return lost;
+}
+
+// Keys and names over a few letters, the word space, a digit, the
+// unreadable code in keys and the any-code in names, the names near the
+// keys' first codes or not near them at all: the names the first steps
+// lose are left out, and the search keeps what the scan keeps.
+TEST(StreetListIndexTest, NamesWhoseFirstStepsLoseAreLeftOutAsTheScanScoresThemZero) {
+  std::mt19937 random(1312);
+  int asked = 0, lost = 0;
+  for (int list = 0; list < 4; ++list) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < 12; ++k) texts.push_back(RandomText(random, "ABCD 1"));
+    std::vector<testkit::TarnwickStreetGroup> groups;
+    std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+    for (int entry = 0; entry < 40; ++entry) {
+      testkit::TarnwickStreetGroup group;
+      for (int n = std::uniform_int_distribution<int>(1, 3)(random); n > 0; --n) {
+        group.names.push_back(entry % 4 == 0 ? RandomText(random, "ABCD <1") : NearStart(texts[pick(random)], random));
+      }
+      groups.push_back(group);
+    }
+    const Bytes bytes = testkit::TarnwickStreetNameList(groups);
+    std::vector<Bytes> keys;
+    for (const std::string& text : texts) {
+      keys.push_back(StoredKey(text));
+      keys.push_back(StoredKey(NearStart(text, random)));
+      // The unreadable code at one of the first places, or at the first two.
+      std::string unreadable = text;
+      unreadable[std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(text.size(), 4) - 1)(random)] = '?';
+      keys.push_back(StoredKey(unreadable));
+      keys.push_back(StoredKey(std::string("??") + text.substr(std::min<std::size_t>(text.size(), 2))));
+    }
+    const std::vector<Bytes> names = ListNames(bytes, nullptr);
+    for (const Bytes& key : keys) lost += NamesLost(key, names);
+    asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list));
+  }
+  EXPECT_GT(asked, 1000);
+  EXPECT_GT(lost, 200);
+}
+
+// Names whose first codes are all unlike the key's but which score all
+// the same, each through one of the things that keep a first step from
+// losing a letter; and names that do lose their first steps.
+TEST(StreetListIndexTest, AFirstStepThatTakesACodeWithoutALossKeepsTheName) {
+  struct Case {
+    const char* key;
+    const char* name;
+    bool scores;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJ", "<XYDEFGHIJ", true},   // the name's any-code is taken for nothing
+      {"?BCDEFGHIJ", "XYZDEFGHIJ", true},   // so is any code at the key's unreadable code
+      {"ABCDEFGHIJ", " XYDEFGHIJ", true},   // the name's word space is passed over
+      {"A CDEFGHIJ", "XYZDEFGHIJ", true},   // a code at the key's word space is no letter lost
+      {"ABCDEFGHIJ", "XBCDEFGHIJ", true},   // a like code at once
+      {"ABCDEFGHIJ", "XYZWEFGHIJ", false},  // three letters lost at once
+      {"ABCDEF", "XYCDEF", false},          // two letters lost in a name of six
+      {"ABCDEFG", "XYCDEFG", true},         // seven codes: two losses are not the limit
+  };
+  // Key and name as the comparison reads them, from their first code.
+  const auto reversed = [](std::string_view text) { return std::string(text.rbegin(), text.rend()); };
+  for (const Case& c : cases) {
+    const Bytes key = StoredKey(reversed(c.key));
+    const Bytes name = StoredKey(reversed(c.name));
+    const Bytes list = testkit::TarnwickStreetNameList({{{reversed(c.name)}}});
+    const std::string scanned =
+        Search(key, list, nullptr, dse::kComparatorWordList, 32, nullptr, false);
+    EXPECT_EQ(scanned.rfind("0 1:", 0) == 0, c.scores) << c.key << " / " << c.name << ": " << scanned;
+    EXPECT_EQ(NamesLost(key, {name}), c.scores ? 0 : 1) << c.key << " / " << c.name;
+    ExpectIndexedAsScanned(list, nullptr, {key}, std::string(c.key) + " / " + c.name);
+  }
 }
 
 TEST(StreetListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
