@@ -429,8 +429,31 @@ void DirectorySearch::ScanStreetList() {
 // Drops the candidates the list holds whose codes cannot score or whose
 // first steps lose (the scan compares none of the first, and the second
 // score zero), so that an entry left without candidates is not visited; a
-// covering index's names lie whole in the list.
+// covering index's names lie whole in the list. The names are weighed
+// sixteen a step, each step holding a candidate once.
 void DirectorySearch::DropUnscorableCandidates(const dse::StreetListIndex& index) {
+  if (bound_.Bounded() && !bound_.HeldCodesBelow64()) {
+    DropUnscorableCandidatesOneByOne(index);
+    return;
+  }
+  const ScorableRows rows = ScorableRowsOf(index);
+  const std::size_t total = index.Names().size();
+  std::size_t weighed = total;  // the step whose names are weighed
+  std::array<std::uint64_t, 2> words{};
+  std::erase_if(candidates_, [&](std::uint32_t place) {
+    const std::size_t step = place - place % dse::kNamesAStep;
+    if (step != weighed) {
+      weighed = step;
+      words = dse::MarkedNames(ScorableLanes(index, rows, step), total - step);
+    }
+    const std::size_t lane = place - step;
+    return (words[lane / dse::kNamesAWord] >> (8 * (lane % dse::kNamesAWord) + 7) & 1u) == 0;
+  });
+}
+
+// The same name by name, weighing each name's codes, for a key holding
+// codes the counts do not row.
+void DirectorySearch::DropUnscorableCandidatesOneByOne(const dse::StreetListIndex& index) {
   const std::span<const dse::IndexedStreetName> names = index.Names();
   const std::uint8_t* steps = index.LossSteps();
   std::erase_if(candidates_, [&](std::uint32_t place) {
@@ -494,24 +517,41 @@ void DirectorySearch::CollectScorableNames(const dse::StreetListIndex& index) {
     return;
   }
   candidates_.clear();
-  const dse::HeldCodeCounts& counts = index.Counts();
-  const std::span<const std::uint8_t* const> rows(heldRows_.data(), counts.HeldRows(bound_.HeldCodes(), heldRows_));
-  const std::uint8_t* least = counts.LeastHeld(bound_.CountedWay());
-  const auto longest = static_cast<std::uint8_t>(std::min<std::int32_t>(keySpanCount_ + 2, UINT8_MAX));
+  const ScorableRows rows = ScorableRowsOf(index);
   const std::size_t total = index.Names().size();
-  std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first{};
   for (std::size_t step = 0; step < total; step += dse::kNamesAStep) {
-    dse::NameBytes kept = bound_.Bounded() ? dse::HeldCodeCounts::Reached(rows, step, least) : dse::NameBytesOf(0x80);
-    kept &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths() + step) <= longest);
-    for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
-    kept &= ~loss_.Losing(first, dse::LoadNameBytes(index.LossSteps() + step));
-    const std::array<std::uint64_t, 2> words = dse::MarkedNames(kept, total - step);
+    const std::array<std::uint64_t, 2> words = dse::MarkedNames(ScorableLanes(index, rows, step), total - step);
     for (std::size_t w = 0; w < words.size(); ++w) {
       for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
         candidates_.push_back(static_cast<std::uint32_t>(step + dse::MarkedName(w, bits)));
       }
     }
   }
+}
+
+// The rows of the index a search weighs its names by, sixteen a step.
+DirectorySearch::ScorableRows DirectorySearch::ScorableRowsOf(const dse::StreetListIndex& index) {
+  const dse::HeldCodeCounts& counts = index.Counts();
+  ScorableRows rows;
+  rows.held = {heldRows_.data(), counts.HeldRows(bound_.HeldCodes(), heldRows_)};
+  rows.least = counts.LeastHeld(bound_.CountedWay());
+  rows.longest = static_cast<std::uint8_t>(std::min<std::int32_t>(keySpanCount_ + 2, UINT8_MAX));
+  return rows;
+}
+
+// The lanes (bit 7 set) of the names of the step that are no longer than
+// the key by more than two, whose codes can score (a name whose codes lie
+// outside the list always can: they are weighed when its entry is
+// compared) and whose first steps do not lose.
+dse::NameBytes DirectorySearch::ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows,
+                                              std::size_t step) const {
+  dse::NameBytes lanes = bound_.Bounded() ? dse::HeldCodeCounts::Reached(rows.held, step, rows.least)
+                                          : dse::NameBytesOf(0x80);
+  lanes &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths() + step) <= rows.longest);
+  if (!loss_.Holds() || dse::NoLaneMarked(lanes)) return lanes;
+  std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first{};
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
+  return lanes & ~loss_.Losing(first, dse::LoadNameBytes(index.LossSteps() + step));
 }
 
 // The same name by name, weighing each name's codes, for a key holding

@@ -17,6 +17,7 @@
 #include "addons/dirsearch/first_steps_loss.h"
 #include "addons/dirsearch/group_list_index.h"
 #include "addons/dirsearch/match_state.h"
+#include "addons/dirsearch/name_bytes.h"
 #include "addons/dirsearch/name_lists.h"
 #include "addons/dirsearch/name_score_bound.h"
 #include "addons/dirsearch/search_key.h"
@@ -125,8 +126,18 @@ class DirectorySearch {
   void ScanIndexedStreetList(const dse::StreetListIndex& index);
   std::size_t CompareIndexedEntry(const dse::StreetListIndex& index, std::size_t k);
   std::size_t CompareIndexedOwnEntry(std::span<const dse::IndexedStreetName> names, std::size_t k);
+  // What a walk over an index's rows reads for one search: the rows of the
+  // key's codes, the least counts of held codes and the longest name.
+  struct ScorableRows {
+    std::span<const std::uint8_t* const> held;
+    const std::uint8_t* least = nullptr;
+    std::uint8_t longest = 0;
+  };
   void CollectScorableNames(const dse::StreetListIndex& index);
   void CollectScorableNamesOneByOne(const dse::StreetListIndex& index);
+  void DropUnscorableCandidatesOneByOne(const dse::StreetListIndex& index);
+  ScorableRows ScorableRowsOf(const dse::StreetListIndex& index);
+  dse::NameBytes ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows, std::size_t step) const;
   void DropUnscorableCandidates(const dse::StreetListIndex& index);
   void ExactWordSearch();
   void BuildWordEntries();

@@ -60,6 +60,7 @@ class FirstStepsLoss {
     std::size_t steps = 0;
     while (steps + 1 < singles && key_[steps] != kSpaceCode) ++steps;
     keySteps_ = steps >= 2 ? static_cast<std::uint8_t>(steps) : 0;
+    for (std::size_t i = 0; i < kReadCodes; ++i) keyLanes_[i] = NameBytesOf(i < singles ? key_[i] : 0);
   }
   void Clear() { keySteps_ = 0; }
 
@@ -75,25 +76,20 @@ class FirstStepsLoss {
   // The same for sixteen names at once, from their first four codes and
   // steps, a row each: bit 7 set in the lanes of the names that score zero.
   NameBytes Losing(const std::array<NameBytes, kReadCodes>& codes, NameBytes steps) const {
-    if (keySteps_ == 0) return NameBytes{};
-    NameBytes lost = NameBytesOf(0xFF);
-    NameBytes lostThird{};
-    for (std::size_t i = 0; i < kReadCodes - 1; ++i) {
-      const std::uint8_t k = key_[i], next = key_[i + 1];
-      const auto loses = static_cast<NameBytes>((codes[i] != k) & (codes[i + 1] != k) & (codes[i] != next));
-      if (i < 2) {
-        lost &= loses;
-      } else {
-        lostThird = loses;
-      }
-    }
-    const auto two = static_cast<NameBytes>(steps == 2);
-    const auto three = keySteps_ == 3 ? static_cast<NameBytes>(steps == 3) & lostThird : NameBytes{};
-    return lost & (two | three);
+    const auto loses = [&](std::size_t i) {
+      return static_cast<NameBytes>((codes[i] != keyLanes_[i]) & (codes[i + 1] != keyLanes_[i]) &
+                                    (codes[i] != keyLanes_[i + 1]));
+    };
+    const NameBytes firstTwo = loses(0) & loses(1);
+    if (keySteps_ == 2) return firstTwo & static_cast<NameBytes>(steps == 2);
+    return firstTwo & (static_cast<NameBytes>(steps == 2) | (static_cast<NameBytes>(steps == 3) & loses(2)));
   }
+  // Whether the key lets the test hold for any name.
+  bool Holds() const { return keySteps_ != 0; }
 
  private:
   std::array<std::uint8_t, kReadCodes> key_{};
+  std::array<NameBytes, kReadCodes> keyLanes_{};  // each key code in every lane
   std::uint8_t keySteps_ = 0;  // how many first steps the key's positions let the test take: 0, 2 or 3
 };
 

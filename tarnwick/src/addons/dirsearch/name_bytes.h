@@ -29,6 +29,14 @@ inline NameBytes NameBytesOf(std::uint8_t value) {
   return bytes + value;
 }
 
+// Whether no lane has bit 7 set.
+inline bool NoLaneMarked(NameBytes lanes) {
+  std::array<std::uint64_t, 2> words{};
+  const NameBytes marked = lanes & 0x80;
+  std::memcpy(words.data(), &marked, sizeof words);
+  return (words[0] | words[1]) == 0;
+}
+
 // The marked lanes (bit 7 set) of the first names (at most sixteen) as bit
 // 7 of each byte of two words, the first eight names in the first word; the
 // lanes past the names are cleared.
