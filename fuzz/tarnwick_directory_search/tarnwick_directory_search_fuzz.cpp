@@ -88,16 +88,36 @@ bool SameKept(const DirectorySearchResultList& a, const DirectorySearchResultLis
   return true;
 }
 
+bool HoldsCode(std::uint64_t codes, std::uint8_t code) { return code < 64 && ((codes >> code) & 1) != 0; }
+
+// The early exit passes exactly the names of the list its sets of first
+// and last codes name (the index's candidates), each of the list's own
+// names weighed where it lies.
+void CompareExitCodeSets(const dse::StreetListIndex& index, std::span<const std::uint8_t> list,
+                         const dse::DirectorySearchEarlyExit& exit) {
+  for (const dse::IndexedStreetName& name : index.Names()) {
+    if (name.codesAt == dse::kCodesOutsideList) continue;
+    DirectorySearchMatchState state;
+    state.entryLength = name.length;
+    state.text = list.data() + name.codesAt;
+    std::int32_t hint = 0;
+    const bool named = HoldsCode(exit.FirstCodes(), name.first) || HoldsCode(exit.LastCodesFor(name.length), name.last);
+    if (exit.Check(state, hint, 0) != named) std::abort();
+  }
+}
+
 // The street-list scan through the list's index keeps what the scan of
-// every name keeps; anything else stops the run.
+// every name keeps; anything else stops the run. The indexed searcher is
+// kept from search to search, as the engine's step keeps its own.
 void CompareIndexedScan(const Input& in, const dse::SharedNameLists& shared, std::int32_t comparator,
                         dse::DirectorySearchControl& control, const dse::DirectorySearchEarlyExit* exit) {
   const dse::StreetListIndex index(in.list, &shared);
+  if (exit != nullptr) CompareExitCodeSets(index, in.list, *exit);
+  DirectorySearch indexed(nullptr, comparator == 1 ? 0 : 1, comparator);
+  indexed.SetSharedNames(&shared);
   for (const bool wordRules : {false, true}) {
     DirectorySearch scanned(nullptr, comparator == 1 ? 0 : 1, comparator);
-    DirectorySearch indexed(nullptr, comparator == 1 ? 0 : 1, comparator);
     scanned.SetSharedNames(&shared);
-    indexed.SetSharedNames(&shared);
     DirectorySearchResultList all(6), some(6);
     const std::int32_t a = scanned.SearchDirectory(control, all, 6, exit, true, false, false, wordRules);
     const std::int32_t b = indexed.SearchDirectory(control, some, 6, exit, true, false, false, wordRules, &index);

@@ -1,5 +1,6 @@
 #include "addons/dirsearch/search_key.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dse {
@@ -37,9 +38,16 @@ std::int32_t ParseSearchKey(DirectorySearchControl& control, const std::uint8_t*
   return static_cast<std::int32_t>(built);
 }
 
+namespace {
+
+bool HoldsCode(std::uint64_t codes, std::uint8_t code) { return code <= kCodeBits && ((codes >> code) & 1) != 0; }
+
+}  // namespace
+
 DirectorySearchEarlyExit::DirectorySearchEarlyExit(const DirectorySearchControl& control) : control_(control) {
   const std::int32_t first = control.firstSpan;
   firstSpan_ = first >= 0 && static_cast<std::size_t>(first) < kKeySpans ? &control.spans[first] : nullptr;
+  if (firstSpan_ != nullptr) firstCodes_ = SpanCodeSet(*firstSpan_);
   std::int32_t n = control.spanCount - first;
   if (n > kMostWordPositions) n = kMostWordPositions;
   if (firstSpan_ == nullptr || n <= 0) return;
@@ -56,6 +64,67 @@ DirectorySearchEarlyExit::DirectorySearchEarlyExit(const DirectorySearchControl&
     if (span.count > 0 && span.codes[0] == kSpaceCode) add(&firstSpan_[k - 1], k);
   }
   add(&firstSpan_[n - 1], n);
+  WeighLengths(n + 2);
+}
+
+// The nearest word end to the length among the first count and the
+// second: the nearest before a nearer one was found, or one as near found
+// later.
+void DirectorySearchEarlyExit::FindNearest(std::int32_t length, std::int32_t count, std::int32_t& best,
+                                           std::int32_t& second) const {
+  best = second = kNoWordEnd;
+  std::int32_t bestDistance = kNoDistance;
+  // The word ends lie in the key's order.
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t d = positions_[static_cast<std::size_t>(i)] - length;
+    if (d > 2) break;
+    if (d < -2) continue;
+    if (std::abs(d) < bestDistance) {
+      if (best >= 0) second = best;
+      best = i;
+      bestDistance = std::abs(d);
+    } else if (std::abs(d) == bestDistance) {
+      second = i;
+    }
+  }
+}
+
+// The near word ends of every length up to the longest that may have one
+// (the last word end lies at most two short of it): each word end is
+// weighed, in the key's order, for the lengths within two of it, as
+// FindNearest weighs it, so that each search's names are weighed against
+// the same few.
+void DirectorySearchEarlyExit::WeighLengths(std::int32_t longest) {
+  static_assert(kNearLengths <= kKeySpans, "every length weighed has a key position");
+  weighed_ = std::min<std::int32_t>(longest, static_cast<std::int32_t>(kNearLengths) - 1);
+  std::array<std::int32_t, kNearLengths> bestDistance;
+  for (std::int32_t length = 1; length <= weighed_; ++length) {
+    near_[static_cast<std::size_t>(length)] = {0, 0, kNoWordEnd, kNoWordEnd};
+    bestDistance[static_cast<std::size_t>(length)] = kNoDistance;
+  }
+  for (std::int32_t i = 0; i < wordEndCount_; ++i) {
+    const std::int32_t position = positions_[static_cast<std::size_t>(i)];
+    const std::int32_t last = std::min(position + 2, weighed_);
+    for (std::int32_t length = std::max(position - 2, 1); length <= last; ++length) {
+      NearWordEnds& near = near_[static_cast<std::size_t>(length)];
+      std::int32_t& nearest = bestDistance[static_cast<std::size_t>(length)];
+      const std::int32_t d = std::abs(position - length);
+      if (d < nearest) {
+        if (near.best >= 0) near.second = near.best;
+        near.best = static_cast<std::int8_t>(i);
+        nearest = d;
+      } else if (d == nearest) {
+        near.second = static_cast<std::int8_t>(i);
+      }
+    }
+  }
+  for (std::int32_t length = 1; length <= weighed_; ++length) {
+    NearWordEnds& near = near_[static_cast<std::size_t>(length)];
+    if (near.best < 0) continue;
+    if (positions_[static_cast<std::size_t>(near.best)] - length == 1) near.tail = SpanCodeSet(control_.spans[length - 1]);
+    near.lastCodes = wordEndCodes_[static_cast<std::size_t>(near.best)] | near.tail;
+    if (near.second >= 0) near.lastCodes |= wordEndCodes_[static_cast<std::size_t>(near.second)];
+  }
 }
 
 void DirectorySearchEarlyExit::GetWord(std::int32_t n, std::uint8_t& code, std::int32_t& position) const {
@@ -71,27 +140,12 @@ std::uint64_t SpanCodeSet(const KeySpan& span) {
   return codes;
 }
 
-std::uint64_t DirectorySearchEarlyExit::FirstCodes() const {
-  return firstSpan_ != nullptr ? SpanCodeSet(*firstSpan_) : 0;
-}
-
 // Check passes a name whose first code does not fit only by its last code:
-// one of a word end's within two positions of the length, or the key's at
-// the length when a word end lies one past it.
+// one of the nearest word end's or the second's, or the key's at the
+// length when the nearest lies one past it.
 std::uint64_t DirectorySearchEarlyExit::LastCodesFor(std::int32_t length) const {
-  if (firstSpan_ == nullptr || length <= 0) return 0;
-  std::uint64_t codes = 0;
-  bool near = false;
-  // The word ends lie in the key's order.
-  for (std::size_t i = 0; i < static_cast<std::size_t>(wordEndCount_); ++i) {
-    const std::int32_t d = positions_[i] - length;
-    if (d > 2) break;
-    if (d < -2) continue;
-    near = true;
-    codes |= wordEndCodes_[i];
-  }
-  if (near && static_cast<std::size_t>(length) <= kKeySpans) codes |= SpanCodeSet(control_.spans[length - 1]);
-  return codes;
+  if (length <= 0 || length > weighed_) return 0;
+  return near_[static_cast<std::size_t>(length)].lastCodes;
 }
 
 bool DirectorySearchEarlyExit::Check(const DirectorySearchMatchState& state, std::int32_t& hint,
@@ -99,37 +153,37 @@ bool DirectorySearchEarlyExit::Check(const DirectorySearchMatchState& state, std
   const std::int32_t length = state.entryLength;
   const std::uint8_t* t = state.text;
   if (length <= 0 || t == nullptr || firstSpan_ == nullptr) return false;
-  const std::int32_t m = wordEndCount_ - skipCount;
-  std::int32_t best = -1, second = -1;
-  std::int32_t bestDistance = kNoDistance;
-  for (std::int32_t i = 0; i < m; ++i) {
-    const std::int32_t d = positions_[static_cast<std::size_t>(i)] - length;
-    if (d > 2) break;
-    if (d < -2) continue;
-    if (std::abs(d) < bestDistance) {
-      if (best >= 0) second = best;
-      best = i;
-      bestDistance = std::abs(d);
-    } else if (std::abs(d) == bestDistance) {
-      second = i;
+  std::int32_t best = kNoWordEnd, second = kNoWordEnd;
+  std::uint64_t tail = 0;
+  if (skipCount == 0) {
+    if (length <= weighed_) {
+      const NearWordEnds& near = near_[static_cast<std::size_t>(length)];
+      best = near.best;
+      second = near.second;
+      tail = near.tail;
     }
+  } else {
+    FindNearest(length, wordEndCount_ - skipCount, best, second);
+    if (best >= 0 && positions_[static_cast<std::size_t>(best)] - length == 1 &&
+        static_cast<std::size_t>(length) <= kKeySpans)
+      tail = SpanCodeSet(control_.spans[length - 1]);
   }
-  const bool firstFits = SpanHolds(*firstSpan_, t[0]);
+  const bool firstFits = HoldsCode(firstCodes_, t[0]);
   const auto distance = [&](std::int32_t i) { return positions_[static_cast<std::size_t>(i)] - length; };
-  const auto lastOf = [&](std::int32_t i) -> const KeySpan& { return *wordEnds_[static_cast<std::size_t>(i)]; };
+  const auto codesOf = [&](std::int32_t i) { return wordEndCodes_[static_cast<std::size_t>(i)]; };
   if (best >= 0) {
     const std::uint8_t e = t[length - 1];
     const std::int32_t bestD = distance(best);
-    if (SpanHolds(lastOf(best), e)) {
+    if (HoldsCode(codesOf(best), e)) {
       hint = bestD;
       return true;
     }
     const bool r = firstFits && bestD == 0;
-    if (bestD == 1 && static_cast<std::size_t>(length) <= kKeySpans && SpanHolds(control_.spans[length - 1], e)) {
+    if (HoldsCode(tail, e)) {
       hint = 0;
       return true;
     }
-    if (second >= 0 && SpanHolds(lastOf(second), e)) {
+    if (second >= 0 && HoldsCode(codesOf(second), e)) {
       const std::int32_t apart = positions_[static_cast<std::size_t>(best)] - positions_[static_cast<std::size_t>(second)];
       hint = r && apart != 2 ? bestD : distance(second);
       return true;

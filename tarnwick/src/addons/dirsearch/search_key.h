@@ -65,21 +65,44 @@ class DirectorySearchEarlyExit {
   bool Check(const DirectorySearchMatchState& state, std::int32_t& hint, std::int32_t skipCount) const;
   void GetWord(std::int32_t n, std::uint8_t& code, std::int32_t& position) const;
   std::int32_t WordEndCount() const { return wordEndCount_; }
-  // What Check can pass, as sets of codes (bit c for code c): a name whose
-  // first code is in FirstCodes, or a name of the length whose last code is
-  // in LastCodesFor. No other name passes.
-  std::uint64_t FirstCodes() const;
+  // What Check passes, as sets of codes (bit c for code c): exactly the
+  // names whose first code is in FirstCodes and the names of the length
+  // whose last code is in LastCodesFor.
+  std::uint64_t FirstCodes() const { return firstCodes_; }
   std::uint64_t LastCodesFor(std::int32_t length) const;
 
  private:
   // The word ends of the key's first positions, in fixed room: the early
   // exit is made anew for every search.
   static constexpr std::size_t kMostWordEnds = 32;
+  // A name longer than the last word end's position by more than two has
+  // no word end near it.
+  static constexpr std::size_t kNearLengths = kMostWordEnds + 3;
+  static constexpr std::int8_t kNoWordEnd = -1;
+  // The two word ends nearest a name length, as Check weighs them, and the
+  // codes a last code may hold to pass: the nearest's, the key's at the
+  // length when the nearest lies one past it (also held apart, as tail),
+  // and the second's.
+  struct NearWordEnds {
+    std::uint64_t lastCodes;
+    std::uint64_t tail;
+    std::int8_t best;
+    std::int8_t second;
+  };
+
+  void FindNearest(std::int32_t length, std::int32_t count, std::int32_t& best, std::int32_t& second) const;
+  void WeighLengths(std::int32_t longest);
+
   std::array<const KeySpan*, kMostWordEnds> wordEnds_{};
   std::array<std::uint64_t, kMostWordEnds> wordEndCodes_{};  // each word end's alternatives as a set of codes
   std::int32_t wordEndCount_ = 0;
   const KeySpan* firstSpan_ = nullptr;
+  std::uint64_t firstCodes_ = 0;
   std::array<std::int32_t, kMostWordEnds> positions_{};
+  // By name length, from 1 up to weighed_: a longer name has no word end
+  // near it. Lengths above weighed_ are never read, nor written.
+  std::array<NearWordEnds, kNearLengths> near_;
+  std::int32_t weighed_ = 0;
   const DirectorySearchControl& control_;
 };
 

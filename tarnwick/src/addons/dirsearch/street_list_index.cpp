@@ -21,16 +21,29 @@ void Mark(std::vector<std::uint64_t>& marks, std::uint32_t place) {
   marks[place / kMarkBits] |= std::uint64_t{1} << (place % kMarkBits);
 }
 
+// A run this short is read whole rather than searched code by code.
+constexpr std::size_t kShortRun = 16;
+
+bool HoldsLastCode(std::uint64_t codes, std::uint8_t code) { return code < kOtherCode && ((codes >> code) & 1) != 0; }
+
 // Marks every place of the sorted run whose last code is in the set.
 void MarkLastCodes(std::span<const IndexedStreetName> names, std::span<const std::uint32_t> run,
                    std::uint64_t codes, std::vector<std::uint64_t>& marks) {
   const auto lastOf = [&](std::uint32_t place) { return names[place].last; };
+  if (run.size() <= kShortRun) {
+    for (const std::uint32_t place : run) {
+      if (HoldsLastCode(codes, lastOf(place))) Mark(marks, place);
+    }
+    return;
+  }
+  // The codes ascend, as the run does: each is searched after the last.
+  auto from = run.begin();
   while (codes != 0) {
     const auto code = static_cast<std::uint8_t>(std::countr_zero(codes));
     codes &= codes - 1;
-    const auto from = std::lower_bound(run.begin(), run.end(), code,
-                                       [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
-    for (auto at = from; at != run.end() && lastOf(*at) == code; ++at) Mark(marks, *at);
+    from = std::lower_bound(from, run.end(), code,
+                            [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
+    for (; from != run.end() && lastOf(*from) == code; ++from) Mark(marks, *from);
   }
 }
 
@@ -165,7 +178,12 @@ void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, st
   out.clear();
   const std::int32_t longest = std::min<std::int32_t>(keySpans + 2, kLongestName);
   if (longest <= 0) return;
-  marks.assign((names_.size() + kMarkBits - 1) / kMarkBits, 0);
+  // Every call leaves the marks clear: only room for more names is added,
+  // and the room for every name taken first, so that nothing between the
+  // first mark and the last clear can fail.
+  const std::size_t words = (names_.size() + kMarkBits - 1) / kMarkBits;
+  if (marks.size() < words) marks.resize(words, 0);
+  out.reserve(names_.size());
   const std::span<const std::uint32_t> byFirst(byFirst_), byLength(byLength_);
   for (std::uint64_t codes = exit.FirstCodes(); codes != 0; codes &= codes - 1) {
     const auto code = static_cast<std::size_t>(std::countr_zero(codes));
@@ -180,9 +198,12 @@ void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, st
     if (codes == 0 || lengthStarts_[l] == lengthStarts_[l + 1]) continue;
     MarkLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, marks);
   }
-  // The marked places in the scan's order, each once.
-  for (std::size_t word = 0; word < marks.size(); ++word) {
-    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+  // The marked places in the scan's order, each once, their marks cleared.
+  for (std::size_t word = 0; word < words; ++word) {
+    std::uint64_t bits = marks[word];
+    if (bits == 0) continue;
+    marks[word] = 0;
+    for (; bits != 0; bits &= bits - 1) {
       out.push_back(static_cast<std::uint32_t>(word * kMarkBits + static_cast<std::size_t>(std::countr_zero(bits))));
     }
   }

@@ -51,7 +51,8 @@ class StreetListIndex {
   // The names that may pass the early exit for a key of keySpans spans (a
   // name longer by more than two is never compared), each once and in the
   // scan's order, as places in Names(). marks is the caller's room for one
-  // bit a name, so that the index itself stays read-only.
+  // bit a name, so that the index itself stays read-only: clear when given
+  // (empty, or as an earlier call left it) and left clear.
   void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
                          std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
   std::span<const IndexedStreetName> Names() const { return names_; }

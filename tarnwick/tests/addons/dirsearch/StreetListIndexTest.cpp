@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <ostream>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -54,11 +56,10 @@ std::string Kept(const DirectorySearchResultList& results) {
 
 // One street-list search of the key over the list, as the engine's step
 // asks it (with the early exit and word rules, or without either), through
-// the index when given.
-std::string Search(std::span<const std::uint8_t> key, std::span<const std::uint8_t> list,
-                   const dse::SharedNameLists* shared, std::int32_t comparator, std::int32_t maximum,
-                   const dse::StreetListIndex* index, bool withExit) {
-  DirectorySearch search(nullptr, 1, comparator);
+// the index when given, by the searcher given.
+std::string Search(DirectorySearch& search, std::span<const std::uint8_t> key, std::span<const std::uint8_t> list,
+                   const dse::SharedNameLists* shared, std::int32_t maximum, const dse::StreetListIndex* index,
+                   bool withExit) {
   search.SetSharedNames(shared);
   dse::DirectorySearchControl control;
   const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
@@ -117,20 +118,133 @@ std::vector<Bytes> ListNames(std::span<const std::uint8_t> list, const dse::Shar
   return names;
 }
 
+// The early exit's answer for a name, weighed plainly: the key's word
+// ends (a position before a space, and the key's last) nearest the name's
+// length, from the key itself, and the tests on the name's first and last
+// code that follow from them.
+struct ExitAnswer {
+  bool passes = false;
+  std::int32_t hint = 0;
+  bool operator==(const ExitAnswer&) const = default;
+};
+
+void PrintTo(const ExitAnswer& answer, std::ostream* out) {
+  *out << (answer.passes ? "passes" : "passed over") << ", hint " << answer.hint;
+}
+
+constexpr std::int32_t kNoHint = -99;
+
+// The positions of the key's word ends; a word's last span lies one before.
+std::vector<std::int32_t> WordEnds(const dse::DirectorySearchControl& control) {
+  const std::int32_t keySpans = std::min(control.spanCount - control.firstSpan, 32);
+  const dse::KeySpan* key = &control.spans[control.firstSpan];
+  std::vector<std::int32_t> ends;
+  for (std::int32_t k = 1; k < keySpans; ++k) {
+    if (key[k].codes[0] == dse::kSpaceCode) ends.push_back(k);
+  }
+  if (keySpans > 0) ends.push_back(keySpans);
+  return ends;
+}
+
+ExitAnswer ReferenceExit(const dse::DirectorySearchControl& control, const std::vector<std::int32_t>& ends,
+                         const Bytes& name, std::int32_t skipCount) {
+  const auto holds = [](const dse::KeySpan& span, std::uint8_t code) {
+    return std::find(span.codes, span.codes + span.count, code) != span.codes + span.count;
+  };
+  const dse::KeySpan* key = &control.spans[control.firstSpan];
+  const auto length = static_cast<std::int32_t>(name.size());
+  std::int32_t best = -1, second = -1, bestDistance = 255;
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(ends.size()) - skipCount; ++i) {
+    const std::int32_t d = ends[static_cast<std::size_t>(i)] - length;
+    if (d > 2) break;
+    if (d < -2) continue;
+    if (std::abs(d) < bestDistance) {
+      second = best;
+      best = i;
+      bestDistance = std::abs(d);
+    } else if (std::abs(d) == bestDistance) {
+      second = i;
+    }
+  }
+  ExitAnswer answer{false, kNoHint};
+  const bool firstFits = holds(key[0], name.front());
+  const std::uint8_t last = name.back();
+  const auto d = [&](std::int32_t i) { return ends[static_cast<std::size_t>(i)] - length; };
+  const auto endHolds = [&](std::int32_t i) { return holds(key[ends[static_cast<std::size_t>(i)] - 1], last); };
+  if (best >= 0) {
+    const bool even = firstFits && d(best) == 0;
+    if (endHolds(best)) return {true, d(best)};
+    if (d(best) == 1 && holds(control.spans[length - 1], last)) return {true, 0};
+    if (second >= 0 && endHolds(second)) {
+      return {true, even && ends[static_cast<std::size_t>(best)] - ends[static_cast<std::size_t>(second)] != 2 ? d(best) : d(second)};
+    }
+    if (even) return {true, d(best)};
+    if (second >= 0 && d(second) == 1 && d(best) == -1 && firstFits && length > 2 &&
+        std::find(name.begin() + 1, name.end() - 1, dse::kSpaceCode) != name.end() - 1)
+      answer.hint = -1;
+  }
+  answer.passes = firstFits;
+  return answer;
+}
+
+// The early exit of the key passes every name of the list as the plain
+// weighing does, with the same hint, and its sets of first and last codes
+// name exactly the names it passes: the index takes its candidates from
+// them.
+void ExpectExitAsWeighed(std::span<const std::uint8_t> key, const std::vector<Bytes>& names, const std::string& where) {
+  dse::DirectorySearchControl control;
+  const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
+  if (spans <= 0) return;
+  control.SetFirstSpan(0);
+  control.SetEndSpan(spans);
+  const dse::DirectorySearchEarlyExit exit(control);
+  const std::vector<std::int32_t> ends = WordEnds(control);
+  const auto holds = [](std::uint64_t codes, std::uint8_t code) { return code < 64 && ((codes >> code) & 1) != 0; };
+  for (const Bytes& name : names) {
+    DirectorySearchMatchState state;
+    state.entryLength = static_cast<std::int32_t>(name.size());
+    state.text = name.data();
+    for (const std::int32_t skipCount : {0, 1}) {
+      ExitAnswer answer{false, kNoHint};
+      answer.passes = exit.Check(state, answer.hint, skipCount);
+      ASSERT_EQ(answer, ReferenceExit(control, ends, name, skipCount))
+          << where << " key of " << key.size() << " codes, name of " << name.size() << ", skipping " << skipCount;
+    }
+    std::int32_t hint = 0;
+    EXPECT_EQ(exit.Check(state, hint, 0),
+              holds(exit.FirstCodes(), name.front()) || holds(exit.LastCodesFor(state.entryLength), name.back()))
+        << where << " key of " << key.size() << " codes, name of " << name.size();
+  }
+}
+
+// The searchers of the indexed searches, one a comparator, kept from
+// search to search and from list to list as the engine's step keeps its
+// own.
+struct IndexedSearchers {
+  DirectorySearch optimized{nullptr, 1, dse::kComparatorOptimized};
+  DirectorySearch wordList{nullptr, 1, dse::kComparatorWordList};
+  DirectorySearch& Of(std::int32_t comparator) { return comparator == dse::kComparatorOptimized ? optimized : wordList; }
+};
+
 // Asks every key of both comparators and three maximums, with the early
-// exit and without, through the index and by the scan of every name; the
-// number of keys asked.
+// exit and without, through the index (by searchers kept from search to
+// search) and by the scan of every name (each by a searcher of its own),
+// and weighs every name of the list by the key's early exit; the number of
+// keys asked.
 int ExpectIndexedAsScanned(std::span<const std::uint8_t> list, const dse::SharedNameLists* shared,
-                           const std::vector<Bytes>& keys, const std::string& where) {
+                           const std::vector<Bytes>& keys, const std::string& where, IndexedSearchers& searchers) {
   const dse::StreetListIndex index(list, shared);
   EXPECT_TRUE(index.Covers(list)) << where;
+  const std::vector<Bytes> names = ListNames(list, shared);
   int asked = 0;
   for (const Bytes& key : keys) {
+    ExpectExitAsWeighed(key, names, where);
     for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
       for (const std::int32_t maximum : {1, 2, 32}) {
         for (const bool withExit : {true, false}) {
-          EXPECT_EQ(Search(key, list, shared, comparator, maximum, &index, withExit),
-                    Search(key, list, shared, comparator, maximum, nullptr, withExit))
+          DirectorySearch scan(nullptr, 1, comparator);
+          EXPECT_EQ(Search(searchers.Of(comparator), key, list, shared, maximum, &index, withExit),
+                    Search(scan, key, list, shared, maximum, nullptr, withExit))
               << where << " key of " << key.size() << " codes, comparator " << comparator << ", maximum " << maximum
               << (withExit ? ", early exit" : ", no early exit");
           ++asked;
@@ -170,7 +284,8 @@ TEST(StreetListIndexTest, AnIndexedSearchKeepsWhatTheScanOfEveryNameKeeps) {
     keys.push_back(codes);
     keys.push_back(testkit::TarnwickCapitalCodes(text));
   }
-  EXPECT_GT(ExpectIndexedAsScanned(list, &shared, keys, "whole list"), 0);
+  IndexedSearchers searchers;
+  EXPECT_GT(ExpectIndexedAsScanned(list, &shared, keys, "whole list", searchers), 0);
 }
 
 // A name near the text: itself, or with a character changed, dropped,
@@ -203,6 +318,7 @@ TEST(StreetListIndexTest, AListOfNearNamesSearchesAsTheScanWhileItsKeptPlacesFil
   std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
   std::uniform_int_distribution<int> names(1, 3);
   int asked = 0;
+  IndexedSearchers searchers;
   for (int list = 0; list < 3; ++list) {
     std::vector<testkit::TarnwickStreetGroup> groups;
     for (int entry = 0; entry < 50; ++entry) {
@@ -223,7 +339,7 @@ TEST(StreetListIndexTest, AListOfNearNamesSearchesAsTheScanWhileItsKeptPlacesFil
     }
     const std::vector<Bytes> nearNames = KeysOfNames(ListNames(bytes, nullptr));
     for (std::size_t i = 0; i < nearNames.size(); i += 5) keys.push_back(nearNames[i]);
-    asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list));
+    asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list), searchers);
   }
   EXPECT_GT(asked, 1000);
 }
@@ -362,10 +478,11 @@ TEST(StreetListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
       {{"NIAM"}}, {{"NIAM", "MLE"}}, {{"TS NIAM"}, {}, true}, {{"NIAM", "KAO"}}};
   const Bytes whole = testkit::TarnwickStreetNameList(groups);
   const std::vector<Bytes> keys = KeysOfNames(ListNames(whole, nullptr));
+  IndexedSearchers searchers;
   for (std::size_t cut = dse::kStreetListHeadBytes + 1; cut <= whole.size(); ++cut) {
     // A copy of exactly the cut length, so that any read past it is seen.
     const Bytes list(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    ExpectIndexedAsScanned(list, nullptr, keys, "cut at " + std::to_string(cut));
+    ExpectIndexedAsScanned(list, nullptr, keys, "cut at " + std::to_string(cut), searchers);
   }
   // A name longer than any name, and one its entry does not hold, end the
   // scan inside the entry.
@@ -373,7 +490,7 @@ TEST(StreetListIndexTest, ADamagedOrCutListIsSearchedAsTheScanReadsIt) {
     Bytes list = whole;
     const std::size_t secondEntry = dse::kStreetListHeadBytes + 1 + 4 + 1;
     list[secondEntry + 1 + 5] = damage;
-    ExpectIndexedAsScanned(list, nullptr, keys, "damage " + std::to_string(damage));
+    ExpectIndexedAsScanned(list, nullptr, keys, "damage " + std::to_string(damage), searchers);
   }
 }
 
@@ -425,12 +542,13 @@ TEST(StreetListIndexSampleTest, EveryStreetListOfTheSampleSearchesEveryKeyAsTheS
     const dse::SharedNameLists shared = DirectorySharedNameLists();
     StreetDataRecords records;
     int lists = 0, asked = 0;
+    IndexedSearchers searchers;
     for (std::int32_t zip = 1; zip <= 99999; ++zip) {
       const std::span<const std::uint8_t> list = records.ZipStreetNameList(zip, false);
       if (list.size() <= dse::kStreetListHeadBytes) continue;
       std::vector<Bytes> keys = KeysOfNames(ListNames(list, &shared));
       keys.insert(keys.end(), inquiryKeys.begin(), inquiryKeys.end());
-      asked += ExpectIndexedAsScanned(list, &shared, keys, "ZIP " + std::to_string(zip));
+      asked += ExpectIndexedAsScanned(list, &shared, keys, "ZIP " + std::to_string(zip), searchers);
       ++lists;
       records.ReleaseStreetSections();
     }
