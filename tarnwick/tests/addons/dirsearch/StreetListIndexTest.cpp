@@ -408,6 +408,7 @@ int NamesLost(const Bytes& key, const std::vector<Bytes>& names) {
 // lose are left out, and the search keeps what the scan keeps.
 TEST(StreetListIndexTest, NamesWhoseFirstStepsLoseAreLeftOutAsTheScanScoresThemZero) {
   std::mt19937 random(1312);
+  IndexedSearchers searchers;
   int asked = 0, lost = 0;
   for (int list = 0; list < 4; ++list) {
     std::vector<std::string> texts;
@@ -434,7 +435,7 @@ TEST(StreetListIndexTest, NamesWhoseFirstStepsLoseAreLeftOutAsTheScanScoresThemZ
     }
     const std::vector<Bytes> names = ListNames(bytes, nullptr);
     for (const Bytes& key : keys) lost += NamesLost(key, names);
-    asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list));
+    asked += ExpectIndexedAsScanned(bytes, nullptr, keys, "list " + std::to_string(list), searchers);
   }
   EXPECT_GT(asked, 1000);
   EXPECT_GT(lost, 200);
@@ -461,15 +462,16 @@ TEST(StreetListIndexTest, AFirstStepThatTakesACodeWithoutALossKeepsTheName) {
   };
   // Key and name as the comparison reads them, from their first code.
   const auto reversed = [](std::string_view text) { return std::string(text.rbegin(), text.rend()); };
+  IndexedSearchers searchers;
   for (const Case& c : cases) {
     const Bytes key = StoredKey(reversed(c.key));
     const Bytes name = StoredKey(reversed(c.name));
     const Bytes list = testkit::TarnwickStreetNameList({{{reversed(c.name)}}});
-    const std::string scanned =
-        Search(key, list, nullptr, dse::kComparatorWordList, 32, nullptr, false);
+    DirectorySearch scan(nullptr, 1, dse::kComparatorWordList);
+    const std::string scanned = Search(scan, key, list, nullptr, 32, nullptr, false);
     EXPECT_EQ(scanned.rfind("0 1:", 0) == 0, c.scores) << c.key << " / " << c.name << ": " << scanned;
     EXPECT_EQ(NamesLost(key, {name}), c.scores ? 0 : 1) << c.key << " / " << c.name;
-    ExpectIndexedAsScanned(list, nullptr, {key}, std::string(c.key) + " / " + c.name);
+    ExpectIndexedAsScanned(list, nullptr, {key}, std::string(c.key) + " / " + c.name, searchers);
   }
 }
 
