@@ -76,12 +76,31 @@ std::span<const std::uint8_t> StreetNameEntryText(const std::uint8_t* group, con
   return {group + extent.head, std::min(extent.size, room) - extent.head};
 }
 
+// The checkpoint of the highest number up to n that points into the list
+// (the first of equal ones), its number in number; null for none.
+const std::uint8_t* NearestCheckpoint(std::span<const std::uint8_t> list, std::int32_t n, std::int32_t& number) {
+  if (list.size() < kHeaderSize) return nullptr;
+  const std::uint8_t* nearest = nullptr;
+  for (std::size_t slot = 0; slot < kCheckpointSlots; ++slot) {
+    const std::uint8_t* entry = list.data() + 1 + kCheckpointSize * slot;
+    const std::uint32_t offset = Little32(entry);
+    if (offset == kEmptySlot || offset >= list.size()) continue;
+    const auto at = static_cast<std::int32_t>(entry[4] | entry[5] << 8);
+    if (at > n || (nearest != nullptr && at <= number)) continue;
+    nearest = list.data() + offset;
+    number = at;
+  }
+  return nearest;
+}
+
+// Walked to from the nearest checkpoint before it, each trusted for its
+// number, or from the first entry.
 const std::uint8_t* FindStreetNameGroup(std::span<const std::uint8_t> list, std::int32_t n) {
   if (n < 0 || list.empty() || list[0] != 0) return nullptr;
   const std::uint8_t* end = list.data() + list.size();
   std::int32_t number = 0;
-  const std::uint8_t* group = FirstStreetNameEntry(list, number);
-  if (group == nullptr || n < number) {
+  const std::uint8_t* group = NearestCheckpoint(list, n, number);
+  if (group == nullptr) {
     if (list.size() <= kHeaderSize) return nullptr;
     group = list.data() + kHeaderSize;
     number = 0;

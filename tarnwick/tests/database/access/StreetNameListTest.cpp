@@ -103,4 +103,22 @@ TEST(StreetNameListTest, AGroupIsFoundFromTheCheckpointWhenItLiesBehind) {
   EXPECT_EQ(FindStreetNameGroup(list, 0), start);
 }
 
+// A list with a checkpoint every few entries (in slot order, as the
+// directory writes them): every entry is the one a walk from the first
+// entry reaches.
+TEST(StreetNameListTest, EveryGroupIsFoundAsTheWalkFromTheFirstEntryFindsIt) {
+  std::vector<testkit::TarnwickStreetGroup> groups;
+  for (int g = 0; g < 60; ++g) groups.push_back({{std::string(1 + g % 3, static_cast<char>('A' + g % 26))}, {}, false});
+  std::vector<testkit::TarnwickCheckpoint> checkpoints;
+  for (int slot = 0; slot < 12; ++slot) checkpoints.push_back({slot, slot * 5 + slot % 2});
+  const Bytes list = testkit::TarnwickStreetNameList(groups, checkpoints);
+  const std::uint8_t* end = list.data() + list.size();
+  const std::uint8_t* walked = list.data() + 217;
+  for (std::int32_t n = 0; n < 60; ++n) {
+    EXPECT_EQ(FindStreetNameGroup(list, n), walked) << n;
+    walked = NextStreetNameEntry(walked, end);
+  }
+  EXPECT_EQ(FindStreetNameGroup(list, 60), nullptr);
+}
+
 }  // namespace
