@@ -74,9 +74,14 @@ class SplitComparitor : public DirectorySearchComparitorBase {
   int EndOfKey();
   int Substitute(std::uint8_t e, std::int32_t value, std::int32_t penalty);
   int LoseSingle(std::uint8_t e);
+  int SingleCodeRun(std::int32_t limit);
   static Step StepFor(std::uint32_t m, std::uint32_t n);
 
   std::size_t stepsSet_ = 0;  // the slots the last key set; the rest stay empty
+  // The leading key positions of one code each followed by one of one code:
+  // the word-list walk takes their matches and plain losses in one loop.
+  std::int32_t singleRun_ = 0;
+  std::array<std::uint8_t, kStepSlots> runCodes_{};  // the first code of each key position
 };
 
 extern template class SplitComparitor<false>;

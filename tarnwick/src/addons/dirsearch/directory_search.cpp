@@ -165,10 +165,9 @@ void DirectorySearch::CompareCodes(const std::uint8_t* codes, std::uint8_t lengt
   const bool open = length == keySpanCount_ ||
                     (length < keySpanCount_ && s.firstSpan[length].codes[0] == dse::kSpaceCode);
   s.entrySkips = s.keySkips = open ? 2 : 0;
-  s.score = s.idealScore = s.keyIndex = s.edits = s.substitutions = 0;
-  s.transpositions = s.digitSubstitutions = s.entrySpaceSubstitutions = s.spaceShifted = 0;
+  // The comparator clears the scores and counts it begins with.
   comparator_->Compare(hint);
-  Accept(codes - 1, groupScan);
+  if (s.score > 0) Accept(codes - 1, groupScan);
 }
 
 void DirectorySearch::Accept(const std::uint8_t* lengthByte, bool groupScan) {

@@ -46,13 +46,18 @@ struct DirectorySearchMatchState {
   const dse::KeySpan* lastSpan = nullptr;
   const dse::KeySpan* firstSpan = nullptr;
 
-  // A comparison begins: nothing scored, taken or edited yet.
+  // A comparison begins: nothing scored, taken, edited or counted yet.
   void StartComparison() {
     score = 0;
     keyIndex = 0;
     idealScore = 0;
     edits = 0;
     keySpaceReplaced = 0;
+    substitutions = 0;
+    transpositions = 0;
+    digitSubstitutions = 0;
+    entrySpaceSubstitutions = 0;
+    spaceShifted = 0;
   }
   // The entry's code and the key's position taken as alike, worth v.
   void TakeMatch(std::int32_t v) {

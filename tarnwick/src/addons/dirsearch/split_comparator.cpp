@@ -60,11 +60,13 @@ bool Abandoned(DirectorySearchMatchState& s) {
   return true;
 }
 
+std::int32_t SubstitutionLimitOf(std::int32_t entryLength) {
+  const auto length = static_cast<std::size_t>(entryLength < 0 ? 0 : entryLength);
+  return SubstitutionLimitTable[std::min(length, SubstitutionLimitTable.size() - 1)];
+}
+
 bool SubstitutionLimitReached(const DirectorySearchMatchState& s) {
-  const auto length = static_cast<std::size_t>(s.entryLength < 0 ? 0 : s.entryLength);
-  const std::int32_t limit = SubstitutionLimitTable[length < SubstitutionLimitTable.size() ? length
-                                                                                            : SubstitutionLimitTable.size() - 1];
-  return s.substitutions >= limit;
+  return s.substitutions >= SubstitutionLimitOf(s.entryLength);
 }
 
 }  // namespace
@@ -73,6 +75,7 @@ template <bool WordList>
 void SplitComparitor<WordList>::Prepare(std::int32_t spanCount) {
   std::fill(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(stepsSet_), nullptr);
   stepsSet_ = 0;
+  singleRun_ = 0;
   state_.span = state_.firstSpan;
   if (spanCount <= 0) {
     state_.lastSpan = state_.firstSpan;
@@ -80,13 +83,17 @@ void SplitComparitor<WordList>::Prepare(std::int32_t spanCount) {
   }
   state_.lastSpan = state_.firstSpan + spanCount - 1;
   const auto count = static_cast<std::size_t>(spanCount);
+  std::size_t run = 0;
   for (std::size_t i = 0; i < count && i < kStepSlots; ++i) {
     const std::uint32_t m = state_.firstSpan[i].count;
     const std::uint32_t n = i + 1 < count ? state_.firstSpan[i + 1].count : 0;
     steps[i] = StepFor(m, n);
+    if (run == i && m == 1 && n == 1) run = i + 1;
+    if constexpr (WordList) runCodes_[i] = state_.firstSpan[i].codes[0];
   }
   if (count < kStepSlots) steps[count] = &SplitComparitor::GenericStep;
   stepsSet_ = std::min(count + 1, kStepSlots);
+  if constexpr (WordList) singleRun_ = static_cast<std::int32_t>(std::min(run, kStepSlots - 1));
 }
 
 template <bool WordList>
@@ -94,11 +101,6 @@ bool SplitComparitor<WordList>::Compare(std::int32_t skipHint) {
   DirectorySearchMatchState& s = state_;
   s.StartComparison();
   if constexpr (WordList) {
-    s.substitutions = 0;
-    s.transpositions = 0;
-    s.digitSubstitutions = 0;
-    s.entrySpaceSubstitutions = 0;
-    s.spaceShifted = 0;
     switch (skipHint) {
       case -2: s.entrySkips = 0; s.keySkips = 2; break;
       case -1: s.entrySkips = 1; s.keySkips = 2; break;
@@ -111,11 +113,22 @@ bool SplitComparitor<WordList>::Compare(std::int32_t skipHint) {
     if (skipHint < 0) s.keySkips = 2;
     if (skipHint > 0) s.entrySkips = 2;
   }
+  // The word-list walk takes the leading run of single codes in one loop
+  // (from the start and wherever a step leaves it inside the run); a
+  // position the loop leaves to its step is stepped next.
+  std::int32_t limit = 0;
+  if constexpr (WordList) {
+    limit = SubstitutionLimitOf(s.entryLength);
+    if (singleRun_ > 0 && s.text <= s.textLast && SingleCodeRun(limit) != 0) return true;
+  }
   while (s.text <= s.textLast) {
     if (s.keyIndex < 0 || static_cast<std::size_t>(s.keyIndex) >= kStepSlots) return false;
     const Step step = steps[static_cast<std::size_t>(s.keyIndex)];
     if (step == nullptr) return false;
     if ((this->*step)() != 0) return true;
+    if constexpr (WordList) {
+      if (s.keyIndex < singleRun_ && s.text <= s.textLast && SingleCodeRun(limit) != 0) return true;
+    }
   }
   return false;
 }
@@ -247,6 +260,74 @@ int SplitComparitor<WordList>::LoseSingle(std::uint8_t e) {
   }
   if (IsDigitCode(e)) s.digitSubstitutions += 1;
   return Substitute(e, 6, 6);
+}
+
+// The word-list step of one code followed by one code, for the positions
+// of the leading run from the current one on: a match, the unreadable key
+// code or the name's any-code is taken and a code that no rule takes is
+// lost (as LoseSingle), with the walk's values held here; at the first
+// position where a rule may apply, the run's end or the name's end the
+// values go back to the state and the position's own step goes on. 1 when
+// the comparison ended.
+template <bool WordList>
+[[gnu::always_inline]] inline int SplitComparitor<WordList>::SingleCodeRun(std::int32_t limit) {
+  DirectorySearchMatchState& s = state_;
+  const std::uint8_t* const text = s.text;
+  const std::int32_t first = s.keyIndex;
+  const std::uint8_t* const key = runCodes_.data() + first;
+  // Taking the i-th code from here leaves the name's length less the key
+  // index (the index of the most that can still be gained) at left - i.
+  const std::int32_t left = s.entryLength - first - 1;
+  const std::ptrdiff_t codesLeft = s.textLast - text + 1;
+  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(codesLeft, singleRun_ - first);
+  std::int32_t score = s.score, idealScore = s.idealScore;
+  std::int32_t substitutions = s.substitutions, digitSubstitutions = s.digitSubstitutions;
+  std::int32_t value = positionValue;
+  std::ptrdiff_t i = 0;
+  int ended = 0;
+  for (; i < end; ++i) {
+    const std::uint8_t e = text[i];
+    const std::uint8_t k = key[i];
+    if (e == k || k == kUnreadableCode || e == kAnyCode) {
+      value = e == k ? 6 : 0;
+      idealScore += value;
+      score += value;
+      continue;
+    }
+    const std::uint8_t n = key[i + 1];
+    if (e == kSpaceCode || k == kSpaceCode || e == n || n == kUnreadableCode || (i + 1 < codesLeft && text[i + 1] == k))
+      break;
+    if (++substitutions >= limit) {
+      value = -1;
+      score = 0;
+      ended = 1;
+      break;
+    }
+    if (IsDigitCode(e)) digitSubstitutions += 1;
+    value = 6;
+    score -= 6;
+    // Abandoned when what can still be gained no longer lifts the score.
+    const auto remaining = static_cast<std::uint32_t>(left - static_cast<std::int32_t>(i));
+    if (remaining < RemainingValueTable.size() && RemainingValueTable[remaining] + score <= 0) {
+      score = 0;
+      ended = 2;
+      break;
+    }
+    idealScore += 6;
+  }
+  // A comparison ended at the limit stops before the lost code's key index
+  // moves; one abandoned stops after it, before the code is taken.
+  const std::ptrdiff_t taken = i;
+  const std::int32_t moved = static_cast<std::int32_t>(taken) + (ended == 2 ? 1 : 0);
+  s.text = text + taken;
+  s.span += taken;
+  s.keyIndex = first + moved;
+  s.score = score;
+  s.idealScore = idealScore;
+  s.substitutions = substitutions;
+  s.digitSubstitutions = digitSubstitutions;
+  positionValue = value;
+  return ended != 0 ? 1 : 0;
 }
 
 // The word-list steps for a span of M alternatives followed by one of N.

@@ -213,4 +213,43 @@ TEST(DirectorySearchComparatorTest, AShorterKeyLeavesNoStepOfTheLongerOneBefore)
   EXPECT_EQ(state.score, fresh.state.score);
 }
 
+// The word-list comparator where a name loses single codes: each lost code
+// other than the word space counts a substitution (and a digit one for a
+// digit), and the count that reaches the limit for the name's length (two
+// up to six codes, three from seven) ends the comparison at zero there.
+TEST(DirectorySearchComparatorTest, WordListLostCodesCountTowardsTheLimitOfTheNamesLength) {
+  struct Case {
+    const char* key;
+    const char* entry;
+    std::int32_t hint;
+    std::int32_t score;
+    std::int32_t idealScore;
+    std::int32_t keyIndex;
+    std::int32_t substitutions;
+    std::int32_t digitSubstitutions;
+    bool ended;
+  } const cases[] = {
+      {"ABCDEFG", "AXCYEZG", 0, 0, 30, 5, 3, 0, true},     // the third of seven codes ends it
+      {"ABCDEFG", "AXCYEZG", 777, 0, 30, 5, 3, 0, true},   // no skip could take any of them
+      {"ABCDEF", "AXCYEF", 0, 0, 18, 3, 2, 0, true},       // the second of six
+      {"ABCDEFG", "AXCDEFG", 0, 30, 42, 7, 1, 0, false},   // one lost, the name runs out
+      {"ABCD", "AXYD", 0, 0, 12, 2, 2, 0, true},           // the second of four
+      {"A1CD", "A2CD", 0, 12, 24, 4, 1, 1, false},         // a lost digit
+      {"AB?D", "AXYD", 0, 6, 18, 4, 1, 0, false},          // lost before the unreadable code
+      {"ABC", "AXCDE", 0, 0, 18, 3, 1, 0, true},           // two codes left at the key's end
+      {"ABCD", "ABCX", 0, 12, 24, 4, 0, 0, false},         // the last position is not counted
+      {"ABCDEFG", "AXCYEFG", 0, 18, 42, 7, 2, 0, false},   // two of seven
+  };
+  for (const Case& c : cases) {
+    Comparison<DirectorySearchComparitorList> run(c.key, c.entry, c.hint, 0);
+    const std::string what = std::string(c.key) + " / " + c.entry + " hint " + std::to_string(c.hint);
+    EXPECT_EQ(run.state.score, c.score) << what;
+    EXPECT_EQ(run.state.idealScore, c.idealScore) << what;
+    EXPECT_EQ(run.state.keyIndex, c.keyIndex) << what;
+    EXPECT_EQ(run.state.substitutions, c.substitutions) << what;
+    EXPECT_EQ(run.state.digitSubstitutions, c.digitSubstitutions) << what;
+    EXPECT_EQ(run.result, c.ended) << what;
+  }
+}
+
 }  // namespace
