@@ -51,16 +51,17 @@ class FirstStepsLoss {
   void Prepare(const KeySpan* first, std::int32_t count) {
     keySteps_ = 0;
     if (first == nullptr) return;
+    std::array<std::uint8_t, kReadCodes> key{};
     std::size_t singles = 0;
     for (; singles < kReadCodes && static_cast<std::int32_t>(singles) < count; ++singles) {
       const KeySpan& span = first[singles];
       if (span.codes == nullptr || span.count != 1 || span.codes[0] == kUnreadableCode) break;
-      key_[singles] = span.codes[0];
+      key[singles] = span.codes[0];
     }
     std::size_t steps = 0;
-    while (steps + 1 < singles && key_[steps] != kSpaceCode) ++steps;
+    while (steps + 1 < singles && key[steps] != kSpaceCode) ++steps;
     keySteps_ = steps >= 2 ? static_cast<std::uint8_t>(steps) : 0;
-    for (std::size_t i = 0; i < kReadCodes; ++i) keyLanes_[i] = NameBytesOf(i < singles ? key_[i] : 0);
+    for (std::size_t i = 0; i < kReadCodes; ++i) keyLanes_[i] = NameBytesOf(key[i]);
   }
   void Clear() { keySteps_ = 0; }
 
@@ -68,7 +69,7 @@ class FirstStepsLoss {
   bool Loses(const std::uint8_t* codes, std::uint8_t steps) const {
     if (steps == 0 || steps > keySteps_) return false;
     for (std::size_t i = 0; i < steps; ++i) {
-      const std::uint8_t k = key_[i], next = key_[i + 1];
+      const std::uint8_t k = keyLanes_[i][0], next = keyLanes_[i + 1][0];
       if (codes[i] == k || codes[i + 1] == k || codes[i] == next) return false;
     }
     return true;
@@ -80,6 +81,7 @@ class FirstStepsLoss {
       return static_cast<NameBytes>((codes[i] != keyLanes_[i]) & (codes[i + 1] != keyLanes_[i]) &
                                     (codes[i] != keyLanes_[i + 1]));
     };
+    if (keySteps_ == 0) return NameBytes{};
     const NameBytes firstTwo = loses(0) & loses(1);
     if (keySteps_ == 2) return firstTwo & static_cast<NameBytes>(steps == 2);
     return firstTwo & (static_cast<NameBytes>(steps == 2) | (static_cast<NameBytes>(steps == 3) & loses(2)));
@@ -88,7 +90,6 @@ class FirstStepsLoss {
   bool Holds() const { return keySteps_ != 0; }
 
  private:
-  std::array<std::uint8_t, kReadCodes> key_{};
   std::array<NameBytes, kReadCodes> keyLanes_{};  // each key code in every lane
   std::uint8_t keySteps_ = 0;  // how many first steps the key's positions let the test take: 0, 2 or 3
 };
