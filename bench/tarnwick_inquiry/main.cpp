@@ -20,14 +20,14 @@
 //                              an inquiry, averaged over the threads) and
 //                              cpu_vs_one_thread (that against threads:1;
 //                              1 when the threads cost each other nothing)
-//   BM_StreetsPerZip/streets:1|4|16
-//                              one thread, DPV off, on data sets of one
+//   BM_StreetsPerZip           one thread, DPV off, on data sets of one
 //                              seed with 1, 4 and 16 times the streets per
-//                              ZIP Code (each written by both renderers):
-//                              per_second, zemmitt_per_second,
-//                              speed_vs_zemmitt and time_vs_1x, the time per
-//                              inquiry against the 1x set's (goal: 1.5 or
-//                              less at 16)
+//                              ZIP Code (each written by both renderers),
+//                              the sets asked in turns: for each set Nx,
+//                              per_second_Nx, zemmitt_per_second_Nx,
+//                              speed_vs_zemmitt_Nx and (4x, 16x)
+//                              time_vs_1x_Nx, the time per inquiry against
+//                              the 1x set's (goal: 1.5 or less at 16)
 //   BM_Open                    z4opencfg with DPV on, eight interfaces
 //   BM_InterfaceMemory         resident bytes one more lookup interface
 //                              takes: eight interfaces against one, each
@@ -35,8 +35,9 @@
 // The one-thread figures are inquiries per CPU second of the asking thread
 // (the machine may be shared), the two libraries asked in turns of a
 // quarter of a second each (12 turns each on the bench set, 8 on each
-// streets set), so that other work on the machine sways both alike; the
-// threads' figures are per second of real time. Counter answered: the share of inquiries that got their
+// streets set, the sets in turns as well), so that other work on the
+// machine sways every figure alike; the threads' figures are per second of
+// real time. Counter answered: the share of inquiries that got their
 // expected class.
 #include "tarnwick/tarnwick.h"
 
@@ -44,6 +45,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -110,10 +112,17 @@ void WriteBenchSets() {
   data.tarnwickPaths = std::make_unique<tarnwicktest::SampleOpenPaths>(data.tarnwickSample.folders);
 }
 
+// The sets, written first when no run wrote them yet (a filter may leave
+// out BM_WriteSample).
+InquiryBenchData& WrittenBenchData() {
+  if (!BenchData().tarnwickPaths) WriteBenchSets();
+  return BenchData();
+}
+
 // Either library (re)opened over its rendering; false when it refuses.
 // tarnwick stays open between the runs that open it the same way.
 bool OpenTarnwick(bool dpv, char interfaces, bool again = false) {
-  InquiryBenchData& data = BenchData();
+  InquiryBenchData& data = WrittenBenchData();
   if (!data.tarnwick) data.tarnwick = std::make_unique<Z4Library>(OSTREL_LIB_TARNWICK);
   const std::string openAs = std::string(dpv ? "dpv " : "") + interfaces;
   if (!again && data.tarnwickOpenAs == openAs) return true;
@@ -126,7 +135,7 @@ bool OpenTarnwick(bool dpv, char interfaces, bool again = false) {
 }
 
 bool OpenZemmitt(bool dpv) {
-  InquiryBenchData& data = BenchData();
+  InquiryBenchData& data = WrittenBenchData();
   if (!data.zemmitt) data.zemmitt = std::make_unique<Z4Library>(OSTREL_LIB_ZEMMITT);
   data.zemmitt->close();
   Z4OPEN_PARM parm = zemmittbench::ZemmittBenchOpenBlock(data.zemmittSet, dpv);
@@ -194,10 +203,10 @@ void BM_WriteSample(benchmark::State& state) {
   state.counters["records"] = benchmark::Counter(static_cast<double>(BenchData().zemmittSet.records));
   state.counters["inquiries"] = benchmark::Counter(static_cast<double>(Inquiries().size()));
 }
-// Registered first: each set is measured in a child process, which must
-// not inherit a library this process has opened.
+// Registered first: each set is measured in a process of its own, which
+// must not inherit a library this process has opened.
 void BM_StreetsPerZip(benchmark::State& state);
-BENCHMARK(BM_StreetsPerZip)->ArgName("streets")->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StreetsPerZip)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_WriteSample)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Inquiry(benchmark::State& state) {
@@ -273,7 +282,7 @@ void BM_InquiryThreads(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 // Each library's inquiries per second over its rendering of one data set,
-// both on this thread over a fixed time, the sets written anew.
+// both on one thread over a fixed time, the sets written anew.
 struct StreetsPerZipFigures {
   double tarnwick = 0;
   double zemmitt = 0;
@@ -290,12 +299,23 @@ TurnTaker SetTaker(int (*inquire)(ZIP4_PARM*), const std::vector<testkit::Sample
   return taker;
 }
 
-// Both figures of one set, measured in a process of its own: the library
-// is loaded afresh there, so that the set is the first directory it opens.
-// The library that refused its rendering of a set, none when both opened.
-enum class Refused : int { kNone = 0, kZemmitt = 2, kTarnwick = 3, kOther = 1 };
+// Each set is measured in a process of its own, in which the libraries are
+// loaded afresh, so that the set is the first directory they open. The
+// processes of the sets take their turns one after another, each turn a
+// turn of each library, so that the figures of every set come from the same
+// moments of the machine, as those of the two libraries do.
+enum class Refused : char { kNone = 0, kZemmitt = 2, kTarnwick = 3, kOther = 1 };
+constexpr char kTakeTurn = 't';
+constexpr char kTurnTaken = 'd';
+constexpr char kReport = 'q';
+constexpr std::array<int, 3> kStreetFactors{1, 4, 16};
 
-Refused MeasureInChild(int factor, StreetsPerZipFigures& figures) {
+bool WriteByte(int fd, char byte) { return ::write(fd, &byte, 1) == 1; }
+bool ReadByte(int fd, char& byte) { return ::read(fd, &byte, 1) == 1; }
+
+// In the set's process: answers the parent's commands until it asks for the
+// figures. The first byte written says whether both libraries opened.
+void ServeTurns(int factor, int commands, int replies) {
   const testkit::SampleDescription description = testkit::StreetsPerZipDescription(factor);
   const testkit::TempDir zemmittDir, tarnwickDir;
   const zemmittbench::ZemmittBenchSet zemmittSet = zemmittbench::WriteZemmittBenchSet(zemmittDir, description);
@@ -303,77 +323,134 @@ Refused MeasureInChild(int factor, StreetsPerZipFigures& figures) {
   const tarnwicktest::SampleOpenPaths paths(sample.folders);
   Z4Library zemmitt(OSTREL_LIB_ZEMMITT);
   Z4OPEN_PARM zemmittOpen = zemmittbench::ZemmittBenchOpenBlock(zemmittSet, false);
-  if (zemmitt.open(&zemmittOpen) != 0) return Refused::kZemmitt;
+  if (zemmitt.open(&zemmittOpen) != 0) {
+    WriteByte(replies, static_cast<char>(Refused::kZemmitt));
+    return;
+  }
   Z4Library tarnwick(OSTREL_LIB_TARNWICK);
   Z4OPEN_PARM tarnwickOpen = tarnwicktest::SampleOpenBlock(paths, false, '1');
-  if (tarnwick.open(&tarnwickOpen) != 0) return Refused::kTarnwick;
+  if (tarnwick.open(&tarnwickOpen) != 0) {
+    WriteByte(replies, static_cast<char>(Refused::kTarnwick));
+    return;
+  }
   auto zemmittParm = std::make_unique<ZIP4_PARM>();
   auto tarnwickParm = std::make_unique<ZIP4_PARM>();
   TurnTaker zemmittTaker = SetTaker(zemmitt.inquire, zemmittSet.inquiries, zemmittParm.get());
   TurnTaker tarnwickTaker = SetTaker(tarnwick.inquire, sample.inquiries, tarnwickParm.get());
-  TakeTurns(zemmittTaker, tarnwickTaker, kSetTurns);
-  figures.zemmitt = zemmittTaker.PerSecond();
-  figures.tarnwick = tarnwickTaker.PerSecond();
+  char command = 0;
+  bool served = WriteByte(replies, static_cast<char>(Refused::kNone));
+  while (served && ReadByte(commands, command) && command == kTakeTurn) {
+    TakeTurns(zemmittTaker, tarnwickTaker, 1);
+    served = WriteByte(replies, kTurnTaken);
+  }
+  const StreetsPerZipFigures figures{tarnwickTaker.PerSecond(), zemmittTaker.PerSecond()};
+  if (served && command == kReport) served = ::write(replies, &figures, sizeof figures) == sizeof figures;
   tarnwick.close();
   zemmitt.close();
-  return Refused::kNone;
 }
 
-Refused MeasureStreetsPerZip(int factor, StreetsPerZipFigures& figures) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return Refused::kOther;
+// One set's process, seen from the parent: where it reads commands and
+// writes replies.
+struct SetProcess {
+  pid_t pid = -1;
+  int commands = -1;
+  int replies = -1;
+};
+
+SetProcess StartSetProcess(int factor) {
+  int commands[2], replies[2];
+  if (::pipe(commands) != 0) return {};
+  if (::pipe(replies) != 0) {
+    ::close(commands[0]);
+    ::close(commands[1]);
+    return {};
+  }
   std::fflush(stdout);
   const pid_t child = ::fork();
-  if (child < 0) return Refused::kOther;
   if (child == 0) {
-    ::close(pipeEnds[0]);
-    StreetsPerZipFigures measured;
-    Refused refused = Refused::kOther;
+    ::close(commands[1]);
+    ::close(replies[0]);
     try {
-      refused = MeasureInChild(factor, measured);
+      ServeTurns(factor, commands[0], replies[1]);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "bench_tarnwick_inquiry: %s\n", e.what());
-      refused = Refused::kOther;
     }
-    if (refused == Refused::kNone && ::write(pipeEnds[1], &measured, sizeof measured) != sizeof measured)
-      refused = Refused::kOther;
-    ::_exit(static_cast<int>(refused));
+    ::_exit(0);
   }
-  ::close(pipeEnds[1]);
-  const bool read = ::read(pipeEnds[0], &figures, sizeof figures) == sizeof figures;
-  ::close(pipeEnds[0]);
+  ::close(commands[0]);
+  ::close(replies[1]);
+  if (child < 0) {
+    ::close(commands[1]);
+    ::close(replies[0]);
+    return {};
+  }
+  return {child, commands[1], replies[0]};
+}
+
+// Asks for the figures (when told to) and ends the process.
+bool EndSetProcess(SetProcess& set, bool report, StreetsPerZipFigures& figures) {
+  if (set.pid < 0) return false;
+  bool read = false;
+  if (report && WriteByte(set.commands, kReport)) read = ::read(set.replies, &figures, sizeof figures) == sizeof figures;
+  ::close(set.commands);
+  ::close(set.replies);
   int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status)) return Refused::kOther;
-  const auto refused = static_cast<Refused>(WEXITSTATUS(status));
-  return refused == Refused::kNone && !read ? Refused::kOther : refused;
+  ::waitpid(set.pid, &status, 0);
+  set.pid = -1;
+  return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The figures of every set of kStreetFactors, in its order.
+Refused MeasureStreetsPerZip(std::array<StreetsPerZipFigures, kStreetFactors.size()>& figures) {
+  std::array<SetProcess, kStreetFactors.size()> sets;
+  Refused refused = Refused::kNone;
+  for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = StartSetProcess(kStreetFactors[i]);
+  for (const SetProcess& set : sets) {
+    char opened = static_cast<char>(Refused::kOther);
+    if (set.pid < 0 || !ReadByte(set.replies, opened)) opened = static_cast<char>(Refused::kOther);
+    if (refused == Refused::kNone) refused = static_cast<Refused>(opened);
+  }
+  for (int turn = 0; turn < kSetTurns && refused == Refused::kNone; ++turn) {
+    for (SetProcess& set : sets) {
+      char taken = 0;
+      if (!WriteByte(set.commands, kTakeTurn) || !ReadByte(set.replies, taken) || taken != kTurnTaken) {
+        refused = Refused::kOther;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    if (!EndSetProcess(sets[i], refused == Refused::kNone, figures[i]) && refused == Refused::kNone)
+      refused = Refused::kOther;
+  }
+  return refused;
 }
 
 void BM_StreetsPerZip(benchmark::State& state) {
-  static double oneTimesSeconds = 0;
-  const int factor = static_cast<int>(state.range(0));
-  StreetsPerZipFigures figures;
+  std::array<StreetsPerZipFigures, kStreetFactors.size()> figures;
   for (auto _ : state) {
-    switch (MeasureStreetsPerZip(factor, figures)) {
+    switch (MeasureStreetsPerZip(figures)) {
       case Refused::kNone:
         break;
       case Refused::kZemmitt:
-        state.SkipWithError("libZemmitt.so does not open the AMS rendering of the set");
+        state.SkipWithError("libZemmitt.so does not open the AMS rendering of a set");
         return;
       case Refused::kTarnwick:
-        state.SkipWithError("libtarnwick.so does not open its rendering of the set");
+        state.SkipWithError("libtarnwick.so does not open its rendering of a set");
         return;
       case Refused::kOther:
-        state.SkipWithError("the set could not be written or measured");
+        state.SkipWithError("a set could not be written or measured");
         return;
     }
   }
-  const double perInquiry = 1 / figures.tarnwick;
-  if (factor == 1) oneTimesSeconds = perInquiry;
-  state.counters["per_second"] = figures.tarnwick;
-  state.counters["zemmitt_per_second"] = figures.zemmitt;
-  state.counters["speed_vs_zemmitt"] = figures.tarnwick / figures.zemmitt;
-  if (oneTimesSeconds > 0) state.counters["time_vs_1x"] = perInquiry / oneTimesSeconds;
+  const double oneTimesSeconds = 1 / figures[0].tarnwick;
+  for (std::size_t i = 0; i < kStreetFactors.size(); ++i) {
+    const std::string x = std::to_string(kStreetFactors[i]) + "x";
+    state.counters["per_second_" + x] = figures[i].tarnwick;
+    state.counters["zemmitt_per_second_" + x] = figures[i].zemmitt;
+    state.counters["speed_vs_zemmitt_" + x] = figures[i].tarnwick / figures[i].zemmitt;
+    if (i > 0) state.counters["time_vs_1x_" + x] = (1 / figures[i].tarnwick) / oneTimesSeconds;
+  }
 }
 BENCHMARK(BM_InquiryThreads)
     ->Threads(1)
