@@ -454,12 +454,11 @@ void DirectorySearch::DropUnscorableCandidates(const dse::StreetListIndex& index
 // codes the counts do not row.
 void DirectorySearch::DropUnscorableCandidatesOneByOne(const dse::StreetListIndex& index) {
   const std::span<const dse::IndexedStreetName> names = index.Names();
-  const std::uint8_t* steps = index.LossSteps();
   std::erase_if(candidates_, [&](std::uint32_t place) {
     const dse::IndexedStreetName& name = names[place];
     if (name.codesAt == dse::kCodesOutsideList) return false;
     const std::uint8_t* codes = directory_.begin + name.codesAt;
-    return loss_.Loses(codes, steps[place]) || !bound_.CanScore(codes, name.length);
+    return loss_.Loses(codes, name.length) || !bound_.CanScore(codes, name.length);
   });
 }
 
@@ -549,8 +548,9 @@ dse::NameBytes DirectorySearch::ScorableLanes(const dse::StreetListIndex& index,
   lanes &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths() + step) <= rows.longest);
   if (!loss_.Holds() || dse::NoLaneMarked(lanes)) return lanes;
   std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first{};
-  for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
-  return lanes & ~loss_.Losing(first, dse::LoadNameBytes(index.LossSteps() + step));
+  for (std::size_t i = 0; i < loss_.CodesRead(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
+  return lanes & ~loss_.Losing(first, dse::LoadNameBytes(index.Lengths() + step),
+                               dse::LoadNameBytes(index.LossLimits() + step));
 }
 
 // The same name by name, weighing each name's codes, for a key holding
@@ -558,13 +558,12 @@ dse::NameBytes DirectorySearch::ScorableLanes(const dse::StreetListIndex& index,
 void DirectorySearch::CollectScorableNamesOneByOne(const dse::StreetListIndex& index) {
   candidates_.clear();
   const std::span<const dse::IndexedStreetName> names = index.Names();
-  const std::uint8_t* steps = index.LossSteps();
   for (std::size_t place = 0; place < names.size(); ++place) {
     const dse::IndexedStreetName& name = names[place];
     if (name.length - keySpanCount_ > 2) continue;
     if (name.codesAt != dse::kCodesOutsideList) {
       const std::uint8_t* codes = directory_.begin + name.codesAt;
-      if (!bound_.CanScore(codes, name.length) || loss_.Loses(codes, steps[place])) continue;
+      if (!bound_.CanScore(codes, name.length) || loss_.Loses(codes, name.length)) continue;
     }
     candidates_.push_back(static_cast<std::uint32_t>(place));
   }

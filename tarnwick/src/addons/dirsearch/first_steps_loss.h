@@ -2,19 +2,31 @@
 // The names the word-list comparator (split_comparator.cpp) is sure to
 // score zero from their first codes alone.
 //
-// Where the key's first positions hold one code each and the next holds
-// one code as well, the comparator's step at such a position takes a code
-// unlike the position, in a name whose code after it is unlike the
-// position too, as a lost letter (a substitution) unless the code is like
-// the next position, the code or the position is the word space, the code
-// is the name's any-code or the position or the next is the unreadable
-// code. A lost letter moves one code and one position on, so the step at
-// position i reads the name's codes i and i + 1 and the key's positions i
-// and i + 1. A name reaches its substitution limit (SubstitutionLimitTable:
-// two lost letters for four to six codes, three from seven) when that many
-// first steps lose: its comparison then ends with the score zero, whatever
-// the key's skips allow and whatever its later codes are.
+// The comparator walks the key's leading run of positions of one code each
+// (those followed by a position of one code as well) in one loop
+// (SingleCodeRun), from the name's first code. At position i it takes the
+// name's code i as alike when it equals the position's code or is the
+// name's any-code, and moves on to position i + 1 and code i + 1. It takes
+// the code as a lost letter (a substitution), and moves on just as well,
+// when the code is not the word space, the code is unlike the next
+// position and the name's code after it (if there is one) is unlike this
+// position, provided neither this position is the word space or the
+// unreadable code nor the next one is the unreadable code. Anything else
+// (the word space, a code that may be a skipped or swapped letter, the end
+// of the name) leaves the loop, and then the comparison may still score.
+// A name reaches its substitution limit (SubstitutionLimitTable, by the
+// name's length: one lost letter for up to three codes, two for four to
+// six, three from seven) when that many letters are lost in the loop: its
+// comparison then ends with the score zero, whatever the key's skips allow
+// and whatever its later codes are. A comparison the loop abandons earlier
+// (no score left to gain) scores zero as well.
+//
+// The test follows the same walk over the name's first kReadCodes codes: at
+// most kReadCodes - 1 positions, as far as the key's run reaches and up to
+// the first position that is the word space or the unreadable code or is
+// followed by the unreadable code.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,70 +40,77 @@ namespace dse {
 class FirstStepsLoss {
  public:
   // The name codes the test reads.
-  static constexpr std::size_t kReadCodes = 4;
+  static constexpr std::size_t kReadCodes = 8;
 
-  // How many first steps must lose for a name of the codes (at least
-  // kReadCodes of them read) to score zero; 0 when the test does not hold
-  // for the name (fewer than four codes, or a word space or any-code among
-  // the codes the losing steps take).
-  static std::uint8_t StepsFor(const std::uint8_t* codes, std::size_t length) {
-    if (length < kReadCodes) return 0;
-    const auto steps = static_cast<std::uint8_t>(SubstitutionLimitTable[length]);
-    if (steps < 2 || steps > 3) return 0;
-    for (std::size_t i = 0; i < steps; ++i) {
-      if (codes[i] == kSpaceCode || codes[i] == kAnyCode) return 0;
-    }
-    return steps;
+  // The lost letters that end the comparison of a name of the length.
+  static std::uint8_t LimitFor(std::size_t length) {
+    return static_cast<std::uint8_t>(SubstitutionLimitTable[std::min(length, SubstitutionLimitTable.size() - 1)]);
   }
 
-  // The key's first positions, for the word-list comparator. Taking s
-  // steps needs positions 0 to s of one code each, none of them the
-  // unreadable code, and none of 0 to s - 1 the word space; the test holds
-  // for no name when not even two steps may be taken.
+  // The key's first positions, for the word-list comparator: the positions
+  // the walk may take.
   void Prepare(const KeySpan* first, std::int32_t count) {
     keySteps_ = 0;
     if (first == nullptr) return;
-    std::array<std::uint8_t, kReadCodes> key{};
-    std::size_t singles = 0;
-    for (; singles < kReadCodes && static_cast<std::int32_t>(singles) < count; ++singles) {
-      const KeySpan& span = first[singles];
-      if (span.codes == nullptr || span.count != 1 || span.codes[0] == kUnreadableCode) break;
-      key[singles] = span.codes[0];
-    }
+    const auto single = [&](std::size_t i) {
+      return static_cast<std::int32_t>(i) < count && first[i].codes != nullptr && first[i].count == 1;
+    };
     std::size_t steps = 0;
-    while (steps + 1 < singles && key[steps] != kSpaceCode) ++steps;
-    keySteps_ = steps >= 2 ? static_cast<std::uint8_t>(steps) : 0;
-    for (std::size_t i = 0; i < kReadCodes; ++i) keyLanes_[i] = NameBytesOf(key[i]);
+    while (steps + 1 < kReadCodes && single(steps) && single(steps + 1)) {
+      const std::uint8_t k = first[steps].codes[0];
+      if (k == kSpaceCode || k == kUnreadableCode || first[steps + 1].codes[0] == kUnreadableCode) break;
+      ++steps;
+    }
+    keySteps_ = static_cast<std::uint8_t>(steps);
+    keyCodes_.fill(0);
+    for (std::size_t i = 0; i <= steps && steps > 0; ++i) keyCodes_[i] = first[i].codes[0];
+    for (std::size_t i = 0; i < kReadCodes; ++i) keyLanes_[i] = NameBytesOf(keyCodes_[i]);
   }
   void Clear() { keySteps_ = 0; }
 
-  // Whether the name of the codes, whose steps StepsFor gave, scores zero.
-  bool Loses(const std::uint8_t* codes, std::uint8_t steps) const {
-    if (steps == 0 || steps > keySteps_) return false;
-    for (std::size_t i = 0; i < steps; ++i) {
-      const std::uint8_t k = keyLanes_[i][0], next = keyLanes_[i + 1][0];
-      if (codes[i] == k || codes[i + 1] == k || codes[i] == next) return false;
+  // Whether the name of the codes (length of them) scores zero.
+  bool Loses(const std::uint8_t* codes, std::size_t length) const {
+    const std::uint8_t limit = LimitFor(length);
+    std::uint8_t lost = 0;
+    for (std::size_t i = 0; i < keySteps_ && i < length; ++i) {
+      const std::uint8_t e = codes[i], k = keyCodes_[i];
+      if (e == k || e == kAnyCode) continue;
+      if (e == kSpaceCode || e == keyCodes_[i + 1] || (i + 1 < length && codes[i + 1] == k)) return false;
+      if (++lost >= limit) return true;
     }
-    return true;
+    return false;
   }
-  // The same for sixteen names at once, from their first four codes and
-  // steps, a row each: bit 7 set in the lanes of the names that score zero.
-  NameBytes Losing(const std::array<NameBytes, kReadCodes>& codes, NameBytes steps) const {
-    const auto loses = [&](std::size_t i) {
-      return static_cast<NameBytes>((codes[i] != keyLanes_[i]) & (codes[i + 1] != keyLanes_[i]) &
-                                    (codes[i] != keyLanes_[i + 1]));
-    };
-    if (keySteps_ == 0) return NameBytes{};
-    const NameBytes firstTwo = loses(0) & loses(1);
-    if (keySteps_ == 2) return firstTwo & static_cast<NameBytes>(steps == 2);
-    return firstTwo & (static_cast<NameBytes>(steps == 2) | (static_cast<NameBytes>(steps == 3) & loses(2)));
+  // The same for sixteen names at once, from their first codes (a row for
+  // each of the first CodesRead()), lengths and limits (LimitFor, or 0 for
+  // a name the test may not read): bit 7 set in the lanes of the names
+  // that score zero.
+  NameBytes Losing(const std::array<NameBytes, kReadCodes>& codes, NameBytes lengths, NameBytes limits) const {
+    NameBytes walking = static_cast<NameBytes>(limits != 0);
+    NameBytes lost{}, losing{};
+    for (std::size_t i = 0; i < keySteps_; ++i) {
+      const NameBytes e = codes[i];
+      const NameBytes alike = static_cast<NameBytes>((e == keyLanes_[i]) | (e == kAnyCode));
+      const NameBytes letterLost = static_cast<NameBytes>(
+          (e != kSpaceCode) & (e != keyLanes_[i + 1]) &
+          ~((lengths > static_cast<std::uint8_t>(i + 1)) & (codes[i + 1] == keyLanes_[i])));
+      walking &= static_cast<NameBytes>(lengths > static_cast<std::uint8_t>(i)) & (alike | letterLost);
+      const NameBytes lostHere = walking & ~alike;
+      lost -= lostHere;  // each marked lane is 0xFF: one more letter lost
+      losing |= lostHere & static_cast<NameBytes>(lost >= limits);
+      walking &= ~losing;
+      if (NoLaneMarked(walking)) break;
+    }
+    return losing;
   }
   // Whether the key lets the test hold for any name.
   bool Holds() const { return keySteps_ != 0; }
+  // The name codes Losing reads: the codes of the key's steps and one more.
+  std::size_t CodesRead() const { return keySteps_ + 1u; }
 
  private:
-  std::array<NameBytes, kReadCodes> keyLanes_{};  // each key code in every lane
-  std::uint8_t keySteps_ = 0;  // how many first steps the key's positions let the test take: 0, 2 or 3
+  std::array<std::uint8_t, kReadCodes> keyCodes_{};  // the codes of the key's steps and the one after
+  std::array<NameBytes, kReadCodes> keyLanes_{};     // each of them in every lane
+  std::uint8_t keySteps_ = 0;  // the positions the walk may take: 0 to kReadCodes - 1
 };
 
 }  // namespace dse

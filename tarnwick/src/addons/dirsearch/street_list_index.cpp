@@ -155,7 +155,7 @@ void StreetListIndex::ListNameBytes(std::span<const std::uint8_t> list) {
   const std::size_t rowLength = names_.size() + kNamesAStep;
   lengths_.assign(rowLength, 0);
   for (std::vector<std::uint8_t>& row : firstCodes_) row.assign(rowLength, 0);
-  lossSteps_.assign(rowLength, 0);
+  lossLimits_.assign(rowLength, 0);
   std::vector<std::span<const std::uint8_t>> codes(names_.size());
   for (std::size_t n = 0; n < names_.size(); ++n) {
     const IndexedStreetName& name = names_[n];
@@ -163,7 +163,7 @@ void StreetListIndex::ListNameBytes(std::span<const std::uint8_t> list) {
     if (name.codesAt == kCodesOutsideList) continue;
     codes[n] = list.subspan(name.codesAt, name.length);
     for (std::size_t i = 0; i < firstCodes_.size() && i < name.length; ++i) firstCodes_[i][n] = codes[n][i];
-    lossSteps_[n] = FirstStepsLoss::StepsFor(codes[n].data(), name.length);
+    lossLimits_[n] = FirstStepsLoss::LimitFor(name.length);
   }
   counts_.Count(codes);
 }

@@ -5,8 +5,8 @@
 // length and by length and last code, so that a search visits only the
 // names that can pass the early exit; and, a byte a name in rows a search
 // reads sixteen names at a time, the names' lengths, their first codes and
-// how many first steps must lose for them to score zero (first_steps_loss.h),
-// and the counts of the codes they hold (held_code_counts.h). Built once per
+// the lost letters that end their comparison (first_steps_loss.h), and the
+// counts of the codes they hold (held_code_counts.h). Built once per
 // list; read-only afterwards, so any number of searches may share it.
 
 #include <array>
@@ -58,10 +58,11 @@ class StreetListIndex {
   std::span<const IndexedStreetName> Names() const { return names_; }
   // The rows of the names' bytes, in Names()'s order, each with a whole
   // step more. A name whose codes lie outside the list has no first codes
-  // or steps (0) and reaches any count of held codes.
+  // or loss limit (0) and reaches any count of held codes; the codes past a
+  // name's end are 0.
   const std::uint8_t* Lengths() const { return lengths_.data(); }
   const std::uint8_t* FirstCodes(std::size_t i) const { return firstCodes_[i].data(); }
-  const std::uint8_t* LossSteps() const { return lossSteps_.data(); }
+  const std::uint8_t* LossLimits() const { return lossLimits_.data(); }
   const HeldCodeCounts& Counts() const { return counts_; }
   // The entry in which the scan found a damaged name and ended (its names
   // before the damage were compared, the entry is not offered); -1 for none.
@@ -82,7 +83,7 @@ class StreetListIndex {
   std::array<std::uint32_t, kLongestName + 2> lengthStarts_{};
   std::vector<std::uint8_t> lengths_;
   std::array<std::vector<std::uint8_t>, FirstStepsLoss::kReadCodes> firstCodes_;
-  std::vector<std::uint8_t> lossSteps_;
+  std::vector<std::uint8_t> lossLimits_;
   HeldCodeCounts counts_;
   std::size_t extent_ = 0;
   bool endedAtListEnd_ = false;

@@ -344,14 +344,14 @@ TEST(StreetListIndexTest, AListOfNearNamesSearchesAsTheScanWhileItsKeptPlacesFil
   EXPECT_GT(asked, 1000);
 }
 
-// A text over few characters near the start of another: its first
-// characters changed, dropped, doubled, swapped, spaced, replaced by other
-// ones or made the any-code, so that a name's first codes meet the key's
-// in every way the comparator's first steps test.
-std::string NearStart(const std::string& text, std::mt19937& random) {
+// A text over few characters near the start of another (its first reach
+// characters): some of them changed, dropped, doubled, swapped, spaced,
+// replaced by other ones or made the any-code, so that a name's first codes
+// meet the key's in every way the comparator's first steps test.
+std::string NearStart(const std::string& text, std::mt19937& random, std::size_t reach = 5) {
   static constexpr std::string_view kCharacters = "ABCD <1";
   std::uniform_int_distribution<int> kind(0, 7);
-  std::uniform_int_distribution<std::size_t> place(0, std::min<std::size_t>(text.size(), 5) - 1);
+  std::uniform_int_distribution<std::size_t> place(0, std::min<std::size_t>(text.size(), reach) - 1);
   std::uniform_int_distribution<std::size_t> character(0, kCharacters.size() - 1);
   std::string near = text;
   for (int edits = std::uniform_int_distribution<int>(0, 3)(random); edits > 0; --edits) {
@@ -397,10 +397,13 @@ int NamesLost(const Bytes& key, const std::vector<Bytes>& names) {
   loss.Prepare(control.spans, spans);
   int lost = 0;
   for (const Bytes& name : names) {
-    if (loss.Loses(name.data(), dse::FirstStepsLoss::StepsFor(name.data(), name.size()))) ++lost;
+    if (loss.Loses(name.data(), name.size())) ++lost;
   }
   return lost;
 }
+
+// The places of a name's first codes the first steps read, and one more.
+constexpr std::size_t kFirstStepsReach = dse::FirstStepsLoss::kReadCodes + 1;
 
 // Keys and names over a few letters, the word space, a digit, the
 // unreadable code in keys and the any-code in names, the names near the
@@ -418,7 +421,8 @@ TEST(StreetListIndexTest, NamesWhoseFirstStepsLoseAreLeftOutAsTheScanScoresThemZ
     for (int entry = 0; entry < 40; ++entry) {
       testkit::TarnwickStreetGroup group;
       for (int n = std::uniform_int_distribution<int>(1, 3)(random); n > 0; --n) {
-        group.names.push_back(entry % 4 == 0 ? RandomText(random, "ABCD <1") : NearStart(texts[pick(random)], random));
+        group.names.push_back(entry % 4 == 0 ? RandomText(random, "ABCD <1")
+                                             : NearStart(texts[pick(random)], random, kFirstStepsReach));
       }
       groups.push_back(group);
     }
@@ -426,7 +430,7 @@ TEST(StreetListIndexTest, NamesWhoseFirstStepsLoseAreLeftOutAsTheScanScoresThemZ
     std::vector<Bytes> keys;
     for (const std::string& text : texts) {
       keys.push_back(StoredKey(text));
-      keys.push_back(StoredKey(NearStart(text, random)));
+      keys.push_back(StoredKey(NearStart(text, random, kFirstStepsReach)));
       // The unreadable code at one of the first places, or at the first two.
       std::string unreadable = text;
       unreadable[std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(text.size(), 4) - 1)(random)] = '?';
@@ -459,6 +463,15 @@ TEST(StreetListIndexTest, AFirstStepThatTakesACodeWithoutALossKeepsTheName) {
       {"ABCDEFGHIJ", "XYZWEFGHIJ", false},  // three letters lost at once
       {"ABCDEF", "XYCDEF", false},          // two letters lost in a name of six
       {"ABCDEFG", "XYCDEFG", true},         // seven codes: two losses are not the limit
+      {"ABCDEFGHIJ", "AXCYEZGHIJ", false},  // three letters lost between like codes
+      {"ABCDEFGHIJ", "AB<XYZGHIJ", false},  // and after the any-code
+      {"ABCDEFGHIJ", "ABCDXYZHIJ", false},  // or after four like codes
+      {"ABCDEFGHIJ", "AXCYEFGHIJ", true},   // two are not the limit of ten codes
+      {"ABCDEFGHIJ", "AXCY FGHIJ", true},   // the name's word space is no third
+      {"ABCDEFGHIJ", "AXCEFGHIJ", true},    // nor a code like the next position
+      {"ABCDEFGHIJ", "AXCYDEFGHIJ", true},  // nor one before a code like this one
+      {"ABCDEF", "AXCYEF", false},          // two in a name of six
+      {"ABC", "AXC", false},                // one in a name of three
   };
   // Key and name as the comparison reads them, from their first code.
   const auto reversed = [](std::string_view text) { return std::string(text.rbegin(), text.rend()); };
