@@ -549,8 +549,7 @@ dse::NameBytes DirectorySearch::ScorableLanes(const dse::StreetListIndex& index,
   if (!loss_.Holds() || dse::NoLaneMarked(lanes)) return lanes;
   std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first{};
   for (std::size_t i = 0; i < loss_.CodesRead(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
-  return lanes & ~loss_.Losing(first, dse::LoadNameBytes(index.Lengths() + step),
-                               dse::LoadNameBytes(index.LossLimits() + step));
+  return lanes & ~loss_.Losing(lanes, first, dse::LoadNameBytes(index.LossLimits() + step));
 }
 
 // The same name by name, weighing each name's codes, for a key holding

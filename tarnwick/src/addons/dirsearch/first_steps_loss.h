@@ -41,6 +41,9 @@ class FirstStepsLoss {
  public:
   // The name codes the test reads.
   static constexpr std::size_t kReadCodes = 8;
+  // What the rows of Losing hold past a name's end. A name code or key
+  // code of this value ends the walk there, as the end of the name does.
+  static constexpr std::uint8_t kPastTheName = 0xFF;
 
   // The lost letters that end the comparison of a name of the length.
   static std::uint8_t LimitFor(std::size_t length) {
@@ -57,8 +60,10 @@ class FirstStepsLoss {
     };
     std::size_t steps = 0;
     while (steps + 1 < kReadCodes && single(steps) && single(steps + 1)) {
-      const std::uint8_t k = first[steps].codes[0];
-      if (k == kSpaceCode || k == kUnreadableCode || first[steps + 1].codes[0] == kUnreadableCode) break;
+      const std::uint8_t k = first[steps].codes[0], next = first[steps + 1].codes[0];
+      if (k == kSpaceCode || k == kUnreadableCode || k == kPastTheName || next == kUnreadableCode ||
+          next == kPastTheName)
+        break;
       ++steps;
     }
     keySteps_ = static_cast<std::uint8_t>(steps);
@@ -75,28 +80,28 @@ class FirstStepsLoss {
     for (std::size_t i = 0; i < keySteps_ && i < length; ++i) {
       const std::uint8_t e = codes[i], k = keyCodes_[i];
       if (e == k || e == kAnyCode) continue;
-      if (e == kSpaceCode || e == keyCodes_[i + 1] || (i + 1 < length && codes[i + 1] == k)) return false;
+      if (e == kSpaceCode || e == kPastTheName || e == keyCodes_[i + 1] || (i + 1 < length && codes[i + 1] == k))
+        return false;
       if (++lost >= limit) return true;
     }
     return false;
   }
-  // The same for sixteen names at once, from their first codes (a row for
-  // each of the first CodesRead()), lengths and limits (LimitFor, or 0 for
-  // a name the test may not read): bit 7 set in the lanes of the names
-  // that score zero.
-  NameBytes Losing(const std::array<NameBytes, kReadCodes>& codes, NameBytes lengths, NameBytes limits) const {
-    NameBytes walking = static_cast<NameBytes>(limits != 0);
-    NameBytes lost{}, losing{};
+  // The same for the names of the marked lanes (bit 7 set) of sixteen, from
+  // their first codes (a row for each of the first CodesRead(), kPastTheName
+  // past a name's end) and limits (LimitFor, or 0 for a name the test may
+  // not read): bit 7 set in the lanes of the names that score zero.
+  NameBytes Losing(NameBytes lanes, const std::array<NameBytes, kReadCodes>& codes, NameBytes limits) const {
+    NameBytes walking = static_cast<NameBytes>(((lanes & 0x80) != 0) & (limits != 0));
+    NameBytes left = limits, losing{};
     for (std::size_t i = 0; i < keySteps_; ++i) {
       const NameBytes e = codes[i];
       const NameBytes alike = static_cast<NameBytes>((e == keyLanes_[i]) | (e == kAnyCode));
-      const NameBytes letterLost = static_cast<NameBytes>(
-          (e != kSpaceCode) & (e != keyLanes_[i + 1]) &
-          ~((lengths > static_cast<std::uint8_t>(i + 1)) & (codes[i + 1] == keyLanes_[i])));
-      walking &= static_cast<NameBytes>(lengths > static_cast<std::uint8_t>(i)) & (alike | letterLost);
+      const NameBytes letterLost = static_cast<NameBytes>((e != kSpaceCode) & (e != kPastTheName) &
+                                                          (e != keyLanes_[i + 1]) & (codes[i + 1] != keyLanes_[i]));
+      walking &= alike | letterLost;
       const NameBytes lostHere = walking & ~alike;
-      lost -= lostHere;  // each marked lane is 0xFF: one more letter lost
-      losing |= lostHere & static_cast<NameBytes>(lost >= limits);
+      left += lostHere;  // each marked lane is 0xFF: one lost letter fewer left
+      losing |= lostHere & static_cast<NameBytes>(left == 0);
       walking &= ~losing;
       if (NoLaneMarked(walking)) break;
     }

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dse {
 
 inline constexpr std::size_t kNamesAStep = 16;
@@ -31,10 +35,14 @@ inline NameBytes NameBytesOf(std::uint8_t value) {
 
 // Whether no lane has bit 7 set.
 inline bool NoLaneMarked(NameBytes lanes) {
+#if defined(__SSE2__)
+  return _mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)) == 0;
+#else
   std::array<std::uint64_t, 2> words{};
   const NameBytes marked = lanes & 0x80;
   std::memcpy(words.data(), &marked, sizeof words);
   return (words[0] | words[1]) == 0;
+#endif
 }
 
 // The marked lanes (bit 7 set) of the first names (at most sixteen) as bit

@@ -154,7 +154,7 @@ void StreetListIndex::Group() {
 void StreetListIndex::ListNameBytes(std::span<const std::uint8_t> list) {
   const std::size_t rowLength = names_.size() + kNamesAStep;
   lengths_.assign(rowLength, 0);
-  for (std::vector<std::uint8_t>& row : firstCodes_) row.assign(rowLength, 0);
+  for (std::vector<std::uint8_t>& row : firstCodes_) row.assign(rowLength, FirstStepsLoss::kPastTheName);
   lossLimits_.assign(rowLength, 0);
   std::vector<std::span<const std::uint8_t>> codes(names_.size());
   for (std::size_t n = 0; n < names_.size(); ++n) {

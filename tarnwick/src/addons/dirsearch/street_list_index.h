@@ -58,8 +58,8 @@ class StreetListIndex {
   std::span<const IndexedStreetName> Names() const { return names_; }
   // The rows of the names' bytes, in Names()'s order, each with a whole
   // step more. A name whose codes lie outside the list has no first codes
-  // or loss limit (0) and reaches any count of held codes; the codes past a
-  // name's end are 0.
+  // or loss limit (0) and reaches any count of held codes; the first codes
+  // past a name's end are FirstStepsLoss::kPastTheName.
   const std::uint8_t* Lengths() const { return lengths_.data(); }
   const std::uint8_t* FirstCodes(std::size_t i) const { return firstCodes_[i].data(); }
   const std::uint8_t* LossLimits() const { return lossLimits_.data(); }
