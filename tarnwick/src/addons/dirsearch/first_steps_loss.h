@@ -44,6 +44,10 @@ class FirstStepsLoss {
   // What the rows of Losing hold past a name's end. A name code or key
   // code of this value ends the walk there, as the end of the name does.
   static constexpr std::uint8_t kPastTheName = 0xFF;
+  // What the rows hold for a name's code: the word space ends the walk as
+  // the name's end does, and no key code the walk takes is either, so the
+  // rows hold both alike.
+  static std::uint8_t RowCode(std::uint8_t code) { return code == kSpaceCode ? kPastTheName : code; }
 
   // The lost letters that end the comparison of a name of the length.
   static std::uint8_t LimitFor(std::size_t length) {
@@ -87,8 +91,8 @@ class FirstStepsLoss {
     return false;
   }
   // The same for the names of the marked lanes (bit 7 set) of sixteen, from
-  // their first codes (a row for each of the first CodesRead(), kPastTheName
-  // past a name's end) and limits (LimitFor, or 0 for a name the test may
+  // their first codes (a row for each of the first CodesRead(), as RowCode
+  // gives them, kPastTheName past a name's end) and limits (LimitFor, or 0 for a name the test may
   // not read): bit 7 set in the lanes of the names that score zero.
   NameBytes Losing(NameBytes lanes, const std::array<NameBytes, kReadCodes>& codes, NameBytes limits) const {
     NameBytes walking = static_cast<NameBytes>(((lanes & 0x80) != 0) & (limits != 0));
@@ -96,8 +100,8 @@ class FirstStepsLoss {
     for (std::size_t i = 0; i < keySteps_; ++i) {
       const NameBytes e = codes[i];
       const NameBytes alike = static_cast<NameBytes>((e == keyLanes_[i]) | (e == kAnyCode));
-      const NameBytes letterLost = static_cast<NameBytes>((e != kSpaceCode) & (e != kPastTheName) &
-                                                          (e != keyLanes_[i + 1]) & (codes[i + 1] != keyLanes_[i]));
+      const NameBytes letterLost =
+          static_cast<NameBytes>((e != kPastTheName) & (e != keyLanes_[i + 1]) & (codes[i + 1] != keyLanes_[i]));
       walking &= alike | letterLost;
       const NameBytes lostHere = walking & ~alike;
       left += lostHere;  // each marked lane is 0xFF: one lost letter fewer left

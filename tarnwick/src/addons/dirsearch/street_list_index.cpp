@@ -162,7 +162,9 @@ void StreetListIndex::ListNameBytes(std::span<const std::uint8_t> list) {
     lengths_[n] = name.length;
     if (name.codesAt == kCodesOutsideList) continue;
     codes[n] = list.subspan(name.codesAt, name.length);
-    for (std::size_t i = 0; i < firstCodes_.size() && i < name.length; ++i) firstCodes_[i][n] = codes[n][i];
+    for (std::size_t i = 0; i < firstCodes_.size() && i < name.length; ++i) {
+      firstCodes_[i][n] = FirstStepsLoss::RowCode(codes[n][i]);
+    }
     lossLimits_[n] = FirstStepsLoss::LimitFor(name.length);
   }
   counts_.Count(codes);

@@ -59,7 +59,8 @@ class StreetListIndex {
   // The rows of the names' bytes, in Names()'s order, each with a whole
   // step more. A name whose codes lie outside the list has no first codes
   // or loss limit (0) and reaches any count of held codes; the first codes
-  // past a name's end are FirstStepsLoss::kPastTheName.
+  // are as FirstStepsLoss::RowCode gives them, kPastTheName past a name's
+  // end.
   const std::uint8_t* Lengths() const { return lengths_.data(); }
   const std::uint8_t* FirstCodes(std::size_t i) const { return firstCodes_[i].data(); }
   const std::uint8_t* LossLimits() const { return lossLimits_.data(); }
