@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "platform/large_block.h"
+
+namespace {
+
+using platform::LargeBlock;
+
+// Every byte of the block holds what was written to it.
+bool HoldsWrittenBytes(const LargeBlock& block) {
+  for (std::size_t n = 0; n < block.size(); ++n) block.get()[n] = static_cast<std::uint8_t>(n * 7 + 1);
+  for (std::size_t n = 0; n < block.size(); ++n) {
+    if (block.get()[n] != static_cast<std::uint8_t>(n * 7 + 1)) return false;
+  }
+  return true;
+}
+
+TEST(LargeBlockTest, HeapAndMappedBlocksHoldTheirWholeSize) {
+  constexpr std::size_t kHuge = LargeBlock::kMappedFrom;
+  struct Case {
+    std::size_t asked;
+    std::size_t size;
+  };
+  const Case cases[] = {{0, 1}, {100, 100}, {kHuge - 1, kHuge - 1}, {kHuge, kHuge}, {3 * kHuge + 5, 3 * kHuge + 5}};
+  for (const Case& c : cases) {
+    const LargeBlock block(c.asked);
+    ASSERT_TRUE(block) << c.asked;
+    EXPECT_EQ(block.size(), c.size) << c.asked;
+    EXPECT_TRUE(HoldsWrittenBytes(block)) << c.asked;
+  }
+}
+
+TEST(LargeBlockTest, ABlockNoMemoryHoldsIsNone) {
+  const LargeBlock block(std::numeric_limits<std::size_t>::max());
+  EXPECT_FALSE(block);
+  EXPECT_EQ(block.get(), nullptr);
+  EXPECT_EQ(block.size(), 0u);
+}
+
+TEST(LargeBlockTest, AMovedBlockKeepsItsBytesAndLeavesNone) {
+  LargeBlock mapped(LargeBlock::kMappedFrom + 1);
+  ASSERT_TRUE(mapped);
+  std::memset(mapped.get(), 0x5A, mapped.size());
+  std::uint8_t* const bytes = mapped.get();
+  LargeBlock taken(std::move(mapped));
+  EXPECT_FALSE(mapped);
+  EXPECT_EQ(mapped.size(), 0u);
+  EXPECT_EQ(taken.get(), bytes);
+  EXPECT_EQ(taken.get()[LargeBlock::kMappedFrom], 0x5A);
+  LargeBlock small(16);
+  small = std::move(taken);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(small.get(), bytes);
+  EXPECT_EQ(small.size(), LargeBlock::kMappedFrom + 1);
+}
+
+}  // namespace
