@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <utility>
@@ -11,26 +12,20 @@
 namespace platform {
 namespace {
 
-// A mapping spans whole huge pages, so that the kernel places it on a huge
-// page boundary.
-std::size_t MappedLength(std::size_t bytes) {
-  return (bytes + LargeBlock::kMappedFrom - 1) / LargeBlock::kMappedFrom * LargeBlock::kMappedFrom;
-}
-
-std::uint8_t* MapBlock(std::size_t bytes) {
-  if (bytes > std::numeric_limits<std::size_t>::max() - LargeBlock::kMappedFrom) return nullptr;
-  const std::size_t length = MappedLength(bytes);
-  void* at = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) return nullptr;
-  // Only advice: a kernel without huge pages maps small ones.
-  ::madvise(at, length, MADV_HUGEPAGE);
+// A block on a huge page boundary, its whole huge pages advised as such.
+std::uint8_t* AlignedBlock(std::size_t bytes) {
+  if (bytes > std::numeric_limits<std::size_t>::max() - LargeBlock::kHugeFrom) return nullptr;
+  void* at = nullptr;
+  if (::posix_memalign(&at, LargeBlock::kHugeFrom, bytes) != 0) return nullptr;
+  // Only advice: a kernel without huge pages gives small ones.
+  ::madvise(at, bytes / LargeBlock::kHugeFrom * LargeBlock::kHugeFrom, MADV_HUGEPAGE);
   return static_cast<std::uint8_t*>(at);
 }
 
 }  // namespace
 
 LargeBlock::LargeBlock(std::size_t bytes) : size_(bytes == 0 ? 1 : bytes) {
-  bytes_ = size_ >= kMappedFrom ? MapBlock(size_) : new (std::nothrow) std::uint8_t[size_];
+  bytes_ = size_ >= kHugeFrom ? AlignedBlock(size_) : new (std::nothrow) std::uint8_t[size_];
   if (bytes_ == nullptr) size_ = 0;
 }
 
@@ -50,8 +45,8 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
 
 void LargeBlock::Free() noexcept {
   if (bytes_ == nullptr) return;
-  if (size_ >= kMappedFrom) {
-    ::munmap(bytes_, MappedLength(size_));
+  if (size_ >= kHugeFrom) {
+    std::free(bytes_);
   } else {
     delete[] bytes_;
   }

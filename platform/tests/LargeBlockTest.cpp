@@ -21,8 +21,8 @@ bool HoldsWrittenBytes(const LargeBlock& block) {
   return true;
 }
 
-TEST(LargeBlockTest, HeapAndMappedBlocksHoldTheirWholeSize) {
-  constexpr std::size_t kHuge = LargeBlock::kMappedFrom;
+TEST(LargeBlockTest, SmallAndHugePageBlocksHoldTheirWholeSize) {
+  constexpr std::size_t kHuge = LargeBlock::kHugeFrom;
   struct Case {
     std::size_t asked;
     std::size_t size;
@@ -33,6 +33,10 @@ TEST(LargeBlockTest, HeapAndMappedBlocksHoldTheirWholeSize) {
     ASSERT_TRUE(block) << c.asked;
     EXPECT_EQ(block.size(), c.size) << c.asked;
     EXPECT_TRUE(HoldsWrittenBytes(block)) << c.asked;
+    // A huge page block begins on a huge page.
+    if (c.asked >= kHuge) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % kHuge, 0u) << c.asked;
+    }
   }
 }
 
@@ -44,20 +48,20 @@ TEST(LargeBlockTest, ABlockNoMemoryHoldsIsNone) {
 }
 
 TEST(LargeBlockTest, AMovedBlockKeepsItsBytesAndLeavesNone) {
-  LargeBlock mapped(LargeBlock::kMappedFrom + 1);
-  ASSERT_TRUE(mapped);
-  std::memset(mapped.get(), 0x5A, mapped.size());
-  std::uint8_t* const bytes = mapped.get();
-  LargeBlock taken(std::move(mapped));
-  EXPECT_FALSE(mapped);
-  EXPECT_EQ(mapped.size(), 0u);
+  LargeBlock huge(LargeBlock::kHugeFrom + 1);
+  ASSERT_TRUE(huge);
+  std::memset(huge.get(), 0x5A, huge.size());
+  std::uint8_t* const bytes = huge.get();
+  LargeBlock taken(std::move(huge));
+  EXPECT_FALSE(huge);
+  EXPECT_EQ(huge.size(), 0u);
   EXPECT_EQ(taken.get(), bytes);
-  EXPECT_EQ(taken.get()[LargeBlock::kMappedFrom], 0x5A);
+  EXPECT_EQ(taken.get()[LargeBlock::kHugeFrom], 0x5A);
   LargeBlock small(16);
   small = std::move(taken);
   EXPECT_FALSE(taken);
   EXPECT_EQ(small.get(), bytes);
-  EXPECT_EQ(small.size(), LargeBlock::kMappedFrom + 1);
+  EXPECT_EQ(small.size(), LargeBlock::kHugeFrom + 1);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // A block of memory for an image read whole into memory. From 2 MiB up the
-// block is an anonymous private mapping advised for transparent huge pages,
-// so that it faults in a few large pages instead of thousands of small ones
-// and goes back to the system when it is freed; a smaller block comes from
-// the heap. Its bytes are undefined until written.
+// block starts on a huge page boundary and its whole huge pages are advised
+// for transparent huge pages: memory the heap takes fresh from the system
+// then faults in a few large pages instead of thousands of small ones
+// (memory the heap already holds is used as it is). Its bytes are undefined
+// until written.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace platform {
 
 class LargeBlock {
  public:
-  // The size from which blocks are mapped (one huge page).
-  static constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
+  // The size from which blocks are aligned and advised (one huge page).
+  static constexpr std::size_t kHugeFrom = std::size_t{2} << 20;
 
   LargeBlock() = default;
   // A block of bytes (at least 1); none (get() null) when no memory is had.
