@@ -80,7 +80,8 @@ struct RoomLookedUp {
   std::vector<const ZipCandidate*> CandidatesFlagged(std::uint32_t flags) const {
     const StreetMatchWorkspace& ws = lookup->StreetWorkspace();
     std::vector<const ZipCandidate*> found;
-    for (const ZipCandidate& z : ws.zipCandidates) {
+    for (std::size_t n = 0; n < ws.zipCandidates.size(); ++n) {
+      const ZipCandidate& z = ws.zipCandidates[n];
       if (z.matchFlags == flags) found.push_back(&z);
     }
     return found;

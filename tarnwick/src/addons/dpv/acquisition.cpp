@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <new>
 #include <string>
 
 #include "addons/dpv/data_file.h"
@@ -280,7 +279,7 @@ void Acquisition::OpenSplit() {
   if (firstUser) ReadDpvHeaderDate();
   AttachZip4Translation();
   if (SharedTables.segmentBuffer.empty()) {
-    SharedTables.segmentBuffer.emplace_back(new (std::nothrow) std::uint8_t[kSegmentBufferLength]);
+    SharedTables.segmentBuffer.emplace_back(kSegmentBufferLength);
     if (!SharedTables.segmentBuffer[0]) SharedTables.segmentBuffer.clear();
   }
   for (const TableRow& row : kSplitOrder) {

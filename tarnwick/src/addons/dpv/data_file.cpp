@@ -8,7 +8,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 
 #include "addons/dpv/data_set_checks.h"
@@ -245,7 +244,7 @@ bool DataFile::AllocateImage(ImageBlocks& image, int parts) {
   const int blocks = parts <= 1 ? 1 : parts;
   const std::uint32_t blockSize = size / static_cast<std::uint32_t>(blocks);
   for (int i = 0; i < blocks; ++i) {
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize == 0 ? 1 : blockSize]);
+    platform::LargeBlock block(blockSize);
     if (!block) {
       status_ = kMemoryError;
       image.clear();

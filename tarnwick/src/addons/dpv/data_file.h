@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/large_block.h"
 
 namespace dpv {
 
@@ -33,13 +34,13 @@ inline constexpr std::uint32_t kSignedHeaderLength = kSignatureLength + kHeaderD
 inline constexpr std::string_view kSha256Signature = "SHA2 KORVEN+TASH";
 inline constexpr std::string_view kSha1Signature = "ZAWK KORVEN+TASH";
 // Direct reads go in pieces of this size.
-inline constexpr std::uint32_t kDirectReadPiece = 65536;
+inline constexpr std::uint32_t kDirectReadPiece = std::uint32_t{1} << 20;
 
 // The text of a status code; empty for codes outside 0..7.
 std::string_view DataFileStatusText(std::uint32_t status);
 
 // A table image: one block, or a number of equal blocks (parts).
-using ImageBlocks = std::vector<std::unique_ptr<std::uint8_t[]>>;
+using ImageBlocks = std::vector<platform::LargeBlock>;
 
 struct DataFileStatusRecord {
   std::uint32_t size = 0;

@@ -33,7 +33,9 @@ const dse::StreetListIndex* StreetListIndexOf(std::int32_t zip, std::span<const 
 }
 
 void ReleaseStreetListIndexes() {
+  // Most slots hold none: they are only read, which costs far less than an
+  // exchange of every one of them.
   for (std::atomic<const dse::StreetListIndex*>& slot : Slots()) {
-    delete slot.exchange(nullptr, std::memory_order_acq_rel);
+    if (slot.load(std::memory_order_acquire) != nullptr) delete slot.exchange(nullptr, std::memory_order_acq_rel);
   }
 }

@@ -36,14 +36,15 @@ std::string ExistingCitiesPath(std::string path) {
 // The next read of a text line as a read of at most kReadLength characters
 // through a buffer of 35 gives it: up to and including the line end. A CR
 // before an LF is read as the LF alone, as text mode reads it. Answers the
-// characters taken, 0 at the end of the file.
+// characters taken, 0 at the end of the file. The stream is the reader's
+// alone, so its characters are taken without the stream's lock.
 std::size_t NextCitiesRead(std::FILE* stream, char* out) {
   std::size_t taken = 0;
   while (taken < StandardCitiesFile::kReadLength) {
-    int ch = std::getc(stream);
+    int ch = ::getc_unlocked(stream);
     if (ch == EOF) break;
     if (ch == '\r') {
-      const int next = std::getc(stream);
+      const int next = ::getc_unlocked(stream);
       if (next == '\n') {
         ch = '\n';
       } else if (next != EOF) {

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr std::size_t kLoaderChunk = 65536;
+constexpr std::size_t kLoaderChunk = std::size_t{1} << 20;
 
 enum class DeferredOutcome { kRead, kStopped, kFailed };
 

@@ -1,15 +1,16 @@
 #pragma once
 // The engine's fixed store of decoded street records for the street
-// matching: 1,264 candidates built once with the engine, a header naming
-// the street under match and the span of its house numbers, and a short
-// list of record keys. Clear readies it for the next lookup without
-// touching the candidates or the keys.
+// matching: room for 1,264 candidates, each built the first time a step
+// asks for it and kept with the engine from then on, a header naming the
+// street under match and the span of its house numbers, and a short list
+// of record keys. Clear readies it for the next lookup without touching
+// the candidates or the keys.
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "street/binary/street_record_candidate.h"
+#include "support/built_on_use.h"
 
 // The street under match and the span of its house numbers as packed BCD.
 struct StreetPoolHeader {
@@ -45,7 +46,7 @@ struct StreetCandidatePool {
   }
 
   StreetPoolHeader header;
-  std::vector<StreetRecordCandidate> candidates;
+  BuiltOnUse<StreetRecordCandidate> candidates;
   std::int32_t usedCount = 0;
   std::array<std::int32_t, kKeys> keys{};
   std::uint8_t keyCount = 0;

@@ -4,7 +4,8 @@
 // line from which a street name may start), the candidate ZIP Codes found
 // for the entry under examination, the entry chosen so far, and the records
 // that drive the directory search for street names. One per engine, built
-// with it; reset per lookup and set up again per street line. Resets clear
+// with it (each street-name candidate and candidate ZIP Code when first
+// used); reset per lookup and set up again per street line. Resets clear
 // counters and named fields only: entries beyond the counts are stale and
 // never read.
 
@@ -20,6 +21,7 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_slots.h"
 #include "street/candidates/street_span_state.h"
+#include "support/built_on_use.h"
 
 class AFBUF;
 class BFBUF;
@@ -101,7 +103,7 @@ struct StreetMatchWorkspace {
   std::int32_t savedEntryCount = 0;
   std::int32_t currentEntry = 0;
   // 2. The street-name candidates.
-  std::array<StreetNameCandidate, kEntries> entries;
+  BuiltOnUse<StreetNameCandidate> entries{kEntries};
   // 3. and 4. Per-line tables and the two blocks cleared when an analysis
   // starts.
   std::array<std::int32_t, 16> lineTables{};
@@ -121,7 +123,7 @@ struct StreetMatchWorkspace {
   std::array<std::int32_t, 6> zipFields{};
   std::int32_t zipCandidateCount = 0;
   // 8.
-  std::array<ZipCandidate, kZipCandidates> zipCandidates;
+  BuiltOnUse<ZipCandidate> zipCandidates{kZipCandidates};
   // 9. The fourth is the number of candidate ZIP slots filled.
   std::array<std::int32_t, 6> slotFields{};
   // 10.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -271,15 +272,16 @@ TEST_F(DpvDataFileTest, PositionsCountFromTheEndOfTheHeader) {
 TEST_F(DpvDataFileTest, ACallersImageTooSmallForTheFileIsNotWritten) {
   const std::string path = Write("dph.hsa.z07", testkit::AddonFileBytes({}, CountingFileBytes(100)));
   dpv::ImageBlocks image;
-  image.emplace_back(new std::uint8_t[64]());
+  image.emplace_back(64);
+  std::memset(image[0].get(), 0, 64);
   dpv::DataFile tooLarge(path, image, 1, true, 64);
   EXPECT_EQ(tooLarge.Status(), dpv::kBadFileLength);
   EXPECT_EQ(tooLarge.LoadedLength(), 0u);
-  EXPECT_EQ(image[0][0], 0);
-  image[0].reset(new std::uint8_t[100]());
+  EXPECT_EQ(image[0].get()[0], 0);
+  image[0] = platform::LargeBlock(100);
   dpv::DataFile fits(path, image, 1, true, 100);
   EXPECT_EQ(fits.Status(), dpv::kReadOk);
-  EXPECT_EQ(image[0][99], CountingFileBytes(100)[99]);
+  EXPECT_EQ(image[0].get()[99], CountingFileBytes(100)[99]);
 }
 
 TEST_F(DpvDataFileTest, FoldersAndPipesAreNotOpened) {

@@ -18,7 +18,7 @@ namespace {
 
 dpv::ImageBlocks OneImageBlock(const std::vector<std::uint8_t>& bytes) {
   dpv::ImageBlocks image;
-  image.emplace_back(new std::uint8_t[bytes.size()]);
+  image.emplace_back(bytes.size());
   std::copy(bytes.begin(), bytes.end(), image[0].get());
   return image;
 }
@@ -91,7 +91,7 @@ TEST(DpvHashedTablesTest, SixteenPartsAreReadBlockByBlock) {
   SetMembershipBits(whole, d);
   dpv::ImageBlocks parts;
   for (std::uint32_t i = 0; i < 16; ++i) {
-    parts.emplace_back(new std::uint8_t[block]);
+    parts.emplace_back(block);
     std::copy(whole.begin() + i * block, whole.begin() + (i + 1) * block, parts.back().get());
   }
   dpv::ShadEmdpRam ram(parts, 16 * block, 16);
@@ -102,7 +102,10 @@ TEST(DpvHashedTablesTest, SixteenPartsAreReadBlockByBlock) {
 
 TEST(DpvHashedTablesTest, APartImageWithARemainderReadsOnlyItsWholeBlocks) {
   dpv::ImageBlocks parts;
-  for (int i = 0; i < 16; ++i) parts.emplace_back(new std::uint8_t[4]{1, 2, 3, 4});
+  for (int i = 0; i < 16; ++i) {
+    parts.emplace_back(4);
+    for (std::uint8_t n = 0; n < 4; ++n) parts.back().get()[n] = static_cast<std::uint8_t>(n + 1);
+  }
   dpv::ShadEmdpRam ram(parts, 16 * 4 + 3, 16);
   EXPECT_EQ(ram.Size(), 64u);
   EXPECT_EQ(ram.PartByteAt(63, nullptr), 4);
