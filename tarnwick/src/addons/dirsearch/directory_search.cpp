@@ -425,29 +425,34 @@ void DirectorySearch::ScanStreetList() {
   }
 }
 
-// Drops the candidates the list holds whose codes cannot score or whose
-// first steps lose (the scan compares none of the first, and the second
-// score zero), so that an entry left without candidates is not visited; a
-// covering index's names lie whole in the list. The names are weighed
-// sixteen a step, each step holding a candidate once.
-void DirectorySearch::DropUnscorableCandidates(const dse::StreetListIndex& index) {
-  if (bound_.Bounded() && !bound_.HeldCodesBelow64()) {
-    DropUnscorableCandidatesOneByOne(index);
-    return;
-  }
-  const ScorableRows rows = ScorableRowsOf(index);
-  const std::size_t total = index.Names().size();
-  std::size_t weighed = total;  // the step whose names are weighed
-  std::array<std::uint64_t, 2> words{};
-  std::erase_if(candidates_, [&](std::uint32_t place) {
-    const std::size_t step = place - place % dse::kNamesAStep;
-    if (step != weighed) {
-      weighed = step;
-      words = dse::MarkedNames(ScorableLanes(index, rows, step), total - step);
+// The names the index marked as candidates, in the scan's order, their
+// marks cleared, less those whose codes cannot score or whose first steps
+// lose (the scan compares none of the first, and the second score zero),
+// so that an entry left without candidates is not visited; a covering
+// index's names lie whole in the list. The marked names are weighed
+// sixteen a step, the step's marks its lanes.
+void DirectorySearch::CollectMarkedScorableNames(const dse::StreetListIndex& index) {
+  candidates_.clear();
+  const bool oneByOne = bound_.Bounded() && !bound_.HeldCodesBelow64();
+  const ScorableRows rows = oneByOne ? ScorableRows{} : ScorableRowsOf(index);
+  constexpr std::size_t kStepsAWord = dse::StreetListIndex::kMarkBits / dse::kNamesAStep;
+  constexpr std::uint64_t kStepMarks = (std::uint64_t{1} << dse::kNamesAStep) - 1;
+  for (std::size_t word = 0; word < index.MarkWords(); ++word) {
+    const std::uint64_t bits = candidateMarks_[word];
+    if (bits == 0) continue;
+    candidateMarks_[word] = 0;
+    for (std::size_t quarter = 0; quarter < kStepsAWord; ++quarter) {
+      const auto marked = static_cast<std::uint32_t>(bits >> (quarter * dse::kNamesAStep) & kStepMarks);
+      if (marked == 0) continue;
+      const std::size_t step = word * dse::StreetListIndex::kMarkBits + quarter * dse::kNamesAStep;
+      const std::uint32_t kept =
+          oneByOne ? marked : dse::LaneBits(ScorableLanes(index, rows, step, dse::LanesOf(marked))) & marked;
+      for (std::uint32_t lanes = kept; lanes != 0; lanes &= lanes - 1) {
+        candidates_.push_back(static_cast<std::uint32_t>(step + static_cast<std::size_t>(std::countr_zero(lanes))));
+      }
     }
-    const std::size_t lane = place - step;
-    return (words[lane / dse::kNamesAWord] >> (8 * (lane % dse::kNamesAWord) + 7) & 1u) == 0;
-  });
+  }
+  if (oneByOne) DropUnscorableCandidatesOneByOne(index);
 }
 
 // The same name by name, weighing each name's codes, for a key holding
@@ -518,7 +523,8 @@ void DirectorySearch::CollectScorableNames(const dse::StreetListIndex& index) {
   const ScorableRows rows = ScorableRowsOf(index);
   const std::size_t total = index.Names().size();
   for (std::size_t step = 0; step < total; step += dse::kNamesAStep) {
-    const std::array<std::uint64_t, 2> words = dse::MarkedNames(ScorableLanes(index, rows, step), total - step);
+    const std::array<std::uint64_t, 2> words =
+        dse::MarkedNames(ScorableLanes(index, rows, step, dse::NameBytesOf(0x80)), total - step);
     for (std::size_t w = 0; w < words.size(); ++w) {
       for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
         candidates_.push_back(static_cast<std::uint32_t>(step + dse::MarkedName(w, bits)));
@@ -537,19 +543,26 @@ DirectorySearch::ScorableRows DirectorySearch::ScorableRowsOf(const dse::StreetL
   return rows;
 }
 
-// The lanes (bit 7 set) of the names of the step that are no longer than
-// the key by more than two, whose codes can score (a name whose codes lie
+// The lanes (bit 7 set) of the names of the step, of those marked in
+// lanes, that are no longer than the key by more than two, whose first
+// steps do not lose and whose codes can score (a name whose codes lie
 // outside the list always can: they are weighed when its entry is
-// compared) and whose first steps do not lose.
+// compared). The first steps are walked before the counts are added up:
+// the walk stops where no lane is left, the sum reads a row for every code
+// the key holds.
 dse::NameBytes DirectorySearch::ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows,
-                                              std::size_t step) const {
-  dse::NameBytes lanes = bound_.Bounded() ? dse::HeldCodeCounts::Reached(rows.held, step, rows.least)
-                                          : dse::NameBytesOf(0x80);
+                                              std::size_t step, dse::NameBytes lanes) const {
   lanes &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths() + step) <= rows.longest);
-  if (!loss_.Holds() || dse::NoLaneMarked(lanes)) return lanes;
-  std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first{};
-  for (std::size_t i = 0; i < loss_.CodesRead(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
-  return lanes & ~loss_.Losing(lanes, first, dse::LoadNameBytes(index.LossLimits() + step));
+  if (dse::NoLaneMarked(lanes)) return lanes;
+  if (loss_.Holds()) {
+    // Every row is read: cheaper than clearing the ones the walk leaves.
+    std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first;
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
+    lanes &= ~loss_.Losing(lanes, first, dse::LoadNameBytes(index.LossLimits() + step));
+    if (dse::NoLaneMarked(lanes)) return lanes;
+  }
+  if (!bound_.Bounded()) return lanes;
+  return lanes & dse::HeldCodeCounts::Reached(rows.held, step, rows.least);
 }
 
 // The same name by name, weighing each name's codes, for a key holding
@@ -575,8 +588,8 @@ void DirectorySearch::CollectScorableNamesOneByOne(const dse::StreetListIndex& i
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
   if (d.earlyExit != nullptr) {
-    index.CollectCandidates(*d.earlyExit, keySpanCount_, candidates_, candidateMarks_);
-    DropUnscorableCandidates(index);
+    index.MarkCandidates(*d.earlyExit, keySpanCount_, candidateMarks_);
+    CollectMarkedScorableNames(index);
   } else {
     CollectScorableNames(index);
   }

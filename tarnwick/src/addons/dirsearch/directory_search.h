@@ -137,8 +137,9 @@ class DirectorySearch {
   void CollectScorableNamesOneByOne(const dse::StreetListIndex& index);
   void DropUnscorableCandidatesOneByOne(const dse::StreetListIndex& index);
   ScorableRows ScorableRowsOf(const dse::StreetListIndex& index);
-  dse::NameBytes ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows, std::size_t step) const;
-  void DropUnscorableCandidates(const dse::StreetListIndex& index);
+  dse::NameBytes ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows, std::size_t step,
+                               dse::NameBytes lanes) const;
+  void CollectMarkedScorableNames(const dse::StreetListIndex& index);
   void ExactWordSearch();
   void BuildWordEntries();
   void FindWordInSection(const dse::WordEntry& word, bool wholeList);

@@ -45,6 +45,35 @@ inline bool NoLaneMarked(NameBytes lanes) {
 #endif
 }
 
+// The lanes of the set bits of the low sixteen of marked (bit i: lane i),
+// bit 7 set in each.
+inline NameBytes LanesOf(std::uint32_t marked) {
+  static constexpr std::array<std::uint64_t, 256> kLanes = [] {
+    std::array<std::uint64_t, 256> lanes{};
+    for (std::size_t bits = 0; bits < lanes.size(); ++bits) {
+      for (std::size_t lane = 0; lane < kNamesAWord; ++lane) {
+        if ((bits >> lane & 1u) != 0) lanes[bits] |= std::uint64_t{0x80} << (8 * lane);
+      }
+    }
+    return lanes;
+  }();
+  const std::array<std::uint64_t, 2> words{kLanes[marked & 0xFFu], kLanes[(marked >> 8) & 0xFFu]};
+  NameBytes lanes;
+  std::memcpy(&lanes, words.data(), sizeof lanes);
+  return lanes;
+}
+
+// The lanes with bit 7 set as bits (lane i: bit i).
+inline std::uint32_t LaneBits(NameBytes lanes) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+#else
+  std::uint32_t bits = 0;
+  for (std::size_t lane = 0; lane < kNamesAStep; ++lane) bits |= static_cast<std::uint32_t>(lanes[lane] >> 7) << lane;
+  return bits;
+#endif
+}
+
 // The marked lanes (bit 7 set) of the first names (at most sixteen) as bit
 // 7 of each byte of two words, the first eight names in the first word; the
 // lanes past the names are cleared.

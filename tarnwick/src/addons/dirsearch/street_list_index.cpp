@@ -15,7 +15,7 @@ constexpr std::size_t kOtherCode = 64;
 
 std::size_t CodeSlot(std::uint8_t code) { return code < kOtherCode ? code : kOtherCode; }
 
-constexpr std::size_t kMarkBits = 64;
+constexpr std::size_t kMarkBits = StreetListIndex::kMarkBits;
 
 void Mark(std::vector<std::uint64_t>& marks, std::uint32_t place) {
   marks[place / kMarkBits] |= std::uint64_t{1} << (place % kMarkBits);
@@ -175,17 +175,11 @@ bool StreetListIndex::Covers(std::span<const std::uint8_t> list) const {
   return endedAtListEnd_ ? list.size() == extent_ : list.size() >= extent_;
 }
 
-void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
-                                        std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const {
-  out.clear();
+void StreetListIndex::MarkCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
+                                     std::vector<std::uint64_t>& marks) const {
   const std::int32_t longest = std::min<std::int32_t>(keySpans + 2, kLongestName);
+  if (marks.size() < MarkWords()) marks.resize(MarkWords(), 0);
   if (longest <= 0) return;
-  // Every call leaves the marks clear: only room for more names is added,
-  // and the room for every name taken first, so that nothing between the
-  // first mark and the last clear can fail.
-  const std::size_t words = (names_.size() + kMarkBits - 1) / kMarkBits;
-  if (marks.size() < words) marks.resize(words, 0);
-  out.reserve(names_.size());
   const std::span<const std::uint32_t> byFirst(byFirst_), byLength(byLength_);
   for (std::uint64_t codes = exit.FirstCodes(); codes != 0; codes &= codes - 1) {
     const auto code = static_cast<std::size_t>(std::countr_zero(codes));
@@ -199,15 +193,6 @@ void StreetListIndex::CollectCandidates(const DirectorySearchEarlyExit& exit, st
     const auto l = static_cast<std::size_t>(length);
     if (codes == 0 || lengthStarts_[l] == lengthStarts_[l + 1]) continue;
     MarkLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, marks);
-  }
-  // The marked places in the scan's order, each once, their marks cleared.
-  for (std::size_t word = 0; word < words; ++word) {
-    std::uint64_t bits = marks[word];
-    if (bits == 0) continue;
-    marks[word] = 0;
-    for (; bits != 0; bits &= bits - 1) {
-      out.push_back(static_cast<std::uint32_t>(word * kMarkBits + static_cast<std::size_t>(std::countr_zero(bits))));
-    }
   }
 }
 

@@ -48,13 +48,18 @@ class StreetListIndex {
   // same bytes up to where the scan ended, and the same end when it ended
   // at the end of the bytes it was given.
   bool Covers(std::span<const std::uint8_t> list) const;
-  // The names that may pass the early exit for a key of keySpans spans (a
-  // name longer by more than two is never compared), each once and in the
-  // scan's order, as places in Names(). marks is the caller's room for one
-  // bit a name, so that the index itself stays read-only: clear when given
-  // (empty, or as an earlier call left it) and left clear.
-  void CollectCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
-                         std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
+  // The names a word of marks holds: whole steps of kNamesAStep.
+  static constexpr std::size_t kMarkBits = 64;
+  static_assert(kMarkBits % kNamesAStep == 0);
+  // Marks the names that may pass the early exit for a key of keySpans
+  // spans (a name longer by more than two is never compared), one bit a
+  // name in marks (bit n % 64 of word n / 64, for the places in Names()),
+  // so that the index itself stays read-only. marks is the caller's, clear
+  // when given (empty, or cleared as it was read) and made at least
+  // MarkWords() long; the caller clears the words it reads.
+  void MarkCandidates(const DirectorySearchEarlyExit& exit, std::int32_t keySpans,
+                      std::vector<std::uint64_t>& marks) const;
+  std::size_t MarkWords() const { return (names_.size() + kMarkBits - 1) / kMarkBits; }
   std::span<const IndexedStreetName> Names() const { return names_; }
   // The rows of the names' bytes, in Names()'s order, each with a whole
   // step more. A name whose codes lie outside the list has no first codes
