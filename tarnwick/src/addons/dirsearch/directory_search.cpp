@@ -429,12 +429,14 @@ void DirectorySearch::ScanStreetList() {
 // marks cleared, less those whose codes cannot score or whose first steps
 // lose (the scan compares none of the first, and the second score zero),
 // so that an entry left without candidates is not visited; a covering
-// index's names lie whole in the list. The marked names are weighed
-// sixteen a step, the step's marks its lanes.
+// index's names lie whole in the list. The marked names of a step are
+// weighed sixteen at once, the step's marks its lanes (one by one, from
+// their codes, for a key holding codes the counts do not row).
 void DirectorySearch::CollectMarkedScorableNames(const dse::StreetListIndex& index) {
   candidates_.clear();
   const bool oneByOne = bound_.Bounded() && !bound_.HeldCodesBelow64();
   const ScorableRows rows = oneByOne ? ScorableRows{} : ScorableRowsOf(index);
+  const std::span<const dse::IndexedStreetName> names = index.Names();
   constexpr std::size_t kStepsAWord = dse::StreetListIndex::kMarkBits / dse::kNamesAStep;
   constexpr std::uint64_t kStepMarks = (std::uint64_t{1} << dse::kNamesAStep) - 1;
   for (std::size_t word = 0; word < index.MarkWords(); ++word) {
@@ -448,23 +450,21 @@ void DirectorySearch::CollectMarkedScorableNames(const dse::StreetListIndex& ind
       const std::uint32_t kept =
           oneByOne ? marked : dse::LaneBits(ScorableLanes(index, rows, step, dse::LanesOf(marked))) & marked;
       for (std::uint32_t lanes = kept; lanes != 0; lanes &= lanes - 1) {
-        candidates_.push_back(static_cast<std::uint32_t>(step + static_cast<std::size_t>(std::countr_zero(lanes))));
+        const std::size_t place = step + static_cast<std::size_t>(std::countr_zero(lanes));
+        if (oneByOne && !MayScore(names[place])) continue;
+        candidates_.push_back(static_cast<std::uint32_t>(place));
       }
     }
   }
-  if (oneByOne) DropUnscorableCandidatesOneByOne(index);
 }
 
-// The same name by name, weighing each name's codes, for a key holding
-// codes the counts do not row.
-void DirectorySearch::DropUnscorableCandidatesOneByOne(const dse::StreetListIndex& index) {
-  const std::span<const dse::IndexedStreetName> names = index.Names();
-  std::erase_if(candidates_, [&](std::uint32_t place) {
-    const dse::IndexedStreetName& name = names[place];
-    if (name.codesAt == dse::kCodesOutsideList) return false;
-    const std::uint8_t* codes = directory_.begin + name.codesAt;
-    return loss_.Loses(codes, name.length) || !bound_.CanScore(codes, name.length);
-  });
+// Whether the name may score, weighed from its codes: whether they can and
+// its first steps do not lose. A name whose codes lie outside the list
+// may: they are weighed when its entry is compared.
+bool DirectorySearch::MayScore(const dse::IndexedStreetName& name) const {
+  if (name.codesAt == dse::kCodesOutsideList) return true;
+  const std::uint8_t* codes = directory_.begin + name.codesAt;
+  return !loss_.Loses(codes, name.length) && bound_.CanScore(codes, name.length);
 }
 
 // The candidates of one entry from the k-th on: compared as the scan of
@@ -572,11 +572,7 @@ void DirectorySearch::CollectScorableNamesOneByOne(const dse::StreetListIndex& i
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t place = 0; place < names.size(); ++place) {
     const dse::IndexedStreetName& name = names[place];
-    if (name.length - keySpanCount_ > 2) continue;
-    if (name.codesAt != dse::kCodesOutsideList) {
-      const std::uint8_t* codes = directory_.begin + name.codesAt;
-      if (!bound_.CanScore(codes, name.length) || loss_.Loses(codes, name.length)) continue;
-    }
+    if (name.length - keySpanCount_ > 2 || !MayScore(name)) continue;
     candidates_.push_back(static_cast<std::uint32_t>(place));
   }
 }

@@ -135,11 +135,11 @@ class DirectorySearch {
   };
   void CollectScorableNames(const dse::StreetListIndex& index);
   void CollectScorableNamesOneByOne(const dse::StreetListIndex& index);
-  void DropUnscorableCandidatesOneByOne(const dse::StreetListIndex& index);
   ScorableRows ScorableRowsOf(const dse::StreetListIndex& index);
   dse::NameBytes ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows, std::size_t step,
                                dse::NameBytes lanes) const;
   void CollectMarkedScorableNames(const dse::StreetListIndex& index);
+  bool MayScore(const dse::IndexedStreetName& name) const;
   void ExactWordSearch();
   void BuildWordEntries();
   void FindWordInSection(const dse::WordEntry& word, bool wholeList);
