@@ -17,8 +17,12 @@ void HeldCodeCounts::Count(std::span<const std::span<const std::uint8_t>> names)
 }
 
 std::size_t HeldCodeCounts::HeldRows(std::uint64_t codes, std::array<const std::uint8_t*, kIndexedCodes>& rows) const {
+  // A code no name holds adds nothing: its row is the row of zeros.
   std::size_t count = 0;
-  for (; codes != 0; codes &= codes - 1) rows[count++] = TimesHeld(static_cast<std::uint8_t>(std::countr_zero(codes)));
+  for (; codes != 0; codes &= codes - 1) {
+    const auto code = static_cast<std::size_t>(std::countr_zero(codes));
+    if (rowOf_[code] != 0) rows[count++] = timesHeld_.data() + rowOf_[code];
+  }
   return count;
 }
 

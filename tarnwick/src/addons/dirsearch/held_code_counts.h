@@ -35,7 +35,8 @@ class HeldCodeCounts {
   // The fewest held positions of each name the bound's way given, and a
   // whole step of bytes more that no count reaches.
   const std::uint8_t* LeastHeld(std::size_t way) const { return leastHeld_[way].data(); }
-  // The rows of the held codes (below 64, a bit each) into rows; how many.
+  // The rows of the held codes (below 64, a bit each) that some name
+  // holds into rows; how many.
   std::size_t HeldRows(std::uint64_t codes, std::array<const std::uint8_t*, kIndexedCodes>& rows) const;
 
   // The lanes (bit 7 set) of the names from the first of the step whose
