@@ -358,23 +358,22 @@ void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
   const std::span<const dse::IndexedGroupName> names = index.Names();
   std::size_t open = groups.size();  // the group whose names are being compared
   for (std::size_t step = 0; step < end; step += dse::kNamesAStep) {
-    const std::array<std::uint64_t, 2> words = dse::MarkedNames(dse::HeldCodeCounts::Reached(rows, step, least), end - step);
-    for (std::size_t w = 0; w < words.size(); ++w) {
-      for (std::uint64_t reached = words[w]; reached != 0; reached &= reached - 1) {
-        const std::size_t n = step + dse::MarkedName(w, reached);
-        const dse::IndexedGroupName& name = names[n];
-        if (name.length - keySpanCount_ > 2) continue;
-        if (name.group != open) {
-          if (open != groups.size()) Offer();
-          open = name.group;
-          PollTimeout();
-          d.groupCounter = static_cast<std::int32_t>(open);
-          d.pending.scores[kScoreByte] = 0;
-          d.pending.groupNumber = d.groupCounter;
-        }
-        d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
-        CompareCodes(directory_.begin + name.at + 1, name.length, true);
+    const std::uint32_t lanes =
+        dse::LaneBits(dse::HeldCodeCounts::Reached(rows, step, least)) & dse::FirstLanes(end - step);
+    for (std::uint32_t reached = lanes; reached != 0; reached &= reached - 1) {
+      const std::size_t n = step + static_cast<std::size_t>(std::countr_zero(reached));
+      const dse::IndexedGroupName& name = names[n];
+      if (name.length - keySpanCount_ > 2) continue;
+      if (name.group != open) {
+        if (open != groups.size()) Offer();
+        open = name.group;
+        PollTimeout();
+        d.groupCounter = static_cast<std::int32_t>(open);
+        d.pending.scores[kScoreByte] = 0;
+        d.pending.groupNumber = d.groupCounter;
       }
+      d.nameCounter = static_cast<std::int32_t>(n - groups[open].firstName);
+      CompareCodes(directory_.begin + name.at + 1, name.length, true);
     }
   }
   if (open != groups.size()) Offer();
@@ -523,12 +522,10 @@ void DirectorySearch::CollectScorableNames(const dse::StreetListIndex& index) {
   const ScorableRows rows = ScorableRowsOf(index);
   const std::size_t total = index.Names().size();
   for (std::size_t step = 0; step < total; step += dse::kNamesAStep) {
-    const std::array<std::uint64_t, 2> words =
-        dse::MarkedNames(ScorableLanes(index, rows, step, dse::NameBytesOf(0x80)), total - step);
-    for (std::size_t w = 0; w < words.size(); ++w) {
-      for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
-        candidates_.push_back(static_cast<std::uint32_t>(step + dse::MarkedName(w, bits)));
-      }
+    const std::uint32_t kept =
+        dse::LaneBits(ScorableLanes(index, rows, step, dse::NameBytesOf(0x80))) & dse::FirstLanes(total - step);
+    for (std::uint32_t lanes = kept; lanes != 0; lanes &= lanes - 1) {
+      candidates_.push_back(static_cast<std::uint32_t>(step + static_cast<std::size_t>(std::countr_zero(lanes))));
     }
   }
 }

@@ -16,8 +16,6 @@
 namespace dse {
 
 inline constexpr std::size_t kNamesAStep = 16;
-inline constexpr std::size_t kNamesAWord = sizeof(std::uint64_t);
-static_assert(kNamesAStep == 2 * kNamesAWord);
 static_assert(std::endian::native == std::endian::little, "the first name of a word is its lowest byte");
 
 using NameBytes = std::uint8_t __attribute__((vector_size(kNamesAStep)));
@@ -48,16 +46,18 @@ inline bool NoLaneMarked(NameBytes lanes) {
 // The lanes of the set bits of the low sixteen of marked (bit i: lane i),
 // bit 7 set in each.
 inline NameBytes LanesOf(std::uint32_t marked) {
+  // A byte of marks gives the lanes of eight names, a word of bytes.
+  constexpr std::size_t kLanesAByte = 8;
   static constexpr std::array<std::uint64_t, 256> kLanes = [] {
     std::array<std::uint64_t, 256> lanes{};
     for (std::size_t bits = 0; bits < lanes.size(); ++bits) {
-      for (std::size_t lane = 0; lane < kNamesAWord; ++lane) {
+      for (std::size_t lane = 0; lane < kLanesAByte; ++lane) {
         if ((bits >> lane & 1u) != 0) lanes[bits] |= std::uint64_t{0x80} << (8 * lane);
       }
     }
     return lanes;
   }();
-  const std::array<std::uint64_t, 2> words{kLanes[marked & 0xFFu], kLanes[(marked >> 8) & 0xFFu]};
+  const std::array<std::uint64_t, 2> words{kLanes[marked & 0xFFu], kLanes[(marked >> kLanesAByte) & 0xFFu]};
   NameBytes lanes;
   std::memcpy(&lanes, words.data(), sizeof lanes);
   return lanes;
@@ -74,25 +74,9 @@ inline std::uint32_t LaneBits(NameBytes lanes) {
 #endif
 }
 
-// The marked lanes (bit 7 set) of the first names (at most sixteen) as bit
-// 7 of each byte of two words, the first eight names in the first word; the
-// lanes past the names are cleared.
-inline std::array<std::uint64_t, 2> MarkedNames(NameBytes lanes, std::size_t names) {
-  const NameBytes marked = lanes & 0x80;
-  std::array<std::uint64_t, 2> words{};
-  std::memcpy(words.data(), &marked, sizeof words);
-  if (names < kNamesAWord) {
-    words[0] &= (std::uint64_t{1} << (8 * names)) - 1;
-    words[1] = 0;
-  } else if (names < 2 * kNamesAWord) {
-    words[1] &= (std::uint64_t{1} << (8 * (names - kNamesAWord))) - 1;
-  }
-  return words;
-}
-
-// The name of a set bit 7 of MarkedNames's words, from the step's first.
-inline std::size_t MarkedName(std::size_t word, std::uint64_t bits) {
-  return word * kNamesAWord + static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+// The lanes of the first names of a step (at most sixteen) as bits.
+inline std::uint32_t FirstLanes(std::size_t names) {
+  return names >= kNamesAStep ? (std::uint32_t{1} << kNamesAStep) - 1 : (std::uint32_t{1} << names) - 1;
 }
 
 }  // namespace dse
