@@ -45,7 +45,7 @@ IndexList::IndexList(std::int32_t n)
       order(static_cast<std::size_t>(std::max(n, 0))),
       capacity(std::max(n, 0)),
       reordered_(capacity) {
-  for (DirectoryMatch& match : matches) match.Reset();
+  // A match built fresh holds what a reset gives it.
   resultBlock.entries = matches.data();
   resultBlock.order = order.data();
   resultBlock.maxMatches = kListMaxMatches;

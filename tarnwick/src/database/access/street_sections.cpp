@@ -19,10 +19,16 @@ void MapStreetSections(const std::function<std::uint64_t(int file)>& fileSize) {
   d.firstOffsets.fill(kNoOffset);
   d.spans.fill(0);
   const auto references = d.strrefNdx.View();
-  for (std::int32_t zip = kHighestStreetZip; zip >= 0; --zip) {
-    const std::uint64_t entry = StreetReferenceAt(zip);
-    if (ReadDirectoryWord(references, entry + 4) == 0) continue;
-    d.firstOffsets[static_cast<std::size_t>(zip / 100)] = static_cast<std::int32_t>(ReadDirectoryWord(references, entry));
+  const bool little = LittleEndianDirectoryWords();
+  // A group's first offset is that of its lowest ZIP Code with streets.
+  for (std::int32_t group = 0; group <= kHighestStreetZip / 100; ++group) {
+    for (std::int32_t zip = group * 100; zip < group * 100 + 100; ++zip) {
+      const std::uint64_t entry = StreetReferenceAt(zip);
+      if (directory_words::Read<4>(references, entry + 4, little) == 0) continue;
+      d.firstOffsets[static_cast<std::size_t>(group)] =
+          static_cast<std::int32_t>(directory_words::Read<4>(references, entry, little));
+      break;
+    }
   }
   for (int file = 0; file < kStreetDataFiles; ++file) {
     const auto size = static_cast<std::int64_t>(fileSize(file));
