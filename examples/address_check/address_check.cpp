@@ -1,27 +1,8 @@
 // A small host of libTolvane.so: it opens the library with dlopen, makes a
 // settings object with the in-memory configuration over a data folder,
-// creates the single-address object and checks each address it is given.
-//
-//   address_check [--data DIR] [--samples N] [ADDRESS...]
-//   address_check [--data DIR] --batch IN OUT [--in-fields LIST] [--out-fields LIST]
-//                 [--field-delimiter C] [--record-delimiter C] [--capacity N]
-//
-// An address is its lines separated by '|' ("151 MAIN ST|SPRINGFIELD IL
-// 62704"); without addresses on the command line they are read from
-// standard input, one per line. DIR (default "address_check_data", relative
-// to the working folder or full) receives the log files and, when it is new
-// or empty, the sample data set; a folder of the user's is used with the
-// files it holds and nothing is written over them. DPV is used when it holds
-// DPV.cas. --samples N prints N addresses of the sample set.
-//
-// --batch runs the delimited records of IN through the batch object in
-// blocks of the capacity (default 1000) and writes the output records to
-// OUT. LIST is field names separated by commas; the delimiters are one
-// character, "tab", "lf", "cr" or a byte value (defaults: tab and lf). A
-// refused record is named on standard error by its line, the others are
-// written, and the exit status is then 1. FLD_LOT_NUMBER can be asked for
-// when DIR holds ELot.cas, FLD_IS_RESIDENCE when it holds RTS.hs9 and
-// RTS.hs11; without them the field is named with the files it needs.
+// creates the single-address object and checks each address it is given,
+// or runs a file of records through the batch object. kUsage below tells
+// how it is called.
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -37,6 +18,8 @@
 #include <vector>
 
 #include "batch_mode.h"
+#include "data_products.h"
+#include "field_names.h"
 #include "sample_folder.h"
 #include "testing/sample_data_set.h"
 #include "tolvane/ITolvaneSingle.h"
@@ -44,12 +27,56 @@
 namespace {
 
 constexpr std::size_t kSampleStreets = 3000;
+constexpr int kEngineBuildVersion = 212;
+
+constexpr const char* kUsage =
+    "usage: address_check [--data DIR] [--samples N] [ADDRESS...]\n"
+    "       address_check [--data DIR] --batch IN OUT [--in-fields LIST] [--out-fields LIST]\n"
+    "                     [--field-delimiter C] [--record-delimiter C] [--capacity N]\n"
+    "       address_check [--data DIR] --version\n"
+    "       address_check --help | -h\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Checks US addresses with libTolvane.so on the data set in DIR (default\n"
+    "address_check_data, relative to the working folder or in full). When DIR\n"
+    "is new or empty, the first check writes the sample data set into it (the\n"
+    "streets of SPRINGFIELD IL 62701 and 62704, MADISON WI 53703 and MILWAUKEE\n"
+    "WI 53202 with their ZIP+4, DPV, LACSLink, SuiteLink, eLOT and RDI data); a\n"
+    "folder of your own is used with the files it holds, and nothing is\n"
+    "written into it. A product whose files are missing or damaged is named on\n"
+    "standard error and the answers are given without it.\n"
+    "\n"
+    "An address is its lines separated by '|' (\"151 MAIN ST|SPRINGFIELD IL\n"
+    "62704\"); without addresses they are read from standard input, one per\n"
+    "line. --samples N prints N addresses of the sample set.\n"
+    "\n"
+    "--batch runs the delimited records of IN through the batch object in\n"
+    "blocks of the capacity (default 1000) into OUT. LIST is field names\n"
+    "separated by commas (the defaults: in FLD_RECORD_ID,FLD_ADDRESSLINE1,\n"
+    "FLD_ADDRESSLINE2,FLD_LASTLINE; out FLD_RECORD_ID,FLD_ADDRESSLINE1,\n"
+    "FLD_ADDRESSLINE2,FLD_LASTLINE,FLD_ZIPCODE,FLD_DPC,FLD_CARRIER_ROUTE,\n"
+    "FLD_ERRORCODE,FLD_DPV_INDICATOR). A delimiter is one character, \"tab\",\n"
+    "\"lf\", \"cr\" or a byte value (defaults: tab and lf); with lf a CR ending\n"
+    "a line is dropped. A refused record (a wrong number of fields, a control\n"
+    "byte) is named on standard error by its line; the others are written.\n"
+    "The last line on standard error counts the records by result code. Exit\n"
+    "status: 0 all written, 1 some refused, 2 the batch could not run.\n"
+    "FLD_LOT_NUMBER needs ELot.cas, FLD_IS_RESIDENCE RTS.hs9 and RTS.hs11,\n"
+    "the FLD_GEOCODE_ fields Geocode.cas.\n"
+    "\n"
+    "--version prints the library's version and the dates of the data set's\n"
+    "products in DIR (it writes nothing).\n"
+    "\n"
+    "The field names:\n";
 
 struct CheckOptions {
   std::string data = "address_check_data";
   long samples = -1;
   std::vector<std::string> addresses;
   bool batch = false;
+  bool help = false;
+  bool version = false;
   BatchOptions batchOptions;
 };
 
@@ -113,6 +140,10 @@ bool ParseOptions(int argc, char** argv, CheckOptions& options) {
     const bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
     if (takesValue && i + 1 < argc) {
       if (!ParseValueOption(arg, argv[++i], options)) return false;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--batch" && i + 2 < argc) {
       options.batch = true;
       options.batchOptions.input = argv[++i];
@@ -126,6 +157,16 @@ bool ParseOptions(int argc, char** argv, CheckOptions& options) {
   return !options.batch || options.addresses.empty();
 }
 
+// Prints what is wrong with a field list of the batch and the field names;
+// false then.
+bool CheckFieldList(const char* option, const std::string& list) {
+  const std::string problem = FieldListProblem(list);
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "address_check: %s holds %s; the field names are:\n", option, problem.c_str());
+  PrintFieldNames(stderr, 79, "  ");
+  return false;
+}
+
 // Writes the sample data set where it may (see sample_folder.h); false, with
 // a message, when the folder holds no Address.cas afterwards.
 bool PrepareDataFolder(const std::string& folder) {
@@ -134,8 +175,7 @@ bool PrepareDataFolder(const std::string& folder) {
     WriteSampleData(folder, kSampleStreets);
   }
   if (FileExists(folder + "/Address.cas")) return true;
-  std::fprintf(stderr,
-               "%s holds no Address.cas; the sample data set is written only into a new or empty folder\n",
+  std::fprintf(stderr, "%s lacks Address.cas; the sample data set is written only into a new or empty folder\n",
                folder.c_str());
   return false;
 }
@@ -167,9 +207,15 @@ void PrintResult(ITolvaneSingle& single, const std::string& address, int code) {
   char recordType = ' ';
   single.GetRecordType(&recordType);
   std::printf("  record type: %c\n", recordType);
+  bool dpvOn = false;
+  single.GetUseDPV(&dpvOn);
   char dpv = ' ';
   single.GetDPVIndicator(&dpv);
-  std::printf("  DPV: %c footnotes: %s\n", dpv, ReadText(single, &ITolvaneSingle::GetDPVFootnote).c_str());
+  if (dpvOn) {
+    std::printf("  DPV: %c footnotes: %s\n", dpv, ReadText(single, &ITolvaneSingle::GetDPVFootnote).c_str());
+  } else {
+    std::printf("  DPV: off\n");
+  }
   int result = -1;
   single.GetErrorCode(&result);
   IKvString* text = nullptr;
@@ -177,34 +223,56 @@ void PrintResult(ITolvaneSingle& single, const std::string& address, int code) {
   std::printf("  result: %d %s\n", result, TakeText(text).c_str());
 }
 
-int RunChecks(const CheckOptions& options) {
+void* OpenLibrary() {
   void* library = ::dlopen(ADDRESS_CHECK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "cannot open %s: %s\n", ADDRESS_CHECK_LIBRARY, ::dlerror());
+  if (library == nullptr) std::fprintf(stderr, "cannot open %s: %s\n", ADDRESS_CHECK_LIBRARY, ::dlerror());
+  return library;
+}
+
+// The library's version and the product dates of the data set.
+int PrintVersion(const std::string& folder) {
+  void* library = OpenLibrary();
+  if (library == nullptr) return 2;
+  auto certified = reinterpret_cast<int (*)(IKvString**)>(::dlsym(library, "GetCassCertifiedVersion"));
+  IKvString* certifiedText = nullptr;
+  if (certified != nullptr) certified(&certifiedText);
+  std::unique_ptr<ITolvaneBatch> batch = CreateBatch(library, folder, "AddressCheckVersion");
+  if (!batch || batch->PrepareTask() != 0) {
+    std::fprintf(stderr, "the engine could not be configured; see the log beside address_check\n");
     return 2;
   }
+  IKvString* build = nullptr;
+  batch->GetStringProperty(kEngineBuildVersion, &build);
+  std::printf("%s: engine build %s, certified CASS version %s\n", ADDRESS_CHECK_LIBRARY, TakeText(build).c_str(),
+              TakeText(certifiedText).c_str());
+  if (!FileExists(folder)) {
+    std::printf("no data set in %s (the first check writes the sample data set there)\n", folder.c_str());
+    return 0;
+  }
+  IKvString* date = nullptr;
+  batch->GetDataFileDate(&date);
+  const std::string zip4Date = TakeText(date);
+  std::printf("data set in %s, ZIP+4 data dated %s:\n", folder.c_str(), zip4Date.empty() ? "(none)" : zip4Date.c_str());
+  PrintProductDates(*batch, folder, stdout);
+  return 0;
+}
+
+int RunChecks(const CheckOptions& options) {
+  void* library = OpenLibrary();
+  if (library == nullptr) return 2;
   if (options.batch) return RunBatch(library, options.data, options.batchOptions);
-  auto createSettings = reinterpret_cast<ITolvaneSettings* (*)()>(::dlsym(library, "CreateTolvaneSettings"));
-  auto createSingle =
-      reinterpret_cast<ITolvaneSingle* (*)(ITolvaneSettings*)>(::dlsym(library, "CreateTolvaneSingle"));
-  if (createSettings == nullptr || createSingle == nullptr) {
-    std::fprintf(stderr, "the library lacks its factories\n");
-    return 2;
-  }
-  ITolvaneSettings* settings = createSettings();
-  ConfigureSettings(*settings, options.data, "AddressCheck");
-  std::unique_ptr<ITolvaneSingle> single(createSingle(settings));
-  delete settings;
+  std::unique_ptr<ITolvaneSingle> single = CreateSingle(library, options.data, "AddressCheck");
   if (!single) {
-    std::fprintf(stderr, "the engine could not be configured; see the log in %s\n", options.data.c_str());
+    std::fprintf(stderr, "the engine could not be configured; see the log beside address_check\n");
     return 2;
   }
-  single->SetUseDPV(FileExists(options.data + "/DPV.cas"));
   const int prepared = single->PrepareTask();
   if (prepared != 0) {
-    std::fprintf(stderr, "the data in %s could not be opened: 0x%08X%s\n", options.data.c_str(),
-                 static_cast<unsigned>(prepared), MissingFilesNote(options.data).c_str());
+    std::fprintf(stderr, "%s\n", ProductRefusal(DataProducts().front(), options.data, prepared).c_str());
     return 2;
+  }
+  for (const std::string& refusal : SwitchOnProducts(*single, options.data)) {
+    std::fprintf(stderr, "%s; the answers are given without it\n", refusal.c_str());
   }
   auto check = [&single](const std::string& address) {
     single->ClearFields();
@@ -227,13 +295,20 @@ int RunChecks(const CheckOptions& options) {
 int main(int argc, char** argv) {
   CheckOptions options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: address_check [--data DIR] [--samples N] [ADDRESS...]\n"
-                 "       address_check [--data DIR] --batch IN OUT [--in-fields LIST] [--out-fields LIST]\n"
-                 "                     [--field-delimiter C] [--record-delimiter C] [--capacity N]\n");
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s%s", kUsage, kHelp);
+    PrintFieldNames(stdout, 79, "  ");
+    return 0;
+  }
+  if (options.batch && (!CheckFieldList("--in-fields", options.batchOptions.inputFields) ||
+                        !CheckFieldList("--out-fields", options.batchOptions.outputFields))) {
     return 2;
   }
   try {
+    if (options.version) return PrintVersion(options.data);
     if (options.samples >= 0) {
       PrintSamples(options.samples);
       return 0;

@@ -1,66 +1,33 @@
 #include "batch_mode.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "sample_folder.h"
+#include "data_products.h"
+#include "field_names.h"
 #include "tolvane/ITolvaneBatch.h"
 
 namespace {
 
 constexpr std::size_t kProgressEvery = 10000;
+constexpr int kFieldDelimiterProperty = 175;
+constexpr int kRecordDelimiterProperty = 176;
+constexpr int kInputFieldsProperty = 200;
+constexpr int kOutputFieldsProperty = 201;
+constexpr int kCapacityProperty = 202;
 constexpr int kCertifyFlag = 251;
+constexpr const char* kResultCodeField = "FLD_ERRORCODE";
 
-// The fields that need a product's files, and those files.
-struct ProductField {
-  const char* field;
-  std::vector<const char*> files;
-};
-const ProductField kProductFields[] = {
-    {"FLD_LOT_NUMBER", {"ELot.cas"}},
-    {"FLD_IS_RESIDENCE", {"RTS.hs9", "RTS.hs11"}},
-};
-
-bool FileInFolder(const std::string& folder, const char* name) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(folder + "/" + name, error);
-}
-
-bool ListHasField(const std::string& names, const char* field) {
-  const std::string list = "," + names + ",";
-  return list.find("," + std::string(field) + ",") != std::string::npos;
-}
-
-// A field of the output list whose product files the folder lacks, named
-// with what it needs; empty when every product field asked for has them.
-std::string MissingProductNote(const std::string& folder, const std::string& outputFields) {
-  for (const ProductField& product : kProductFields) {
-    if (!ListHasField(outputFields, product.field)) continue;
-    std::string needed;
-    std::string lacked;
-    for (std::size_t i = 0; i < product.files.size(); ++i) {
-      const char* name = product.files[i];
-      needed += (i == 0 ? "" : " and ") + std::string(name);
-      if (!FileInFolder(folder, name)) lacked += (lacked.empty() ? "" : ", ") + std::string(name);
-    }
-    if (!lacked.empty()) {
-      return std::string(product.field) + " needs " + needed + ", which " + folder + " lacks (" + lacked + ")";
-    }
-  }
-  return std::string();
-}
-
+// The records of the text; with the line feed as delimiter a carriage
+// return that ends a record is dropped.
 std::vector<std::string> SplitRecords(const std::string& text, char delimiter) {
   std::vector<std::string> records;
   std::size_t start = 0;
@@ -68,9 +35,21 @@ std::vector<std::string> SplitRecords(const std::string& text, char delimiter) {
     std::size_t end = text.find(delimiter, start);
     if (end == std::string::npos) end = text.size();
     records.push_back(text.substr(start, end - start));
+    if (delimiter == '\n' && !records.back().empty() && records.back().back() == '\r') records.back().pop_back();
     start = end + 1;
   }
   return records;
+}
+
+std::vector<std::string> SplitFields(const std::string& text, char delimiter) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(delimiter, start);
+    fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
 }
 
 std::string JoinRecords(const std::vector<std::string>& records, std::size_t first, std::size_t last, char delimiter) {
@@ -85,11 +64,73 @@ std::string JoinRecords(const std::vector<std::string>& records, std::size_t fir
 // The field list with the chosen delimiter between the names.
 std::string FieldList(const std::string& names, char delimiter) {
   std::string list = names;
-  for (char& c : list) {
-    if (c == ',') c = delimiter;
-  }
+  std::replace(list.begin(), list.end(), ',', delimiter);
   return list;
 }
+
+// The output fields the engine is asked for: the host's, with the result
+// code at the end when the host did not ask for it (it is then counted and
+// dropped from the records written).
+struct EngineOutputs {
+  std::string fields;
+  std::size_t resultIndex = 0;
+  bool resultAdded = false;
+};
+
+EngineOutputs EngineOutputsOf(const std::string& outputFields) {
+  EngineOutputs engine;
+  const std::vector<std::string> names = FieldNamesOf(outputFields);
+  const auto found = std::find(names.begin(), names.end(), kResultCodeField);
+  engine.fields = outputFields;
+  engine.resultIndex = static_cast<std::size_t>(found - names.begin());
+  if (found == names.end()) {
+    engine.fields += std::string(",") + kResultCodeField;
+    engine.resultAdded = true;
+  }
+  return engine;
+}
+
+// Writes the output records of the engine, counting them by result code.
+class OutputRecords {
+ public:
+  OutputRecords(std::ostream& out, const BatchOptions& options, EngineOutputs engine)
+      : out_(out), options_(options), engine_(std::move(engine)) {}
+
+  // The records of one output text.
+  void Write(const std::string& text) {
+    for (std::string record : SplitRecords(text, options_.recordDelimiter)) {
+      const std::vector<std::string> fields = SplitFields(record, options_.fieldDelimiter);
+      ++byResult_[engine_.resultIndex < fields.size() ? fields[engine_.resultIndex] : std::string()];
+      if (engine_.resultAdded) record.erase(std::min(record.size(), record.rfind(options_.fieldDelimiter)));
+      out_ << record << options_.recordDelimiter;
+      ++written_;
+    }
+  }
+
+  std::size_t Written() const { return written_; }
+
+  // "0: 990, 412: 10", in the order of the codes; "none" before a record.
+  std::string ByResult() const {
+    std::string text;
+    for (const auto& [code, count] : byResult_) {
+      text += (text.empty() ? "" : ", ") + code + ": " + std::to_string(count);
+    }
+    return text.empty() ? "none" : text;
+  }
+
+ private:
+  std::ostream& out_;
+  const BatchOptions& options_;
+  EngineOutputs engine_;
+  // Numbers first by length, so that they count in numeric order.
+  struct NumericOrder {
+    bool operator()(const std::string& a, const std::string& b) const {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+  };
+  std::map<std::string, std::size_t, NumericOrder> byResult_;
+  std::size_t written_ = 0;
+};
 
 // Update's result and, on 0, its text.
 int UpdateBlock(ITolvaneBatch& batch, const std::string& block, std::string& output) {
@@ -103,6 +144,32 @@ std::size_t CountFields(const std::string& text, char delimiter) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1;
 }
 
+// "the record holds the control byte 0x00 in field 2" for the first control
+// byte of the record that is not the field delimiter; "" when it holds none.
+std::string ControlByteProblem(const std::string& record, char fieldDelimiter) {
+  std::size_t field = 1;
+  for (const char c : record) {
+    if (c == fieldDelimiter) {
+      ++field;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) continue;
+    char text[80];
+    std::snprintf(text, sizeof text, "the record holds the control byte 0x%02X in field %zu", byte, field);
+    return text;
+  }
+  return std::string();
+}
+
+bool BlockHoldsControlBytes(const std::vector<std::string>& records, std::size_t first, std::size_t last,
+                            char fieldDelimiter) {
+  for (std::size_t i = first; i < last; ++i) {
+    if (!ControlByteProblem(records[i], fieldDelimiter).empty()) return true;
+  }
+  return false;
+}
+
 // What is wrong with a record the batch refused on its own.
 std::string RecordProblem(const std::string& record, const BatchOptions& options) {
   const std::size_t expected = CountFields(options.inputFields, ',');
@@ -112,17 +179,23 @@ std::string RecordProblem(const std::string& record, const BatchOptions& options
          " fields were found.";
 }
 
-// The records of a block that failed as a whole, each on its own: the good
-// ones are written, the refused ones named on standard error by their line.
-// The number of refused records.
+// The records of a block each on its own: the good ones are written, the
+// refused ones named on standard error by their line. The number of
+// refused records.
 std::size_t RunRecordByRecord(ITolvaneBatch& batch, const std::vector<std::string>& records, std::size_t first,
-                              std::size_t last, const BatchOptions& options, std::ostream& out) {
+                              std::size_t last, const BatchOptions& options, OutputRecords& out) {
   std::size_t refused = 0;
   for (std::size_t i = first; i < last; ++i) {
+    const std::string control = ControlByteProblem(records[i], options.fieldDelimiter);
+    if (!control.empty()) {
+      ++refused;
+      std::fprintf(stderr, "line %zu: %s; it is not sent\n", i + 1, control.c_str());
+      continue;
+    }
     std::string output;
     const int result = UpdateBlock(batch, records[i], output);
     if (result == 0) {
-      out << output << options.recordDelimiter;
+      out.Write(output);
       continue;
     }
     ++refused;
@@ -131,30 +204,20 @@ std::size_t RunRecordByRecord(ITolvaneBatch& batch, const std::vector<std::strin
   return refused;
 }
 
-std::unique_ptr<ITolvaneBatch> CreateBatch(void* library, const std::string& dataFolder) {
-  auto createSettings = reinterpret_cast<ITolvaneSettings* (*)()>(::dlsym(library, "CreateTolvaneSettings"));
-  auto createBatch = reinterpret_cast<ITolvaneBatch* (*)(ITolvaneSettings*)>(::dlsym(library, "CreateTolvaneBatch"));
-  if (createSettings == nullptr || createBatch == nullptr) return nullptr;
-  ITolvaneSettings* settings = createSettings();
-  ConfigureSettings(*settings, dataFolder, "AddressCheckBatch");
-  std::unique_ptr<ITolvaneBatch> batch(createBatch(settings));
-  delete settings;
-  return batch;
-}
-
-bool SetUp(ITolvaneBatch& batch, const std::string& dataFolder, const BatchOptions& options) {
+bool SetUp(void* library, ITolvaneBatch& batch, const std::string& dataFolder, const BatchOptions& options,
+           const std::string& engineOutputs) {
   const std::string inputs = FieldList(options.inputFields, options.fieldDelimiter);
-  const std::string outputs = FieldList(options.outputFields, options.fieldDelimiter);
+  const std::string outputs = FieldList(engineOutputs, options.fieldDelimiter);
   const int steps[] = {
       batch.PrepareTask(),
-      batch.SetCharProperty(175, options.fieldDelimiter),
-      batch.SetCharProperty(176, options.recordDelimiter),
-      batch.SetIntProperty(202, options.capacity),
-      batch.SetStringProperty(200, inputs.c_str()),
-      batch.SetStringProperty(201, outputs.c_str()),
+      batch.SetCharProperty(kFieldDelimiterProperty, options.fieldDelimiter),
+      batch.SetCharProperty(kRecordDelimiterProperty, options.recordDelimiter),
+      batch.SetIntProperty(kCapacityProperty, options.capacity),
+      batch.SetStringProperty(kInputFieldsProperty, inputs.c_str()),
+      batch.SetStringProperty(kOutputFieldsProperty, outputs.c_str()),
       // With ELot.cas the LOT number is given whatever the input fields:
       // every record is matched anew, as those of this host always are.
-      batch.SetIntProperty(kCertifyFlag, FileInFolder(dataFolder, "ELot.cas") ? 1 : 0),
+      batch.SetIntProperty(kCertifyFlag, FolderHoldsFile(dataFolder, "ELot.cas") ? 1 : 0),
   };
   for (int step : steps) {
     if (step != 0) {
@@ -163,28 +226,17 @@ bool SetUp(ITolvaneBatch& batch, const std::string& dataFolder, const BatchOptio
     }
   }
   const int validated = batch.ValidateProperties();
-  if (validated != 0) {
+  if (validated == 0) return true;
+  const std::string refused = FindRefusedProduct(library, dataFolder, engineOutputs);
+  if (!refused.empty()) {
+    std::fprintf(stderr, "%s\n", refused.c_str());
+  } else {
     std::fprintf(stderr, "the field lists or delimiters were refused (error type %d)\n", validated);
-    return false;
   }
-  return true;
+  return false;
 }
 
 }  // namespace
-
-std::string TakeText(IKvString* text) {
-  if (text == nullptr) return std::string();
-  std::string copy = text->GetString();
-  delete text;
-  return copy;
-}
-
-void ConfigureSettings(ITolvaneSettings& settings, const std::string& dataFolder, const char* product) {
-  settings.SetStringProperty(7294, dataFolder.c_str());
-  settings.SetBoolProperty(7322, true);
-  settings.SetStringProperty(7323, dataFolder.c_str());
-  settings.SetStringProperty(7300, product);
-}
 
 bool ParseDelimiter(const std::string& text, char& out) {
   if (text == "tab") {
@@ -217,29 +269,28 @@ int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& o
     std::fprintf(stderr, "%s\n", productNote.c_str());
     return 2;
   }
-  std::unique_ptr<ITolvaneBatch> batch = CreateBatch(library, dataFolder);
+  std::unique_ptr<ITolvaneBatch> batch = CreateBatch(library, dataFolder, "AddressCheckBatch");
   if (!batch) {
-    std::fprintf(stderr, "the engine could not be configured; see the log in %s\n", dataFolder.c_str());
+    std::fprintf(stderr, "the engine could not be configured; see the log beside address_check\n");
     return 2;
   }
-  if (!SetUp(*batch, dataFolder, options)) {
-    const std::string note = MissingFilesNote(dataFolder);
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.substr(2).c_str());
-    return 2;
-  }
-  std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
-  if (!out) {
+  const EngineOutputs engine = EngineOutputsOf(options.outputFields);
+  if (!SetUp(library, *batch, dataFolder, options, engine.fields)) return 2;
+  std::ofstream file(options.output, std::ios::binary | std::ios::trunc);
+  if (!file) {
     std::fprintf(stderr, "cannot write %s\n", options.output.c_str());
     return 2;
   }
+  OutputRecords out(file, options, engine);
   const std::size_t capacity = static_cast<std::size_t>(options.capacity);
   std::size_t nextProgress = kProgressEvery;
   std::size_t refused = 0;
   for (std::size_t first = 0; first < records.size(); first += capacity) {
     const std::size_t last = std::min(records.size(), first + capacity);
     std::string output;
-    if (UpdateBlock(*batch, JoinRecords(records, first, last, options.recordDelimiter), output) == 0) {
-      out << output << options.recordDelimiter;
+    if (!BlockHoldsControlBytes(records, first, last, options.fieldDelimiter) &&
+        UpdateBlock(*batch, JoinRecords(records, first, last, options.recordDelimiter), output) == 0) {
+      out.Write(output);
     } else {
       refused += RunRecordByRecord(*batch, records, first, last, options, out);
     }
@@ -249,13 +300,12 @@ int RunBatch(void* library, const std::string& dataFolder, const BatchOptions& o
     }
   }
   batch->EndTask();
-  out.close();
-  if (!out) {
+  file.close();
+  if (!file) {
     std::fprintf(stderr, "cannot write %s\n", options.output.c_str());
     return 2;
   }
-  if (refused == 0) return 0;
-  std::fprintf(stderr, "%zu of %zu records were refused; the other %zu are in %s\n", refused, records.size(),
-               records.size() - refused, options.output.c_str());
-  return 1;
+  std::fprintf(stderr, "%zu of %zu records were refused; %zu written to %s, by result code: %s\n", refused,
+               records.size(), out.Written(), options.output.c_str(), out.ByResult().c_str());
+  return refused == 0 ? 0 : 1;
 }
