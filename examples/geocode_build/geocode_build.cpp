@@ -2,13 +2,15 @@
 // per ZIP+4 range, sector, ZIP Code or three-digit prefix (columns as the
 // builder reads them). Each line's code is its ZIP Code and add-on fields.
 //
-//   geocode_build [--data-date YYYY-MM-DD] [--release-date YYYY-MM-DD]
+//   geocode_build --data-date YYYY-MM-DD --release-date YYYY-MM-DD
 //                 [--pass-per-prefix] LINES OUTPUT
 //
 // --pass-per-prefix writes the finished sections whenever the three-digit
 // prefix changes, which keeps memory small for lines sorted by code.
+// OUTPUT is relative to the working folder or in full.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -27,10 +29,24 @@ bool ParseDate(const std::string& text, GeoData::Packing::GeoFileDate& date) {
   return true;
 }
 
+constexpr const char* kUsage =
+    "usage: geocode_build --data-date YYYY-MM-DD --release-date YYYY-MM-DD [--pass-per-prefix] LINES OUTPUT\n";
+
 int Usage() {
-  std::cerr << "usage: geocode_build --data-date YYYY-MM-DD --release-date YYYY-MM-DD [--pass-per-prefix] "
-               "LINES OUTPUT\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+int Help() {
+  std::cout << kUsage
+            << "\nWrites the geographic data file OUTPUT (Geocode.cas) from LINES, fixed-width\n"
+               "geographic lines of ZIP+4 ranges, sectors, ZIP Codes and three-digit\n"
+               "prefixes, dated with the two dates. --pass-per-prefix writes the finished\n"
+               "sections whenever the three-digit prefix changes, which keeps memory small\n"
+               "for lines sorted by code. Prints the count of lines, of refused ones and of\n"
+               "those rejected for a zero coordinate; exit status 1 when a line was\n"
+               "refused.\n";
+  return 0;
 }
 
 int Failed(const char* what, const ErrorHandling::CGenericError& error) {
@@ -47,6 +63,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Help();
     if ((arg == "--data-date" || arg == "--release-date") && i + 1 < argc) {
       const bool data = arg == "--data-date";
       if (!ParseDate(argv[++i], data ? dates.DataDate : dates.ReleaseDate)) return Usage();
@@ -66,7 +83,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   GeoData::US::GeocodeBuilder builder;
-  ErrorHandling::CGenericError error = builder.Create(files[1], dates);
+  // The builder takes the path in full: it does not resolve a relative one.
+  std::error_code pathError;
+  const std::string output = std::filesystem::absolute(files[1], pathError).string();
+  ErrorHandling::CGenericError error = builder.Create(pathError ? files[1] : output, dates);
   if (error.IsError()) return Failed("cannot create the output", error);
   std::string line, prefix;
   std::size_t count = 0, refused = 0;
