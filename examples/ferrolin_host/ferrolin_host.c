@@ -1,17 +1,24 @@
-/* An example host of libFerrolin.so.
- *
- *   ferrolin_host <job folder> [<folder of versions.json>]
- *
- * Writes a Mail.dat job of a header and a segment table at version 24-1,
- * reads it back, rewrites one field in place, fixes the statuses, cleans up
- * the empty tables, closes the job and prints the version stored in its
- * header. Without a definitions folder the library reads versions.json from
- * the folder of this program. Exits with 1 when anything is not as
- * expected. */
+/* An example host of libFerrolin.so; kHelp below tells what it does. */
+#define _POSIX_C_SOURCE 200809L /* readlink */
+
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ferrolin/ferrolin.h"
+
+static const char kUsage[] = "usage: ferrolin_host <job folder> [<folder of versions.json>]\n";
+static const char kHelp[] =
+    "\n"
+    "Writes a Mail.dat job JOB1 of a header and a segment table at version 24-1\n"
+    "into the job folder (made when it does not exist), reads it back, rewrites\n"
+    "one field in place, fixes the statuses, cleans up the empty tables, closes\n"
+    "the job and prints the version stored in its header. The record layouts of\n"
+    "the Mail.dat versions come from versions.json in the folder given, else in\n"
+    "the folder of this program (the build puts one there). Exits with 1 when\n"
+    "anything is not as expected.\n";
 
 typedef struct {
   char text[1024];
@@ -98,10 +105,56 @@ static int RunJob(FerrolinVersionMgr* versions, FerrolinTableMgr* tables, const 
   return errors == 0 ? 0 : 1;
 }
 
+/* Makes the folder and those above it that do not exist; 0 on failure. */
+static int MakeFolders(const char* folder) {
+  char path[4096];
+  const int length = snprintf(path, sizeof path, "%s", folder);
+  if (length <= 0 || (size_t)length >= sizeof path) return 0;
+  for (char* p = path + 1;; ++p) {
+    if (*p != '/' && *p != '\0') continue;
+    const char end = *p;
+    *p = '\0';
+    if (mkdir(path, 0755) != 0 && errno != EEXIST) return 0;
+    *p = end;
+    if (end == '\0') return 1;
+  }
+}
+
+/* The folder the library reads versions.json from: the one given, else the
+ * folder of this program; 0 when it cannot be told. */
+static int DefinitionsFolder(const char* given, char* folder, size_t size) {
+  if (given != NULL) return (size_t)snprintf(folder, size, "%s", given) < size;
+  const ssize_t length = readlink("/proc/self/exe", folder, size - 1);
+  if (length <= 0) return 0;
+  folder[length] = '\0';
+  char* slash = strrchr(folder, '/');
+  if (slash != NULL) *slash = '\0';
+  return 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   if (argc < 2 || argc > 3) {
-    fprintf(stderr, "usage: %s <job folder> [<folder of versions.json>]\n", argv[0]);
+    fprintf(stderr, "%s", kUsage);
     return 2;
+  }
+  char definitions[4096], json[4200];
+  if (!DefinitionsFolder(argc == 3 ? argv[2] : NULL, definitions, sizeof definitions)) {
+    fprintf(stderr, "ferrolin_host: the folder of this program cannot be told\n");
+    return 1;
+  }
+  snprintf(json, sizeof json, "%s/versions.json", definitions);
+  struct stat info;
+  if (stat(json, &info) != 0) {
+    fprintf(stderr, "ferrolin_host: %s is missing: it holds the record layouts of the Mail.dat versions\n", json);
+    return 1;
+  }
+  if (!MakeFolders(argv[1])) {
+    fprintf(stderr, "ferrolin_host: the job folder %s cannot be made: %s\n", argv[1], strerror(errno));
+    return 1;
   }
   char base[4096];
   snprintf(base, sizeof base, "%s/JOB1", argv[1]);
