@@ -67,7 +67,33 @@ void Z4HostPrintBlock(FILE* out, int n, const ZIP4_PARM* parm, const Z4HostExtra
   fprintf(out, "  respn %d\n", parm->respn);
 }
 
-void Z4HostPrintFailure(FILE* out, int n, int result) { fprintf(out, "inquiry %d: z4adrinq failed (%d)\n", n, result); }
+/* The length of a text of the error block up to its terminator or its end. */
+static int HostErrorTextLength(const char* text, size_t size) {
+  size_t length = 0;
+  while (length < size && text[length] != '\0') ++length;
+  return (int)length;
+}
+
+void Z4HostPrintFailure(FILE* out, int n, int result, const Z4_ERROR* error) {
+  fprintf(out, "inquiry %d: z4adrinq failed (%d)", n, result);
+  if (error == NULL) {
+    fprintf(out, "\n");
+    return;
+  }
+  const int message = HostErrorTextLength(error->strErrorMessage, sizeof error->strErrorMessage);
+  const int file = HostErrorTextLength(error->strFileName, sizeof error->strFileName);
+  const int diagnostics = HostErrorTextLength(error->strDiagnostics, sizeof error->strDiagnostics);
+  if (error->iErrorCode == 0 && error->iFileCode == 0 && message == 0 && file == 0 && diagnostics == 0) {
+    fprintf(out, ": z4geterror reports nothing\n");
+    return;
+  }
+  fprintf(out, ": error code %d", (int)error->iErrorCode);
+  if (error->iFileCode != 0 || file != 0) fprintf(out, ", file code %d", (int)error->iFileCode);
+  if (file != 0) fprintf(out, " (%.*s)", file, error->strFileName);
+  if (message != 0) fprintf(out, ": %.*s", message, error->strErrorMessage);
+  if (diagnostics != 0) fprintf(out, "%s%.*s", message != 0 ? " | " : ": ", diagnostics, error->strDiagnostics);
+  fprintf(out, "\n");
+}
 
 int Z4HostMatches(const ZIP4_PARM* parm, char* answer, const Z4HostExtras* extras) {
   char* fields[5];

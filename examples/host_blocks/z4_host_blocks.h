@@ -48,8 +48,11 @@ void Z4HostFillInput(ZIP4_PARM* parm, char* line);
 void Z4HostPrintBlock(FILE* out, int n, const ZIP4_PARM* parm, const Z4HostExtras* extras);
 
 /* Prints the line that tells that inquiry n failed with result, the
- * library's return code. */
-void Z4HostPrintFailure(FILE* out, int n, int result);
+ * library's return code, and what the library's z4geterror then reported
+ * (error NULL: nothing asked): "inquiry 7: z4adrinq failed (1): error code
+ * 2, file code 237 (DPV.cas): MESSAGE | DIAGNOSTICS", each part only when it
+ * is set, or "... failed (1): z4geterror reports nothing". */
+void Z4HostPrintFailure(FILE* out, int n, int result, const Z4_ERROR* error);
 
 /* 1 when the result matches the answer line: class, ZIP+4, delivery-point
  * digits (when the answer has a ZIP+4) and, with DPV on and a fifth field,

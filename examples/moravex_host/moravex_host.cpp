@@ -125,10 +125,26 @@ int Run(const std::string& folder, const std::vector<std::string>& keys) {
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: moravex_host --write-sample <folder>\n"
+    "       moravex_host <data folder> [key ...]\n";
+constexpr const char* kHelp =
+    "\n"
+    "Opens libMoravex.so on an NCOALink data folder (in-memory JSON\n"
+    "configuration, the log beside the data) and prints the ZIP+4 detail\n"
+    "records of each key given (a ZIP+4 as nine digits, leading zeros may be\n"
+    "left out), or of the keys read from standard input, one per line.\n"
+    "--write-sample writes a small data set: three records of 981211234 and one\n"
+    "of 006010001, with their city, state and urbanization files.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage << kHelp;
+    return 0;
+  }
   try {
     if (args.size() == 2 && args[0] == "--write-sample") {
       WriteSample(args[1]);
@@ -136,7 +152,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args.empty() || args[0].rfind("--", 0) == 0) {
-      std::cerr << "usage: moravex_host --write-sample <folder>\n       moravex_host <data folder> [key ...]\n";
+      std::cerr << kUsage;
       return 2;
     }
     return Run(args[0], std::vector<std::string>(args.begin() + 1, args.end()));

@@ -77,11 +77,25 @@ int NormaliseStream(const NP::CNameParsingModule& module, std::istream& in) {
   return status;
 }
 
+constexpr const char* kUsage = "usage: name_normalise [FILE]\n";
+constexpr const char* kHelp =
+    "\n"
+    "Normalises name fields as the batch task does. Each line of FILE (standard\n"
+    "input without FILE) holds five fields separated by '|': salutation, first,\n"
+    "middle and last name, suffix (missing trailing fields are empty). Each line\n"
+    "is printed back as the name parser writes it, as written and in upper,\n"
+    "lower and proper case. A line of more than five fields is named on\n"
+    "standard error and skipped; the exit status is then 1.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << "usage: name_normalise [FILE]\n";
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage << kHelp;
+    return 0;
+  }
+  if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind("--", 0) == 0)) {
+    std::cerr << kUsage;
     return 2;
   }
   NP::CNameParsingModule module;

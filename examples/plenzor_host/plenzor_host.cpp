@@ -225,13 +225,30 @@ int Run(const Options& o) {
   return 0;
 }
 
+constexpr const char* kUsage =
+    "usage: plenzor_host [--printer NAME=DRIVER] [--open NAME] [--comctl 5.0|5.80|6.0] [--pick MAKER/MODEL]\n"
+    "                    [--value ROW] [--apply]\n";
+constexpr const char* kHelp =
+    "\n"
+    "Plays the shell opening a printer's properties with libPlenzor.so: registers\n"
+    "the library, declares the printer NAME with the driver DRIVER (--printer),\n"
+    "finds the handler of the \"Printers\" class in the registry, makes the\n"
+    "extension through its class object, lets it add its page to a sheet for the\n"
+    "printer (the one declared, or NAME of --open) and prints every control of\n"
+    "the page. --pick chooses a maker and model and --value a row of the value\n"
+    "list as a user would; --apply applies the sheet and prints what the printer\n"
+    "then stores. --comctl sets the common controls' version the page sees.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::printf("usage: plenzor_host [--printer NAME=DRIVER] [--open NAME] [--comctl 5.0|5.80|6.0] "
-                "[--pick MAKER/MODEL] [--value ROW] [--apply]\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   return Run(options);

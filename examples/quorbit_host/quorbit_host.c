@@ -133,7 +133,12 @@ static int QuorbitRun(QuorbitLibrary* lib, FILE* inquiries, FILE* answers) {
      * line's ZIP Code from the ZIP Code field, not from the inquiry's. */
     Z4HostSetField(parm.zipc, sizeof parm.zipc, parm.izipc);
     const int result = lib->inquire(&parm);
-    if (result != 0) Z4HostPrintFailure(stdout, n, result);
+    if (result != 0) {
+      Z4_ERROR error;
+      memset(&error, 0, sizeof error);
+      lib->error(&error);
+      Z4HostPrintFailure(stdout, n, result, &error);
+    }
     const Z4HostExtras extras = QuorbitExtras(&parm, &texts);
     Z4HostPrintBlock(stdout, n, &parm, &extras);
     if (answers == NULL) continue;
@@ -199,13 +204,30 @@ static int QuorbitInquiries(QuorbitLibrary* lib, int argc, char** argv) {
   return differ == 0 ? 0 : 1;
 }
 
+static const char kUsage[] =
+    "usage: quorbit_host <data folder> <inquiry file> [<answer file>]\n"
+    "       quorbit_host --xrf <data folder> <ncoalink folder> <ZIP+4> ...\n";
+static const char kHelp[] =
+    "\n"
+    "Opens libQuorbit.so with z4opencfg on a data folder of libTolvane.so (every\n"
+    "product folder of the block names it, so the engine uses every product the\n"
+    "folder holds) and prints one result block per line of the inquiry file\n"
+    "(line1|line2|city|state|ZIP|urbanization), in the form of zemmitt_host;\n"
+    "after a failed call the line \"inquiry N: z4adrinq failed (R): ...\" gives\n"
+    "the library's z4geterror. With the answer file it reports the inquiries\n"
+    "that differ and exits with 1 when any does. --xrf prints the\n"
+    "cross-reference pages (ten records each) of each ZIP+4 over an NCOALink\n"
+    "data folder of libMoravex.so. Give the data folders as absolute paths.\n";
+
 int main(int argc, char** argv) {
   static QuorbitLibrary lib;
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   const int xrf = argc > 1 && strcmp(argv[1], "--xrf") == 0;
   if ((xrf && argc < 5) || (!xrf && (argc < 3 || argc > 4))) {
-    fprintf(stderr,
-            "usage: quorbit_host <data folder> <inquiry file> [<answer file>]\n"
-            "       quorbit_host --xrf <data folder> <ncoalink folder> <ZIP+4> ...\n");
+    fprintf(stderr, "%s", kUsage);
     return 2;
   }
   if (!QuorbitLoad(&lib)) return 1;

@@ -25,6 +25,14 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << "usage: quorbit_sample_files <data folder>\n\n"
+                 "Writes into an engine data folder the files the bridge's inquiries ask\n"
+                 "for beside the others: ELot.cas (62704 route C001, add-ons 1000 to 1099 in\n"
+                 "sequence 1) and empty RDI filters RTS.hs9 and RTS.hs11 (no address is\n"
+                 "residential).\n";
+    return 0;
+  }
   if (argc != 2) {
     std::cerr << "usage: quorbit_sample_files <data folder>\n";
     return 2;

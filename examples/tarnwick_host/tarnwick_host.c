@@ -230,9 +230,12 @@ static int HostAsk(const HostLibrary* lib, ZIP4_PARM* parm, HostInquiry* inquiry
   Z4HostFillInput(parm, line);
   memcpy(parm->rsvd4 + Z4_RSVD4_POOL_SLOT, &slot, sizeof slot);
   const int result = lib->inquire(parm);
+  Z4_ERROR error;
+  memset(&error, 0, sizeof error);
+  if (result != 0) lib->error(&error);
   FILE* out = open_memstream(&inquiry->block, &inquiry->block_size);
   if (out == NULL) return 0;
-  if (result != 0) Z4HostPrintFailure(out, n, result);
+  if (result != 0) Z4HostPrintFailure(out, n, result, &error);
   const Z4HostExtras extras = HostExtras(lib, parm, &texts);
   Z4HostPrintBlock(out, n, parm, &extras);
   if (inquiry->answer[0] != '\0' && !Z4HostMatches(parm, inquiry->answer, &extras)) {
@@ -331,8 +334,21 @@ static int HostThreads(const char* text) {
   return end != text && *end == '\0' && value >= 1 && value <= HOST_MAX_THREADS ? (int)value : 0;
 }
 
+static const char kUsage[] = "usage: tarnwick_host [--threads N] <data folder> <inquiry file> [<answer file>]\n";
+static const char kHelp[] =
+    "\n"
+    "Opens libtarnwick.so with z4opencfg on a data folder that z4_tarnwick_sample\n"
+    "writes (the directory tree with its dpv, lacslink and suitelink folders),\n"
+    "with DPV, LACSLink and SuiteLink on, and prints one result block per line of\n"
+    "the inquiry file (line1|line2|city|state|ZIP|urbanization) in the form of\n"
+    "zemmitt_host; after a failed call the line \"inquiry N: z4adrinq failed (R):\n"
+    "...\" gives the library's z4geterror. With --threads N (1 to 79) the library\n"
+    "keeps N lookup interfaces and N threads share the file; the blocks are\n"
+    "printed in inquiry order all the same. With the answer file it reports the\n"
+    "inquiries that differ and exits with 1 when any does.\n";
+
 static int HostUsage(void) {
-  fprintf(stderr, "usage: tarnwick_host [--threads N] <data folder> <inquiry file> [<answer file>]\n");
+  fprintf(stderr, "%s", kUsage);
   return 2;
 }
 
@@ -340,6 +356,10 @@ int main(int argc, char** argv) {
   static HostLibrary lib;
   static HostInquiries inquiries;
   int threads = 1;
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   if (argc >= 3 && strcmp(argv[1], "--threads") == 0) {
     threads = HostThreads(argv[2]);
     if (threads == 0) return HostUsage();

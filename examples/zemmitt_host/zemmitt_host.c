@@ -101,7 +101,12 @@ static int HostRun(HostLibrary* lib, FILE* inquiries, FILE* answers) {
     ++n;
     Z4HostFillInput(&parm, line);
     const int result = lib->inquire(&parm);
-    if (result != 0) Z4HostPrintFailure(stdout, n, result);
+    if (result != 0) {
+      Z4_ERROR error;
+      memset(&error, 0, sizeof error);
+      lib->error(&error);
+      Z4HostPrintFailure(stdout, n, result, &error);
+    }
     if (lib->suitelink_on) lib->suite_query(&parm);
     const Z4HostExtras extras = HostExtras(&parm, lib);
     Z4HostPrintBlock(stdout, n, &parm, &extras);
@@ -130,11 +135,26 @@ static int HostOpen(HostLibrary* lib, const char* folder) {
   return 0;
 }
 
+static const char kUsage[] = "usage: zemmitt_host <config folder> <inquiry file> [<answer file>]\n";
+static const char kHelp[] =
+    "\n"
+    "Opens libZemmitt.so with z4opencfg from the folder holding z4config.dat and\n"
+    "prints one result block per line of the inquiry file\n"
+    "(line1|line2|city|state|ZIP|urbanization); after a failed call the line\n"
+    "\"inquiry N: z4adrinq failed (R): ...\" gives the library's z4geterror. With\n"
+    "the answer file (kind|class|ZIP+4|dpbc[|dpv], line n answering inquiry n) it\n"
+    "reports the inquiries whose class, ZIP+4, delivery-point digits or (with\n"
+    "DPV on) DPV code differ, and exits with 1 when any does.\n";
+
 int main(int argc, char** argv) {
   static HostLibrary lib;
   static Z4_ENV env;
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
   if (argc < 3 || argc > 4) {
-    fprintf(stderr, "usage: zemmitt_host <config folder> <inquiry file> [<answer file>]\n");
+    fprintf(stderr, "%s", kUsage);
     return 2;
   }
   if (!HostLoad(&lib) || !HostOpen(&lib, argv[1])) return 1;

@@ -120,7 +120,51 @@ TEST(HostBlocks, AFailedInquiryIsToldWithItsReturnCode) {
       {2147483647, "inquiry 7: z4adrinq failed (2147483647)\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Printed([&](FILE* out) { Z4HostPrintFailure(out, 7, c.result); }), c.line);
+    EXPECT_EQ(Printed([&](FILE* out) { Z4HostPrintFailure(out, 7, c.result, nullptr); }), c.line);
+  }
+}
+
+// What z4geterror reported follows the return code, each part only when the
+// library set it; a text that fills its whole field is printed to its end.
+TEST(HostBlocks, AFailedInquiryIsToldWithWhatTheLibraryReported) {
+  struct Case {
+    const char* name;
+    void (*fill)(Z4_ERROR&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"nothing reported", [](Z4_ERROR&) {}, "inquiry 7: z4adrinq failed (1): z4geterror reports nothing\n"},
+      {"all of it",
+       [](Z4_ERROR& e) {
+         e.iErrorCode = 2;
+         e.iFileCode = 237;
+         Put(e.strFileName, "DPV.cas");
+         Put(e.strErrorMessage, "Error code 2  - reading a file");
+         Put(e.strDiagnostics, "ERROR_FILE_READ - DPV.cas");
+       },
+       "inquiry 7: z4adrinq failed (1): error code 2, file code 237 (DPV.cas): Error code 2  - reading a file | "
+       "ERROR_FILE_READ - DPV.cas\n"},
+      {"a code alone", [](Z4_ERROR& e) { e.iErrorCode = -4; }, "inquiry 7: z4adrinq failed (1): error code -4\n"},
+      {"diagnostics without a message",
+       [](Z4_ERROR& e) {
+         e.iErrorCode = 4;
+         Put(e.strDiagnostics, "zadrfle.dat not found");
+       },
+       "inquiry 7: z4adrinq failed (1): error code 4: zadrfle.dat not found\n"},
+      {"a file name without a code",
+       [](Z4_ERROR& e) {
+         Put(e.strFileName, "out.ndx");
+         std::memset(e.strErrorMessage, 'M', sizeof e.strErrorMessage);
+       },
+       "inquiry 7: z4adrinq failed (1): error code 0, file code 0 (out.ndx): "
+       "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Z4_ERROR error;
+    std::memset(&error, 0, sizeof error);
+    c.fill(error);
+    EXPECT_EQ(Printed([&](FILE* out) { Z4HostPrintFailure(out, 7, 1, &error); }), c.line);
   }
 }
 
