@@ -59,8 +59,8 @@ int WriteCasFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inqu
   WriteBytes(target / "RTS.hs11", testkit::WriteRdiFilter(kResidentialFilterSize, {}));
   WriteText(target / "inquiries.txt", testkit::SampleInquiryText(model.inquiries));
   testkit::WriteNcoaDataSet((target / "ncoa").string(), testkit::NcoaSampleSet(model));
-  std::cout << model.ranges.size() << " ranges, " << model.inquiries.size() << " inquiries in " << target.string()
-            << "\n";
+  std::cout << target.string() << ": Address.cas holds " << model.ranges.size() << " ZIP+4 records (" << records
+            << " asked for); inquiries.txt holds " << testkit::SampleInquiryCounts(model.inquiries, inquiries) << "\n";
   return 0;
 }
 

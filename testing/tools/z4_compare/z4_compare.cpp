@@ -16,10 +16,12 @@
 // DPV code), overall and by inquiry kind; an answer a host does not agree
 // with by a rule of its own that result_blocks.h names counts as that rule
 // difference, not as a miss. The engines follow different rules: the
-// report says where they part, it judges none. The exit status
-// is 0 when every inquiry of the file has a block from each host, 1 when
-// one is missing, 2 for a command line or a run that failed. Each sample
-// writer's output goes to a log of its own in <folder>.
+// report says where they part, it judges none. Its last line counts the
+// inquiries whose blocks are the same, those that differ in a field other
+// than the match level, and those that differ in the level alone. The exit
+// status is 0 when every inquiry of the file has a block from each host, 1
+// when one is missing, 2 for a command line or a run that failed. Each
+// sample writer's output goes to a log of its own in <folder>.
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -75,9 +77,16 @@ struct Agreement {
   }
 };
 
+// The field whose differences alone the headline counts apart: the match
+// level each library grades by rules of its own.
+constexpr const char* kLevelField = "level";
+
 // The differing fields of the three blocks, "name (z | q | t)" each, the
-// names counted in byField.
-std::string Differences(const std::array<const Block*, kHosts>& blocks, std::map<std::string, int>& byField) {
+// names counted in byField; levelAlone tells whether the level is the only
+// one.
+std::string Differences(const std::array<const Block*, kHosts>& blocks, std::map<std::string, int>& byField,
+                        bool& levelAlone) {
+  levelAlone = true;
   std::map<std::string, std::array<std::string, kHosts>> fields;
   for (std::size_t h = 0; h < kHosts; ++h) {
     for (const auto& [name, value] : *blocks[h]) fields[name][h] = ComparedForm(name, value);
@@ -88,6 +97,7 @@ std::string Differences(const std::array<const Block*, kHosts>& blocks, std::map
     differences += (differences.empty() ? " " : ", ") + name + " (" + values[0] + " | " + values[1] + " | " +
                    values[2] + ")";
     ++byField[name];
+    levelAlone = levelAlone && name == kLevelField;
   }
   return differences;
 }
@@ -114,7 +124,7 @@ int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std
   std::map<std::string, int> byField;
   std::map<std::string, ClassCount> byClass;
   std::array<Agreement, kHosts> agreement;
-  int missing = 0, same = 0;
+  int missing = 0, same = 0, levelOnly = 0;
   for (int n = 1; n <= static_cast<int>(inquiries); ++n) {
     std::array<const Block*, kHosts> blocks{};
     std::string without;
@@ -136,7 +146,8 @@ int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std
     for (std::size_t h = 0; h < kHosts; ++h) {
       agreement[h].Add(AgreementWith(*blocks[h], answer), RuleDifferenceOf(kHostNames[h], *blocks[h], answer, inquiry));
     }
-    const std::string differences = Differences(blocks, byField);
+    bool levelAlone = false;
+    const std::string differences = Differences(blocks, byField, levelAlone);
     ClassCount& count = byClass[ClassOf(*blocks[0]) + " / " + ClassOf(*blocks[1]) + " / " + ClassOf(*blocks[2])];
     ++count.inquiries;
     if (differences.empty()) {
@@ -144,6 +155,7 @@ int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std
       std::cout << "inquiry " << n << ": same\n";
     } else {
       ++count.differing;
+      levelOnly += levelAlone;
       std::cout << "inquiry " << n << ": differ" << differences << "\n";
     }
   }
@@ -154,8 +166,10 @@ int Report(std::size_t inquiries, const HostBlocks& hosts, const std::vector<std
     std::cout << "  " << name << ": " << count.inquiries << " inquiries, " << count.differing << " differ\n";
   }
   PrintAgreement(agreement);
-  std::cout << inquiries << " inquiries: " << same << " the same, " << inquiries - same - missing << " differ, "
-            << missing << " without all three blocks\n";
+  const int differ = static_cast<int>(inquiries) - same - missing;
+  std::cout << inquiries << " inquiries: " << same << " the same, " << differ - levelOnly
+            << " differ in a field other than the level, " << levelOnly << " in the level alone, " << missing
+            << " without all three blocks\n";
   return missing;
 }
 

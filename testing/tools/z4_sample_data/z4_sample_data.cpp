@@ -14,7 +14,9 @@ namespace {
 
 int WriteSampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries, const std::string& folder) {
   const testkit::Z4SampleFolderStats stats = testkit::WriteZ4SampleFolder(seed, records, inquiries, folder);
-  std::cout << stats.records << " ZIP+4 records, " << stats.inquiries << " inquiries in " << stats.folder << "\n";
+  std::cout << stats.folder << ": data/addr/zadrfle.dat holds " << stats.records << " ZIP+4 records (" << records
+            << " asked for); data/inquiries.txt holds " << testkit::SampleInquiryCounts(stats.inquiries, inquiries)
+            << "\n";
   return 0;
 }
 

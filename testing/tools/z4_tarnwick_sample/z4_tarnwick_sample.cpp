@@ -27,7 +27,8 @@ int WriteTarnwickFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t
   fs::remove_all(target);
   const testkit::TarnwickSample sample = testkit::WriteTarnwickSampleFolder(
       target.string(), testkit::SampleDescriptionFor(seed, records, inquiries));
-  std::cout << sample.inquiries.size() << " inquiries in " << target.string() << "\n";
+  std::cout << target.string() << ": inquiries.txt holds " << testkit::SampleInquiryCounts(sample.inquiries, inquiries)
+            << "\n";
   return 0;
 }
 

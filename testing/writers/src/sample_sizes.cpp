@@ -3,6 +3,8 @@
 #include <charconv>
 #include <exception>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "testing/sample_data.h"
 
@@ -31,6 +33,20 @@ SampleDescription SampleDescriptionFor(std::uint64_t seed, std::uint64_t records
   d.inquiriesPerKind =
       static_cast<int>(std::clamp<std::uint64_t>((inquiries + kSizedKinds - 1) / kSizedKinds, 1, 100000));
   return d;
+}
+
+std::string SampleInquiryCounts(const std::vector<SampleInquiry>& inquiries, std::uint64_t asked) {
+  std::map<std::string, std::size_t> byKind;
+  for (const SampleInquiry& inquiry : inquiries) ++byKind[inquiry.kind];
+  std::string text = std::to_string(inquiries.size()) + " inquiries (" + std::to_string(asked) +
+                     " asked for; each kind has as many as the model holds, at most " +
+                     std::to_string(SampleDescriptionFor(0, 0, asked).inquiriesPerKind) + "):";
+  const char* separator = " ";
+  for (const auto& [kind, count] : byKind) {
+    text += separator + kind + " " + std::to_string(count);
+    separator = ", ";
+  }
+  return text;
 }
 
 bool ParseSampleCount(std::string_view text, std::uint64_t& value) {

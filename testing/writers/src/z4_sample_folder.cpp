@@ -177,7 +177,7 @@ Z4SampleFolderStats WriteZ4SampleFolder(std::uint64_t seed, std::uint64_t record
   settings.emplace_back("DPVPATH", (target / "data/dpv").string());
   fs::copy_file(config.WriteFile("z4config-dpv.dat", AmsZ4ConfigText(settings)), target / "z4config.dat",
                 fs::copy_options::overwrite_existing);
-  return Z4SampleFolderStats{stats.records, model.inquiries.size(), target.string()};
+  return Z4SampleFolderStats{stats.records, model.inquiries, target.string()};
 }
 
 

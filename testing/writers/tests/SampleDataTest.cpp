@@ -642,4 +642,23 @@ TEST(SampleAmsTest, NumberedStreetsAreFiledAsTheirNumberWithTheOrdinalFlag) {
   }
 }
 
+// A sample tool's count of inquiries says how many it wrote of each kind,
+// beside the number asked for and the most a kind can have.
+TEST(SampleGeneratorTest, TheInquiryCountsGiveEachKindAgainstTheNumberAskedFor) {
+  std::vector<testkit::SampleInquiry> inquiries(3);
+  inquiries[0].kind = "street";
+  inquiries[1].kind = "firm";
+  inquiries[2].kind = "street";
+  EXPECT_EQ(testkit::SampleInquiryCounts(inquiries, 30),
+            "3 inquiries (30 asked for; each kind has as many as the model holds, at most 2): firm 1, street 2");
+  // The model of the tools' sizes holds fewer features than some kinds ask.
+  const SampleModel m = testkit::GenerateSample(testkit::SampleDescriptionFor(7, 3000, 150));
+  const std::string counts = testkit::SampleInquiryCounts(m.inquiries, 150);
+  EXPECT_EQ(counts.rfind(std::to_string(m.inquiries.size()) + " inquiries (150 asked for; each kind has as many as "
+                                                               "the model holds, at most 10): alias ",
+                         0),
+            0u)
+      << counts;
+}
+
 }  // namespace

@@ -190,6 +190,12 @@ using SampleFolderWriter = int (*)(std::uint64_t seed, std::uint64_t records, st
                                    const std::string& folder);
 int RunSampleTool(int argc, char** argv, const char* name, SampleFolderWriter write);
 
+// What a sample tool wrote, against what it was asked for: "45 inquiries
+// (150 asked for; each kind has as many as the model holds, at most 10):
+// alias 1, firm 4, ..." (by kind name). The generator makes fewer inquiries
+// of a kind than asked when the model holds fewer of its features.
+std::string SampleInquiryCounts(const std::vector<SampleInquiry>& inquiries, std::uint64_t asked);
+
 std::string SampleInquiryText(const std::vector<SampleInquiry>& inquiries);
 std::string SampleAnswerText(const std::vector<SampleInquiry>& inquiries);
 const char* SampleClassName(SampleClass answer);

@@ -26,13 +26,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "testing/sample_data.h"
 
 namespace testkit {
 
 struct Z4SampleFolderStats {
-  std::int64_t records = 0;     // ZIP+4 records written
-  std::size_t inquiries = 0;    // lines of inquiries.txt
-  std::string folder;           // the folder as an absolute path
+  std::int64_t records = 0;              // ZIP+4 records written
+  std::vector<SampleInquiry> inquiries;  // the lines of inquiries.txt
+  std::string folder;                    // the folder as an absolute path
 };
 
 Z4SampleFolderStats WriteZ4SampleFolder(std::uint64_t seed, std::uint64_t records, std::uint64_t inquiries,
