@@ -175,8 +175,9 @@ bool PrepareDataFolder(const std::string& folder) {
     WriteSampleData(folder, kSampleStreets);
   }
   if (FileExists(folder + "/Address.cas")) return true;
-  std::fprintf(stderr, "%s lacks Address.cas; the sample data set is written only into a new or empty folder\n",
-               folder.c_str());
+  // "; DIR lacks Address.cas, ..."
+  std::fprintf(stderr, "%s; the sample data set is written only into a new or empty folder\n",
+               MissingFilesNote(folder).substr(2).c_str());
   return false;
 }
 

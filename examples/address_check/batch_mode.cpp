@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data_products.h"
@@ -39,17 +40,6 @@ std::vector<std::string> SplitRecords(const std::string& text, char delimiter) {
     start = end + 1;
   }
   return records;
-}
-
-std::vector<std::string> SplitFields(const std::string& text, char delimiter) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(delimiter, start);
-    fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return fields;
-    start = end + 1;
-  }
 }
 
 std::string JoinRecords(const std::vector<std::string>& records, std::size_t first, std::size_t last, char delimiter) {
@@ -99,8 +89,7 @@ class OutputRecords {
   // The records of one output text.
   void Write(const std::string& text) {
     for (std::string record : SplitRecords(text, options_.recordDelimiter)) {
-      const std::vector<std::string> fields = SplitFields(record, options_.fieldDelimiter);
-      ++byResult_[engine_.resultIndex < fields.size() ? fields[engine_.resultIndex] : std::string()];
+      ++byResult_[FieldAt(record, engine_.resultIndex)];
       if (engine_.resultAdded) record.erase(std::min(record.size(), record.rfind(options_.fieldDelimiter)));
       out_ << record << options_.recordDelimiter;
       ++written_;
@@ -119,15 +108,27 @@ class OutputRecords {
   }
 
  private:
-  std::ostream& out_;
-  const BatchOptions& options_;
-  EngineOutputs engine_;
   // Numbers first by length, so that they count in numeric order.
   struct NumericOrder {
     bool operator()(const std::string& a, const std::string& b) const {
       return a.size() != b.size() ? a.size() < b.size() : a < b;
     }
   };
+
+  // Field index of the record ("" when it has fewer fields).
+  std::string FieldAt(const std::string& record, std::size_t index) const {
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < index; ++k) {
+      start = record.find(options_.fieldDelimiter, start);
+      if (start == std::string::npos) return std::string();
+      ++start;
+    }
+    return record.substr(start, record.find(options_.fieldDelimiter, start) - start);
+  }
+
+  std::ostream& out_;
+  const BatchOptions& options_;
+  EngineOutputs engine_;
   std::map<std::string, std::size_t, NumericOrder> byResult_;
   std::size_t written_ = 0;
 };

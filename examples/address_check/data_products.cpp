@@ -17,7 +17,7 @@ namespace Code = ErrorHandling::ResultCode;
 
 constexpr int kNoKind = -1;
 
-std::string InFolder(const std::string& folder, const char* name) {
+std::string InFolder(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();
 }
 
@@ -34,14 +34,10 @@ std::string Joined(const std::vector<std::string>& texts, const char* separator)
 
 std::vector<std::string> MissingFiles(const DataProduct& product, const std::string& folder) {
   std::vector<std::string> missing;
-  for (const char* name : product.files) {
-    if (!FolderHoldsFile(folder, name)) missing.emplace_back(name);
+  for (const std::string& name : product.files) {
+    if (!FolderHoldsFile(folder, name)) missing.push_back(name);
   }
   return missing;
-}
-
-std::string FileNames(const DataProduct& product) {
-  return Joined(std::vector<std::string>(product.files.begin(), product.files.end()), ", ");
 }
 
 // Whether a batch with these output fields opens the product.
@@ -83,7 +79,7 @@ std::string DateText(ITolvaneBatch& batch, int id) {
 
 }  // namespace
 
-bool FolderHoldsFile(const std::string& folder, const char* name) {
+bool FolderHoldsFile(const std::string& folder, const std::string& name) {
   std::error_code error;
   return std::filesystem::is_regular_file(InFolder(folder, name), error);
 }
@@ -115,8 +111,7 @@ std::string MissingProductNote(const std::string& folder, const std::string& out
       if (!ListHasField(outputFields, field)) continue;
       const std::vector<std::string> missing = MissingFiles(product, folder);
       if (missing.empty()) break;
-      const std::vector<std::string> files(product.files.begin(), product.files.end());
-      return std::string(field) + " needs " + Joined(files, " and ") + ", which " + folder + " lacks (" +
+      return std::string(field) + " needs " + Joined(product.files, " and ") + ", which " + folder + " lacks (" +
              Joined(missing, ", ") + ")";
     }
   }
@@ -125,9 +120,8 @@ std::string MissingProductNote(const std::string& folder, const std::string& out
 
 std::string ProductRefusal(const DataProduct& product, const std::string& folder, int code) {
   const std::vector<std::string> missing = MissingFiles(product, folder);
-  const std::vector<std::string> files(product.files.begin(), product.files.end());
   // One of the files, as the code does not tell which.
-  const std::string file = Joined(files, " or ") + " in " + folder;
+  const std::string file = Joined(product.files, " or ") + " in " + folder;
   std::string why;
   switch (missing.empty() ? GeneralFailure(code, product.kind) : Code::DatafileNotFound) {
     case Code::DatafileNotFound:
@@ -144,7 +138,7 @@ std::string ProductRefusal(const DataProduct& product, const std::string& folder
 std::vector<std::string> SwitchOnProducts(ITolvaneSingle& single, const std::string& folder) {
   std::vector<std::string> refusals;
   for (const DataProduct& product : DataProducts()) {
-    if (product.switchOn == nullptr || !product.fields.empty()) continue;
+    if (!BatchUses(product, std::string())) continue;
     const int code = (single.*product.switchOn)(true);
     if (code == 0) continue;
     // A product whose opening failed stays off, whatever its switch keeps.
@@ -170,7 +164,7 @@ std::string FindRefusedProduct(void* library, const std::string& folder, const s
 
 void PrintProductDates(ITolvaneBatch& batch, const std::string& folder, std::FILE* out) {
   for (const DataProduct& product : DataProducts()) {
-    std::fprintf(out, "  %s (%s): ", product.name, FileNames(product).c_str());
+    std::fprintf(out, "  %s (%s): ", product.name, Joined(product.files, ", ").c_str());
     const std::vector<std::string> missing = MissingFiles(product, folder);
     if (!missing.empty()) {
       std::fprintf(out, "%s lacks %s\n", folder.c_str(), Joined(missing, ", ").c_str());

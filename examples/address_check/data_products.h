@@ -20,7 +20,7 @@
 
 struct DataProduct {
   const char* name;                 // as messages name it
-  std::vector<const char*> files;   // in the data folder
+  std::vector<std::string> files;   // in the data folder
   int kind;                         // ErrorHandling::DataProductKind
   int dateProperty;                 // batch properties of the data date
   int releaseDateProperty;          // and of the release date
@@ -31,7 +31,7 @@ struct DataProduct {
 };
 
 // Whether the folder holds a regular file of that name.
-bool FolderHoldsFile(const std::string& folder, const char* name);
+bool FolderHoldsFile(const std::string& folder, const std::string& name);
 
 // Every product, the ZIP+4 data first, then the others in the order the
 // batch opens them.

@@ -25,15 +25,21 @@ bool IsFieldName(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> FieldNamesOf(const std::string& list) {
-  std::vector<std::string> names;
+std::vector<std::string> SplitAt(const std::string& text, char delimiter) {
+  std::vector<std::string> pieces;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t comma = list.find(',', start);
-    names.push_back(Trimmed(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-    if (comma == std::string::npos) return names;
-    start = comma + 1;
+    const std::size_t end = text.find(delimiter, start);
+    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return pieces;
+    start = end + 1;
   }
+}
+
+std::vector<std::string> FieldNamesOf(const std::string& list) {
+  std::vector<std::string> names = SplitAt(list, ',');
+  for (std::string& name : names) name = Trimmed(name);
+  return names;
 }
 
 std::string FieldListProblem(const std::string& list) {

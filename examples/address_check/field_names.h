@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The pieces of a text between the delimiters, empty ones included.
+std::vector<std::string> SplitAt(const std::string& text, char delimiter);
+
 // The names of a comma-separated list, without the blanks around them.
 std::vector<std::string> FieldNamesOf(const std::string& list);
 
