@@ -127,10 +127,18 @@ std::string ProductRefusal(const DataProduct& product, const std::string& folder
     case Code::DatafileNotFound:
       why = missing.empty() ? file + " can not be found" : folder + " lacks " + Joined(missing, ", ");
       break;
-    case Code::DatafileCorrupt: why = file + " is damaged or no " + product.name + " data"; break;
-    case Code::DatafileOlder: why = file + " is older than the ZIP+4 data (Address.cas)"; break;
-    case Code::DatafileNewer: why = file + " is newer than the ZIP+4 data (Address.cas)"; break;
-    default: why = file + " can not be opened"; break;
+    case Code::DatafileCorrupt:
+      why = file + " is damaged or no " + product.name + " data";
+      break;
+    case Code::DatafileOlder:
+      why = file + " is older than the ZIP+4 data (Address.cas)";
+      break;
+    case Code::DatafileNewer:
+      why = file + " is newer than the ZIP+4 data (Address.cas)";
+      break;
+    default:
+      why = file + " can not be opened";
+      break;
   }
   return "the " + std::string(product.name) + " data can not be used: " + why + " (" + Hex(code) + ")";
 }

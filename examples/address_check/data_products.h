@@ -19,11 +19,11 @@
 #include "tolvane/ITolvaneSingle.h"
 
 struct DataProduct {
-  const char* name;                 // as messages name it
-  std::vector<std::string> files;   // in the data folder
-  int kind;                         // ErrorHandling::DataProductKind
-  int dateProperty;                 // batch properties of the data date
-  int releaseDateProperty;          // and of the release date
+  const char* name;                       // as messages name it
+  std::vector<std::string> files;         // in the data folder
+  int kind;                               // ErrorHandling::DataProductKind
+  int dateProperty;                       // batch properties of the data date
+  int releaseDateProperty;                // and of the release date
   int (ITolvaneSingle::*switchOn)(bool);  // null: not switched on by a host
   // The output fields a batch asks for it with; none: a batch always uses
   // it (when it has a switch).

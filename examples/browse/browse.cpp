@@ -23,10 +23,12 @@ namespace {
 
 constexpr std::size_t kSampleStreets = 40;
 constexpr int kStateLevel = 1;
+constexpr int kCityLevel = 2;
 constexpr int kStreetLevel = 4;
 constexpr int kRangeLevel = 8;
 
-constexpr const char* kUsage = "usage: browse [--data DIR] [--state S] [--city C] [--street NAME] [--depth N] | --zip ZIP\n";
+constexpr const char* kUsage =
+    "usage: browse [--data DIR] [--state S] [--city C] [--street NAME] [--depth N] | --zip ZIP\n";
 constexpr const char* kHelp =
     "\n"
     "Browses the ZIP+4 data of DIR (default browse_data, relative to the working\n"
@@ -66,10 +68,14 @@ int Number(ITolvaneBrowser& browser, int (ITolvaneBrowser::*get)(int*)) {
 
 const char* LevelName(int level) {
   switch (level) {
-    case kStateLevel: return "state";
-    case 2: return "city";
-    case kStreetLevel: return "street";
-    case kRangeLevel: return "range";
+    case kStateLevel:
+      return "state";
+    case kCityLevel:
+      return "city";
+    case kStreetLevel:
+      return "street";
+    case kRangeLevel:
+      return "range";
     default: return "?";
   }
 }
@@ -125,8 +131,8 @@ bool SearchAlong(ITolvaneBrowser& browser, const BrowseOptions& options, const s
 // Descends from the level reached along path into the first of its
 // entries that holds a level below it, naming those that hold none; false
 // when none does.
-bool Descend(ITolvaneBrowser& browser, const BrowseOptions& options, int level,
-             const std::vector<std::string>& entries, std::vector<int>& path, int& count) {
+bool Descend(ITolvaneBrowser& browser, const BrowseOptions& options, int level, const std::vector<std::string>& entries,
+             std::vector<int>& path, int& count) {
   for (std::size_t index = 0; index < entries.size(); ++index) {
     // The printing resolved every entry: each try after the first starts
     // over from the search.

@@ -60,8 +60,8 @@ class BatchModeTest : public ::testing::Test {
   }
 
   BatchRun Run(const std::string& records, const std::string& dataFolder,
-              const std::string& outputFields = BatchOptions().outputFields,
-              const std::string& inputFields = BatchOptions().inputFields) {
+               const std::string& outputFields = BatchOptions().outputFields,
+               const std::string& inputFields = BatchOptions().inputFields) {
     BatchOptions options;
     options.outputFields = outputFields;
     options.inputFields = inputFields;
@@ -131,9 +131,8 @@ TEST_F(BatchModeTest, ACleanFileIsWrittenWholeFromAFullOrRelativeDataFolder) {
     const BatchRun run = Run(Records(1001), data);
     EXPECT_EQ(run.result, 0) << run.errors;
     EXPECT_EQ(run.output.size(), 1001u);
-    EXPECT_EQ(run.errors.rfind("0 of 1001 records were refused; 1001 written to " + dir_.Join("out.txt") +
-                                   ", by result code: ",
-                               0),
+    EXPECT_EQ(run.errors.rfind(
+                  "0 of 1001 records were refused; 1001 written to " + dir_.Join("out.txt") + ", by result code: ", 0),
               0u)
         << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
@@ -153,7 +152,8 @@ std::string CountedByValue(const std::vector<std::string>& records, std::size_t 
   std::map<int, int> counts;
   for (const std::string& record : records) ++counts[std::stoi(Field(record, field))];
   std::string text;
-  for (const auto& [code, count] : counts) text += (text.empty() ? "" : ", ") + std::to_string(code) + ": " + std::to_string(count);
+  for (const auto& [code, count] : counts)
+    text += (text.empty() ? "" : ", ") + std::to_string(code) + ": " + std::to_string(count);
   return text;
 }
 
@@ -162,15 +162,15 @@ std::string CountedByValue(const std::vector<std::string>& records, std::size_t 
 // (which is then asked for and left out of the records written).
 TEST_F(BatchModeTest, TheLastLineCountsTheRecordsByResultCode) {
   ASSERT_NE(library_, nullptr);
-  const std::string records =
-      Records(400, {{7, "r7\t1 NOWHERE RD\t\tSPRINGFIELD IL 62704"}, {9, "r9\tbad"}, {11, "r11\t1 MAIN ST\t\tNOWHERE ZZ"}});
+  const std::string records = Records(
+      400, {{7, "r7\t1 NOWHERE RD\t\tSPRINGFIELD IL 62704"}, {9, "r9\tbad"}, {11, "r11\t1 MAIN ST\t\tNOWHERE ZZ"}});
   const BatchRun withCodes = Run(records, folder_);
   ASSERT_EQ(withCodes.result, 1) << withCodes.errors;
   ASSERT_EQ(withCodes.output.size(), 399u);
   const std::string counts = CountedByValue(withCodes.output, 7);
   EXPECT_NE(counts.find(", "), std::string::npos) << counts;  // more than one result code
-  const std::string summary = "1 of 400 records were refused; 399 written to " + dir_.Join("out.txt") +
-                              ", by result code: " + counts + "\n";
+  const std::string summary =
+      "1 of 400 records were refused; 399 written to " + dir_.Join("out.txt") + ", by result code: " + counts + "\n";
   ASSERT_GE(withCodes.errors.size(), summary.size());
   EXPECT_EQ(withCodes.errors.substr(withCodes.errors.size() - summary.size()), summary) << withCodes.errors;
 
@@ -190,8 +190,8 @@ TEST_F(BatchModeTest, ARecordHoldingAControlByteIsRefusedWithItsReasonAndNeverEc
   ASSERT_NE(library_, nullptr);
   const std::string tail = "\t151 MAIN ST\t\tSPRINGFIELD IL 62704";
   std::string records = "r1" + tail + "\n";
-  records += std::string("r2\t151 MAIN ST\t\tSPRINGFIELD IL 6\0" "2704\n", 38);
-  records += "r\x05" "3" + tail + "\n";
+  records += std::string("r2\t151 MAIN ST\t\tSPRINGFIELD IL 6") + '\0' + "2704\n";
+  records += "r" + std::string(1, '\x05') + "3" + tail + "\n";
   records += "r4\t151 MAIN\x7F ST\t\tSPRINGFIELD IL 62704\n";
   records += "r5" + tail + "\r\n";
   records += "r6\t151 MAIN ST\t\r\tSPRINGFIELD IL 62704\n";
@@ -231,8 +231,10 @@ TEST_F(BatchModeTest, ADamagedDataFileIsNamedWithItsProduct) {
     std::string message;
   };
   const Case cases[] = {
-      {"Address.cas", true, "the ZIP+4 data can not be used: Address.cas" + in + "is damaged or no ZIP+4 data (0x800404D1)"},
-      {"Address.cas", false, "the ZIP+4 data can not be used: Address.cas" + in + "is damaged or no ZIP+4 data (0x800404D1)"},
+      {"Address.cas", true,
+       "the ZIP+4 data can not be used: Address.cas" + in + "is damaged or no ZIP+4 data (0x800404D1)"},
+      {"Address.cas", false,
+       "the ZIP+4 data can not be used: Address.cas" + in + "is damaged or no ZIP+4 data (0x800404D1)"},
       {"ELot.cas", false, "the eLOT data can not be used: ELot.cas" + in + "is damaged or no eLOT data (0x800404DB)"},
       {"RTS.hs11", true,
        "the RDI data can not be used: RTS.hs9 or RTS.hs11" + in + "is damaged or no RDI data (0x800404C2)"},

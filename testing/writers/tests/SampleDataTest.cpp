@@ -655,7 +655,7 @@ TEST(SampleGeneratorTest, TheInquiryCountsGiveEachKindAgainstTheNumberAskedFor) 
   const SampleModel m = testkit::GenerateSample(testkit::SampleDescriptionFor(7, 3000, 150));
   const std::string counts = testkit::SampleInquiryCounts(m.inquiries, 150);
   EXPECT_EQ(counts.rfind(std::to_string(m.inquiries.size()) + " inquiries (150 asked for; each kind has as many as "
-                                                               "the model holds, at most 10): alias ",
+                                                              "the model holds, at most 10): alias ",
                          0),
             0u)
       << counts;
