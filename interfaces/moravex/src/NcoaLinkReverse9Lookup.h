@@ -20,8 +20,10 @@ using ErrorHandling::CGenericError;
 // Table identifier to table, as the data manager handed them out.
 using NcoaTableMap = std::map<int, std::shared_ptr<NcoaLink::CNcoaLinkDataAccessor>>;
 
-// What a lookup reports for an entry that does not decode: an entry number
-// outside its table or a text outside the base-40 alphabet.
+// What a lookup reports for an entry that does not decode, followed by what
+// is wrong and in which file: an entry number outside its table, a text
+// outside the base-40 alphabet, an add-on above 9999, a city or
+// urbanization line cut short or holding control characters.
 inline constexpr char kReverse9ParseFailure[] = "Failure parsing reverse 9 record.";
 
 class CNcoaLinkReverse9Lookup {
@@ -34,15 +36,20 @@ class CNcoaLinkReverse9Lookup {
   // Every record filed under the key's number, in file order; none for a
   // key that reads as 0.
   CGenericError GetRecords(const platform::CString& key, std::deque<Reverse9Record>& out) const;
-  // Appends the record of one entry; false (nothing appended) when the entry
-  // does not decode.
-  bool DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
-                   std::deque<Reverse9Record>& out) const;
-  void FillCityState(Reverse9Record& record, const platform::CString& key) const;
+  // Appends the record of one entry; an error (nothing appended) when the
+  // entry does not decode.
+  CGenericError DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
+                            std::deque<Reverse9Record>& out) const;
+  // The city and state of the record's last line, or else of its ZIP Code;
+  // an error when the line found does not hold them whole.
+  CGenericError FillCityState(Reverse9Record& record, const platform::CString& key) const;
 
  private:
-  // Entry v (1 first) of a flat text table; true with nothing changed for 0.
-  static bool ReadText(NcoaLink::CNcoaLinkFlatTable* table, std::uint64_t v, int characters, platform::CString& out);
+  // Entry v (1 first) of a flat text table; nothing changed for 0. The
+  // error names the file.
+  static CGenericError ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v, int characters,
+                                platform::CString& out);
+  CGenericError FillUrbanization(Reverse9Record& record, const platform::CString& key) const;
 
   std::shared_ptr<NcoaLink::CNcoaLinkReverse9Table> reverseNine_;
   std::shared_ptr<NcoaLink::CNcoaLinkFlatTable> secondary_;

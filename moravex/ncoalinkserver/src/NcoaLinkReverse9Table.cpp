@@ -31,7 +31,13 @@ CGenericError CNcoaLinkReverse9Table::Open(const platform::CString& path) {
     if (opened.IsError()) return opened;
     size = probe.GetSize();
   }
-  if (size >= kRecordLength) {
+  if (size == 0 || size % kRecordLength != 0) {
+    return CGenericError::CGenericErrorWithString(
+        ErrorHandling::ErrorType::UnknownValue,
+        size == 0 ? path.str() + " holds no record."
+                  : path.str() + " holds " + std::to_string(size) + " bytes, not a whole number of 26-byte records.");
+  }
+  {
     auto segment = std::make_unique<CSharedMemorySegment>();
     try {
       segment->Open(path.str(), 0);
@@ -42,6 +48,7 @@ CGenericError CNcoaLinkReverse9Table::Open(const platform::CString& path) {
     records_ = segment_->GetBase();
     recordCount_ = segment_->GetSize() / kRecordLength;
   }
+  path_ = path.str();
   isOpen_ = true;
   return CGenericError::NoError();
 }
@@ -52,6 +59,8 @@ CGenericError CNcoaLinkReverse9Table::Close() {
   recordCount_ = 0;
   sampledKeys_.clear();
   sampled_.store(false);
+  samplesOutOfOrderAt_ = 0;
+  path_.clear();
   isOpen_ = false;
   return CGenericError::NoError();
 }
@@ -65,35 +74,54 @@ void CNcoaLinkReverse9Table::SampleKeys() const {
   std::lock_guard hold(sampling_);
   if (sampled_.load(std::memory_order_relaxed)) return;
   sampledKeys_.reserve(recordCount_ / kSampleStride + 1);
-  for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) sampledKeys_.push_back(KeyAt(i));
+  samplesOutOfOrderAt_ = recordCount_;
+  for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) {
+    const std::uint32_t key = KeyAt(i);
+    if (!sampledKeys_.empty() && key < sampledKeys_.back() && samplesOutOfOrderAt_ == recordCount_) {
+      samplesOutOfOrderAt_ = i;
+    }
+    sampledKeys_.push_back(key);
+  }
   sampled_.store(true, std::memory_order_release);
 }
 
-std::uint32_t CNcoaLinkReverse9Table::LowerBound(std::uint32_t key) const {
+CGenericError CNcoaLinkReverse9Table::OutOfOrder(std::uint32_t index) const {
+  return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
+                                                path_ + ": the records are not in key order: record " +
+                                                    std::to_string(index + 1) + " holds the key " +
+                                                    std::to_string(KeyAt(index)) + ", below an earlier key.");
+}
+
+CGenericError CNcoaLinkReverse9Table::LowerBound(std::uint32_t key, std::uint32_t& first) const {
   // Records before the first sample not below key are below it, and so is
-  // the sample before that; the bound lies in the stride between them.
+  // the sample before that; the bound lies in the stride between them, which
+  // is read whole, its order checked from that sample on.
   const auto sample = std::lower_bound(sampledKeys_.begin(), sampledKeys_.end(), key);
   const auto s = static_cast<std::uint32_t>(sample - sampledKeys_.begin());
-  std::uint32_t first = s > 0 ? (s - 1) * kSampleStride + 1 : 0;
-  std::uint32_t count = std::min(recordCount_, s * kSampleStride + 1) - first;
-  while (count > 0) {
-    const std::uint32_t half = count / 2;
-    if (KeyAt(first + half) < key) {
-      first += half + 1;
-      count -= half + 1;
-    } else {
-      count = half;
-    }
+  const std::uint32_t from = s > 0 ? (s - 1) * kSampleStride : 0;
+  const std::uint32_t end = std::min(recordCount_, s * kSampleStride + 1);
+  first = end;
+  std::uint32_t previous = KeyAt(from);
+  for (std::uint32_t i = from; i < end; ++i) {
+    const std::uint32_t k = KeyAt(i);
+    if (k < previous) return OutOfOrder(i);
+    previous = k;
+    if (k >= key && first == end) first = i;
   }
-  return first;
+  return CGenericError::NoError();
 }
 
 CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const {
   if (!isOpen_) throw CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::OutOfSequence, "File is not open.");
   SampleKeys();
-  for (std::uint32_t i = LowerBound(key); i < recordCount_ && KeyAt(i) == key; ++i) {
+  if (samplesOutOfOrderAt_ < recordCount_) return OutOfOrder(samplesOutOfOrderAt_);
+  std::uint32_t i = 0;
+  if (const CGenericError searched = LowerBound(key, i); searched.IsError()) return searched;
+  for (; i < recordCount_ && KeyAt(i) == key; ++i) {
     out.push_back(Reverse9EntryAt(records_ + static_cast<std::size_t>(i) * kRecordLength));
   }
+  // The run ends at a key above it, or at the end of the file.
+  if (i < recordCount_ && KeyAt(i) < key) return OutOfOrder(i);
   return CGenericError::NoError();
 }
 

@@ -89,17 +89,54 @@ TEST_F(NcoaLinkReverse9TableTest, OneRecordAndEmptyFiles) {
   Open({Rv9Record(7, 70)});
   EXPECT_EQ(Lookup(7), std::vector<std::uint64_t>{70});
   EXPECT_TRUE(Lookup(8).empty());
-  Open({});
-  EXPECT_EQ(table.GetRecordCount(), 0u);
-  EXPECT_TRUE(Lookup(7).empty());
+  // A file of no record answers no lookup: it is refused, naming the file.
+  const std::string empty = dir.WriteFile("rv9.esd", "");
+  const CGenericError refused = table.Open(empty);
+  EXPECT_EQ(refused.type, ErrorType::UnknownValue);
+  EXPECT_EQ(refused.message, empty + " holds no record.");
+}
+
+TEST_F(NcoaLinkReverse9TableTest, OnlyWholeRecordsInKeyOrderAreSearched) {
+  std::vector<testkit::Reverse9Record> records;
+  for (std::uint32_t k = 0; k < 100; ++k) records.push_back(Rv9Record(10 + 2 * k, k));
+  std::vector<std::uint8_t> bytes = testkit::WriteReverse9Bytes(records);
+  const std::string path = dir.Join("rv9.esd");
+  // A trailing partial record: the file was cut, or written over its end.
+  std::vector<std::uint8_t> partial = bytes;
+  partial.resize(bytes.size() - 1);
+  dir.WriteFile("rv9.esd", partial);
+  EXPECT_EQ(table.Open(path).message, path + " holds 2599 bytes, not a whole number of 26-byte records.");
+  struct Case {
+    const char* what;
+    std::size_t record;  // whose key's low byte is set
+    std::uint8_t low;
+    std::uint32_t asked;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a sampled key below the one before", 64, 0, 12, true},
+      {"a key of the searched stretch below the one before", 40, 0, 90, true},
+      {"a key after a run that ends past the stretch below it", 65, 0, 138, true},
+      {"a stretch in order elsewhere", 40, 0, 170, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[c.record * testkit::kReverse9RecordLength + 3] = c.low;
+    dir.WriteFile("rv9.esd", damaged);
+    ASSERT_FALSE(table.Open(path).IsError()) << c.what;
+    std::deque<CNcoaLinkReverse9Entry> entries;
+    const CGenericError error = table.Lookup(c.asked, entries);
+    EXPECT_EQ(error.IsError(), c.refused) << c.what;
+    if (c.refused) {
+      EXPECT_NE(error.message.find(path + ": the records are not in key order"), std::string::npos) << c.what;
+    }
+  }
 }
 
 TEST_F(NcoaLinkReverse9TableTest, PackedValuesAreDecodedAsNumbers) {
   testkit::ByteWriter file;
   file.U32BE(1).Bytes(std::string("\0\0\0\0\0\0\x01\x02", 8)).U64BE(0xFEDCBA9876543210ull);
   file.Bytes(std::string("\0\0\0\x01\0\0", 6));
-  // A trailing partial record is ignored.
-  file.Fill(25, 0xEE);
   ASSERT_FALSE(table.Open(dir.WriteFile("rv9.esd", file.bytes())).IsError());
   EXPECT_EQ(table.GetRecordCount(), 1u);
   std::deque<CNcoaLinkReverse9Entry> entries;

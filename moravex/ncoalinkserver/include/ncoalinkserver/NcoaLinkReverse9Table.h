@@ -9,12 +9,18 @@
 // in place, so lookups on any number of threads share its pages. The key of
 // every 32nd record is kept in a small array that the search starts in, so
 // that a lookup touches few of the file's pages.
+//
+// The order of the keys is what the search relies on, and it is checked
+// where the search reads: the sampled keys when they are taken, and every
+// key of the stretch a lookup searches and of the run it returns. A lookup
+// that meets keys out of order answers an error that names the file.
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "ncoalinkserver/NcoaLinkDataAccessor.h"
@@ -35,13 +41,14 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
 
   // Opens the file (closing first when open) and marks the table
   // state-dependent, whatever the outcome. A missing file gives the reader's
-  // type-2 error, a file that cannot be mapped type 8; an empty file opens
-  // with no records. A trailing partial record is ignored.
+  // type-2 error, a file that cannot be mapped type 8, a file that holds no
+  // record or not a whole number of records type 7.
   CGenericError Open(const platform::CString& path);
   CGenericError Close() override;
 
   // Appends the records of the key in file order; an absent key appends
-  // nothing. A table that is not open raises type 5 "File is not open.".
+  // nothing. A table that is not open raises type 5 "File is not open.";
+  // keys out of order give type 7.
   CGenericError Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const;
 
   std::uint32_t GetRecordCount() const { return recordCount_; }
@@ -52,10 +59,12 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   std::uint32_t KeyAt(std::uint32_t index) const;
   // Builds the sampled keys once, on the first lookup after an Open: the
   // reading touches every page of the file, which a table opened only to be
-  // validated or held never needs.
+  // validated or held never needs. Notes the first sample out of order.
   void SampleKeys() const;
-  // The first record whose key is not below key.
-  std::uint32_t LowerBound(std::uint32_t key) const;
+  // The first record whose key is not below key; an error when the keys the
+  // search reads are out of order.
+  CGenericError LowerBound(std::uint32_t key, std::uint32_t& first) const;
+  CGenericError OutOfOrder(std::uint32_t index) const;
 
   std::unique_ptr<CSharedMemorySegment> segment_;
   const std::uint8_t* records_ = nullptr;
@@ -64,6 +73,10 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   mutable std::vector<std::uint32_t> sampledKeys_;
   mutable std::atomic<bool> sampled_{false};
   mutable std::mutex sampling_;
+  // The first record whose sampled key is below the sample before it, or
+  // recordCount_ when the samples are in order.
+  mutable std::uint32_t samplesOutOfOrderAt_ = 0;
+  std::string path_;
   bool isOpen_ = false;
 };
 
