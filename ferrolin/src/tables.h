@@ -133,8 +133,11 @@ class Table {
   // Writes the pending lines and closes the file; when they cannot be
   // written the file is closed all the same and they stay pending.
   void releaseFile();
-  // The bytes of a field at the offset, read through the window.
-  void readFieldBytes(MDField& field, std::int64_t offset);
+  // The bytes of record number `record` at the offset, read through the
+  // window (valid until the next read). A record that the file cuts short,
+  // or that does not end in the record terminator, is refused: its fields
+  // do not lie where the table's layout puts them.
+  std::string_view readRecordBytes(std::int64_t offset, std::int32_t length, std::int32_t record);
 
   std::string name_;
   std::string basePath_;
@@ -181,6 +184,8 @@ class MDTable : public Table {
   MDTable(std::string name, std::string extension);
   ~MDTable() override;
 
+  // The file's whole records; a file that ends inside a record is refused
+  // (a table of fixed-length records), the file staying open.
   void countRecords() override;
   void open(const std::string& mode) override;
 
@@ -251,6 +256,12 @@ class MDTable : public Table {
  protected:
   // Offset of a record's first byte, or -1 when the record is not in the file.
   std::int64_t recordOffset(std::int32_t record);
+  // Whether every record of the file has the record length; the text
+  // table's lines do not.
+  virtual bool fixedLengthRecords() const { return true; }
+  // The field of the record at the field's offset in it, read from the file;
+  // a failure names the file, the record and the field.
+  MDField* readRecordField(MDField& field, std::int64_t fieldOffset, std::int32_t record);
   // Gives a field of the kind its new value and writes it over its bytes
   // in the record; any other kind of field is refused.
   template <typename Kind, typename Assign>
@@ -297,6 +308,9 @@ class MDTextTable : public MDLookupTable {
   ~MDTextTable() override;
   std::int32_t formatRecord(const FieldValue* values) override;
   bool isActive() const override { return false; }
+
+ protected:
+  bool fixedLengthRecords() const override { return false; }
 };
 
 }  // namespace ferrolin

@@ -110,8 +110,10 @@ TableMgr* VersionMgr::createTableMgr(MDVersion version) {
     return tableMgr.release();
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("Table manager out of memory");
-  } catch (const std::exception&) {
-    throw std::runtime_error("Table manager creation error");
+  } catch (const std::exception& e) {
+    // The definitions are the one file this reads: the host learns which.
+    throw std::runtime_error(std::string("Table manager creation error: ") + e.what() + " (" + versionsFile_.path() +
+                             ")");
   }
 }
 
