@@ -187,13 +187,13 @@ std::string Table::pendingProblem() const {
   return writeFailed_ ? writeError_ : "not written yet";
 }
 
-std::string_view Table::readRecordBytes(std::int64_t offset, std::int32_t length, std::int32_t record) {
+std::string_view Table::readRecordBytes(std::int64_t offset, std::int32_t length, std::int32_t record, bool whole) {
   const auto size = static_cast<std::size_t>(length);
   const std::string_view bytes = window_.read(fd(), offset, size, openedPath_);
   const char* problem = nullptr;
   if (bytes.size() != size) {
     problem = " is cut short by the end of the file";
-  } else if (!bytes.ends_with(kRecordTerminator)) {
+  } else if (whole && !bytes.ends_with(kRecordTerminator)) {
     problem = " does not end in CR LF";
   }
   if (problem != nullptr) throw std::runtime_error(openedPath_ + ": record " + std::to_string(record) + problem);
@@ -305,8 +305,10 @@ MDField* MDTable::readFieldAt(std::size_t index, std::int32_t record) {
 MDField* MDTable::readRecordField(MDField& field, std::int64_t fieldOffset, std::int32_t record) {
   const std::int64_t offset = recordOffset(record);
   if (offset < 0) return nullptr;
+  const bool whole = fixedLengthRecords();
+  const std::int64_t span = whole ? fieldList_.recordLength : fieldOffset + field.width();
   const std::string_view bytes =
-      readRecordBytes(offset, fieldList_.recordLength, record)
+      readRecordBytes(offset, static_cast<std::int32_t>(span), record, whole)
           .substr(static_cast<std::size_t>(fieldOffset), static_cast<std::size_t>(field.width()));
   try {
     // A written field never holds a zero byte.

@@ -167,6 +167,7 @@ std::string VersionMgr::readHeaderTableVersion(std::string_view tableName, std::
   std::unique_ptr<TableMap> tables = versionsFile_.buildTable(oldestSupported_, tableName);
   if (tables->empty()) return {};
   MDTable& table = *tables->begin()->second;
+  table.readLeadingFieldsOnly();
   table.setBasePath(std::string(base));
   table.open("r");
   std::string text;

@@ -185,6 +185,11 @@ TEST_F(VersionManager, ReadsTheVersionOfAHeaderFile) {
   EXPECT_EQ(read(dir.Join("v1.2/JOB1")), "24-1 ");      // a dot in a folder is no extension
   EXPECT_EQ(read(dir.Join("v1.2/JOB1.xyz")), "24-1 ");  // the file's own extension is replaced
   EXPECT_EQ(lib.LastError(), "");
+  // A newer version's header holds more fields: its records are longer than
+  // the oldest layout, whose fields lead them.
+  dir.WriteFile("v1.2/JOB4.hdr", test::Record({{"JOB", 8}, {"23-1", 5}, {"000030", 6}, {"O", 1}}));
+  EXPECT_EQ(read(dir.Join("v1.2/JOB4")), "23-1 ");
+  EXPECT_EQ(lib.LastError(), "");
   EXPECT_EQ(read(dir.Join("v1.2/JOB2.hdr")), "");
   EXPECT_NE(lib.LastError().find("JOB2.hdr"), std::string::npos) << lib.LastError();
   dir.WriteFile("v1.2/JOB3.hdr", "");
