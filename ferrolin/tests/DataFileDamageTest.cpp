@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -108,11 +107,6 @@ class JobReader {
   JobOutcome outcome_;
 };
 
-void PutBack(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Damages whose refusal says what is wrong: a text of a failure.
 struct NamedRefusal {
   const char* file;
@@ -186,7 +180,7 @@ TEST(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged)
     for (const testkit::SampleFileDamageName& damage : testkit::EveryFileDamage()) {
       if (!testkit::WriteSampleFileDamage(path, damage.damage)) continue;
       const JobOutcome outcome = reader.Read(dir.path(), dir.Join(kJobBase));
-      PutBack(path, bytes);
+      dir.WriteFile(file, bytes);
       const std::string what = file + " " + std::string(damage.name);
       const NamedRefusal* refusal = RowOf(kNamedRefusals, file, damage.damage);
       const UnseenDamage* gap = RowOf(kUnseenDamages, file, damage.damage);

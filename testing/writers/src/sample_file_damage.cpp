@@ -23,6 +23,13 @@ constexpr std::size_t kEarlyCut = 8;
 constexpr std::uint8_t kAppendedByte = 0x5A;
 constexpr std::size_t kLongestZeroedRun = 4096;
 
+// The run a kZeroedRun damage zeroes: from a quarter in, half the file (at
+// least one byte), at most kLongestZeroedRun.
+std::size_t ZeroedRunStart(std::size_t size) { return size / 4; }
+std::size_t ZeroedRunLength(std::size_t size) {
+  return std::min(kLongestZeroedRun, std::max<std::size_t>(size / 2, 1));
+}
+
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -37,24 +44,11 @@ std::vector<SampleFileDamageName> EveryFileDamage() {
   return every;
 }
 
-std::string_view SampleFileDamageText(SampleFileDamage damage) {
-  for (const SampleFileDamageName& d : EveryFileDamage()) {
-    if (d.damage == damage) return d.name;
-  }
-  return "unknown damage";
-}
-
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size) {
   if (size == 0) return 0;
   if (damage == SampleFileDamage::kHeaderByte) return std::min(kHeaderByteOffset, size - 1);
   if (damage == SampleFileDamage::kMiddleByte) return size / 2;
   return size / 4 * 3;
-}
-
-std::size_t ZeroedRunStart(std::size_t size) { return size / 4; }
-
-std::size_t ZeroedRunLength(std::size_t size) {
-  return std::min(kLongestZeroedRun, std::max<std::size_t>(size / 2, 1));
 }
 
 bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damage, std::vector<std::uint8_t>& out) {

@@ -57,7 +57,6 @@ TEST(SampleFileDamageTest, AZeroedRunStopsAt4KBAndAtTheEnd) {
   EXPECT_EQ(got[9999], 1);
   ASSERT_TRUE(testkit::DamagedBytes({5}, SampleFileDamage::kZeroedRun, got));
   EXPECT_EQ(got, (std::vector<std::uint8_t>{0}));
-  EXPECT_EQ(testkit::SampleFileDamageText(SampleFileDamage::kZeroedRun), "zeroed run");
 }
 
 TEST(SampleFileDamageTest, TheFileIsDamagedInPlaceAndListedBelowItsFolder) {

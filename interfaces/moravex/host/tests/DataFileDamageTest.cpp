@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -71,18 +70,13 @@ struct DamageOutcome {
   std::string log;                   // what the library logged meanwhile
 };
 
-void PutBack(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool Refused(const DamageOutcome& outcome) {
   if (outcome.load != 0) return true;
   return std::any_of(outcome.answers.begin(), outcome.answers.end(),
                      [](const std::string& a) { return a.rfind("code ", 0) == 0; });
 }
 
-// The library, its log and the written sample, for the whole process.
+// The library, its log folder and the written sample.
 class DamageHost {
  public:
   DamageHost() : library_(OSTREL_LIB_MORAVEX) {
@@ -93,7 +87,7 @@ class DamageHost {
     keys_ = SampleKeys(model_);
   }
 
-  std::string DataFolder() const { return data_.path(); }
+  const testkit::TempDir& Data() const { return data_; }
 
   DamageOutcome LoadAndAsk() {
     DamageOutcome outcome;
@@ -237,7 +231,7 @@ TEST(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged)
   const DamageOutcome whole = host.LoadAndAsk();
   ASSERT_EQ(whole.load, 0) << whole.log;
   ASSERT_FALSE(Refused(whole)) << whole.log;
-  const std::string folder = host.DataFolder();
+  const std::string folder = host.Data().path();
   const std::vector<std::string> files = testkit::FilesBelow(folder);
   ASSERT_EQ(files.size(), 13u);
   std::size_t named = 0, unseen = 0, refused = 0;
@@ -247,7 +241,7 @@ TEST(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamaged)
     for (const testkit::SampleFileDamageName& damage : testkit::EveryFileDamage()) {
       if (!testkit::WriteSampleFileDamage(path, damage.damage)) continue;
       const DamageOutcome outcome = host.LoadAndAsk();
-      PutBack(path, bytes);
+      host.Data().WriteFile(file, bytes);
       const std::string what = file + " " + std::string(damage.name);
       const NamedRefusal* refusal = RowOf(kNamedRefusals, file, damage.damage);
       const UnseenDamage* gap = RowOf(kUnseenDamages, file, damage.damage);

@@ -56,15 +56,8 @@ inline constexpr std::array<SampleFileDamageName, 5> kTableFileDamages = {{
 // Every damage: those of every file, then those of the tables.
 std::vector<SampleFileDamageName> EveryFileDamage();
 
-// The name of a damage ("missing", "cut at byte 8" ...).
-std::string_view SampleFileDamageText(SampleFileDamage damage);
-
 // The offset of the byte a flip damage changes in a file of that size.
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size);
-
-// The first byte and the length of the run a kZeroedRun damage zeroes.
-std::size_t ZeroedRunStart(std::size_t size);
-std::size_t ZeroedRunLength(std::size_t size);
 
 // The file's bytes after the damage; false for a damage the bytes cannot
 // take (a flip or cut of an empty file, a cut of a one-byte file, a cut at
