@@ -59,7 +59,7 @@ CGenericError CNcoaLinkReverse9Table::Close() {
   recordCount_ = 0;
   sampledKeys_.clear();
   sampled_.store(false);
-  samplesOutOfOrderAt_ = 0;
+  outOfOrderAt_ = 0;
   path_.clear();
   isOpen_ = false;
   return CGenericError::NoError();
@@ -73,55 +73,51 @@ void CNcoaLinkReverse9Table::SampleKeys() const {
   if (sampled_.load(std::memory_order_acquire)) return;
   std::lock_guard hold(sampling_);
   if (sampled_.load(std::memory_order_relaxed)) return;
+  // Taking every 32nd key touches every page of the file already: every key
+  // is read on the way, so that their order is known.
   sampledKeys_.reserve(recordCount_ / kSampleStride + 1);
-  samplesOutOfOrderAt_ = recordCount_;
-  for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) {
+  outOfOrderAt_ = recordCount_;
+  std::uint32_t previous = 0;
+  for (std::uint32_t i = 0; i < recordCount_; ++i) {
     const std::uint32_t key = KeyAt(i);
-    if (!sampledKeys_.empty() && key < sampledKeys_.back() && samplesOutOfOrderAt_ == recordCount_) {
-      samplesOutOfOrderAt_ = i;
-    }
-    sampledKeys_.push_back(key);
+    if (key < previous && outOfOrderAt_ == recordCount_) outOfOrderAt_ = i;
+    previous = key;
+    if (i % kSampleStride == 0) sampledKeys_.push_back(key);
   }
   sampled_.store(true, std::memory_order_release);
 }
 
-CGenericError CNcoaLinkReverse9Table::OutOfOrder(std::uint32_t index) const {
-  return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
-                                                path_ + ": the records are not in key order: record " +
-                                                    std::to_string(index + 1) + " holds the key " +
-                                                    std::to_string(KeyAt(index)) + ", below an earlier key.");
-}
-
-CGenericError CNcoaLinkReverse9Table::LowerBound(std::uint32_t key, std::uint32_t& first) const {
+std::uint32_t CNcoaLinkReverse9Table::LowerBound(std::uint32_t key) const {
   // Records before the first sample not below key are below it, and so is
-  // the sample before that; the bound lies in the stride between them, which
-  // is read whole, its order checked from that sample on.
+  // the sample before that; the bound lies in the stride between them.
   const auto sample = std::lower_bound(sampledKeys_.begin(), sampledKeys_.end(), key);
   const auto s = static_cast<std::uint32_t>(sample - sampledKeys_.begin());
-  const std::uint32_t from = s > 0 ? (s - 1) * kSampleStride : 0;
-  const std::uint32_t end = std::min(recordCount_, s * kSampleStride + 1);
-  first = end;
-  std::uint32_t previous = KeyAt(from);
-  for (std::uint32_t i = from; i < end; ++i) {
-    const std::uint32_t k = KeyAt(i);
-    if (k < previous) return OutOfOrder(i);
-    previous = k;
-    if (k >= key && first == end) first = i;
+  std::uint32_t first = s > 0 ? (s - 1) * kSampleStride + 1 : 0;
+  std::uint32_t count = std::min(recordCount_, s * kSampleStride + 1) - first;
+  while (count > 0) {
+    const std::uint32_t half = count / 2;
+    if (KeyAt(first + half) < key) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
   }
-  return CGenericError::NoError();
+  return first;
 }
 
 CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const {
   if (!isOpen_) throw CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::OutOfSequence, "File is not open.");
   SampleKeys();
-  if (samplesOutOfOrderAt_ < recordCount_) return OutOfOrder(samplesOutOfOrderAt_);
-  std::uint32_t i = 0;
-  if (const CGenericError searched = LowerBound(key, i); searched.IsError()) return searched;
-  for (; i < recordCount_ && KeyAt(i) == key; ++i) {
+  if (outOfOrderAt_ < recordCount_) {
+    return CGenericError::CGenericErrorWithString(
+        ErrorHandling::ErrorType::UnknownValue,
+        path_ + ": the records are not in key order: record " + std::to_string(outOfOrderAt_ + 1) + " holds the key " +
+            std::to_string(KeyAt(outOfOrderAt_)) + ", below the key before it.");
+  }
+  for (std::uint32_t i = LowerBound(key); i < recordCount_ && KeyAt(i) == key; ++i) {
     out.push_back(Reverse9EntryAt(records_ + static_cast<std::size_t>(i) * kRecordLength));
   }
-  // The run ends at a key above it, or at the end of the file.
-  if (i < recordCount_ && KeyAt(i) < key) return OutOfOrder(i);
   return CGenericError::NoError();
 }
 

@@ -106,31 +106,26 @@ TEST_F(NcoaLinkReverse9TableTest, OnlyWholeRecordsInKeyOrderAreSearched) {
   partial.resize(bytes.size() - 1);
   dir.WriteFile("rv9.esd", partial);
   EXPECT_EQ(table.Open(path).message, path + " holds 2599 bytes, not a whole number of 26-byte records.");
-  struct Case {
-    const char* what;
-    std::size_t record;  // whose key's low byte is set
-    std::uint8_t low;
-    std::uint32_t asked;
-    bool refused;
-  };
-  const Case cases[] = {
-      {"a sampled key below the one before", 64, 0, 12, true},
-      {"a key of the searched stretch below the one before", 40, 0, 90, true},
-      {"a key after a run that ends past the stretch below it", 65, 0, 138, true},
-      {"a stretch in order elsewhere", 40, 0, 170, false},
-  };
-  for (const Case& c : cases) {
+  // A key below the one before it: the search cannot be trusted anywhere,
+  // so every lookup is refused, naming the record.
+  for (const std::size_t record : {std::size_t{40}, std::size_t{64}, std::size_t{99}}) {
     std::vector<std::uint8_t> damaged = bytes;
-    damaged[c.record * testkit::kReverse9RecordLength + 3] = c.low;
+    damaged[record * testkit::kReverse9RecordLength + 3] = 0;  // the key's low byte: every key is below 256
     dir.WriteFile("rv9.esd", damaged);
-    ASSERT_FALSE(table.Open(path).IsError()) << c.what;
-    std::deque<CNcoaLinkReverse9Entry> entries;
-    const CGenericError error = table.Lookup(c.asked, entries);
-    EXPECT_EQ(error.IsError(), c.refused) << c.what;
-    if (c.refused) {
-      EXPECT_NE(error.message.find(path + ": the records are not in key order"), std::string::npos) << c.what;
+    ASSERT_FALSE(table.Open(path).IsError()) << record;
+    for (const std::uint32_t asked : {10u, 90u, 208u}) {
+      std::deque<CNcoaLinkReverse9Entry> entries;
+      EXPECT_EQ(table.Lookup(asked, entries).message, path + ": the records are not in key order: record " +
+                                                          std::to_string(record + 1) +
+                                                          " holds the key 0, below the key before it.")
+          << record << " " << asked;
     }
   }
+  // Equal keys side by side are in order.
+  records[51].key = records[50].key;
+  dir.WriteFile("rv9.esd", testkit::WriteReverse9Bytes(records));
+  ASSERT_FALSE(table.Open(path).IsError());
+  EXPECT_EQ(Lookup(110), (std::vector<std::uint64_t>{50, 51}));
 }
 
 TEST_F(NcoaLinkReverse9TableTest, PackedValuesAreDecodedAsNumbers) {

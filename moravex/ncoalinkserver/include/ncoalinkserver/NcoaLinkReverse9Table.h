@@ -10,10 +10,9 @@
 // every 32nd record is kept in a small array that the search starts in, so
 // that a lookup touches few of the file's pages.
 //
-// The order of the keys is what the search relies on, and it is checked
-// where the search reads: the sampled keys when they are taken, and every
-// key of the stretch a lookup searches and of the run it returns. A lookup
-// that meets keys out of order answers an error that names the file.
+// The order of the keys is what the search relies on: it is checked as the
+// keys are sampled, and a file out of order answers every lookup with an
+// error that names the file and the first record out of order.
 
 #include <atomic>
 #include <cstdint>
@@ -59,12 +58,10 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   std::uint32_t KeyAt(std::uint32_t index) const;
   // Builds the sampled keys once, on the first lookup after an Open: the
   // reading touches every page of the file, which a table opened only to be
-  // validated or held never needs. Notes the first sample out of order.
+  // validated or held never needs. Notes the first record out of order.
   void SampleKeys() const;
-  // The first record whose key is not below key; an error when the keys the
-  // search reads are out of order.
-  CGenericError LowerBound(std::uint32_t key, std::uint32_t& first) const;
-  CGenericError OutOfOrder(std::uint32_t index) const;
+  // The first record whose key is not below key.
+  std::uint32_t LowerBound(std::uint32_t key) const;
 
   std::unique_ptr<CSharedMemorySegment> segment_;
   const std::uint8_t* records_ = nullptr;
@@ -73,9 +70,9 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   mutable std::vector<std::uint32_t> sampledKeys_;
   mutable std::atomic<bool> sampled_{false};
   mutable std::mutex sampling_;
-  // The first record whose sampled key is below the sample before it, or
-  // recordCount_ when the samples are in order.
-  mutable std::uint32_t samplesOutOfOrderAt_ = 0;
+  // The first record whose key is below the key before it, or recordCount_
+  // when the records are in order; known once sampled.
+  mutable std::uint32_t outOfOrderAt_ = 0;
   std::string path_;
   bool isOpen_ = false;
 };
