@@ -49,9 +49,10 @@ using NcoaLink::kSecondaryCharacters;
 using NcoaLink::kStreetNameCharacters;
 using NcoaLink::kSuffixCharacters;
 
-CGenericError ParseFailure(const std::string& what) {
-  return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
-                                                std::string(kReverse9ParseFailure) + " " + what);
+// Keeps what is wrong and answers false.
+bool Refuse(std::string& problem, std::string what) {
+  problem = std::move(what);
+  return false;
 }
 
 // Whether the text holds a control character (a text of the data files is
@@ -141,35 +142,37 @@ CGenericError CNcoaLinkReverse9Lookup::GetRecords(const platform::CString& key, 
   std::deque<NcoaLink::CNcoaLinkReverse9Entry> entries;
   const CGenericError found = reverseNine_->Lookup(static_cast<std::uint32_t>(number), entries);
   if (found.IsError()) return found;
+  std::string problem;
   for (const auto& entry : entries) {
-    if (CGenericError decoded = DecodeEntry(entry, key, out); decoded.IsError()) {
-      decoded.message += " (the record of " + key.str() + " in " + NcoaLink::kReverseNineFile + ")";
-      return decoded;
+    if (!DecodeEntry(entry, key, out, problem)) {
+      return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
+                                                    std::string(kReverse9ParseFailure) + " " + problem +
+                                                        " (the record of " + key.str() + " in " +
+                                                        NcoaLink::kReverseNineFile + ")");
     }
   }
   return found;
 }
 
-CGenericError CNcoaLinkReverse9Lookup::ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v,
-                                                int characters, platform::CString& out) {
-  if (v == 0) return CGenericError::NoError();
+bool CNcoaLinkReverse9Lookup::ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v,
+                                       int characters, platform::CString& out, std::string& problem) {
+  if (v == 0) return true;
   const auto width = static_cast<std::uint64_t>(NcoaLink::Base40ByteCount(characters));
-  const std::uint64_t entries = table != nullptr ? table->GetSize() / width : 0;
-  if (v > entries) {
-    return ParseFailure("It names entry " + std::to_string(v) + " of " + file + ", which holds " +
-                        std::to_string(entries) + ".");
+  const std::uint64_t size = table != nullptr ? table->GetSize() : 0;
+  if (v * width > size) {
+    return Refuse(problem, "It names entry " + std::to_string(v) + " of " + file + ", which holds " +
+                               std::to_string(size / width) + ".");
   }
   std::array<std::uint8_t, 32> buffer{};
   if (!table->Read((v - 1) * width, width, buffer.data()) || !IsWellFormedBase40Text(buffer.data(), characters)) {
-    return ParseFailure("Entry " + std::to_string(v) + " of " + file + " is not a text of its alphabet.");
+    return Refuse(problem, "Entry " + std::to_string(v) + " of " + file + " is not a text of its alphabet.");
   }
   out = DecodeBase40Text(buffer.data(), characters);
-  return CGenericError::NoError();
+  return true;
 }
 
-CGenericError CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry,
-                                                   const platform::CString& key,
-                                                   std::deque<Reverse9Record>& out) const {
+bool CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
+                                          std::deque<Reverse9Record>& out, std::string& problem) const {
   Reverse9Record r;
   const std::uint64_t secondaryRadix = SecondaryRadix();
   std::uint64_t p1 = entry.first;
@@ -192,8 +195,8 @@ CGenericError CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReve
   const std::uint64_t primaryHigh = TakeField(p2, kPrimaryNumberRadix);
   const std::uint64_t addonHigh = p2;
   if (addonLow > kHighestAddon || addonHigh > kHighestAddon) {
-    return ParseFailure("Its add-on range " + std::to_string(addonLow) + "-" + std::to_string(addonHigh) +
-                        " is not of four digits.");
+    return Refuse(problem, "Its add-on range " + std::to_string(addonLow) + "-" + std::to_string(addonHigh) +
+                               " is not of four digits.");
   }
   r.addonLow = static_cast<std::uint16_t>(addonLow);
   r.addonHigh = static_cast<std::uint16_t>(addonHigh);
@@ -219,30 +222,29 @@ CGenericError CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReve
       {streetName_.get(), NcoaLink::kStreetNameFile, p3, kStreetNameCharacters, r.streetName},
   };
   for (const auto& text : texts) {
-    if (CGenericError read = ReadText(text.table, text.file, text.v, text.characters, text.out); read.IsError()) {
-      return read;
-    }
+    if (!ReadText(text.table, text.file, text.v, text.characters, text.out, problem)) return false;
   }
-  if (CGenericError filled = FillCityState(r, key); filled.IsError()) return filled;
-  if (CGenericError filled = FillUrbanization(r, key); filled.IsError()) return filled;
+  if (!FillCityState(r, key, problem) || !FillUrbanization(r, key, problem)) return false;
   out.push_back(std::move(r));
-  return CGenericError::NoError();
+  return true;
 }
 
-CGenericError CNcoaLinkReverse9Lookup::FillUrbanization(Reverse9Record& record, const platform::CString& key) const {
-  if (!urbanization_) return CGenericError::NoError();
+bool CNcoaLinkReverse9Lookup::FillUrbanization(Reverse9Record& record, const platform::CString& key,
+                                               std::string& problem) const {
+  if (!urbanization_) return true;
   platform::CString text;
   urbanization_->Find(Reverse9KeyNumber(key), text);
   if (HoldsControlCharacter(text.str())) {
-    return ParseFailure(std::string("The urbanization of its ZIP+4 in ") + NcoaLink::kUrbanizationFile +
-                        " holds a control character.");
+    return Refuse(problem, std::string("The urbanization of its ZIP+4 in ") + NcoaLink::kUrbanizationFile +
+                               " holds a control character.");
   }
   if (!text.IsEmpty()) record.urbanization = text;
-  return CGenericError::NoError();
+  return true;
 }
 
-CGenericError CNcoaLinkReverse9Lookup::FillCityState(Reverse9Record& record, const platform::CString& key) const {
-  if (!cityStateLastLine_ || !zipToCityState_) return CGenericError::NoError();
+bool CNcoaLinkReverse9Lookup::FillCityState(Reverse9Record& record, const platform::CString& key,
+                                            std::string& problem) const {
+  if (!cityStateLastLine_ || !zipToCityState_) return true;
   platform::CString text;
   const bool byLastLine = cityStateLastLine_->Contains(record.lastLineNumber);
   int stateAt = kLastLineStateAt;
@@ -252,19 +254,20 @@ CGenericError CNcoaLinkReverse9Lookup::FillCityState(Reverse9Record& record, con
   } else {
     // The ZIP-to-city/state table is keyed by five-digit ZIP Codes.
     zipToCityState_->Find(Reverse9KeyNumber(key) / kZipCodeDivisor, text);
-    if (text.IsEmpty()) return CGenericError::NoError();
+    if (text.IsEmpty()) return true;
     stateAt = kZipStateAt;
     cityAt = kZipCityAt;
   }
   if (!TakeLineField(text, stateAt, kStateLength, record.state) ||
       !TakeLineField(text, cityAt, kCityLength, record.city)) {
-    return ParseFailure(byLastLine ? std::string("The line of its last line ") + record.lastLineNumber.str() + " in " +
-                                         NcoaLink::kCityStateLastLineFile + " does not hold a state and a city."
-                                   : std::string("The record of its ZIP Code in ") + NcoaLink::kZipToCityStateFile +
-                                         " does not hold a state and a city.");
+    return Refuse(problem, byLastLine
+                               ? std::string("The line of its last line ") + record.lastLineNumber.str() + " in " +
+                                     NcoaLink::kCityStateLastLineFile + " does not hold a state and a city."
+                               : std::string("The record of its ZIP Code in ") + NcoaLink::kZipToCityStateFile +
+                                     " does not hold a state and a city.");
   }
   record.city.Trim();
-  return CGenericError::NoError();
+  return true;
 }
 
 }  // namespace MoravexLib

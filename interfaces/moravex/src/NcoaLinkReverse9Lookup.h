@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Reverse9Record.h"
 #include "errorhandling/GenericError.h"
@@ -36,20 +37,19 @@ class CNcoaLinkReverse9Lookup {
   // Every record filed under the key's number, in file order; none for a
   // key that reads as 0.
   CGenericError GetRecords(const platform::CString& key, std::deque<Reverse9Record>& out) const;
-  // Appends the record of one entry; an error (nothing appended) when the
-  // entry does not decode.
-  CGenericError DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
-                            std::deque<Reverse9Record>& out) const;
+  // Appends the record of one entry; false (nothing appended, problem says
+  // what is wrong and in which file) when the entry does not decode.
+  bool DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
+                   std::deque<Reverse9Record>& out, std::string& problem) const;
   // The city and state of the record's last line, or else of its ZIP Code;
-  // an error when the line found does not hold them whole.
-  CGenericError FillCityState(Reverse9Record& record, const platform::CString& key) const;
+  // false when the line found does not hold them whole.
+  bool FillCityState(Reverse9Record& record, const platform::CString& key, std::string& problem) const;
 
  private:
-  // Entry v (1 first) of a flat text table; nothing changed for 0. The
-  // error names the file.
-  static CGenericError ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v, int characters,
-                                platform::CString& out);
-  CGenericError FillUrbanization(Reverse9Record& record, const platform::CString& key) const;
+  // Entry v (1 first) of a flat text table; nothing changed for 0.
+  static bool ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v, int characters,
+                       platform::CString& out, std::string& problem);
+  bool FillUrbanization(Reverse9Record& record, const platform::CString& key, std::string& problem) const;
 
   std::shared_ptr<NcoaLink::CNcoaLinkReverse9Table> reverseNine_;
   std::shared_ptr<NcoaLink::CNcoaLinkFlatTable> secondary_;

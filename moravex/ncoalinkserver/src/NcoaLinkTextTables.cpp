@@ -17,11 +17,4 @@ int TextTableCharacters(std::int32_t id) {
   }
 }
 
-int Base40ByteCount(int count) {
-  if (count == 3) count = 4;
-  if (count <= 0) return 0;
-  const int words = count / 3;
-  return 2 * words + (count - 3 * words);
-}
-
 }  // namespace NcoaLink

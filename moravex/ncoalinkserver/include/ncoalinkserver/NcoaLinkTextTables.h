@@ -20,6 +20,10 @@ inline constexpr int kStreetNameCharacters = 28;     // NAM.DAT
 int TextTableCharacters(std::int32_t id);
 
 // The bytes a text of count characters occupies; a count of 3 counts as 4.
-int Base40ByteCount(int count);
+constexpr int Base40ByteCount(int count) {
+  if (count == 3) count = 4;
+  if (count <= 0) return 0;
+  return 2 * (count / 3) + count % 3;
+}
 
 }  // namespace NcoaLink
