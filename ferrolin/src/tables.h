@@ -185,8 +185,8 @@ class MDTable : public Table {
   MDTable(std::string name, std::string extension);
   ~MDTable() override;
 
-  // The file's whole records; a file that ends inside a record is refused
-  // (a table of fixed-length records), the file staying open.
+  // The file's whole records; a file of fixed-length records that ends
+  // inside one is refused (open then closes it again).
   void countRecords() override;
   void open(const std::string& mode) override;
 
