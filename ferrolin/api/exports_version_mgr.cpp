@@ -8,6 +8,7 @@
 #include "host.h"
 #include "table_mgr.h"
 #include "version_mgr.h"
+#include "versions_file.h"
 
 using ferrolin::Guarded;
 using ferrolin::GuardedVoid;
@@ -32,8 +33,14 @@ void CallBack(const std::string& text, void* hostString) {
 
 FerrolinVersionMgr* Create(bool layoutListing, SetStringCallback setString, ResizeListCallback resizeList,
                            SetListItemCallback setListItem, const char* versionsFolder, const char* listingFolder) {
-  auto* mgr = new VersionMgr(layoutListing, versionsFolder != nullptr ? versionsFolder : "",
-                             listingFolder != nullptr ? listingFolder : "");
+  const std::string folder = versionsFolder != nullptr ? versionsFolder : "";
+  VersionMgr* mgr = nullptr;
+  try {
+    mgr = new VersionMgr(layoutListing, folder, listingFolder != nullptr ? listingFolder : "");
+  } catch (const std::exception& e) {
+    // What fails here is reading the definitions: the host learns which file.
+    throw std::runtime_error(std::string(e.what()) + " (" + ferrolin::VersionsFilePath(folder) + ")");
+  }
   ferrolin::RegisterCallbacks(setString, resizeList, setListItem);
   return reinterpret_cast<FerrolinVersionMgr*>(mgr);
 }
@@ -87,8 +94,8 @@ FERROLIN_API FerrolinTableMgr* VersionMgr_setVersion(FerrolinVersionMgr* mgr, in
     VersionMgr& versions = Mgr(mgr);
     try {
       return Handle(versions.createTableMgr(versions.versionAt(index)));
-    } catch (const std::exception&) {
-      throw std::runtime_error("Table manager set version 1 creation error");
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("Table manager set version 1 creation error: ") + e.what());
     }
   });
 }
@@ -98,8 +105,8 @@ FERROLIN_API FerrolinTableMgr* VersionMgr_setVersionChar(FerrolinVersionMgr* mgr
     VersionMgr& versions = Mgr(mgr);
     try {
       return Handle(versions.createTableMgr(MDVersion(ferrolin::RequiredText(text, "version text"))));
-    } catch (const std::exception&) {
-      throw std::runtime_error("Table manager set version 2 creation error");
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("Table manager set version 2 creation error: ") + e.what());
     }
   });
 }

@@ -162,6 +162,9 @@ void MDNumericField::readText(std::string_view field) {
   char* end = nullptr;
   const long double number = ::strtold_l(text.c_str(), &end, ClassicLocale());
   if (end == text.c_str()) throw std::invalid_argument("invalid stold argument");
+  // A written number is its digits, padded with zeros: whatever follows them
+  // but blanks is no part of it.
+  if (!IsBlank(std::string_view(end))) throw std::invalid_argument("not a number: \"" + std::string(field) + "\"");
   const auto converted = static_cast<double>(number);
   if (errno == ERANGE || (std::isfinite(number) && !std::isfinite(converted))) {
     throw std::out_of_range("stold argument out of range");

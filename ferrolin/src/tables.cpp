@@ -187,11 +187,17 @@ std::string Table::pendingProblem() const {
   return writeFailed_ ? writeError_ : "not written yet";
 }
 
-void Table::readFieldBytes(MDField& field, std::int64_t offset) {
-  const auto width = static_cast<std::size_t>(field.width());
-  const std::string_view bytes = window_.read(fd(), offset, width, openedPath_);
-  if (bytes.size() != width) throw std::runtime_error(openedPath_ + " ends inside field " + field.name());
-  field.readBytes(bytes);
+std::string_view Table::readRecordBytes(std::int64_t offset, std::int32_t length, std::int32_t record, bool whole) {
+  const auto size = static_cast<std::size_t>(length);
+  const std::string_view bytes = window_.read(fd(), offset, size, openedPath_);
+  const char* problem = nullptr;
+  if (bytes.size() != size) {
+    problem = " is cut short by the end of the file";
+  } else if (whole && !bytes.ends_with(kRecordTerminator)) {
+    problem = " does not end in CR LF";
+  }
+  if (problem != nullptr) throw std::runtime_error(openedPath_ + ": record " + std::to_string(record) + problem);
+  return bytes;
 }
 
 std::string Table::fileName() const { return platform::FileNameOfPath(basePath_) + "." + extension_; }
@@ -207,7 +213,12 @@ void MDTable::countRecords() {
   for (const auto& field : fieldList_.fields) length += field->width();
   if (length > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error("record of table " + name_ + " is too long");
   fieldList_.recordLength = static_cast<std::int32_t>(length);
-  const std::int64_t count = FileSize(fd(), openedPath_) / length;
+  const std::int64_t size = FileSize(fd(), openedPath_);
+  const std::int64_t count = size / length;
+  if (fixedLengthRecords() && count * length != size) {
+    throw std::runtime_error(openedPath_ + " holds " + std::to_string(size) + " bytes, not a whole number of " +
+                             std::to_string(length) + "-byte records");
+  }
   if (count > std::numeric_limits<std::int32_t>::max()) throw std::runtime_error(openedPath_ + " holds too many records");
   lines_.recordCount = static_cast<std::int32_t>(count);
 }
@@ -281,21 +292,33 @@ MDField* MDTable::readField(std::string_view fieldName, std::int32_t record) {
   std::int64_t fieldOffset = 0;
   MDField* field = findField(fieldName, &fieldOffset);
   if (field == nullptr) return nullptr;
-  const std::int64_t offset = recordOffset(record);
-  if (offset < 0) return nullptr;
-  readFieldBytes(*field, offset + fieldOffset);
-  return field;
+  return readRecordField(*field, fieldOffset, record);
 }
 
 MDField* MDTable::readFieldAt(std::size_t index, std::int32_t record) {
   if (index >= fieldList_.fields.size()) return nullptr;
-  const std::int64_t offset = recordOffset(record);
-  if (offset < 0) return nullptr;
   std::int64_t fieldOffset = 0;
   for (std::size_t i = 0; i < index; ++i) fieldOffset += fieldList_.fields[i]->width();
-  MDField* field = fieldList_.fields[index].get();
-  readFieldBytes(*field, offset + fieldOffset);
-  return field;
+  return readRecordField(*fieldList_.fields[index], fieldOffset, record);
+}
+
+MDField* MDTable::readRecordField(MDField& field, std::int64_t fieldOffset, std::int32_t record) {
+  const std::int64_t offset = recordOffset(record);
+  if (offset < 0) return nullptr;
+  const bool whole = fixedLengthRecords();
+  const std::int64_t span = whole ? fieldList_.recordLength : fieldOffset + field.width();
+  const std::string_view bytes =
+      readRecordBytes(offset, static_cast<std::int32_t>(span), record, whole)
+          .substr(static_cast<std::size_t>(fieldOffset), static_cast<std::size_t>(field.width()));
+  try {
+    // A written field never holds a zero byte.
+    if (bytes.find('\0') != std::string_view::npos) throw std::runtime_error("a zero byte");
+    field.readBytes(bytes);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(openedPath_ + ": record " + std::to_string(record) + ", field " + field.name() + ": " +
+                             e.what());
+  }
+  return &field;
 }
 
 template <typename Kind, typename Assign>

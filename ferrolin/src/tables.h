@@ -133,8 +133,12 @@ class Table {
   // Writes the pending lines and closes the file; when they cannot be
   // written the file is closed all the same and they stay pending.
   void releaseFile();
-  // The bytes of a field at the offset, read through the window.
-  void readFieldBytes(MDField& field, std::int64_t offset);
+  // The first `length` bytes of record number `record` at the offset, read
+  // through the window (valid until the next read). Bytes that the file
+  // cuts short are refused, and so is a whole record (`whole`) that does not
+  // end in the record terminator: its fields do not lie where the table's
+  // layout puts them.
+  std::string_view readRecordBytes(std::int64_t offset, std::int32_t length, std::int32_t record, bool whole);
 
   std::string name_;
   std::string basePath_;
@@ -181,6 +185,8 @@ class MDTable : public Table {
   MDTable(std::string name, std::string extension);
   ~MDTable() override;
 
+  // The file's whole records; a file of fixed-length records that ends
+  // inside one is refused (open then closes it again).
   void countRecords() override;
   void open(const std::string& mode) override;
 
@@ -232,6 +238,11 @@ class MDTable : public Table {
   bool cleanup();
   // Writes the record layout listing into the folder.
   void writeRecordLayout(const std::string& folder) const;
+  // The table's layout covers only the leading fields of the file's records
+  // (the header's version field, read in the oldest version's layout from a
+  // header that a newer version wrote): the records are not checked against
+  // it. Only the fields of record 1 lie where the layout puts them.
+  void readLeadingFieldsOnly() { leadingFieldsOnly_ = true; }
 
   // The table's file: base path, ".", extension.
   std::string filePath() const { return basePath_ + "." + extension_; }
@@ -251,6 +262,13 @@ class MDTable : public Table {
  protected:
   // Offset of a record's first byte, or -1 when the record is not in the file.
   std::int64_t recordOffset(std::int32_t record);
+  // Whether every record of the file has the record length; the text
+  // table's lines do not, nor records read in the layout of their leading
+  // fields only.
+  virtual bool fixedLengthRecords() const { return !leadingFieldsOnly_; }
+  // The field of the record at the field's offset in it, read from the file;
+  // a failure names the file, the record and the field.
+  MDField* readRecordField(MDField& field, std::int64_t fieldOffset, std::int32_t record);
   // Gives a field of the kind its new value and writes it over its bytes
   // in the record; any other kind of field is refused.
   template <typename Kind, typename Assign>
@@ -264,6 +282,7 @@ class MDTable : public Table {
   // Set by MDTable's own formatRecord when the table's class does not
   // replace it; until then every record goes through formatRecord.
   bool writerBuildsRecords_ = false;
+  bool leadingFieldsOnly_ = false;
 };
 
 class MDLookupTable : public MDTable {
@@ -297,6 +316,9 @@ class MDTextTable : public MDLookupTable {
   ~MDTextTable() override;
   std::int32_t formatRecord(const FieldValue* values) override;
   bool isActive() const override { return false; }
+
+ protected:
+  bool fixedLengthRecords() const override { return false; }
 };
 
 }  // namespace ferrolin

@@ -110,8 +110,10 @@ TableMgr* VersionMgr::createTableMgr(MDVersion version) {
     return tableMgr.release();
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("Table manager out of memory");
-  } catch (const std::exception&) {
-    throw std::runtime_error("Table manager creation error");
+  } catch (const std::exception& e) {
+    // The definitions are the one file this reads: the host learns which.
+    throw std::runtime_error(std::string("Table manager creation error: ") + e.what() + " (" + versionsFile_.path() +
+                             ")");
   }
 }
 
@@ -165,6 +167,7 @@ std::string VersionMgr::readHeaderTableVersion(std::string_view tableName, std::
   std::unique_ptr<TableMap> tables = versionsFile_.buildTable(oldestSupported_, tableName);
   if (tables->empty()) return {};
   MDTable& table = *tables->begin()->second;
+  table.readLeadingFieldsOnly();
   table.setBasePath(std::string(base));
   table.open("r");
   std::string text;

@@ -53,9 +53,13 @@ std::string ExecutableFolder() {
   return platform::FolderOfPath(executable);
 }
 
-VersionsFile::VersionsFile(const std::string& folder) {
+std::string VersionsFilePath(const std::string& folder) {
   const std::string base = folder.empty() ? ExecutableFolder() : platform::NativePath(folder);
-  path_ = platform::ResolvePath(base + "/versions.json");
+  return platform::ResolvePath(base + "/versions.json");
+}
+
+VersionsFile::VersionsFile(const std::string& folder) {
+  path_ = VersionsFilePath(folder);
   std::string text;
   if (!ReadWholeFile(path_, &text)) return;  // nothing is defined
 

@@ -22,6 +22,9 @@ class EnumMapper;
 // The folder that holds versions.json when the host names none: the folder
 // of the process's executable.
 std::string ExecutableFolder();
+// The path of the versions.json of a folder (an empty folder: the
+// executable's), as the loader looks for it.
+std::string VersionsFilePath(const std::string& folder);
 
 class VersionsFile {
  public:

@@ -310,8 +310,11 @@ TEST(FieldRead, NumbersTakeTheirImpliedDecimals) {
   EXPECT_EQ(field->getString(), "01234");
   field->readText("-0123");
   EXPECT_DOUBLE_EQ(field->getNumber(), -1.23);
-  field->readText("00012xyz");  // 00012x.yz: what follows the number is ignored
-  EXPECT_DOUBLE_EQ(field->getNumber(), 12);
+  field->readText("  123");  // blanks before the number or after it are no part of it
+  EXPECT_DOUBLE_EQ(field->getNumber(), 1.23);
+  auto whole = Make("N", 5, 0);
+  whole->readText("12   ");
+  EXPECT_DOUBLE_EQ(whole->getNumber(), 12);
 }
 
 // The library writes an empty number as blanks; it reads them back as the
@@ -338,6 +341,10 @@ TEST(FieldRead, TextWithoutNumberIsRefusedAndKeepsTheValue) {
       {2, 3, "12", "invalid string position"},
       {6, 0, "1e9999", "stold argument out of range"},
       {5, 0, "", "invalid stold argument"},
+      // A written number is its digits: other characters after them are a
+      // damaged field, not a number followed by a note.
+      {8, 2, "00012xyz", "not a number: \"00012xyz\""},
+      {5, 0, "12 34", "not a number: \"12 34\""},
   };
   for (const Case& c : cases) {
     auto field = Make("N", c.width, c.precision);

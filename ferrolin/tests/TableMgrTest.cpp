@@ -263,7 +263,7 @@ TEST_F(TableManager, FailuresReachTheHostAsMessages) {
   dir.WriteFile("JOB1.seg", Seg("S1", "ABCDEFG"));
   lib.TableMgr_openTable(tables, "MDTSEG", 0);
   EXPECT_EQ(lib.TableMgr_getHighestTableValue(tables, "MDTSEG", "MDFSegAmount"), 0);
-  EXPECT_EQ(lib.LastError(), "invalid stold argument");
+  EXPECT_EQ(lib.LastError(), dir.Join("JOB1.seg") + ": record 1, field MDFSegAmount: invalid stold argument");
 }
 
 // Writing a table again from its start leaves nothing of its old records.

@@ -189,10 +189,17 @@ TEST_F(TableFile, OpeningCountsWholeRecords) {
   table->open("r+");
   EXPECT_EQ(table->recordCount(), 10);
   table->close();
+  // A file that ends inside a record was cut or written over: its records
+  // and those appended to it would not lie where the layout puts them.
   dir.WriteFile("JOB1.seg", ten + "partial");
-  table->open("r+");
-  EXPECT_EQ(table->recordCount(), 10);
-  table->close();
+  try {
+    table->open("r+");
+    ADD_FAILURE() << "a file that ends inside a record was opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(e.what(), dir.Join("JOB1.seg") + " holds " + std::to_string(ten.size() + 7) +
+                            " bytes, not a whole number of " + std::to_string(ten.size() / 10) + "-byte records");
+  }
+  EXPECT_FALSE(table->isOpen());
   // An emptied file holds no records, whatever was counted before.
   dir.WriteFile("JOB1.seg", "");
   table->open("r+");
@@ -254,6 +261,36 @@ TEST_F(TableFile, ReadsAFieldOfARecordAtItsOffset) {
   EXPECT_EQ(table->readField("Name", 0), nullptr);
   EXPECT_EQ(table->readField("Name", -1), nullptr);
   EXPECT_EQ(table->readField("Missing", 1), nullptr);
+}
+
+TEST_F(TableFile, AFieldOfARecordOutOfItsLayoutIsRefusedNamingTheFile) {
+  const std::string good = Rec("A1", "Smith", "01234");
+  struct Case {
+    const char* what;
+    std::string second;  // the bytes of record 2
+    const char* field;
+    const char* refusal;  // after the path
+  };
+  const Case cases[] = {
+      {"a record that does not end in CR LF", good.substr(0, 16) + "\n\n", "Name", ": record 2 does not end in CR LF"},
+      {"a field that holds a zero byte", Rec("B2", std::string("Jo\0es", 5), "00001"), "Name",
+       ": record 2, field Name: a zero byte"},
+      {"a number followed by another character", Rec("B2", "Jones", "00j01"), "Amount",
+       ": record 2, field Amount: not a number: \"00j01\""},
+  };
+  for (const Case& c : cases) {
+    dir.WriteFile("JOB1.seg", good + c.second);
+    auto table = NewTable();
+    table->open("r+");
+    EXPECT_DOUBLE_EQ(table->readField("Amount", 1)->getNumber(), 12.34) << c.what;
+    try {
+      table->readField(c.field, 2);
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), Path() + c.refusal) << c.what;
+    }
+    table->close();
+  }
 }
 
 TEST_F(TableFile, ReadsARecordThatIsStillPending) {

@@ -49,9 +49,11 @@ TEST_F(VersionManager, WithoutDefinitionsNothingIsSupported) {
   EXPECT_EQ(lib.VersionMgr_setVersion(mgr, 0), nullptr);  // 5.1: older than 5.2
   EXPECT_EQ(lib.LastError(), "");
   EXPECT_EQ(lib.VersionMgr_setVersion(mgr, 1), nullptr);
-  EXPECT_EQ(lib.LastError(), "Table manager set version 1 creation error");
+  const std::string cause =
+      "Table manager creation error: No tables in external file! (" + dir.Join("empty/versions.json") + ")";
+  EXPECT_EQ(lib.LastError(), "Table manager set version 1 creation error: " + cause);
   EXPECT_EQ(lib.VersionMgr_setVersionChar(mgr, "24-1"), nullptr);
-  EXPECT_EQ(lib.LastError(), "Table manager set version 2 creation error");
+  EXPECT_EQ(lib.LastError(), "Table manager set version 2 creation error: " + cause);
   // No version is known, so none is accepted by PostalOne.
   EXPECT_FALSE(lib.VersionMgr_postalOneAllowedChar(mgr, "24-1"));
   EXPECT_FALSE(lib.VersionMgr_postalOneAllowed(mgr, 21));
@@ -183,6 +185,11 @@ TEST_F(VersionManager, ReadsTheVersionOfAHeaderFile) {
   EXPECT_EQ(read(dir.Join("v1.2/JOB1")), "24-1 ");      // a dot in a folder is no extension
   EXPECT_EQ(read(dir.Join("v1.2/JOB1.xyz")), "24-1 ");  // the file's own extension is replaced
   EXPECT_EQ(lib.LastError(), "");
+  // A newer version's header holds more fields: its records are longer than
+  // the oldest layout, whose fields lead them.
+  dir.WriteFile("v1.2/JOB4.hdr", test::Record({{"JOB", 8}, {"23-1", 5}, {"000030", 6}, {"O", 1}}));
+  EXPECT_EQ(read(dir.Join("v1.2/JOB4")), "23-1 ");
+  EXPECT_EQ(lib.LastError(), "");
   EXPECT_EQ(read(dir.Join("v1.2/JOB2.hdr")), "");
   EXPECT_NE(lib.LastError().find("JOB2.hdr"), std::string::npos) << lib.LastError();
   dir.WriteFile("v1.2/JOB3.hdr", "");
@@ -245,14 +252,16 @@ TEST_F(VersionManager, GetStringCallbackReadsHostStrings) {
 
 TEST_F(VersionManager, AMalformedFileCreatesNoManager) {
   EXPECT_EQ(lib.Create(test::WriteVersions(dir, R"({"fields": [{"version": "x"}]})")), nullptr);
-  EXPECT_EQ(lib.LastError(), "Invalid data in input string");
+  // The refusal names the file.
+  const std::string file = " (" + dir.Join("defs/versions.json") + ")";
+  EXPECT_EQ(lib.LastError(), "Invalid data in input string" + file);
   // The refusal reaches the caller through the last error alone.
   testkit::StandardStreamsCapture streams;
   EXPECT_EQ(lib.Create(test::WriteVersions(dir, "{,}")), nullptr);
   const testkit::StandardStreamsCapture::Caught caught = streams.Finish();
   EXPECT_EQ(caught.output, "");
   EXPECT_EQ(caught.error, "");
-  EXPECT_EQ(lib.LastError(), "Problem reading Versions file!");
+  EXPECT_EQ(lib.LastError(), "Problem reading Versions file!" + file);
 }
 
 // Without a folder the definitions are looked for beside the executable

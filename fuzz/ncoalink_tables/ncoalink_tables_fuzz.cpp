@@ -1,7 +1,8 @@
 // NCOALink product files of any content, opened and queried. The first input
 // byte picks the file (its value modulo 8), the rest is the file:
 //   0  rv9.esd, looked up by the keys it holds and its neighbours; when the
-//      records are sorted every answer is checked against a scan
+//      records are sorted every answer is checked against a scan, and only
+//      when they are not may a lookup be refused
 //   1  RETURN.LST, read over the built-in table
 //   2  rules.lst up to the first zero byte; the lines after it are texts to
 //      rewrite
@@ -64,8 +65,9 @@ void FuzzReverse9(std::string_view file) {
   }
   for (const std::uint32_t key : keys) {
     std::deque<CNcoaLinkReverse9Entry> entries;
-    Check(!table.Lookup(key, entries).IsError());
+    const bool refused = table.Lookup(key, entries).IsError();
     if (!sorted) continue;
+    Check(!refused);
     std::deque<std::uint64_t> expected;
     for (std::size_t i = 0; i < count; ++i) {
       if (platform::LoadU32BE(bytes + 26 * i) == key) expected.push_back(platform::LoadU64BE(bytes + 26 * i + 4));

@@ -16,13 +16,6 @@ unsigned Base40Word(const std::uint8_t* bytes, int w) { return (unsigned{bytes[2
 
 }  // namespace
 
-int Base40ByteCount(int count) {
-  count = EffectiveBase40Count(count);
-  if (count <= 0) return 0;
-  const int words = count / 3;
-  return 2 * words + (count - 3 * words);
-}
-
 bool IsWellFormedBase40Text(const std::uint8_t* bytes, int count) {
   count = EffectiveBase40Count(count);
   if (count <= 0) return true;

@@ -11,8 +11,6 @@ namespace MoravexLib {
 
 inline constexpr char kBase40Alphabet[] = " -./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// The number of bytes a text of count characters occupies.
-int Base40ByteCount(int count);
 // Whether every word is below 64,000 and every single byte below 40.
 bool IsWellFormedBase40Text(const std::uint8_t* bytes, int count);
 // The text; a character outside the alphabet comes out as a blank.

@@ -116,10 +116,15 @@ int Moravex::LoadTables() {
     counted_ = true;
   }
   CGenericError error = NcoaLink::CNcoaLinkDataMgr::Instance().LoadDataFiles(true);
-  if (error.IsError()) return error.code;
-  NcoaTableMap map;
-  CNcoaLinkMoveLookup(&error).Initialize(map);
-  if (!error.IsError()) error = lookup_.AcquireTables(map);
+  if (!error.IsError()) {
+    NcoaTableMap map;
+    CNcoaLinkMoveLookup(&error).Initialize(map);
+    if (!error.IsError()) error = lookup_.AcquireTables(map);
+  }
+  // The host hears only the code: the log says why.
+  if (error.IsError()) {
+    OSTREL_LOG(NcoaLink::kLogDomainData, Logging::LogFatal, "Loading the data tables failed: " << error.message);
+  }
   return error.code;
 }
 
@@ -152,7 +157,10 @@ int Moravex::LookUp(const char* key, std::unique_ptr<IKvReverse9List>& out) {
   }
   std::deque<Reverse9Record> records;
   const CGenericError error = lookup_.GetRecords(platform::CString(key), records);
-  if (error.IsError()) return error.code;
+  if (error.IsError()) {
+    OSTREL_LOG(NcoaLink::kLogDomainData, Logging::LogFatal, "A reverse-nine lookup failed: " << error.message);
+    return error.code;
+  }
   out = std::make_unique<KvReverse9List>(std::move(records));
   return error.code;
 }

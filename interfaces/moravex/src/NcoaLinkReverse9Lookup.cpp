@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "Base40Text.h"
 #include "ncoalinkserver/NcoaLinkDataMgr.h"
+#include "ncoalinkserver/NcoaLinkNames.h"
+#include "ncoalinkserver/NcoaLinkTextTables.h"
 #include "platform/ascii.h"
 
 namespace MoravexLib {
@@ -26,15 +30,47 @@ constexpr std::uint64_t kLastLineRadix = 35000;
 constexpr std::uint64_t kCarrierRadix = 2000;
 constexpr std::int32_t kSecondaryRadixProduct = 649;
 constexpr std::int32_t kZipCodeDivisor = 10000;
+// An add-on is four digits.
+constexpr std::uint64_t kHighestAddon = 9999;
 
-// Text lengths of the flat tables' entries.
-constexpr int kSecondaryCharacters = 8;
-constexpr int kDescriptorCharacters = 4;
-constexpr int kPrimaryNumberCharacters = 10;
-constexpr int kSuffixCharacters = 4;
-constexpr int kLastLineCharacters = 6;
-constexpr int kCarrierCharacters = 4;
-constexpr int kStreetNameCharacters = 28;
+// Where the state and the city lie in a CLN.TXT line and a CZP.DAT record.
+constexpr int kLastLineStateAt = 6;
+constexpr int kLastLineCityAt = 21;
+constexpr int kZipStateAt = 5;
+constexpr int kZipCityAt = 7;
+constexpr int kStateLength = 2;
+constexpr int kCityLength = 28;
+
+using NcoaLink::kCarrierCharacters;
+using NcoaLink::kDescriptorCharacters;
+using NcoaLink::kLastLineCharacters;
+using NcoaLink::kPrimaryNumberCharacters;
+using NcoaLink::kSecondaryCharacters;
+using NcoaLink::kStreetNameCharacters;
+using NcoaLink::kSuffixCharacters;
+
+// Keeps what is wrong and answers false.
+bool Refuse(std::string& problem, std::string what) {
+  problem = std::move(what);
+  return false;
+}
+
+// Whether the text holds a control character (a text of the data files is
+// printable).
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// A field of a city line: the line must hold it whole, in printable
+// characters.
+bool TakeLineField(const platform::CString& line, int at, int length, platform::CString& out) {
+  if (line.GetLength() < at + length) return false;
+  out = line.Mid(at, length);
+  return !HoldsControlCharacter(out.str());
+}
 
 // Takes the lowest field of the radix off the value.
 std::uint64_t TakeField(std::uint64_t& value, std::uint64_t radix) {
@@ -105,30 +141,38 @@ CGenericError CNcoaLinkReverse9Lookup::GetRecords(const platform::CString& key, 
   if (number == 0) return CGenericError::NoError();
   std::deque<NcoaLink::CNcoaLinkReverse9Entry> entries;
   const CGenericError found = reverseNine_->Lookup(static_cast<std::uint32_t>(number), entries);
+  if (found.IsError()) return found;
+  std::string problem;
   for (const auto& entry : entries) {
-    if (!DecodeEntry(entry, key, out)) {
-      return CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::UnknownValue, kReverse9ParseFailure);
+    if (!DecodeEntry(entry, key, out, problem)) {
+      return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
+                                                    std::string(kReverse9ParseFailure) + " " + problem +
+                                                        " (the record of " + key.str() + " in " +
+                                                        NcoaLink::kReverseNineFile + ")");
     }
   }
   return found;
 }
 
-bool CNcoaLinkReverse9Lookup::ReadText(NcoaLink::CNcoaLinkFlatTable* table, std::uint64_t v, int characters,
-                                       platform::CString& out) {
+bool CNcoaLinkReverse9Lookup::ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v,
+                                       int characters, platform::CString& out, std::string& problem) {
   if (v == 0) return true;
-  if (table == nullptr) return false;
-  const int width = Base40ByteCount(characters);
-  std::array<std::uint8_t, 32> buffer{};
-  if (!table->Read((v - 1) * static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(width), buffer.data())) {
-    return false;
+  const auto width = static_cast<std::uint64_t>(NcoaLink::Base40ByteCount(characters));
+  const std::uint64_t size = table != nullptr ? table->GetSize() : 0;
+  if (v * width > size) {
+    return Refuse(problem, "It names entry " + std::to_string(v) + " of " + file + ", which holds " +
+                               std::to_string(size / width) + ".");
   }
-  if (!IsWellFormedBase40Text(buffer.data(), characters)) return false;
+  std::array<std::uint8_t, 32> buffer{};
+  if (!table->Read((v - 1) * width, width, buffer.data()) || !IsWellFormedBase40Text(buffer.data(), characters)) {
+    return Refuse(problem, "Entry " + std::to_string(v) + " of " + file + " is not a text of its alphabet.");
+  }
   out = DecodeBase40Text(buffer.data(), characters);
   return true;
 }
 
 bool CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
-                                          std::deque<Reverse9Record>& out) const {
+                                          std::deque<Reverse9Record>& out, std::string& problem) const {
   Reverse9Record r;
   const std::uint64_t secondaryRadix = SecondaryRadix();
   std::uint64_t p1 = entry.first;
@@ -137,53 +181,93 @@ bool CNcoaLinkReverse9Lookup::DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry
     r.recordTypeCode = RecordTypeFromLetter(platform::CString(&r.recordType, 1));
   }
   if (const std::uint64_t v = TakeField(p1, kDirectionalRadix); v >= 1) r.preDirectional = DirectionalText(v);
-  bool ok = ReadText(secondary_.get(), TakeField(p1, secondaryRadix), kSecondaryCharacters, r.secondaryLow);
-  ok = ok && ReadText(descriptor_.get(), TakeField(p1, kDescriptorRadix), kDescriptorCharacters, r.unitDesignator);
+  const std::uint64_t secondaryLow = TakeField(p1, secondaryRadix);
+  const std::uint64_t unitDesignator = TakeField(p1, kDescriptorRadix);
   if (const std::uint64_t v = TakeField(p1, kOddEvenRadix); v >= 1) r.primaryOddEven = kOddEvenCodes[v - 1];
-  ok = ok && ReadText(primaryNumber_.get(), TakeField(p1, kPrimaryNumberRadix), kPrimaryNumberCharacters, r.primaryLow);
-  r.addonLow = static_cast<std::uint16_t>(p1);
+  const std::uint64_t primaryLow = TakeField(p1, kPrimaryNumberRadix);
+  const std::uint64_t addonLow = p1;
 
   std::uint64_t p2 = entry.second;
   if (const std::uint64_t v = TakeField(p2, kDirectionalRadix); v >= 1) r.postDirectional = DirectionalText(v);
-  ok = ok && ReadText(suffix_.get(), TakeField(p2, kSuffixRadix), kSuffixCharacters, r.suffix);
+  const std::uint64_t suffix = TakeField(p2, kSuffixRadix);
   if (const std::uint64_t v = TakeField(p2, kOddEvenRadix); v >= 1) r.secondaryOddEven = kOddEvenCodes[v - 1];
-  ok = ok && ReadText(secondary_.get(), TakeField(p2, secondaryRadix), kSecondaryCharacters, r.secondaryHigh);
-  ok =
-      ok && ReadText(primaryNumber_.get(), TakeField(p2, kPrimaryNumberRadix), kPrimaryNumberCharacters, r.primaryHigh);
-  r.addonHigh = static_cast<std::uint16_t>(p2);
+  const std::uint64_t secondaryHigh = TakeField(p2, secondaryRadix);
+  const std::uint64_t primaryHigh = TakeField(p2, kPrimaryNumberRadix);
+  const std::uint64_t addonHigh = p2;
+  if (addonLow > kHighestAddon || addonHigh > kHighestAddon) {
+    return Refuse(problem, "Its add-on range " + std::to_string(addonLow) + "-" + std::to_string(addonHigh) +
+                               " is not of four digits.");
+  }
+  r.addonLow = static_cast<std::uint16_t>(addonLow);
+  r.addonHigh = static_cast<std::uint16_t>(addonHigh);
 
   std::uint64_t p3 = entry.third;
-  ok = ok && ReadText(lastLine_.get(), TakeField(p3, kLastLineRadix), kLastLineCharacters, r.lastLineNumber);
-  ok = ok && ReadText(carrierId_.get(), TakeField(p3, kCarrierRadix), kCarrierCharacters, r.carrierRoute);
-  ok = ok && ReadText(streetName_.get(), p3, kStreetNameCharacters, r.streetName);
-  if (!ok) return false;
-
-  FillCityState(r, key);
-  if (urbanization_) {
-    platform::CString text;
-    urbanization_->Find(Reverse9KeyNumber(key), text);
-    if (!text.IsEmpty()) r.urbanization = text;
+  const std::uint64_t lastLine = TakeField(p3, kLastLineRadix);
+  const std::uint64_t carrier = TakeField(p3, kCarrierRadix);
+  const struct {
+    NcoaLink::CNcoaLinkFlatTable* table;
+    const char* file;
+    std::uint64_t v;
+    int characters;
+    platform::CString& out;
+  } texts[] = {
+      {secondary_.get(), NcoaLink::kSecondaryFile, secondaryLow, kSecondaryCharacters, r.secondaryLow},
+      {descriptor_.get(), NcoaLink::kDescriptorFile, unitDesignator, kDescriptorCharacters, r.unitDesignator},
+      {primaryNumber_.get(), NcoaLink::kPrimaryNumberFile, primaryLow, kPrimaryNumberCharacters, r.primaryLow},
+      {suffix_.get(), NcoaLink::kSuffixFile, suffix, kSuffixCharacters, r.suffix},
+      {secondary_.get(), NcoaLink::kSecondaryFile, secondaryHigh, kSecondaryCharacters, r.secondaryHigh},
+      {primaryNumber_.get(), NcoaLink::kPrimaryNumberFile, primaryHigh, kPrimaryNumberCharacters, r.primaryHigh},
+      {lastLine_.get(), NcoaLink::kLastLineFile, lastLine, kLastLineCharacters, r.lastLineNumber},
+      {carrierId_.get(), NcoaLink::kCarrierIdFile, carrier, kCarrierCharacters, r.carrierRoute},
+      {streetName_.get(), NcoaLink::kStreetNameFile, p3, kStreetNameCharacters, r.streetName},
+  };
+  for (const auto& text : texts) {
+    if (!ReadText(text.table, text.file, text.v, text.characters, text.out, problem)) return false;
   }
+  if (!FillCityState(r, key, problem) || !FillUrbanization(r, key, problem)) return false;
   out.push_back(std::move(r));
   return true;
 }
 
-void CNcoaLinkReverse9Lookup::FillCityState(Reverse9Record& record, const platform::CString& key) const {
-  if (!cityStateLastLine_ || !zipToCityState_) return;
+bool CNcoaLinkReverse9Lookup::FillUrbanization(Reverse9Record& record, const platform::CString& key,
+                                               std::string& problem) const {
+  if (!urbanization_) return true;
   platform::CString text;
-  if (cityStateLastLine_->Contains(record.lastLineNumber)) {
-    cityStateLastLine_->Find(record.lastLineNumber, text);
-    record.state = text.Mid(6, 2);
-    record.city = text.Mid(21, 28);
-    record.city.Trim();
-    return;
+  urbanization_->Find(Reverse9KeyNumber(key), text);
+  if (HoldsControlCharacter(text.str())) {
+    return Refuse(problem, std::string("The urbanization of its ZIP+4 in ") + NcoaLink::kUrbanizationFile +
+                               " holds a control character.");
   }
-  // The ZIP-to-city/state table is keyed by five-digit ZIP Codes.
-  zipToCityState_->Find(Reverse9KeyNumber(key) / kZipCodeDivisor, text);
-  if (text.IsEmpty()) return;
-  record.state = text.Mid(5, 2);
-  record.city = text.Mid(7, 28);
+  if (!text.IsEmpty()) record.urbanization = text;
+  return true;
+}
+
+bool CNcoaLinkReverse9Lookup::FillCityState(Reverse9Record& record, const platform::CString& key,
+                                            std::string& problem) const {
+  if (!cityStateLastLine_ || !zipToCityState_) return true;
+  platform::CString text;
+  const bool byLastLine = cityStateLastLine_->Contains(record.lastLineNumber);
+  int stateAt = kLastLineStateAt;
+  int cityAt = kLastLineCityAt;
+  if (byLastLine) {
+    cityStateLastLine_->Find(record.lastLineNumber, text);
+  } else {
+    // The ZIP-to-city/state table is keyed by five-digit ZIP Codes.
+    zipToCityState_->Find(Reverse9KeyNumber(key) / kZipCodeDivisor, text);
+    if (text.IsEmpty()) return true;
+    stateAt = kZipStateAt;
+    cityAt = kZipCityAt;
+  }
+  if (!TakeLineField(text, stateAt, kStateLength, record.state) ||
+      !TakeLineField(text, cityAt, kCityLength, record.city)) {
+    return Refuse(problem, byLastLine
+                               ? std::string("The line of its last line ") + record.lastLineNumber.str() + " in " +
+                                     NcoaLink::kCityStateLastLineFile + " does not hold a state and a city."
+                               : std::string("The record of its ZIP Code in ") + NcoaLink::kZipToCityStateFile +
+                                     " does not hold a state and a city.");
+  }
   record.city.Trim();
+  return true;
 }
 
 }  // namespace MoravexLib

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Reverse9Record.h"
 #include "errorhandling/GenericError.h"
@@ -20,8 +21,10 @@ using ErrorHandling::CGenericError;
 // Table identifier to table, as the data manager handed them out.
 using NcoaTableMap = std::map<int, std::shared_ptr<NcoaLink::CNcoaLinkDataAccessor>>;
 
-// What a lookup reports for an entry that does not decode: an entry number
-// outside its table or a text outside the base-40 alphabet.
+// What a lookup reports for an entry that does not decode, followed by what
+// is wrong and in which file: an entry number outside its table, a text
+// outside the base-40 alphabet, an add-on above 9999, a city or
+// urbanization line cut short or holding control characters.
 inline constexpr char kReverse9ParseFailure[] = "Failure parsing reverse 9 record.";
 
 class CNcoaLinkReverse9Lookup {
@@ -34,15 +37,19 @@ class CNcoaLinkReverse9Lookup {
   // Every record filed under the key's number, in file order; none for a
   // key that reads as 0.
   CGenericError GetRecords(const platform::CString& key, std::deque<Reverse9Record>& out) const;
-  // Appends the record of one entry; false (nothing appended) when the entry
-  // does not decode.
+  // Appends the record of one entry; false (nothing appended, problem says
+  // what is wrong and in which file) when the entry does not decode.
   bool DecodeEntry(const NcoaLink::CNcoaLinkReverse9Entry& entry, const platform::CString& key,
-                   std::deque<Reverse9Record>& out) const;
-  void FillCityState(Reverse9Record& record, const platform::CString& key) const;
+                   std::deque<Reverse9Record>& out, std::string& problem) const;
+  // The city and state of the record's last line, or else of its ZIP Code;
+  // false when the line found does not hold them whole.
+  bool FillCityState(Reverse9Record& record, const platform::CString& key, std::string& problem) const;
 
  private:
-  // Entry v (1 first) of a flat text table; true with nothing changed for 0.
-  static bool ReadText(NcoaLink::CNcoaLinkFlatTable* table, std::uint64_t v, int characters, platform::CString& out);
+  // Entry v (1 first) of a flat text table; nothing changed for 0.
+  static bool ReadText(NcoaLink::CNcoaLinkFlatTable* table, const char* file, std::uint64_t v, int characters,
+                       platform::CString& out, std::string& problem);
+  bool FillUrbanization(Reverse9Record& record, const platform::CString& key, std::string& problem) const;
 
   std::shared_ptr<NcoaLink::CNcoaLinkReverse9Table> reverseNine_;
   std::shared_ptr<NcoaLink::CNcoaLinkFlatTable> secondary_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Reverse9Describe.h"
 #include "generalcode/TolvaneSettings.h"
 #include "moravex/IMoravex.h"
 #include "testing/environment.h"
@@ -15,27 +16,6 @@
 #include "testing/tempdir.h"
 
 namespace moravextest {
-
-inline std::string TextOf(std::unique_ptr<IKvString> text) { return text ? text->GetString() : "<null>"; }
-
-inline std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// Every field of a record as "name=value" lines, texts in brackets.
-inline std::string Describe(IKvReverse9Info& r) {
-  auto t = [](std::unique_ptr<IKvString> s) { return "[" + TextOf(std::move(s)) + "]"; };
-  return "type=" + std::string(1, r.GetRecordType()) + " code=" + std::to_string(r.GetRecordTypeCode()) +
-         " pre=" + t(r.GetPreDirectional()) + " plow=" + t(r.GetPrimaryLow()) + " phigh=" + t(r.GetPrimaryHigh()) +
-         " poe=" + std::string(1, r.GetPrimaryOddEven()) + " unit=" + t(r.GetUnitDesignator()) +
-         " slow=" + t(r.GetSecondaryLow()) + " shigh=" + t(r.GetSecondaryHigh()) +
-         " soe=" + std::string(1, r.GetSecondaryOddEven()) + " street=" + t(r.GetStreetName()) +
-         " post=" + t(r.GetPostDirectional()) + " suffix=" + t(r.GetSuffix()) + " route=" + t(r.GetCarrierRoute()) +
-         " lln=" + t(r.GetLastLineNumber()) + " addon=" + std::to_string(r.GetAddonLow()) + "-" +
-         std::to_string(r.GetAddonHigh()) + " city=" + t(r.GetCity()) + " state=" + t(r.GetState()) +
-         " urb=" + t(r.GetUrbanization());
-}
 
 class MoravexFixture {
  public:

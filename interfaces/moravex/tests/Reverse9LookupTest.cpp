@@ -219,4 +219,63 @@ TEST_F(Reverse9LookupTest, ABadEntryFailsTheLookupAndLeavesTheHandle) {
   }
 }
 
+TEST_F(Reverse9LookupTest, ARefusedLookupTellsTheLogWhatIsWrongAndInWhichFile) {
+  const std::string city = "C0001 WA" + std::string(13, ' ');
+  struct Case {
+    const char* what;
+    testkit::Reverse9Record entry;
+    const char* file;  // replaced by bytes, when not null
+    std::string bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an add-on of five digits",
+       {kKey, 7ull * 9 * 115000 * 25 * 4 * 420000 * 10000, 0, 0},
+       nullptr,
+       "",
+       "Its add-on range 10000-0 is not of four digits. (the record of 987654321 in rv9.esd)"},
+      {"an entry past the end of its table",
+       {kKey, 0, 0, 35000ull * 2000 * 3},
+       nullptr,
+       "",
+       "It names entry 3 of NAM.DAT, which holds 1."},
+      {"a city line cut short",
+       {kKey, 0, 0, 1},
+       "CLN.TXT",
+       "C0001 WA" + std::string(13, ' ') + "SEA\n",
+       "The line of its last line C0001  in CLN.TXT does not hold a state and a city."},
+      {"a city with a control character",
+       {kKey, 0, 0, 1},
+       "CLN.TXT",
+       city + Padded("SEA\001TLE", 28) + "\n",
+       "The line of its last line C0001  in CLN.TXT does not hold a state and a city."},
+      {"a ZIP Code's city with a control character",
+       {123450001, 0, 0, 0},
+       "CZP.DAT",
+       testkit::WriteZipToCityStateRecords({"12345NYNEW\001YORK"}),
+       "The record of its ZIP Code in CZP.DAT does not hold a state and a city."},
+      {"an urbanization with a control character",
+       {123450001, 0, 0, 0},
+       "URBX.LST",
+       testkit::WriteUrbanizationList({{"123450001", "VILLA\002CAROLINA"}}),
+       "The urbanization of its ZIP+4 in URBX.LST holds a control character."},
+  };
+  for (const Case& c : cases) {
+    fixture.Write(BaseSet());
+    WriteEntries({c.entry});
+    if (c.file != nullptr) fixture.data.WriteFile(c.file, c.bytes);
+    auto moravex = Loaded();
+    std::unique_ptr<IKvReverse9List> list;
+    EXPECT_EQ(moravex->GetReverse9List(std::to_string(c.entry.key).c_str(), list), platform::E_FAIL) << c.what;
+    EXPECT_EQ(list, nullptr) << c.what;
+    std::string logged;
+    for (const std::string& name : testkit::ListDir(fixture.logs.path())) {
+      logged += testkit::ReadFile(fixture.logs.Join(name));
+    }
+    EXPECT_NE(logged.find(std::string("A reverse-nine lookup failed: Failure parsing reverse 9 record. ") + c.logged),
+              std::string::npos)
+        << c.what << ": " << logged;
+  }
+}
+
 }  // namespace

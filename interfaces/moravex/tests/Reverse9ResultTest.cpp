@@ -8,6 +8,7 @@
 #include "KvReverse9List.h"
 #include "MoravexTestSupport.h"
 #include "RecordTypeFromLetter.h"
+#include "ncoalinkserver/NcoaLinkTextTables.h"
 
 namespace {
 
@@ -95,10 +96,10 @@ TEST(Reverse9ResultTest, Base40Texts) {
   const std::uint8_t abc[] = {0x59, 0xE8, 0x00};
   EXPECT_EQ(MoravexLib::DecodeBase40Text(abc, 4), "ABC ");
   EXPECT_EQ(MoravexLib::DecodeBase40Text(abc, 3), "ABC ");
-  EXPECT_EQ(MoravexLib::Base40ByteCount(28), 19);
-  EXPECT_EQ(MoravexLib::Base40ByteCount(10), 7);
-  EXPECT_EQ(MoravexLib::Base40ByteCount(8), 6);
-  EXPECT_EQ(MoravexLib::Base40ByteCount(6), 4);
+  EXPECT_EQ(NcoaLink::Base40ByteCount(28), 19);
+  EXPECT_EQ(NcoaLink::Base40ByteCount(10), 7);
+  EXPECT_EQ(NcoaLink::Base40ByteCount(8), 6);
+  EXPECT_EQ(NcoaLink::Base40ByteCount(6), 4);
   EXPECT_TRUE(MoravexLib::IsWellFormedBase40Text(abc, 4));
   const std::uint8_t lastWord[] = {0xF9, 0xFF, 39};  // 63,999 = "ZZZ"
   EXPECT_TRUE(MoravexLib::IsWellFormedBase40Text(lastWord, 4));

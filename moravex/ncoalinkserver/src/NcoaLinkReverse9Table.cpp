@@ -31,7 +31,13 @@ CGenericError CNcoaLinkReverse9Table::Open(const platform::CString& path) {
     if (opened.IsError()) return opened;
     size = probe.GetSize();
   }
-  if (size >= kRecordLength) {
+  if (size == 0 || size % kRecordLength != 0) {
+    return CGenericError::CGenericErrorWithString(
+        ErrorHandling::ErrorType::UnknownValue,
+        size == 0 ? path.str() + " holds no record."
+                  : path.str() + " holds " + std::to_string(size) + " bytes, not a whole number of 26-byte records.");
+  }
+  {
     auto segment = std::make_unique<CSharedMemorySegment>();
     try {
       segment->Open(path.str(), 0);
@@ -42,6 +48,7 @@ CGenericError CNcoaLinkReverse9Table::Open(const platform::CString& path) {
     records_ = segment_->GetBase();
     recordCount_ = segment_->GetSize() / kRecordLength;
   }
+  path_ = path.str();
   isOpen_ = true;
   return CGenericError::NoError();
 }
@@ -52,6 +59,8 @@ CGenericError CNcoaLinkReverse9Table::Close() {
   recordCount_ = 0;
   sampledKeys_.clear();
   sampled_.store(false);
+  outOfOrderAt_ = 0;
+  path_.clear();
   isOpen_ = false;
   return CGenericError::NoError();
 }
@@ -64,8 +73,17 @@ void CNcoaLinkReverse9Table::SampleKeys() const {
   if (sampled_.load(std::memory_order_acquire)) return;
   std::lock_guard hold(sampling_);
   if (sampled_.load(std::memory_order_relaxed)) return;
+  // Taking every 32nd key touches every page of the file already: every key
+  // is read on the way, so that their order is known.
   sampledKeys_.reserve(recordCount_ / kSampleStride + 1);
-  for (std::uint32_t i = 0; i < recordCount_; i += kSampleStride) sampledKeys_.push_back(KeyAt(i));
+  outOfOrderAt_ = recordCount_;
+  std::uint32_t previous = 0;
+  for (std::uint32_t i = 0; i < recordCount_; ++i) {
+    const std::uint32_t key = KeyAt(i);
+    if (key < previous && outOfOrderAt_ == recordCount_) outOfOrderAt_ = i;
+    previous = key;
+    if (i % kSampleStride == 0) sampledKeys_.push_back(key);
+  }
   sampled_.store(true, std::memory_order_release);
 }
 
@@ -91,6 +109,12 @@ std::uint32_t CNcoaLinkReverse9Table::LowerBound(std::uint32_t key) const {
 CGenericError CNcoaLinkReverse9Table::Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const {
   if (!isOpen_) throw CGenericError::CGenericErrorWithText(ErrorHandling::ErrorType::OutOfSequence, "File is not open.");
   SampleKeys();
+  if (outOfOrderAt_ < recordCount_) {
+    return CGenericError::CGenericErrorWithString(
+        ErrorHandling::ErrorType::UnknownValue,
+        path_ + ": the records are not in key order: record " + std::to_string(outOfOrderAt_ + 1) + " holds the key " +
+            std::to_string(KeyAt(outOfOrderAt_)) + ", below the key before it.");
+  }
   for (std::uint32_t i = LowerBound(key); i < recordCount_ && KeyAt(i) == key; ++i) {
     out.push_back(Reverse9EntryAt(records_ + static_cast<std::size_t>(i) * kRecordLength));
   }

@@ -74,7 +74,7 @@ class NcoaLinkDataMgrTest : public ::testing::Test {
     data.WriteFile("ZIP.LST", testkit::WriteNcoaLineFile({{"00501", "00544", "601"}}));
     data.WriteFile("URBX.LST", testkit::WriteUrbanizationList({{"000012345", "  SAN JUAN GARDENS"}}));
     data.WriteFile("CZP.DAT", testkit::WriteZipToCityStateRecords({"00601ADJUNTAS PR"}));
-    data.WriteFile("CRD.DAT", std::string("\x80\x01", 2));
+    data.WriteFile("CRD.DAT", std::string("\x80\x01\x00", 3));  // one carrier route entry
     mgr.SetDataSettings("Paths", CString(data.path()) + "\\");
   }
 
@@ -183,6 +183,44 @@ TEST_F(NcoaLinkDataMgrTest, ListFileFailures) {
   }
 }
 
+TEST_F(NcoaLinkDataMgrTest, FilesThatBreakTheirLayoutAreRefusedNamingTheFile) {
+  const std::string urbanization = testkit::WriteUrbanizationList({{"000012345", "SAN JUAN GARDENS"}});
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::int32_t id;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"NAM.DAT", std::string(20, '\0'), 24, "NAM.DAT holds 20 bytes, not a whole number of 19-byte entries."},
+      {"SNO.DAT", std::string(13, '\0'), 33, "SNO.DAT holds 13 bytes, not a whole number of 6-byte entries."},
+      {"CZP.DAT", testkit::WriteZipToCityStateRecords({"00601ADJUNTAS PR", "0060KADJUNTAS PR"}), 16,
+       "CZP.DAT: Record 2 does not start with the five digits of a ZIP Code."},
+      {"URBX.LST", "00001234X" + urbanization.substr(9), 34,
+       "URBX.LST: Record 1 does not start with the nine digits of a ZIP+4."},
+      {"URBX.LST", urbanization.substr(0, 37) + "X", 34, "URBX.LST: Record 1 does not end in a line end."},
+  };
+  for (const Case& c : cases) {
+    data.WriteFile(c.file, c.bytes);
+    std::string failure;
+    try {
+      mgr.CreateTable(static_cast<std::uint32_t>(c.id), -1);
+      failure = "nothing raised";
+    } catch (const std::runtime_error& e) {
+      failure = e.what();
+    } catch (const CGenericError& e) {
+      failure = e.message;
+    }
+    EXPECT_NE(failure.find(data.path() + "\\" + c.refusal), std::string::npos) << failure;
+  }
+  EXPECT_EQ(mgr.RegisteredCount(), 0u);
+  // Whole entries and records load.
+  data.WriteFile("NAM.DAT", std::string(38, '\0'));
+  EXPECT_TRUE(mgr.GetFlatTable(24, -1));
+  data.WriteFile("URBX.LST", urbanization);
+  EXPECT_TRUE(mgr.GetKeyedTable(34, -1));
+}
+
 TEST_F(NcoaLinkDataMgrTest, CityStateLinesAreKeyedByTheirFirstSixBytes) {
   struct Case {
     testkit::NcoaLineFile file;
@@ -240,7 +278,9 @@ TEST_F(NcoaLinkDataMgrTest, HintRecordsAreNumberedFromOne) {
   data.WriteFile("HINT.DAT", testkit::WriteHintFile({"AB", "CD"}) + "XYZA");
   EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.LoadHintInfoTable(); }).message, "End of File.");
   std::filesystem::remove(data.Join("HINT.DAT"));
-  EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.CreateTable(20, -1); }).message, "File is not open.");
+  // Built by the factory, the table's errors name its file.
+  EXPECT_EQ(testkit::Raised<CGenericError>([&] { mgr.CreateTable(20, -1); }).message,
+            data.path() + "\\HINT.DAT: File is not open.");
   EXPECT_EQ(mgr.RegisteredCount(), 0u);
 }
 
@@ -595,7 +635,7 @@ TEST_F(NcoaLinkDataMgrTest, FreeAndCloseTables) {
 TEST(NcoaLinkDataMgrExitTest, OpenRegisteredTablesCloseAtExit) {
   ncoalinktest::FreshDataManager freshManager;
   testkit::TempDir dir;
-  dir.WriteFile("CRD.DAT", std::string("\x80", 1));
+  dir.WriteFile("CRD.DAT", std::string("\x80\x01\x00", 3));
   CNcoaLinkDataMgr::Instance().SetDataSettings("Paths", CString(dir.path()) + "\\");
   EXPECT_EXIT(
       {

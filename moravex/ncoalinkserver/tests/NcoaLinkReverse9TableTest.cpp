@@ -89,17 +89,49 @@ TEST_F(NcoaLinkReverse9TableTest, OneRecordAndEmptyFiles) {
   Open({Rv9Record(7, 70)});
   EXPECT_EQ(Lookup(7), std::vector<std::uint64_t>{70});
   EXPECT_TRUE(Lookup(8).empty());
-  Open({});
-  EXPECT_EQ(table.GetRecordCount(), 0u);
-  EXPECT_TRUE(Lookup(7).empty());
+  // A file of no record answers no lookup: it is refused, naming the file.
+  const std::string empty = dir.WriteFile("rv9.esd", "");
+  const CGenericError refused = table.Open(empty);
+  EXPECT_EQ(refused.type, ErrorType::UnknownValue);
+  EXPECT_EQ(refused.message, empty + " holds no record.");
+}
+
+TEST_F(NcoaLinkReverse9TableTest, OnlyWholeRecordsInKeyOrderAreSearched) {
+  std::vector<testkit::Reverse9Record> records;
+  for (std::uint32_t k = 0; k < 100; ++k) records.push_back(Rv9Record(10 + 2 * k, k));
+  std::vector<std::uint8_t> bytes = testkit::WriteReverse9Bytes(records);
+  const std::string path = dir.Join("rv9.esd");
+  // A trailing partial record: the file was cut, or written over its end.
+  std::vector<std::uint8_t> partial = bytes;
+  partial.resize(bytes.size() - 1);
+  dir.WriteFile("rv9.esd", partial);
+  EXPECT_EQ(table.Open(path).message, path + " holds 2599 bytes, not a whole number of 26-byte records.");
+  // A key below the one before it: the search cannot be trusted anywhere,
+  // so every lookup is refused, naming the record.
+  for (const std::size_t record : {std::size_t{40}, std::size_t{64}, std::size_t{99}}) {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[record * testkit::kReverse9RecordLength + 3] = 0;  // the key's low byte: every key is below 256
+    dir.WriteFile("rv9.esd", damaged);
+    ASSERT_FALSE(table.Open(path).IsError()) << record;
+    for (const std::uint32_t asked : {10u, 90u, 208u}) {
+      std::deque<CNcoaLinkReverse9Entry> entries;
+      EXPECT_EQ(table.Lookup(asked, entries).message, path + ": the records are not in key order: record " +
+                                                          std::to_string(record + 1) +
+                                                          " holds the key 0, below the key before it.")
+          << record << " " << asked;
+    }
+  }
+  // Equal keys side by side are in order.
+  records[51].key = records[50].key;
+  dir.WriteFile("rv9.esd", testkit::WriteReverse9Bytes(records));
+  ASSERT_FALSE(table.Open(path).IsError());
+  EXPECT_EQ(Lookup(110), (std::vector<std::uint64_t>{50, 51}));
 }
 
 TEST_F(NcoaLinkReverse9TableTest, PackedValuesAreDecodedAsNumbers) {
   testkit::ByteWriter file;
   file.U32BE(1).Bytes(std::string("\0\0\0\0\0\0\x01\x02", 8)).U64BE(0xFEDCBA9876543210ull);
   file.Bytes(std::string("\0\0\0\x01\0\0", 6));
-  // A trailing partial record is ignored.
-  file.Fill(25, 0xEE);
   ASSERT_FALSE(table.Open(dir.WriteFile("rv9.esd", file.bytes())).IsError());
   EXPECT_EQ(table.GetRecordCount(), 1u);
   std::deque<CNcoaLinkReverse9Entry> entries;

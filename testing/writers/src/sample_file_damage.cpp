@@ -18,6 +18,17 @@ constexpr std::uint8_t kFlipMask = 0x5A;
 // The low byte of a container head's length word, and the shortest head.
 constexpr std::size_t kHeadLengthByte = 12;
 constexpr std::size_t kShortestHead = 16;
+// Where the early cut falls, the byte appended, and the longest zeroed run.
+constexpr std::size_t kEarlyCut = 8;
+constexpr std::uint8_t kAppendedByte = 0x5A;
+constexpr std::size_t kLongestZeroedRun = 4096;
+
+// The run a kZeroedRun damage zeroes: from a quarter in, half the file (at
+// least one byte), at most kLongestZeroedRun.
+std::size_t ZeroedRunStart(std::size_t size) { return size / 4; }
+std::size_t ZeroedRunLength(std::size_t size) {
+  return std::min(kLongestZeroedRun, std::max<std::size_t>(size / 2, 1));
+}
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -27,9 +38,16 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
+std::vector<SampleFileDamageName> EveryFileDamage() {
+  std::vector<SampleFileDamageName> every(kSampleFileDamages.begin(), kSampleFileDamages.end());
+  every.insert(every.end(), kTableFileDamages.begin(), kTableFileDamages.end());
+  return every;
+}
+
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size) {
   if (size == 0) return 0;
   if (damage == SampleFileDamage::kHeaderByte) return std::min(kHeaderByteOffset, size - 1);
+  if (damage == SampleFileDamage::kMiddleByte) return size / 2;
   return size / 4 * 3;
 }
 
@@ -49,9 +67,26 @@ bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damag
       return true;
     case SampleFileDamage::kHeaderByte:
     case SampleFileDamage::kRecordByte:
+    case SampleFileDamage::kMiddleByte:
       if (bytes.empty()) return false;
       out[DamagedByteOffset(damage, bytes.size())] ^= kFlipMask;
       return true;
+    case SampleFileDamage::kCutAtByte8:
+      out.resize(std::min(kEarlyCut, bytes.size()));
+      return bytes.size() > kEarlyCut;
+    case SampleFileDamage::kByteAppended:
+      out.push_back(kAppendedByte);
+      return true;
+    case SampleFileDamage::kDoubledWithZeros:
+      out.resize(bytes.size() * 2, 0);
+      return !bytes.empty();
+    case SampleFileDamage::kZeroedRun: {
+      if (bytes.empty()) return false;
+      const std::size_t start = ZeroedRunStart(bytes.size());
+      const std::size_t length = std::min(ZeroedRunLength(bytes.size()), bytes.size() - start);
+      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(start), length, 0);
+      return true;
+    }
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ TEST(SampleFileDamageTest, EachDamageWritesItsBytes) {
       {SampleFileDamage::kOneByteShort, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {SampleFileDamage::kHeaderByte, {0, 1, 2, 3, 4 ^ 0x5A, 5, 6, 7, 8, 9, 10, 11}},
       {SampleFileDamage::kRecordByte, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9 ^ 0x5A, 10, 11}},
+      {SampleFileDamage::kCutAtByte8, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {SampleFileDamage::kMiddleByte, {0, 1, 2, 3, 4, 5, 6 ^ 0x5A, 7, 8, 9, 10, 11}},
+      {SampleFileDamage::kByteAppended, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x5A}},
+      {SampleFileDamage::kDoubledWithZeros, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {SampleFileDamage::kZeroedRun, {0, 1, 2, 0, 0, 0, 0, 0, 0, 9, 10, 11}},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> got;
@@ -33,12 +39,24 @@ TEST(SampleFileDamageTest, EachDamageWritesItsBytes) {
 
 TEST(SampleFileDamageTest, DamagesAFileCannotTakeAreRefused) {
   std::vector<std::uint8_t> got;
-  for (const testkit::SampleFileDamageName& d : testkit::kSampleFileDamages) {
+  for (const testkit::SampleFileDamageName& d : testkit::EveryFileDamage()) {
+    if (d.damage == SampleFileDamage::kByteAppended) continue;
     EXPECT_FALSE(testkit::DamagedBytes({}, d.damage, got)) << d.name;
   }
+  EXPECT_FALSE(testkit::DamagedBytes(std::vector<std::uint8_t>(8, 1), SampleFileDamage::kCutAtByte8, got));
   EXPECT_FALSE(testkit::DamagedBytes({7}, SampleFileDamage::kCutAtHalf, got));
   EXPECT_TRUE(testkit::DamagedBytes({7}, SampleFileDamage::kHeaderByte, got));
   EXPECT_EQ(got, (std::vector<std::uint8_t>{7 ^ 0x5A}));
+}
+
+TEST(SampleFileDamageTest, AZeroedRunStopsAt4KBAndAtTheEnd) {
+  std::vector<std::uint8_t> got;
+  ASSERT_TRUE(testkit::DamagedBytes(std::vector<std::uint8_t>(40000, 1), SampleFileDamage::kZeroedRun, got));
+  EXPECT_EQ(std::count(got.begin(), got.end(), 0), 4096);
+  EXPECT_EQ(got[10000], 0);
+  EXPECT_EQ(got[9999], 1);
+  ASSERT_TRUE(testkit::DamagedBytes({5}, SampleFileDamage::kZeroedRun, got));
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{0}));
 }
 
 TEST(SampleFileDamageTest, TheFileIsDamagedInPlaceAndListedBelowItsFolder) {

@@ -170,6 +170,9 @@ class CNcoaLinkDataMgr {
   std::shared_ptr<CNcoaLinkDataAccessor> FindOrCreate(std::int32_t id, std::int32_t zip);
   std::shared_ptr<CNcoaLinkDataAccessor> CreateFactoryRow(std::int32_t id, const platform::CString& directory,
                                                           CGenericError& status);
+  // The key maps and word lists read from their files by the builders; the
+  // reader's errors are raised as they are.
+  std::shared_ptr<CNcoaLinkDataAccessor> CreateBuiltTable(std::int32_t id, const platform::CString& directory);
   // Runs open with the current prefix; on failure switches the prefix and,
   // after an "ANK." failure, tries once more.
   template <typename OpenWithPrefix>

@@ -9,12 +9,17 @@
 // in place, so lookups on any number of threads share its pages. The key of
 // every 32nd record is kept in a small array that the search starts in, so
 // that a lookup touches few of the file's pages.
+//
+// The order of the keys is what the search relies on: it is checked as the
+// keys are sampled, and a file out of order answers every lookup with an
+// error that names the file and the first record out of order.
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "ncoalinkserver/NcoaLinkDataAccessor.h"
@@ -35,13 +40,14 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
 
   // Opens the file (closing first when open) and marks the table
   // state-dependent, whatever the outcome. A missing file gives the reader's
-  // type-2 error, a file that cannot be mapped type 8; an empty file opens
-  // with no records. A trailing partial record is ignored.
+  // type-2 error, a file that cannot be mapped type 8, a file that holds no
+  // record or not a whole number of records type 7.
   CGenericError Open(const platform::CString& path);
   CGenericError Close() override;
 
   // Appends the records of the key in file order; an absent key appends
-  // nothing. A table that is not open raises type 5 "File is not open.".
+  // nothing. A table that is not open raises type 5 "File is not open.";
+  // keys out of order give type 7.
   CGenericError Lookup(std::uint32_t key, std::deque<CNcoaLinkReverse9Entry>& out) const;
 
   std::uint32_t GetRecordCount() const { return recordCount_; }
@@ -52,7 +58,7 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   std::uint32_t KeyAt(std::uint32_t index) const;
   // Builds the sampled keys once, on the first lookup after an Open: the
   // reading touches every page of the file, which a table opened only to be
-  // validated or held never needs.
+  // validated or held never needs. Notes the first record out of order.
   void SampleKeys() const;
   // The first record whose key is not below key.
   std::uint32_t LowerBound(std::uint32_t key) const;
@@ -64,6 +70,10 @@ class CNcoaLinkReverse9Table : public CNcoaLinkDataAccessor {
   mutable std::vector<std::uint32_t> sampledKeys_;
   mutable std::atomic<bool> sampled_{false};
   mutable std::mutex sampling_;
+  // The first record whose key is below the key before it, or recordCount_
+  // when the records are in order; known once sampled.
+  mutable std::uint32_t outOfOrderAt_ = 0;
+  std::string path_;
   bool isOpen_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "generalcode/Logger.h"
 #include "ncoalinkserver/NcoaLinkDataMgr.h"
 #include "ncoalinkserver/NcoaLinkNames.h"
+#include "platform/libexception.h"
 
 namespace NcoaLink {
 namespace {
@@ -23,6 +24,23 @@ platform::CString ReadTrimmedSetting(const char* section, const char* key, const
 
 bool ReadFlagSetting(const char* key) {
   return Configuration::ReadConfigInt("InMemory", key, 0, kDataManagerIniFile) != 0;
+}
+
+// Reads a version header. A header its reader or its dates refuse (one cut
+// short, a date that is no date) gives an error that names the file, as a
+// header that does not open does.
+template <typename VersionInfo>
+CGenericError LoadVersionHeader(VersionInfo& info, const platform::CString& path) {
+  std::string problem;
+  try {
+    return info.Load(path);
+  } catch (const CGenericError& e) {
+    problem = e.message;
+  } catch (platform::CLibException* e) {
+    problem = "a date is not valid (" + e->Message() + ")";
+    e->Delete();
+  }
+  return CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue, path.str() + ": " + problem);
 }
 
 // Whether a table is validated by a load of the listed tables only.
@@ -85,7 +103,7 @@ CGenericError CNcoaLinkDataMgr::LoadDataFiles(bool listedTablesOnly) {
   ReadDataSettings();
 
   const platform::CString productHeader = dataDirectory_ + kDataFileVersionFile;
-  const CGenericError product = dataFileVersionInfo.Load(productHeader);
+  const CGenericError product = LoadVersionHeader(dataFileVersionInfo, productHeader);
   if (product.IsError()) {
     DATA_LOADING_LOG(kLogDomainDataLoad, Logging::LogFatal,
                      "Unable to load the data file version information from \"" << productHeader.str()
@@ -93,7 +111,7 @@ CGenericError CNcoaLinkDataMgr::LoadDataFiles(bool listedTablesOnly) {
     return product;
   }
   const platform::CString dailyHeader = dataDirectory_ + kDailyDeleteVersionFile;
-  CGenericError pending = dailyDeleteVersionInfo.Load(dailyHeader);
+  CGenericError pending = LoadVersionHeader(dailyDeleteVersionInfo, dailyHeader);
   if (pending.IsError()) {
     DATA_LOADING_LOG(kLogDomainDataLoad, Logging::LogWarn,
                      "Unable to load the daily delete file version information from \""

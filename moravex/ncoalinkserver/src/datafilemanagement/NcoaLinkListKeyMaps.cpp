@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,8 +15,34 @@ namespace {
 
 constexpr std::uint32_t kUrbanizationRecordLength = 38;
 constexpr std::uint32_t kZipToCityStateRecordLength = 48;
+// A record of either file starts with its key, the digits of a ZIP Code or
+// a ZIP+4; an urbanization record ends in a line end.
+constexpr std::size_t kZipCodeDigits = 5;
+constexpr std::size_t kZipPlus4Digits = 9;
 
 int LeadingNumber(const std::string& text, std::size_t count) { return std::atoi(text.substr(0, count).c_str()); }
+
+bool StartsWithDigits(const char* record, std::size_t count) {
+  return std::all_of(record, record + count, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Refuses a record whose key is not all digits, or an urbanization record
+// without its line end: a file whose records lie elsewhere than where their
+// keys say, or that was written over, gives keys no lookup asks for.
+void CheckKeyedRecord(std::int32_t id, const char* record, std::uint32_t recordLength, std::uint32_t number) {
+  const bool urbanization = id == TableId::kUrbanization;
+  const std::size_t digits = urbanization ? kZipPlus4Digits : kZipCodeDigits;
+  const char* problem = nullptr;
+  if (!StartsWithDigits(record, digits)) {
+    problem = urbanization ? " does not start with the nine digits of a ZIP+4."
+                           : " does not start with the five digits of a ZIP Code.";
+  } else if (urbanization && record[recordLength - 1] != '\n' && record[recordLength - 1] != '\r') {
+    problem = " does not end in a line end.";
+  }
+  if (problem == nullptr) return;
+  throw CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
+                                               "Record " + std::to_string(number) + problem);
+}
 
 }  // namespace
 
@@ -25,8 +52,9 @@ std::shared_ptr<CNcoaLinkKeyMapTable> CNcoaLinkDataMgr::BuildRecordKeyMap(std::i
   CNcoaFastFile file;
   file.Open(TableDirectory(id) + fileName);
   std::vector<char> record(recordLength);
-  while (!file.IsEOF()) {
+  for (std::uint32_t number = 1; !file.IsEOF(); ++number) {
     file.Read(record.data(), recordLength);
+    CheckKeyedRecord(id, record.data(), recordLength, number);
     const std::string text = FixedFieldToCString(record.data(), recordLength).str();
     if (id == TableId::kUrbanization) {
       platform::CString value = text.size() > 9 ? text.substr(9, 28) : std::string();

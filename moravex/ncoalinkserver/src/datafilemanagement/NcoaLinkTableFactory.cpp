@@ -10,6 +10,7 @@
 #include "ncoalinkserver/NcoaLinkReturnCodeTable.h"
 #include "ncoalinkserver/NcoaLinkReverse9Table.h"
 #include "ncoalinkserver/NcoaLinkRulesTable.h"
+#include "ncoalinkserver/NcoaLinkTextTables.h"
 
 namespace NcoaLink {
 namespace {
@@ -47,18 +48,52 @@ std::shared_ptr<CNcoaLinkDataAccessor> OpenFactoryTable(const platform::CString&
   return table;
 }
 
+// A mapped table; a table of texts must hold whole entries.
+std::shared_ptr<CNcoaLinkDataAccessor> OpenMappedTable(std::int32_t id, const platform::CString& path,
+                                                       CGenericError& status) {
+  auto table = OpenFactoryTable<CNcoaLinkInMemoryTable>(path, status);
+  const int characters = TextTableCharacters(id);
+  if (!table || characters == 0) return table;
+  const auto entry = static_cast<std::uint64_t>(Base40ByteCount(characters));
+  if (table->GetSize() % entry == 0) return table;
+  status = CGenericError::CGenericErrorWithString(ErrorHandling::ErrorType::UnknownValue,
+                                                  path.str() + " holds " + std::to_string(table->GetSize()) +
+                                                      " bytes, not a whole number of " + std::to_string(entry) +
+                                                      "-byte entries.");
+  return nullptr;
+}
+
+// The file a builder row reads, for its messages; null for a row of another
+// kind.
+const char* BuiltTableFile(std::int32_t id) {
+  switch (id) {
+    case TableId::kCityStateLastLine: return kCityStateLastLineFile;
+    case TableId::kZipCodeIndex: return kZipCodeIndexFile;
+    case TableId::kZipToCityState: return kZipToCityStateFile;
+    case TableId::kGender: return kGenderFile;
+    case TableId::kHintInfo: return kHintInfoFile;
+    case TableId::kNickname: return kNicknameFile;
+    case TableId::kSoundExNonoFirst: return kSoundExNonoFirstFile;
+    case TableId::kSoundExNonoLast: return kSoundExNonoLastFile;
+    case TableId::kNormalFirstName: return kNormalFirstNameFile;
+    case TableId::kNormalLastName: return kNormalLastNameFile;
+    case TableId::kUrbanization: return kUrbanizationFile;
+    case TableId::kZipCodeList: return kZipCodeListFile;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateFactoryRow(std::int32_t id,
                                                                           const platform::CString& directory,
                                                                           CGenericError& status) {
-  if (const char* file = MappedTableFile(id)) return OpenFactoryTable<CNcoaLinkInMemoryTable>(directory + file, status);
+  if (const char* file = MappedTableFile(id)) return OpenMappedTable(id, directory + file, status);
   switch (id) {
     case TableId::kBusinessList: return OpenFactoryTable<CNcoaLinkBusinessNameTable>(directory + kBusinessListFile, status);
     case TableId::kLcd: return OpenFactoryTable<CNcoaLinkLCDTable>(directory + kLcdFile, status);
     case TableId::kLeftRight: return OpenFactoryTable<CNcoaLinkLeftRightTable>(directory + kLeftRightFile, status);
-    case TableId::kElevenDigitAlternate:
-      return OpenFactoryTable<CNcoaLinkAlternateElevenTable>(directory + kElevenDigitAlternateFile, status);
+    case TableId::kElevenDigitAlternate: return OpenFactoryTable<CNcoaLinkAlternateElevenTable>(directory + kElevenDigitAlternateFile, status);
     case TableId::kDailyDelete: return LoadDailyDeleteTable();
     default: break;
   }
@@ -79,6 +114,17 @@ std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateFactoryRow(std::i
     FillUnstripingTable(*orderings, digits, 0);
     return orderings;
   }
+  try {
+    return CreateBuiltTable(id, directory);
+  } catch (CGenericError& e) {
+    // The reader's errors do not say which file they are about.
+    if (const char* file = BuiltTableFile(id)) e.message = (directory + file).str() + ": " + e.message;
+    throw;
+  }
+}
+
+std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateBuiltTable(std::int32_t id,
+                                                                          const platform::CString& directory) {
   switch (id) {
     case TableId::kZipCodeIndex: return BuildZipCodeIndexTable();
     case TableId::kZipToCityState: return BuildZipToCityStateTable();
@@ -90,10 +136,8 @@ std::shared_ptr<CNcoaLinkDataAccessor> CNcoaLinkDataMgr::CreateFactoryRow(std::i
     case TableId::kNickname: return LoadNicknameTable();
     case TableId::kNormalFirstName: return LoadNormalFirstNameTable();
     case TableId::kNormalLastName: return LoadNormalLastNameTable();
-    case TableId::kSoundExNonoFirst:
-      return LoadWordSetTable(directory + kSoundExNonoFirstFile, kSoundExNonoFirstRecordLength);
-    case TableId::kSoundExNonoLast:
-      return LoadWordSetTable(directory + kSoundExNonoLastFile, kSoundExNonoLastRecordLength);
+    case TableId::kSoundExNonoFirst: return LoadWordSetTable(directory + kSoundExNonoFirstFile, kSoundExNonoFirstRecordLength);
+    case TableId::kSoundExNonoLast: return LoadWordSetTable(directory + kSoundExNonoLastFile, kSoundExNonoLastRecordLength);
     default: return nullptr;
   }
 }

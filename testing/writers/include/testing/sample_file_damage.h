@@ -2,8 +2,11 @@
 // The damages a written sample file is tried with, one at a time: the file
 // missing, of zero length, cut at half or one byte short, a byte flipped in
 // its first bytes (a header, or the first record) or three quarters in (the
-// records). Each damage is written over the file in place; the caller keeps
-// the undamaged bytes to put back.
+// records). Tables that carry a check, a hash or an index are also tried cut
+// at byte 8, with a byte flipped half way in, a byte appended, doubled with
+// zero bytes and with a run of zero bytes (a quarter in, up to 4 KB, at most
+// half the file). Each damage is written over the file in place; the caller
+// keeps the undamaged bytes to put back.
 
 #include <array>
 #include <cstdint>
@@ -13,7 +16,19 @@
 
 namespace testkit {
 
-enum class SampleFileDamage { kMissing, kEmpty, kCutAtHalf, kOneByteShort, kHeaderByte, kRecordByte };
+enum class SampleFileDamage {
+  kMissing,
+  kEmpty,
+  kCutAtHalf,
+  kOneByteShort,
+  kHeaderByte,
+  kRecordByte,
+  kCutAtByte8,
+  kMiddleByte,
+  kByteAppended,
+  kDoubledWithZeros,
+  kZeroedRun,
+};
 
 struct SampleFileDamageName {
   SampleFileDamage damage;
@@ -29,12 +44,25 @@ inline constexpr std::array<SampleFileDamageName, 6> kSampleFileDamages = {{
     {SampleFileDamage::kRecordByte, "record byte"},
 }};
 
+// The further damages of checked, hashed and indexed tables.
+inline constexpr std::array<SampleFileDamageName, 5> kTableFileDamages = {{
+    {SampleFileDamage::kCutAtByte8, "cut at byte 8"},
+    {SampleFileDamage::kMiddleByte, "byte at half"},
+    {SampleFileDamage::kByteAppended, "byte appended"},
+    {SampleFileDamage::kDoubledWithZeros, "doubled with zeros"},
+    {SampleFileDamage::kZeroedRun, "zeroed run"},
+}};
+
+// Every damage: those of every file, then those of the tables.
+std::vector<SampleFileDamageName> EveryFileDamage();
+
 // The offset of the byte a flip damage changes in a file of that size.
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size);
 
 // The file's bytes after the damage; false for a damage the bytes cannot
-// take (a flip or cut of an empty file, a cut of a one-byte file) and for
-// kMissing, which has no bytes.
+// take (a flip or cut of an empty file, a cut of a one-byte file, a cut at
+// byte 8 of a file of 8 bytes or fewer) and for kMissing, which has no
+// bytes.
 bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damage, std::vector<std::uint8_t>& out);
 
 // Writes the damage over the file at the path (kMissing removes it); false
