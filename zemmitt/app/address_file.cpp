@@ -36,10 +36,8 @@ struct AddressFileReader {
   // again first.
   bool restored_from_ring = false;
   // The last block whose records were found to end with the key the index
-  // lists for it (-1 none), and whether a damaged block was read since the
-  // mark was last taken.
+  // lists for it (-1 none).
   std::int32_t checked_block = -1;
-  bool damage_seen = false;
 };
 
 AddressFileReader g_addressReader;
@@ -91,12 +89,10 @@ bool BlockAgreesWithIndex(std::int32_t n) {
     reader.checked_block = n;
     return true;
   }
-  reader.damage_seen = true;
   char text[96];
-  std::snprintf(text, sizeof text, "zadrfle.dat block %d does not end with the key its index lists",
+  std::snprintf(text, sizeof text, "zadrfle.dat block %d does not end with the key zadrfle.ndx lists for it",
                 static_cast<int>(n));
-  set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, text);
-  set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ADDRESS_FILE, 0);
+  note_data_damage(FILE_ZADRFLE_DAT, text, DIAG_MODULE_ADDRESS_FILE, 0);
   FailAddressBlock(address_decoder());
   return false;
 }
@@ -200,6 +196,14 @@ int SearchAddressKey(const std::uint8_t* key) {
     }
     if (comparison > 0 || (comparison == 0 && StopsWithinKey(d, k, target))) break;
   }
+  // Stopped at the block's first record: records of the key would lie in
+  // the block before had the index listed that block under a lower key than
+  // its last record's. That block must agree with its key.
+  const std::int32_t n = offset / kBlockBytes;
+  if (g_addressReader.current_offset == 0 && n > 0 && n - 1 != g_addressReader.checked_block) {
+    if (!LoadAddressBlock(n - 1)) return 1;
+    return ReadAddressRecord(n, 0);
+  }
   return HandOutAddressRecord(d);
 }
 
@@ -285,7 +289,7 @@ int OpenAddressFile() {
     return 1;
   }
   // A partial last block would be decoded from what the buffer held before.
-  if (table_data_size(g_addressReader.table) % static_cast<std::int32_t>(ADDRESS_BLOCK_SIZE) != 0) {
+  if (table_data_size(g_addressReader.table) % kBlockBytes != 0) {
     set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, "zadrfle.dat is not a whole number of 2,048-byte blocks");
     set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 756);
     close_table(g_addressReader.table);
@@ -307,10 +311,20 @@ int CloseAddressFile() {
 
 }  // namespace
 
-bool address_file_take_damage() {
-  const bool seen = g_addressReader.damage_seen;
-  g_addressReader.damage_seen = false;
-  return seen;
+int address_file_check() {
+  LOGICAL_FILE* table = g_addressReader.table;
+  if (table == nullptr) return 1;
+  if (check_indexed_table(table) != 0) return 1;
+  // The index lists every block, in order, under the key of its last record.
+  if (table_entries_step_through_data(table, kBlockBytes) != 0) return 0;
+  set_last_error(Z4ERR_READ, FILE_ZADRFLE_NDX, "zadrfle.ndx does not list the blocks of zadrfle.dat one after the other");
+  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 757);
+  return 1;
+}
+
+std::int32_t address_file_block_count() {
+  const std::int32_t size = table_data_size(g_addressReader.table);
+  return size > 0 ? size / kBlockBytes : 0;
 }
 
 int address_file_op(int letter, const void* key, void* out) {
