@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/errors.h"
 #include "app/file_layer.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kRingSize = 8;
 constexpr std::int32_t kBlockBytes = static_cast<std::int32_t>(ADDRESS_BLOCK_SIZE);
+
+enum class BlockVerdict : std::uint8_t { kUnchecked, kAgrees, kDamaged };
 
 struct RingEntry {
   ADDR_DETAIL record;
@@ -35,9 +38,9 @@ struct AddressFileReader {
   // kind of a later record behind: the next step forward reads its position
   // again first.
   bool restored_from_ring = false;
-  // The last block whose records were found to end with the key the index
-  // lists for it (-1 none).
-  std::int32_t checked_block = -1;
+  // Per block of the open file, whether its records end with the key the
+  // index lists for it: checked once, when the block is first loaded.
+  std::vector<BlockVerdict> verdicts;
 };
 
 AddressFileReader g_addressReader;
@@ -76,18 +79,29 @@ bool LastSearchKeyOfBlock(std::int32_t n, std::uint8_t (&key)[ADDRESS_SEARCH_KEY
   return true;
 }
 
+BlockVerdict VerdictOf(std::int32_t n) {
+  const std::vector<BlockVerdict>& verdicts = g_addressReader.verdicts;
+  return n >= 0 && static_cast<std::size_t>(n) < verdicts.size() ? verdicts[static_cast<std::size_t>(n)]
+                                                                   : BlockVerdict::kUnchecked;
+}
+
 // The index lists every block under the search key of its last record: a
 // block that decodes to another last key, or does not decode, is damaged.
-// Checked when a block is first loaded, so the open reads no block; the
-// decoding restarts at the block's start afterwards.
+// Checked when a block is first loaded (in the decoder's buffer), so the
+// open reads no block; the verdict is kept with the block, and a damaged
+// block is refused each time it is loaded. The decoding restarts at the
+// block's start afterwards.
 bool BlockAgreesWithIndex(std::int32_t n) {
   AddressFileReader& reader = g_addressReader;
-  if (n == reader.checked_block) return true;
-  std::uint8_t key[ADDRESS_SEARCH_KEY_SIZE];
-  if (LastSearchKeyOfBlock(n, key) &&
-      table_key_lists_offset(reader.table, key, sizeof key, n * kBlockBytes) != 0) {
-    reader.checked_block = n;
-    return true;
+  BlockVerdict verdict = VerdictOf(n);
+  if (verdict == BlockVerdict::kAgrees) return true;
+  if (verdict == BlockVerdict::kUnchecked) {
+    std::uint8_t key[ADDRESS_SEARCH_KEY_SIZE];
+    const bool agrees = LastSearchKeyOfBlock(n, key) &&
+                        table_key_lists_offset(reader.table, key, sizeof key, n * kBlockBytes) != 0;
+    verdict = agrees ? BlockVerdict::kAgrees : BlockVerdict::kDamaged;
+    if (n >= 0 && static_cast<std::size_t>(n) < reader.verdicts.size()) reader.verdicts[static_cast<std::size_t>(n)] = verdict;
+    if (agrees) return true;
   }
   char text[96];
   std::snprintf(text, sizeof text, "zadrfle.dat block %d does not end with the key zadrfle.ndx lists for it",
@@ -200,7 +214,7 @@ int SearchAddressKey(const std::uint8_t* key) {
   // the block before had the index listed that block under a lower key than
   // its last record's. That block must agree with its key.
   const std::int32_t n = offset / kBlockBytes;
-  if (g_addressReader.current_offset == 0 && n > 0 && n - 1 != g_addressReader.checked_block) {
+  if (g_addressReader.current_offset == 0 && n > 0 && VerdictOf(n - 1) != BlockVerdict::kAgrees) {
     if (!LoadAddressBlock(n - 1)) return 1;
     return ReadAddressRecord(n, 0);
   }
@@ -297,7 +311,8 @@ int OpenAddressFile() {
     return 1;
   }
   // The block in the buffer may belong to the files of an earlier opening.
-  g_addressReader.checked_block = -1;
+  g_addressReader.verdicts.assign(static_cast<std::size_t>(table_data_size(g_addressReader.table) / kBlockBytes),
+                                  BlockVerdict::kUnchecked);
   address_decoder().loaded_block = -1;
   address_decoder().block[ADDRESS_BLOCK_SIZE] = 0xFF;
   return 0;
@@ -306,6 +321,7 @@ int OpenAddressFile() {
 int CloseAddressFile() {
   LOGICAL_FILE* table = g_addressReader.table;
   g_addressReader.table = nullptr;
+  g_addressReader.verdicts = {};
   return close_table(table) != 0 ? 1 : 0;
 }
 

@@ -60,20 +60,18 @@ void ElotDamaged(int file_code, const char* what, const char* zip, int location)
   note_data_damage(file_code, text, kElotModule, location);
 }
 
-// The ZIP Code's entries and the one after them: keys ascending, the ZIP
-// Code's own within its key range, offsets ascending within the data file.
+// The ZIP Code's entries and the one after them: keys ascending, offsets
+// ascending, the first and last of the ZIP Code's own keys (and so all of
+// them) within its key range, the last offset within the data file.
 bool ElotEntriesInOrder(const std::uint8_t* entries, int count, std::uint32_t zip) {
   const std::uint64_t lowest = std::uint64_t{zip} * kRouteKeysPerZip;
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t* e = entries + static_cast<std::size_t>(i) * kElotEntrySize;
-    const std::uint32_t key = ElotBigEndian32(e);
-    if (i + 1 < count && (key < lowest || key >= lowest + kRouteKeysPerZip)) return false;
-    if (ElotBigEndian32(e + 4) > static_cast<std::uint32_t>(g_elot.data_size)) return false;
-    if (i > 0 && (key <= ElotBigEndian32(e - kElotEntrySize) || ElotBigEndian32(e + 4) < ElotBigEndian32(e - 4))) {
-      return false;
-    }
+  auto key = [entries](int i) { return ElotBigEndian32(entries + static_cast<std::size_t>(i) * kElotEntrySize); };
+  auto offset = [entries](int i) { return ElotBigEndian32(entries + static_cast<std::size_t>(i) * kElotEntrySize + 4); };
+  for (int i = 1; i < count; ++i) {
+    if (key(i) <= key(i - 1) || offset(i) < offset(i - 1)) return false;
   }
-  return true;
+  return count >= 2 && key(0) >= lowest && key(count - 2) < lowest + kRouteKeysPerZip &&
+         offset(count - 1) <= static_cast<std::uint32_t>(g_elot.data_size);
 }
 
 // Finds the route's data in the index: 0 with start and end, 1 when the

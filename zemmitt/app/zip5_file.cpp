@@ -1,5 +1,6 @@
 #include "app/zip5_file.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -177,6 +178,14 @@ bool Zip5RecordsWhole() {
   }
 }
 
+// The bytes of a ZIP5_DETAIL that unpacking the record reads and writes:
+// the header and the entries the record holds (the first one always, which
+// holds the county), not the whole 150.
+std::size_t Zip5DetailBytesOf(const std::uint8_t* record, std::int16_t length) {
+  const int held = length > 46 ? (record[46] < ZIP5_ENTRIES_MAX ? record[46] : ZIP5_ENTRIES_MAX) : 0;
+  return offsetof(ZIP5_DETAIL, entries) + static_cast<std::size_t>(held > 1 ? held : 1) * sizeof(ZIP5_ENTRY);
+}
+
 int ReadZip5Entry(int request, const char* zip, ZIP5_DETAIL* out) {
   if (g_zip5Table == nullptr || g_zip5Record == nullptr) return 1;
   std::uint8_t key[kZip5KeySize] = {};
@@ -186,12 +195,13 @@ int ReadZip5Entry(int request, const char* zip, ZIP5_DETAIL* out) {
     return 1;
   }
   if (out == nullptr) return 0;
-  std::memcpy(&g_zip5Scratch, out, sizeof g_zip5Scratch);
+  const std::size_t touched = Zip5DetailBytesOf(g_zip5Record, length);
+  std::memcpy(&g_zip5Scratch, out, touched);
   if (UnpackZip5(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch, false) != 0) {
     set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ZIP5_FILE, kInvalidZip5RecordLocation);
     return 1;
   }
-  std::memcpy(out, &g_zip5Scratch, sizeof g_zip5Scratch);
+  std::memcpy(out, &g_zip5Scratch, touched);
   return 0;
 }
 

@@ -481,6 +481,27 @@ TEST_F(AddressFileTest, ABlockThatDoesNotEndWithItsIndexKeyIsReportedDamaged) {
   EXPECT_FALSE(take_data_damage());
 }
 
+// A block's verdict is kept for the open that checked it: a block found
+// whole, then damaged on disk before the next open, is refused by that
+// open's reads.
+TEST_F(AddressFileTest, ABlockVerdictLastsOnlyForItsOpen) {
+  const std::vector<AmsAddressRecord> records = SampleRecords(24);
+  const testkit::AmsAddressFileStats stats = Write(records);
+  ASSERT_GT(stats.blocks, 3);
+  ADDR_DETAIL r{};
+  const ADDRESS_POSITION block1{1, 0};
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  ASSERT_EQ(address_file_op('E', &block1, &r), 0);
+  ASSERT_EQ(address_file_op('C', nullptr, nullptr), 0);
+  std::vector<std::uint8_t> data = testkit::ReadFileBytes(dir_.Join("a1/zadrfle.dat"));
+  std::fill(data.begin() + 2048 + 1024, data.begin() + 4096, 0xFF);  // block 1 ends early
+  dir_.WriteFile("a1/zadrfle.dat", data);
+  take_data_damage();
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  EXPECT_EQ(address_file_op('E', &block1, &r), 1);
+  EXPECT_TRUE(take_data_damage());
+}
+
 // The index lists block 1 under a lower key than its last record's, still
 // in key order: a search for that record is sent on to block 2 and stops
 // at its first record. The block before must then agree with its key, and
