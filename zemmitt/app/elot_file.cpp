@@ -77,10 +77,11 @@ bool ElotEntriesInOrder(const std::uint8_t* entries, int count, std::uint32_t zi
 // Finds the route's data in the index: 0 with start and end, 1 when the
 // route is not listed, -1 on a failure (recorded).
 int FindElotRoute(const ZIP5_DETAIL& zip5, std::uint32_t key, std::uint32_t* start, std::uint32_t* end) {
-  if (zip5.elot_offset < 0 || zip5.elot_length <= 0 || zip5.elot_length % kElotEntrySize != 0) {
+  if (zip5.elot_offset < 0 || zip5.elot_length < 0 || zip5.elot_length % kElotEntrySize != 0) {
     ElotDamaged(FILE_ZIP5FLE_DAT, "zip5fle.dat gives no whole eLOT entries", zip5.zip_code, 462);
     return -1;
   }
+  if (zip5.elot_length == 0) return 1;  // no route of the ZIP Code is listed
   const std::size_t bytes = static_cast<std::size_t>(zip5.elot_length) + kElotEntrySize;
   const std::unique_ptr<std::uint8_t[]> entries(new (std::nothrow) std::uint8_t[bytes]);
   if (!entries) {
