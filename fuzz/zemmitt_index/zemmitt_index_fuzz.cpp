@@ -3,7 +3,8 @@
 // the file layer's keyed requests over the set. The first input byte picks
 // the file; the rest is a damage description (testing/damage.h) applied to
 // it: patches and cuts at the header, the text area, the index levels or
-// the records.
+// the records. Each open file is also checked whole, as the engine's open
+// checks it, and read whatever the check found.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -157,6 +158,7 @@ void CheckAddress(const zemmitt::ADDR_DETAIL& r) {
 
 void ExerciseAddressFile() {
   if (zemmitt::address_file_op('O', nullptr, nullptr) != 0) return;
+  zemmitt::address_file_check();
   zemmitt::ADDR_DETAIL r{};
   const std::vector<std::vector<std::uint8_t>> keys = {
       std::vector<std::uint8_t>(12, 0),
@@ -181,6 +183,7 @@ void ExerciseAddressFile() {
 void ExerciseCityFiles() {
   static zemmitt::CITY_DETAIL city;
   if (zemmitt::city_state_file_op('O', nullptr, nullptr) == 0) {
+    zemmitt::city_state_file_check();
     const std::uint8_t key[6] = {'I', 'L', 0xC5, 0, 0, 0};
     if (zemmitt::city_state_file_op('G', key, &city) == 0) {
       for (int i = 0; i < 40 && zemmitt::city_state_file_op('N', nullptr, &city) == 0; ++i) {
@@ -191,6 +194,7 @@ void ExerciseCityFiles() {
   }
   static zemmitt::ZIP5_DETAIL zip5;
   if (zemmitt::zip5_file_op('O', nullptr, nullptr) == 0) {
+    zemmitt::zip5_file_check();
     zemmitt::zip5_file_op('R', "60003", &zip5);
     if (zemmitt::zip5_file_op('G', "60010", &zip5) == 0) {
       for (int i = 0; i < 30 && zemmitt::zip5_file_op('N', nullptr, &zip5) == 0; ++i) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/errors.h"
 #include "app/file_layer.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kRingSize = 8;
 constexpr std::int32_t kBlockBytes = static_cast<std::int32_t>(ADDRESS_BLOCK_SIZE);
+
+enum class BlockVerdict : std::uint8_t { kUnchecked, kAgrees, kDamaged };
 
 struct RingEntry {
   ADDR_DETAIL record;
@@ -35,11 +38,9 @@ struct AddressFileReader {
   // kind of a later record behind: the next step forward reads its position
   // again first.
   bool restored_from_ring = false;
-  // The last block whose records were found to end with the key the index
-  // lists for it (-1 none), and whether a damaged block was read since the
-  // mark was last taken.
-  std::int32_t checked_block = -1;
-  bool damage_seen = false;
+  // Per block of the open file, whether its records end with the key the
+  // index lists for it: checked once, when the block is first loaded.
+  std::vector<BlockVerdict> verdicts;
 };
 
 AddressFileReader g_addressReader;
@@ -78,25 +79,34 @@ bool LastSearchKeyOfBlock(std::int32_t n, std::uint8_t (&key)[ADDRESS_SEARCH_KEY
   return true;
 }
 
+BlockVerdict VerdictOf(std::int32_t n) {
+  const std::vector<BlockVerdict>& verdicts = g_addressReader.verdicts;
+  return n >= 0 && static_cast<std::size_t>(n) < verdicts.size() ? verdicts[static_cast<std::size_t>(n)]
+                                                                   : BlockVerdict::kUnchecked;
+}
+
 // The index lists every block under the search key of its last record: a
 // block that decodes to another last key, or does not decode, is damaged.
-// Checked when a block is first loaded, so the open reads no block; the
-// decoding restarts at the block's start afterwards.
+// Checked when a block is first loaded (in the decoder's buffer), so the
+// open reads no block; the verdict is kept with the block, and a damaged
+// block is refused each time it is loaded. The decoding restarts at the
+// block's start afterwards.
 bool BlockAgreesWithIndex(std::int32_t n) {
   AddressFileReader& reader = g_addressReader;
-  if (n == reader.checked_block) return true;
-  std::uint8_t key[ADDRESS_SEARCH_KEY_SIZE];
-  if (LastSearchKeyOfBlock(n, key) &&
-      table_key_lists_offset(reader.table, key, sizeof key, n * kBlockBytes) != 0) {
-    reader.checked_block = n;
-    return true;
+  BlockVerdict verdict = VerdictOf(n);
+  if (verdict == BlockVerdict::kAgrees) return true;
+  if (verdict == BlockVerdict::kUnchecked) {
+    std::uint8_t key[ADDRESS_SEARCH_KEY_SIZE];
+    const bool agrees = LastSearchKeyOfBlock(n, key) &&
+                        table_key_lists_offset(reader.table, key, sizeof key, n * kBlockBytes) != 0;
+    verdict = agrees ? BlockVerdict::kAgrees : BlockVerdict::kDamaged;
+    if (n >= 0 && static_cast<std::size_t>(n) < reader.verdicts.size()) reader.verdicts[static_cast<std::size_t>(n)] = verdict;
+    if (agrees) return true;
   }
-  reader.damage_seen = true;
   char text[96];
-  std::snprintf(text, sizeof text, "zadrfle.dat block %d does not end with the key its index lists",
+  std::snprintf(text, sizeof text, "zadrfle.dat block %d does not end with the key zadrfle.ndx lists for it",
                 static_cast<int>(n));
-  set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, text);
-  set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ADDRESS_FILE, 0);
+  note_data_damage(FILE_ZADRFLE_DAT, text, DIAG_MODULE_ADDRESS_FILE, 0);
   FailAddressBlock(address_decoder());
   return false;
 }
@@ -200,6 +210,14 @@ int SearchAddressKey(const std::uint8_t* key) {
     }
     if (comparison > 0 || (comparison == 0 && StopsWithinKey(d, k, target))) break;
   }
+  // Stopped at the block's first record: records of the key would lie in
+  // the block before had the index listed that block under a lower key than
+  // its last record's. That block must agree with its key.
+  const std::int32_t n = offset / kBlockBytes;
+  if (g_addressReader.current_offset == 0 && n > 0 && VerdictOf(n - 1) != BlockVerdict::kAgrees) {
+    if (!LoadAddressBlock(n - 1)) return 1;
+    return ReadAddressRecord(n, 0);
+  }
   return HandOutAddressRecord(d);
 }
 
@@ -285,7 +303,7 @@ int OpenAddressFile() {
     return 1;
   }
   // A partial last block would be decoded from what the buffer held before.
-  if (table_data_size(g_addressReader.table) % static_cast<std::int32_t>(ADDRESS_BLOCK_SIZE) != 0) {
+  if (table_data_size(g_addressReader.table) % kBlockBytes != 0) {
     set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, "zadrfle.dat is not a whole number of 2,048-byte blocks");
     set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 756);
     close_table(g_addressReader.table);
@@ -293,7 +311,8 @@ int OpenAddressFile() {
     return 1;
   }
   // The block in the buffer may belong to the files of an earlier opening.
-  g_addressReader.checked_block = -1;
+  g_addressReader.verdicts.assign(static_cast<std::size_t>(table_data_size(g_addressReader.table) / kBlockBytes),
+                                  BlockVerdict::kUnchecked);
   address_decoder().loaded_block = -1;
   address_decoder().block[ADDRESS_BLOCK_SIZE] = 0xFF;
   return 0;
@@ -302,15 +321,26 @@ int OpenAddressFile() {
 int CloseAddressFile() {
   LOGICAL_FILE* table = g_addressReader.table;
   g_addressReader.table = nullptr;
+  g_addressReader.verdicts = {};
   return close_table(table) != 0 ? 1 : 0;
 }
 
 }  // namespace
 
-bool address_file_take_damage() {
-  const bool seen = g_addressReader.damage_seen;
-  g_addressReader.damage_seen = false;
-  return seen;
+int address_file_check() {
+  LOGICAL_FILE* table = g_addressReader.table;
+  if (table == nullptr) return 1;
+  if (check_indexed_table(table) != 0) return 1;
+  // The index lists every block, in order, under the key of its last record.
+  if (table_entries_step_through_data(table, kBlockBytes) != 0) return 0;
+  set_last_error(Z4ERR_READ, FILE_ZADRFLE_NDX, "zadrfle.ndx does not list the blocks of zadrfle.dat one after the other");
+  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 757);
+  return 1;
+}
+
+std::int32_t address_file_block_count() {
+  const std::int32_t size = table_data_size(g_addressReader.table);
+  return size > 0 ? size / kBlockBytes : 0;
 }
 
 int address_file_op(int letter, const void* key, void* out) {

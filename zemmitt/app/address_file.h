@@ -32,9 +32,14 @@ extern int address_cache_bypass;
 // 0 on success, 1 on failure.
 int address_file_op(int letter, const void* key, void* out);
 
-// Whether a block read since the last call was damaged (its records do not
-// end with the key the index lists for it, or do not decode); the failed
-// read was reported in the error record. Clears the mark.
-bool address_file_take_damage();
+// Checks the open file's index (check_indexed_table) and that it lists the
+// data file's blocks one after the other. 0, or 1 with the refusal
+// recorded (the file named). The engine's open runs it after 'O'; the
+// blocks themselves are checked where they are read.
+int address_file_check();
+
+// The number of 2,048-byte blocks of the open address file; 0 when it is
+// not open.
+std::int32_t address_file_block_count();
 
 }  // namespace zemmitt

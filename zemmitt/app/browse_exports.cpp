@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kNoRecord = 1;
+
 void HeaderDateLocked(zemmitt::HeaderDate which, char* out, int length) noexcept {
   zemmitt::run_export_locked(1, [=] {
     zemmitt::header_date_text(which, out, length);
@@ -23,23 +25,30 @@ void HeaderDateLocked(zemmitt::HeaderDate which, char* out, int length) noexcept
 
 }  // namespace
 
+// The browses answer 1 (no record) for a null block or key: they neither
+// start nor move, and write nothing.
 extern "C" OSTREL_EXPORT int z4adrget(ADDR_REC* rec, const char* key) {
+  if (rec == nullptr || key == nullptr) return kNoRecord;
   return zemmitt::run_export_locked(1, [=] { return zemmitt::address_browse_step('G', rec, key); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrnxt(ADDR_REC* rec) {
+  if (rec == nullptr) return kNoRecord;
   return zemmitt::run_export_locked(1, [=] { return zemmitt::address_browse_step('N', rec, nullptr); });
 }
 
 extern "C" OSTREL_EXPORT int z4adrprv(ADDR_REC* rec) {
+  if (rec == nullptr) return kNoRecord;
   return zemmitt::run_export_locked(1, [=] { return zemmitt::address_browse_step('P', rec, nullptr); });
 }
 
 extern "C" OSTREL_EXPORT int z4ctyget(CITY_REC* rec, const char* zip) {
+  if (rec == nullptr || zip == nullptr) return kNoRecord;
   return zemmitt::run_export_locked(1, [=] { return zemmitt::city_browse_step('G', zip, rec); });
 }
 
 extern "C" OSTREL_EXPORT int z4ctynxt(CITY_REC* rec) {
+  if (rec == nullptr) return kNoRecord;
   return zemmitt::run_export_locked(1, [=] { return zemmitt::city_browse_step('N', nullptr, rec); });
 }
 

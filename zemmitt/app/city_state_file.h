@@ -37,4 +37,10 @@ int unpack_city_record(const std::uint8_t* record, std::size_t length, CITY_DETA
 // after the key (state and sound code), 'N' the next record. 0 or 1.
 int city_state_file_op(int letter, const void* key, CITY_DETAIL* out);
 
+// Checks the whole open file: its index (check_indexed_table), then every
+// record under its own state and sound code, whole, its state, packed
+// digits, key and name what the format stores. 0, or 1 with the refusal
+// recorded (the file named). The engine's open runs it after 'O'.
+int city_state_file_check();
+
 }  // namespace zemmitt

@@ -532,6 +532,16 @@ int dpv_check_dates(DPV_BINDING* b, const char* date) {
   return (b->state_flags & kDpvDatesSynchronized) != 0 ? 1 : 0;
 }
 
+int dpv_table_out_of_date(DPV_BINDING* b, const char* date) {
+  b = dbind::or_default(b);
+  const unsigned wanted = leading_digits_value(date != nullptr ? date : "", 6);
+  for (int t = 0; t < kDpvTableCount; ++t) {
+    const char* own = dbind::text_of(dbind::call(b, kDpvTableDate, t));
+    if (own[0] != '\0' && leading_digits_value(own, 6) != wanted) return t;
+  }
+  return -1;
+}
+
 int dpv_tables_present(DPV_BINDING* b) {
   b = dbind::or_default(b);
   if ((b->state_flags & kDpvRequiredTables) != 0) return 1;

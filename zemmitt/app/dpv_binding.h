@@ -115,6 +115,9 @@ int dpv_tables_present(DPV_BINDING* b);
 int dpv_refused_table(DPV_BINDING* b);
 // The first of the required tables that did not open, or -1.
 int dpv_missing_required_table(DPV_BINDING* b);
+// The first open table whose data date differs from date in its first six
+// digits (the one that puts the tables out of step), or -1.
+int dpv_table_out_of_date(DPV_BINDING* b, const char* date);
 // The path of a table's file ("" when none is set).
 const char* dpv_table_path(DPV_BINDING* b, int table);
 std::int32_t dpv_error_code(DPV_BINDING* b);

@@ -50,45 +50,79 @@ void WriteElotAnswer(ENGINE_REQ* request, unsigned sequence, char direction) {
   request->elot_code = direction;
 }
 
+constexpr std::uint32_t kRouteKeysPerZip = 10000;  // the four digits of the route after the ZIP Code
+
+// Route data or index entries the format cannot have written: the inquiry
+// that reads them fails, naming the file.
+void ElotDamaged(int file_code, const char* what, const char* zip, int location) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s for ZIP Code %.5s", what, zip);
+  note_data_damage(file_code, text, kElotModule, location);
+}
+
+// The ZIP Code's entries and the one after them: keys ascending, offsets
+// ascending, the first and last of the ZIP Code's own keys (and so all of
+// them) within its key range, the last offset within the data file.
+bool ElotEntriesInOrder(const std::uint8_t* entries, int count, std::uint32_t zip) {
+  const std::uint64_t lowest = std::uint64_t{zip} * kRouteKeysPerZip;
+  auto key = [entries](int i) { return ElotBigEndian32(entries + static_cast<std::size_t>(i) * kElotEntrySize); };
+  auto offset = [entries](int i) { return ElotBigEndian32(entries + static_cast<std::size_t>(i) * kElotEntrySize + 4); };
+  for (int i = 1; i < count; ++i) {
+    if (key(i) <= key(i - 1) || offset(i) < offset(i - 1)) return false;
+  }
+  return count >= 2 && key(0) >= lowest && key(count - 2) < lowest + kRouteKeysPerZip &&
+         offset(count - 1) <= static_cast<std::uint32_t>(g_elot.data_size);
+}
+
 // Finds the route's data in the index: 0 with start and end, 1 when the
 // route is not listed, -1 on a failure (recorded).
 int FindElotRoute(const ZIP5_DETAIL& zip5, std::uint32_t key, std::uint32_t* start, std::uint32_t* end) {
-  if (zip5.elot_offset < 0 || zip5.elot_length < 0) {
-    ElotDiagnostic(DIAG_CLASS_CORRUPT, 462);
+  if (zip5.elot_offset < 0 || zip5.elot_length < 0 || zip5.elot_length % kElotEntrySize != 0) {
+    ElotDamaged(FILE_ZIP5FLE_DAT, "zip5fle.dat gives no whole eLOT entries", zip5.zip_code, 462);
     return -1;
   }
+  if (zip5.elot_length == 0) return 1;  // no route of the ZIP Code is listed
   const std::size_t bytes = static_cast<std::size_t>(zip5.elot_length) + kElotEntrySize;
   const std::unique_ptr<std::uint8_t[]> entries(new (std::nothrow) std::uint8_t[bytes]);
   if (!entries) {
     ElotDiagnostic(kElotClass, 467);
     return -1;
   }
-  if (!ReadElotBytes(g_elot.index, static_cast<long>(zip5.elot_offset) + 512, entries.get(), bytes)) {
-    ElotDiagnostic(DIAG_CLASS_READ, 470);
+  const int count = static_cast<int>(bytes / kElotEntrySize);
+  if (!ReadElotBytes(g_elot.index, static_cast<long>(zip5.elot_offset) + 512, entries.get(), bytes) ||
+      !ElotEntriesInOrder(entries.get(), count, leading_digits_value(zip5.zip_code, 5))) {
+    ElotDamaged(FILE_ELTRVFLE_NDX, "eltrvfle.ndx holds damaged entries where zip5fle.dat points", zip5.zip_code, 470);
     return -1;
   }
   std::uint8_t wanted[4];
   std::memcpy(wanted, &key, 4);
   convert_byte_order(wanted, 4, BYTE_ORDER_BIG);
-  const int count = static_cast<int>(bytes / kElotEntrySize);
   const std::uint8_t* found = nullptr;
   if (search_sorted_entries(wanted, entries.get(), &found, count, kElotEntrySize, 4) != 0) return 1;
-  if (found + 2 * kElotEntrySize > entries.get() + count * kElotEntrySize) {
-    ElotDiagnostic(DIAG_CLASS_CORRUPT, 480);
-    return -1;
-  }
+  if (found + 2 * kElotEntrySize > entries.get() + count * kElotEntrySize) return 1;  // the closing entry's key
   *start = ElotBigEndian32(found + 4);
   *end = ElotBigEndian32(found + kElotEntrySize + 4);
-  if (*end <= *start || *end > static_cast<std::uint32_t>(g_elot.data_size)) {
-    ElotDiagnostic(DIAG_CLASS_CORRUPT, 490);
+  if (*end <= *start) {
+    ElotDamaged(FILE_ELTRVFLE_NDX, "eltrvfle.ndx holds damaged entries where zip5fle.dat points", zip5.zip_code, 490);
     return -1;
   }
   return 0;
 }
 
+constexpr std::uint16_t kHighestElotValue = 9999;  // add-ons and sequence numbers have four digits
+constexpr std::uint8_t kHighestDeliveryPoint = 99;
+
+// An item the format can code: add-on and delivery-point ranges, and a
+// sequence number from 0001 ("0000" answers a delivery point without one).
+bool ElotItemInRange(const ELOT_ITEM& item) {
+  return item.addon_low <= item.addon_high && item.addon_high <= kHighestElotValue && item.dp_low <= item.dp_high &&
+         item.dp_high <= kHighestDeliveryPoint && item.sequence >= 1 && item.sequence <= kHighestElotValue;
+}
+
 // Decodes the route's items until one covers the add-on and delivery
-// point; 0 with the answer written, 1 on corrupt data (recorded).
-int ScanElotRoute(const std::uint8_t* data, std::size_t size, ENGINE_REQ* request) {
+// point; 0 with the answer written, 1 when an item read on the way is
+// damaged or the route ends inside one (damage noted).
+int ScanElotRoute(const std::uint8_t* data, std::size_t size, ENGINE_REQ* request, const char* zip) {
   const unsigned addon = leading_digits_value(request->addon, 4);
   const unsigned point = leading_digits_value(request->dpbc, 2);
   ELOT_ITEM previous{};
@@ -96,8 +130,8 @@ int ScanElotRoute(const std::uint8_t* data, std::size_t size, ENGINE_REQ* reques
   while (at < size) {
     ELOT_ITEM item;
     const std::size_t used = decode_elot_item(data + at, size - at, previous, &item);
-    if (used == 0) {
-      ElotDiagnostic(DIAG_CLASS_CORRUPT, 540);
+    if (used == 0 || !ElotItemInRange(item)) {
+      ElotDamaged(FILE_ELTRVFLE_DAT, "eltrvfle.dat holds damaged route data", zip, 540);
       return 1;
     }
     at += used;
@@ -138,7 +172,7 @@ int LookUpElot(ENGINE_REQ* request, ZIP5_DETAIL* zip5) {
     ElotDiagnostic(DIAG_CLASS_READ, 525);
     return 1;
   }
-  return ScanElotRoute(data.get(), size, request);
+  return ScanElotRoute(data.get(), size, request, zip);
 }
 
 int CloseElotFiles() {

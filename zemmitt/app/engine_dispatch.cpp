@@ -365,12 +365,12 @@ std::uint8_t zip4_engine_dispatch(ENGINE_REQ* request) {
   const std::uint8_t incoming = request->retcc;
   request->retcc = RESULT_ENGINE_OK;
   set_diagnostic(DIAG_CLEAR, 0, 0, 0, 0);
-  address_file_take_damage();
+  take_data_damage();
   RunOperation(request, incoming);
   run_inquiry_closing_steps();
-  // A damaged address block fails the request, whatever the steps made of
-  // the records they could read: its answer would not be the file's.
-  if (address_file_take_damage()) request->retcc = RESULT_FAILURE;
+  // A damaged data file fails the request, whatever the steps made of the
+  // records they could read: its answer would not be the file's.
+  if (take_data_damage()) request->retcc = RESULT_FAILURE;
   return request->retcc;
 }
 

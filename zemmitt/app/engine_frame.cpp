@@ -57,6 +57,15 @@ std::string MissingDpvTableText(const char* folder) {
   return path + " is missing: DPV could not be opened";
 }
 
+// Why the DPV tables' dates do not agree with the city-state file's: the
+// message, and the first table out of step by its path.
+std::string OutOfDateText() {
+  std::string text = dpv_error_message(nullptr);
+  const int table = dpv_table_out_of_date(nullptr, engine_state().file_date);
+  if (table >= 0) text = text + ": " + dpv_table_path(nullptr, table) + " is not of the data date";
+  return text;
+}
+
 // The DPV tables, when DPVFLAG is "Y": opened from DPVPATH, their dates
 // checked against the city-state file's, the required tables present.
 int RunDpvStep() {
@@ -73,7 +82,7 @@ int RunDpvStep() {
     return DpvStepFails(text);
   }
   if (opened == 0) return DpvStepFails(MissingDpvTableText(path).c_str());
-  if (dpv_check_dates(nullptr, engine_state().file_date) == 0) return DpvStepFails(dpv_error_message(nullptr));
+  if (dpv_check_dates(nullptr, engine_state().file_date) == 0) return DpvStepFails(OutOfDateText().c_str());
   if (dpv_tables_present(nullptr) == 0) return DpvStepFails(dpv_error_message(nullptr));
   return 0;
 }

@@ -69,11 +69,13 @@ bool ReleasesDisagree() {
 bool OpenDataFiles() {
   if (FlagIsOn("EWSFLAG") && ews_file_op('O', nullptr, nullptr) != 0) return false;
   if (FlagIsOn("ORAFLAG") && ora_file_op('O', nullptr, nullptr, nullptr, nullptr) != 0) return false;
-  if (zip5_file_op('O', nullptr, nullptr) != 0) return false;
-  if (city_state_file_op('O', nullptr, nullptr) != 0) return false;
+  // Each indexed file is checked whole before the readers that the ZIP5
+  // records point into check their places.
+  if (zip5_file_op('O', nullptr, nullptr) != 0 || zip5_file_check() != 0) return false;
+  if (city_state_file_op('O', nullptr, nullptr) != 0 || city_state_file_check() != 0) return false;
   if (xref_file_op('O', nullptr, nullptr, nullptr, nullptr) != 0) return false;
   if (FlagIsOn("ELOTFLAG") && elot_file_op('O', nullptr, &g_elotZip5) != 0) return false;
-  return address_file_op('O', nullptr, nullptr) == 0;
+  return address_file_op('O', nullptr, nullptr) == 0 && address_file_check() == 0;
 }
 
 // The LACSLink engine, and its data date against the city-state file's.

@@ -21,6 +21,7 @@ struct DiagnosticRecord {
   DIAGNOSTIC_BLOCK block;
 };
 DiagnosticRecord g_diagnostic{};
+bool g_damageNoted = false;
 
 SubengineErrorReader g_dpvReader = nullptr;
 SubengineErrorReader g_suiteLinkReader = nullptr;
@@ -170,6 +171,18 @@ int set_last_error(int code, int file_code, const char* text) {
 }
 
 void clear_last_error() { std::memset(&g_error, 0, sizeof g_error); }
+
+void note_data_damage(int file_code, const char* text, int module, int location) {
+  g_damageNoted = true;
+  set_last_error(Z4ERR_READ, file_code, text);
+  set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, module, location);
+}
+
+bool take_data_damage() {
+  const bool noted = g_damageNoted;
+  g_damageNoted = false;
+  return noted;
+}
 
 const Z4_ERROR& last_error_record() { return g_error; }
 

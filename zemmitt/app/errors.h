@@ -62,6 +62,15 @@ int set_last_error(int code, int file_code, const char* text);
 // Sets the whole error record to zero.
 void clear_last_error();
 
+// A damaged data file met while a request reads it: records the read error
+// (text names the file and what is wrong with it) and the diagnostic
+// "file is invalid or corrupted" of the reporting module, and marks the
+// request, which the dispatcher then fails whatever the steps made of the
+// records they could read. take_data_damage answers whether a damage was
+// noted since it last asked, and clears the mark.
+void note_data_damage(int file_code, const char* text, int module, int location);
+bool take_data_damage();
+
 // The error record as it stands.
 const Z4_ERROR& last_error_record();
 

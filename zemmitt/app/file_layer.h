@@ -156,6 +156,13 @@ void table_set_cache_bypass(LOGICAL_FILE* table, bool bypass);
 // without an indexed file). Moves the index's current entry, not the record
 // offset.
 int table_key_lists_offset(LOGICAL_FILE* table, const std::uint8_t* key, std::size_t key_size, std::int32_t offset);
+// Whether the leaf entries, in key order, point at the data file's records
+// one after the other, stride bytes each, from offset 0 to its end: 1 yes,
+// 0 no (also for a row that is not an open indexed file).
+int table_entries_step_through_data(LOGICAL_FILE* table, std::int32_t stride);
+// The key (the index's key length) of the leaf entry that the last keyed
+// request reached; null when there is none.
+const std::uint8_t* table_current_key(const LOGICAL_FILE* table);
 
 // Binary search of count entries (entry_size bytes apart) for key over
 // key_length bytes: *out is the first entry not below the key (possibly one
@@ -175,6 +182,11 @@ int table_index_path(const char* logical_name, char* out, std::size_t out_size);
 
 // Indexed files (keyed_index.cpp).
 int open_indexed_table(LOGICAL_FILE* table);
+// Walks the whole index of an open indexed file: its blocks in key order
+// and agreeing with the level above them, the leaf blocks one after the
+// other, every leaf entry pointing inside the data file. 0, or 1 with the
+// refusal recorded (the file named, as for a refused open).
+int check_indexed_table(LOGICAL_FILE* table);
 void close_indexed_table(LOGICAL_FILE* table, int* result);
 
 }  // namespace zemmitt

@@ -304,6 +304,81 @@ IndexOpenFailure CheckLastRecord(INDEX_STATE* s) {
   return kIndexOpened;
 }
 
+// Walks the index from the root down and checks what its layout lets a
+// reader know: every entry of a block in key order, each entry of the
+// level above naming the highest key of the block it points to, the leaf
+// blocks reached one after the other from the first to the last the header
+// counts, and every leaf entry pointing inside the data file. A damaged
+// block would otherwise send a search to another key's record, or to none.
+class IndexTreeCheck {
+ public:
+  explicit IndexTreeCheck(INDEX_STATE* s) : s_(s) {}
+
+  // kIndexOpened, or why the open is refused.
+  IndexOpenFailure Run() {
+    bool whole = InOrder(s_->root);
+    for (std::int32_t r = 0; whole && r < s_->root.count; ++r) {
+      const std::uint8_t* key = EntryAt(s_, s_->root, r);
+      const std::int32_t child = PointerOf(s_, s_->root, r);
+      whole = HasMiddle(s_) ? MiddleWhole(child, key) : LeafWhole(child, key);
+    }
+    if (past_data_) return {DIAG_CLASS_CORRUPT, false, "ends before a record its index lists"};
+    if (!whole || next_leaf_ != s_->layout.leaf_count) {
+      return {DIAG_CLASS_CORRUPT, true, "holds blocks out of key order or that disagree with the level above them"};
+    }
+    return kIndexOpened;
+  }
+
+ private:
+  bool InOrder(const INDEX_BLOCK& b) const {
+    for (std::int32_t i = 1; i < b.count; ++i) {
+      if (CompareIndexKeys(EntryAt(s_, b, i - 1), EntryAt(s_, b, i), s_->layout.key_length) > 0) return false;
+    }
+    return true;
+  }
+
+  bool EndsWith(const INDEX_BLOCK& b, const std::uint8_t* key) const {
+    return CompareIndexKeys(EntryAt(s_, b, b.count - 1), key, s_->layout.key_length) == 0;
+  }
+
+  bool MiddleWhole(std::int32_t number, const std::uint8_t* key) {
+    if (LoadBlock(s_, IndexLevel::kMiddle, number) != 0 || !InOrder(s_->middle) || !EndsWith(s_->middle, key)) {
+      return false;
+    }
+    for (std::int32_t m = 0; m < s_->middle.count; ++m) {
+      if (!LeafWhole(PointerOf(s_, s_->middle, m), EntryAt(s_, s_->middle, m))) return false;
+    }
+    return true;
+  }
+
+  bool LeafWhole(std::int32_t number, const std::uint8_t* key) {
+    if (number != next_leaf_ || LoadBlock(s_, IndexLevel::kLeaf, number) != 0) return false;
+    ++next_leaf_;
+    const INDEX_BLOCK& leaf = s_->leaf;
+    if (!InOrder(leaf) || !EndsWith(leaf, key)) return false;
+    if (have_previous_ && CompareIndexKeys(previous_key_, EntryAt(s_, leaf, 0), s_->layout.key_length) > 0) {
+      return false;
+    }
+    const std::int64_t least = s_->layout.record_format == INDEX_LENGTH_PREFIXED ? 2 : s_->layout.record_length;
+    for (std::int32_t i = 0; i < leaf.count; ++i) {
+      const std::int64_t at = PointerOf(s_, leaf, i);
+      if (at < 0 || at + least > s_->data->total_size) {
+        past_data_ = true;
+        return false;
+      }
+    }
+    std::memcpy(previous_key_, EntryAt(s_, leaf, leaf.count - 1), static_cast<std::size_t>(s_->layout.key_length));
+    have_previous_ = true;
+    return true;
+  }
+
+  INDEX_STATE* s_;
+  std::int32_t next_leaf_ = 0;
+  bool past_data_ = false;
+  bool have_previous_ = false;
+  std::uint8_t previous_key_[INDEX_KEY_MAX] = {};
+};
+
 // The steps of opening an indexed file after the state is attached.
 IndexOpenFailure OpenIndexedFiles(LOGICAL_FILE* table, INDEX_STATE* s) {
   std::string dataName = std::string(table->file_name) + ".dat";
@@ -452,6 +527,40 @@ int table_key_lists_offset(LOGICAL_FILE* table, const std::uint8_t* key, std::si
   }
   s->record_offset = reached;
   return listed;
+}
+
+const std::uint8_t* table_current_key(const LOGICAL_FILE* table) {
+  if (table == nullptr || table->index_state == nullptr) return nullptr;
+  const INDEX_STATE* s = table->index_state;
+  if (s->leaf.number < 0 || s->leaf.entry < 0 || s->leaf.entry >= s->leaf.count) return nullptr;
+  return EntryAt(s, s->leaf, s->leaf.entry);
+}
+
+int table_entries_step_through_data(LOGICAL_FILE* table, std::int32_t stride) {
+  if (table == nullptr || table->index_state == nullptr || stride <= 0) return 0;
+  INDEX_STATE* s = table->index_state;
+  std::int64_t expected = 0;
+  for (std::int32_t n = 0; n < s->layout.leaf_count; ++n) {
+    if (LoadBlock(s, IndexLevel::kLeaf, n) != 0) return 0;
+    for (std::int32_t i = 0; i < s->leaf.count; ++i, expected += stride) {
+      if (PointerOf(s, s->leaf, i) != expected) return 0;
+    }
+  }
+  s->leaf.entry = -1;
+  return expected == s->data->total_size ? 1 : 0;
+}
+
+int check_indexed_table(LOGICAL_FILE* table) {
+  if (table == nullptr || table->index_state == nullptr) return 1;
+  INDEX_STATE* s = table->index_state;
+  const IndexOpenFailure failure = IndexTreeCheck(s).Run();
+  s->root.entry = -1;
+  s->middle.entry = -1;
+  s->leaf.entry = -1;
+  if (failure.cls == 0) return 0;
+  RecordRefusedOpen(table, failure);
+  ReportIndexFailure(failure.cls, 2, DIAG_MODULE_FIOPEN, 519);
+  return 1;
 }
 
 }  // namespace zemmitt

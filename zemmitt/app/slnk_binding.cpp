@@ -63,8 +63,13 @@ std::string slnk_refusal_text(SLNK_BINDING* b, const char* directory) {
       append_file_name(missing, slk_module_file_name(static_cast<int>(file)));
       return missing + " is missing: " + slnk_error_message(b);
     }
-    const char* why = slnk_text_of(b, kSlkStatusText, 0);
-    return std::string(path) + " could not be opened: " + why;
+    std::string refusal = std::string(path) + " could not be opened: " + slnk_text_of(b, kSlkStatusText, 0);
+    // A data file refused as invalid disagrees with its line of the header,
+    // which either of the two may have lost.
+    if (file != kSlkHeaderModule && slnk_call(b, kSlkStatus, 0, 0) == kEngineInvalidTable) {
+      refusal += std::string(" (its size or digest is not the one ") + slk_module_file_name(kSlkHeaderModule) + " gives)";
+    }
+    return refusal;
   }
   return slnk_error_message(b);
 }

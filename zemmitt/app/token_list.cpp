@@ -219,6 +219,20 @@ bool PhraseOfWords(const TOKEN_REC* list, int p, int n, char* phrase) {
   return true;
 }
 
+// A word glued to a number at the front of line 1 opens a house number
+// (N123, A12) and keeps its letters; a route, highway contract or box word
+// never does: it is read as written apart from its number (RR2 BOX 15 as
+// RR 2 BOX 15, POBOX12 as POBOX 12).
+bool GluedToNumberAtLineStart(const TOKEN_REC* list, int p) {
+  const TOKEN_REC& w = list[p];
+  return standardize_lists().line_kind == LINE_KIND_DELIVERY && p == 0 && !token_text_is(w, "#") &&
+         !token_closed(w) && token_at(list, p + 1).cls == CLS_NUMBER;
+}
+
+bool OpensDeliveryRoute(const WORD_TABLE_ROW& row) {
+  return row.code == CLS_RURAL_ROUTE || row.code == CLS_HWY_CONTRACT || row.code == CLS_PO_BOX || row.code == CLS_BOX;
+}
+
 bool PhraseEntryRefused(const TOKEN_REC* list, int p, const char* phrase, const WORD_TABLE_ROW& row) {
   const StandardizeLists& lists = standardize_lists();
   const TOKEN_REC& w = list[p];
@@ -228,10 +242,7 @@ bool PhraseEntryRefused(const TOKEN_REC* list, int p, const char* phrase, const 
       (std::strcmp(phrase, "BAJO") == 0 || std::strcmp(phrase, "ALTO") == 0 || std::strcmp(phrase, "PISO") == 0)) {
     return true;
   }
-  if (lists.line_kind == LINE_KIND_DELIVERY && p == 0 && !token_text_is(w, "#") && !token_closed(w) &&
-      next.cls == CLS_NUMBER) {
-    return true;
-  }
+  if (GluedToNumberAtLineStart(list, p) && !OpensDeliveryRoute(row)) return true;
   if (p > 3 && ((!token_closed(w) && next.cls == CLS_NUMBER) || (before.cls == CLS_NUMBER && !token_closed(before)))) {
     return true;
   }
@@ -354,6 +365,10 @@ void classify_words(TOKEN_REC* list, PARSED_ADDR* parsed) {
       const WORD_TABLE_ROW* row = word_lookup(phrase);
       if (row == nullptr || PhraseEntryRefused(list, p, phrase, *row) || !PhraseEntryApplies(p, *row, parsed->mode)) {
         continue;
+      }
+      if (GluedToNumberAtLineStart(list, p)) {
+        bounded_copy(list[p].orig, list[p].text, TOKEN_TEXT_SIZE);
+        list[p].closed = '1';
       }
       ApplyPhraseEntry(list, p, n, *row);
       if (token_text_is(list[p], "#") && ++number_signs == 2) parsed->notes3 |= 0x04;

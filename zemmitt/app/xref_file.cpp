@@ -1,6 +1,7 @@
 #include "app/xref_file.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "app/address_file.h"
@@ -131,7 +132,36 @@ bool StartXrefStream(XrefSource& s, XrefCursor& c) {
   return true;
 }
 
-void XrefReadFailed(int location) { set_diagnostic(DIAG_CLASS_READ, 2, 2, kXrefModule, location); }
+constexpr std::int16_t kHighestAddon = 9999;
+
+// A stream that the format cannot have written: one that ends inside a
+// code or before the file gives its bytes, or an entry whose add-on range
+// is not one or whose block lies past the address file. The inquiry that
+// reads it fails, naming the file.
+void XrefStreamDamaged(int location, bool unreadable) {
+  char text[96];
+  std::snprintf(text, sizeof text, "zxrefdtl.dat holds a damaged stream where zip5fle.dat points for ZIP Code %.5s",
+                g_xref.zip);
+  note_data_damage(FILE_ZXREFDTL_DAT, text, kXrefModule, location);
+  if (unreadable) set_diagnostic(DIAG_CLASS_READ, 2, 2, kXrefModule, location);
+}
+
+bool XrefEntryInRange(const XREF_ENTRY& e) {
+  return e.low >= 0 && e.low <= e.high && e.high <= kHighestAddon && e.block >= 0 &&
+         e.block < address_file_block_count();
+}
+
+// The next entry of the file's current stream, as NextXrefEntry, with the
+// checks above; -1 (damage noted) when the stream is damaged.
+int NextCheckedXrefEntry(XREF_ENTRY* out, int location) {
+  XrefReader& r = g_xref;
+  const int next = NextXrefEntry(r.source, r.cursor, out);
+  if (next < 0 || r.cursor.remaining < 0 || (next == 1 && !XrefEntryInRange(*out))) {
+    XrefStreamDamaged(location, next < 0);
+    return -1;
+  }
+  return next;
+}
 
 // Finds the ZIP Code's stream through its ZIP5 record and reads its length.
 bool PositionXrefStream(const char* text) {
@@ -151,8 +181,13 @@ bool PositionXrefStream(const char* text) {
   }
   if (seek_table(r.table, static_cast<std::int32_t>(offset), 0) != 0) return false;
   r.source = XrefSource{r.table, nullptr, 0, 0, 0, {}};
+  // The length counts its own two bytes.
   if (!StartXrefStream(r.source, r.cursor)) {
-    XrefReadFailed(188);
+    XrefStreamDamaged(188, true);
+    return false;
+  }
+  if (r.cursor.remaining < 0) {
+    XrefStreamDamaged(188, false);
     return false;
   }
   return true;
@@ -200,15 +235,12 @@ int XrefInquiry(const char* text, ADDR_DETAIL* out, STACK_ENTRY* positions, std:
   std::int32_t last = -1;
   XREF_ENTRY e;
   int next;
-  while ((next = NextXrefEntry(g_xref.source, g_xref.cursor, &e)) == 1) {
+  while ((next = NextCheckedXrefEntry(&e, 240)) == 1) {
     if (e.block == last || target < e.low || target > e.high) continue;
     last = e.block;
     if (ScanXrefBlock(e.block, target, hits)) break;
   }
-  if (next < 0) {
-    XrefReadFailed(240);
-    return 1;
-  }
+  if (next < 0) return 1;
   if (hits.count == 0) return 1;
   if (count != nullptr) *count = static_cast<std::int16_t>(hits.count);
   return 0;
@@ -225,9 +257,7 @@ int XrefWalkNewBlock(ADDR_DETAIL* d) {
   r.need_block = false;
   XREF_ENTRY e;
   do {
-    const int next = NextXrefEntry(r.source, r.cursor, &e);
-    if (next < 0) XrefReadFailed(270);
-    if (next != 1) return 1;
+    if (NextCheckedXrefEntry(&e, 270) != 1) return 1;
   } while (e.block == r.last_block);
   r.last_block = e.block;
   const ADDRESS_POSITION p{e.block, 0};

@@ -1,11 +1,13 @@
 #include "app/zip5_file.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/errors.h"
 #include "app/file_layer.h"
 #include "app/nibble_text.h"
+#include "app/stored_fields.h"
 #include "app/utilities/chartables.h"
 #include "app/utilities/strutil.h"
 
@@ -63,7 +65,17 @@ bool TakeZip5PartIf(Zip5RecordReader& r, bool present, std::size_t n, const std:
   return *out != nullptr;
 }
 
-bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
+// What the format lets a reader check of an entry beside its decoding:
+// packed digits, letters and characters where it gives them. (The index
+// bytes that name other entries are checked where they are followed.)
+bool Zip5EntryFieldsInRange(const std::uint8_t* low, const std::uint8_t* high, const std::uint8_t* lastLine,
+                            const std::uint8_t* state, const std::uint8_t* facility) {
+  return (low == nullptr || packed_digits(low, 3)) && (high == nullptr || packed_digits(high, 3)) &&
+         (lastLine == nullptr || printable_chars(lastLine, 6)) && (state == nullptr || capital_letters(state, 2)) &&
+         printable_chars(facility, 1);
+}
+
+bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i, bool checked) {
   ZIP5_ENTRY& e = out->entries[i];
   const ZIP5_ENTRY& first = out->entries[0];
   const std::uint8_t* flags = r.Take(2);
@@ -81,6 +93,7 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
       !TakeZip5PartIf(r, d & 0x04, 1, &lastLineIndex)) {
     return false;
   }
+  if (checked && !Zip5EntryFieldsInRange(low, high, lastLine, state, facility)) return false;
   e.ref_index = ref != nullptr ? *ref : 255;
   if (low != nullptr)
     Zip5Digits(low, e.zip_low);
@@ -110,6 +123,69 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i) {
   return true;
 }
 
+// Unpacks a record; checked, also what the format lets a reader know of
+// it: packed digits and characters in its fields, at least one entry, and
+// the entries ending where the record ends.
+int UnpackZip5(const std::uint8_t* record, std::size_t length, ZIP5_DETAIL* out, bool checked) {
+  if (record == nullptr || out == nullptr) return 1;
+  Zip5RecordReader r(record, length);
+  const std::uint8_t* head = r.Take(47);
+  if (head == nullptr) return 1;
+  if (checked && (!packed_digits(head, 6) || !printable_chars(head + 18, 28) || head[46] == 0)) return 1;
+  Zip5Digits(head, out->zip_code);
+  std::memcpy(out->finance, head + 3, 3);
+  out->zip_class = static_cast<char>('0' + (head[6] & 7));
+  out->yn_flag = (head[6] & 0x80) != 0 ? 'Y' : 'N';
+  out->extra_code = head[7];
+  std::memcpy(out->xref_offset, head + 8, 4);
+  std::int32_t elotOffset;
+  std::int16_t elotLength;
+  std::memcpy(&elotOffset, head + 12, 4);
+  std::memcpy(&elotLength, head + 16, 2);
+  convert_byte_order(&elotOffset, 4, BYTE_ORDER_BIG);
+  convert_byte_order(&elotLength, 2, BYTE_ORDER_BIG);
+  out->elot_offset = elotOffset;
+  out->elot_length = elotLength;
+  CopyZip5Chars(out->entries[0].county_no, head + 18, 3);
+  CopyZip5Chars(out->entries[0].county_name, head + 21, 25);
+  const int count = head[46] < ZIP5_ENTRIES_MAX ? head[46] : ZIP5_ENTRIES_MAX;
+  out->entry_count = count;
+  for (int i = 0; i < count; ++i) {
+    if (!UnpackZip5Entry(r, out, i, checked)) return 1;
+  }
+  return checked && head[46] <= ZIP5_ENTRIES_MAX && r.Take(1) != nullptr ? 1 : 0;
+}
+
+// Every record, read through the index from the first ZIP Code on, lies
+// under the key of its own ZIP Code and is whole (see UnpackZip5): a
+// damaged record would otherwise answer another ZIP Code's cities, or
+// none, as the file's.
+bool Zip5RecordsWhole() {
+  std::uint8_t key[kZip5KeySize] = {};
+  int request = KEY_FIRST;
+  for (;;) {
+    std::int16_t length = 0;
+    const int read = read_table_by_key(g_zip5Table, g_zip5Record, ZIP5_RECORD_BUFFER_SIZE, &length, key, sizeof key,
+                                       request);
+    if (read == KEY_PAST_LAST) return true;
+    const std::uint8_t* listed = table_current_key(g_zip5Table);
+    if (read != 0 || listed == nullptr || length < static_cast<std::int16_t>(kZip5KeySize) ||
+        std::memcmp(g_zip5Record, listed, kZip5KeySize) != 0 ||
+        UnpackZip5(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch, true) != 0) {
+      return false;
+    }
+    request = KEY_NEXT;
+  }
+}
+
+// The bytes of a ZIP5_DETAIL that unpacking the record reads and writes:
+// the header and the entries the record holds (the first one always, which
+// holds the county), not the whole 150.
+std::size_t Zip5DetailBytesOf(const std::uint8_t* record, std::int16_t length) {
+  const int held = length > 46 ? (record[46] < ZIP5_ENTRIES_MAX ? record[46] : ZIP5_ENTRIES_MAX) : 0;
+  return offsetof(ZIP5_DETAIL, entries) + static_cast<std::size_t>(held > 1 ? held : 1) * sizeof(ZIP5_ENTRY);
+}
+
 int ReadZip5Entry(int request, const char* zip, ZIP5_DETAIL* out) {
   if (g_zip5Table == nullptr || g_zip5Record == nullptr) return 1;
   std::uint8_t key[kZip5KeySize] = {};
@@ -119,12 +195,13 @@ int ReadZip5Entry(int request, const char* zip, ZIP5_DETAIL* out) {
     return 1;
   }
   if (out == nullptr) return 0;
-  std::memcpy(&g_zip5Scratch, out, sizeof g_zip5Scratch);
-  if (unpack_zip5_record(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch) != 0) {
+  const std::size_t touched = Zip5DetailBytesOf(g_zip5Record, length);
+  std::memcpy(&g_zip5Scratch, out, touched);
+  if (UnpackZip5(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch, false) != 0) {
     set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ZIP5_FILE, kInvalidZip5RecordLocation);
     return 1;
   }
-  std::memcpy(out, &g_zip5Scratch, sizeof g_zip5Scratch);
+  std::memcpy(out, &g_zip5Scratch, touched);
   return 0;
 }
 
@@ -163,32 +240,16 @@ int CloseZip5File() {
 }  // namespace
 
 int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETAIL* out) {
-  if (record == nullptr || out == nullptr) return 1;
-  Zip5RecordReader r(record, length);
-  const std::uint8_t* head = r.Take(47);
-  if (head == nullptr) return 1;
-  Zip5Digits(head, out->zip_code);
-  std::memcpy(out->finance, head + 3, 3);
-  out->zip_class = static_cast<char>('0' + (head[6] & 7));
-  out->yn_flag = (head[6] & 0x80) != 0 ? 'Y' : 'N';
-  out->extra_code = head[7];
-  std::memcpy(out->xref_offset, head + 8, 4);
-  std::int32_t elotOffset;
-  std::int16_t elotLength;
-  std::memcpy(&elotOffset, head + 12, 4);
-  std::memcpy(&elotLength, head + 16, 2);
-  convert_byte_order(&elotOffset, 4, BYTE_ORDER_BIG);
-  convert_byte_order(&elotLength, 2, BYTE_ORDER_BIG);
-  out->elot_offset = elotOffset;
-  out->elot_length = elotLength;
-  CopyZip5Chars(out->entries[0].county_no, head + 18, 3);
-  CopyZip5Chars(out->entries[0].county_name, head + 21, 25);
-  const int count = head[46] < ZIP5_ENTRIES_MAX ? head[46] : ZIP5_ENTRIES_MAX;
-  out->entry_count = count;
-  for (int i = 0; i < count; ++i) {
-    if (!UnpackZip5Entry(r, out, i)) return 1;
-  }
-  return 0;
+  return UnpackZip5(record, length, out, false);
+}
+
+int zip5_file_check() {
+  if (g_zip5Table == nullptr || g_zip5Record == nullptr) return 1;
+  if (check_indexed_table(g_zip5Table) != 0) return 1;
+  if (Zip5RecordsWhole()) return 0;
+  set_last_error(Z4ERR_READ, FILE_ZIP5FLE_DAT, "zip5fle.dat holds a record that is not whole or not its key's");
+  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ZIP5_FILE, kInvalidZip5RecordLocation);
+  return 1;
 }
 
 int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out) {

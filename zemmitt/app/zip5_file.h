@@ -53,6 +53,12 @@ int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETA
 // exactly that ZIP Code, 'N' of the next one. 0 or 1.
 int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out);
 
+// Checks the whole open file: its index (check_indexed_table), then every
+// record under the key of its own ZIP Code, whole, its packed digits and
+// characters what the format stores. 0, or 1 with the refusal recorded
+// (the file named). The engine's open runs it after 'O'.
+int zip5_file_check();
+
 // Hands every record of the open ZIP5 file to visit, in ZIP Code order,
 // until one does not unpack (the walk moves the file's position, as 'G'
 // and 'N' do). The readers that the ZIP5 records point into check at open

@@ -456,29 +456,84 @@ TEST_F(AddressFileTest, ABlockThatDoesNotEndWithItsIndexKeyIsReportedDamaged) {
     SCOPED_TRACE(damaged == &swapped ? "blocks traded" : "block cut");
     dir_.WriteFile("a1/zadrfle.dat", *damaged);
     clear_last_error();
-    address_file_take_damage();
+    take_data_damage();
     ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
     ADDR_DETAIL r{};
     const ADDRESS_POSITION block0{0, 0};
     const ADDRESS_POSITION block1{1, 0};
     EXPECT_EQ(address_file_op('E', &block0, &r), 0);
-    EXPECT_FALSE(address_file_take_damage());
+    EXPECT_FALSE(take_data_damage());
     EXPECT_EQ(address_file_op('E', &block1, &r), 1);
-    EXPECT_TRUE(address_file_take_damage());
+    EXPECT_TRUE(take_data_damage());
     EXPECT_EQ(last_error_record().iErrorCode, Z4ERR_READ);
     EXPECT_EQ(last_error_record().iFileCode, FILE_ZADRFLE_DAT);
-    EXPECT_STREQ(last_error_record().strDiagnostics, "zadrfle.dat block 1 does not end with the key its index lists");
+    EXPECT_STREQ(last_error_record().strDiagnostics, "zadrfle.dat block 1 does not end with the key zadrfle.ndx lists for it");
     // Asked again, the block is checked again.
     const std::array<std::uint8_t, 12> key = testkit::AmsAddressSearchKey(records[secondRecordOfBlock1]);
     EXPECT_EQ(address_file_op('G', key.data(), &r), 1);
-    EXPECT_TRUE(address_file_take_damage());
-    EXPECT_FALSE(address_file_take_damage());
+    EXPECT_TRUE(take_data_damage());
+    EXPECT_FALSE(take_data_damage());
     ASSERT_EQ(address_file_op('C', nullptr, nullptr), 0);
   }
   dir_.WriteFile("a1/zadrfle.dat", whole);
   ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
   EXPECT_EQ(Walk().size(), records.size());
-  EXPECT_FALSE(address_file_take_damage());
+  EXPECT_FALSE(take_data_damage());
+}
+
+// A block's verdict is kept for the open that checked it: a block found
+// whole, then damaged on disk before the next open, is refused by that
+// open's reads.
+TEST_F(AddressFileTest, ABlockVerdictLastsOnlyForItsOpen) {
+  const std::vector<AmsAddressRecord> records = SampleRecords(24);
+  const testkit::AmsAddressFileStats stats = Write(records);
+  ASSERT_GT(stats.blocks, 3);
+  ADDR_DETAIL r{};
+  const ADDRESS_POSITION block1{1, 0};
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  ASSERT_EQ(address_file_op('E', &block1, &r), 0);
+  ASSERT_EQ(address_file_op('C', nullptr, nullptr), 0);
+  std::vector<std::uint8_t> data = testkit::ReadFileBytes(dir_.Join("a1/zadrfle.dat"));
+  std::fill(data.begin() + 2048 + 1024, data.begin() + 4096, 0xFF);  // block 1 ends early
+  dir_.WriteFile("a1/zadrfle.dat", data);
+  take_data_damage();
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  EXPECT_EQ(address_file_op('E', &block1, &r), 1);
+  EXPECT_TRUE(take_data_damage());
+}
+
+// The index lists block 1 under a lower key than its last record's, still
+// in key order: a search for that record is sent on to block 2 and stops
+// at its first record. The block before must then agree with its key, and
+// does not: the search fails with the damage reported, instead of
+// answering that the record is not there.
+TEST_F(AddressFileTest, AnIndexKeyLoweredInOrderFailsTheSearchItSendsOn) {
+  const std::vector<AmsAddressRecord> records = SampleRecords(24);
+  const testkit::AmsAddressFileStats stats = Write(records);
+  ASSERT_GT(stats.blocks, 3);
+  const std::size_t firstOfBlock1 = static_cast<std::size_t>(stats.firstRecordOfBlock[1]);
+  const std::size_t lastOfBlock1 = static_cast<std::size_t>(stats.firstRecordOfBlock[2]) - 1;
+  const std::array<std::uint8_t, 12> wanted = testkit::AmsAddressSearchKey(records[lastOfBlock1]);
+  const std::array<std::uint8_t, 12> lowered = testkit::AmsAddressSearchKey(records[firstOfBlock1]);
+  ASSERT_LT(lowered, wanted);
+  ADDR_DETAIL r{};
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  ASSERT_EQ(address_file_op('G', wanted.data(), &r), 0);
+  EXPECT_EQ(r.block, 1);
+  ASSERT_EQ(address_file_op('C', nullptr, nullptr), 0);
+
+  std::vector<std::uint8_t> index = testkit::ReadFileBytes(dir_.Join("ix/zadrfle.ndx"));
+  const std::size_t entry1 = 512 + 12 + 16;  // the first leaf block's second entry: block 1
+  std::copy(lowered.begin(), lowered.end(), index.begin() + static_cast<std::ptrdiff_t>(entry1));
+  dir_.WriteFile("ix/zadrfle.ndx", index);
+  ASSERT_EQ(address_file_op('O', nullptr, nullptr), 0);
+  ASSERT_EQ(address_file_check(), 0);  // the keys are still in order
+  clear_last_error();
+  take_data_damage();
+  EXPECT_EQ(address_file_op('G', wanted.data(), &r), 1);
+  EXPECT_TRUE(take_data_damage());
+  EXPECT_EQ(last_error_record().iFileCode, FILE_ZADRFLE_DAT);
+  EXPECT_STREQ(last_error_record().strDiagnostics, "zadrfle.dat block 1 does not end with the key zadrfle.ndx lists for it");
 }
 
 TEST_F(AddressFileTest, TheCompatibilityStampIsChecked) {

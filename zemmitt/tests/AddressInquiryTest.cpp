@@ -91,6 +91,31 @@ TEST_F(AddressInquiry, AnswersByKindOfAddress) {
   }
 }
 
+// The spellings of rural routes and boxes that mailing lists hold, a route
+// or box word glued to its number among them, answer the route's or the
+// box's record.
+TEST_F(AddressInquiry, RouteAndBoxSpellingsAnswerTheirRecords) {
+  const struct {
+    const char* line1;
+    int retcc;
+    const char* addon;
+    const char* dadl1;
+  } rows[] = {
+      {"RR1 BOX 5", 31, "1400", "RR 1 BOX 5"},   {"rr1 box 5", 31, "1400", "RR 1 BOX 5"},
+      {"RR 1 BX 5", 31, "1400", "RR 1 BOX 5"},   {"R R 1 BOX 5", 31, "1400", "RR 1 BOX 5"},
+      {"RT1 BOX 5", 31, "1400", "RR 1 BOX 5"},   {"RURAL ROUTE 1 BX 5", 31, "1400", "RR 1 BOX 5"},
+      {"POB 12", 31, "1300", "PO BOX 12"},       {"POBOX12", 31, "1300", "PO BOX 12"},
+      {"BOX12", 31, "1300", "PO BOX 12"},        {"P.O.B. 12", 31, "1300", "PO BOX 12"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line1);
+    ASSERT_EQ(Ask(row.line1), 0);
+    EXPECT_EQ(P().retcc, row.retcc);
+    EXPECT_STREQ(P().addon, row.addon);
+    EXPECT_STREQ(P().dadl1, row.dadl1);
+  }
+}
+
 TEST_F(AddressInquiry, ParsedComponentsComeBack) {
   ASSERT_EQ(Ask("500 oak avenue apartment 12"), 0);
   EXPECT_STREQ(P().ppnum, "500");

@@ -132,6 +132,43 @@ TEST_F(BrowseExports, CityBrowseDeliversEachEntryWithAFacilityCode) {
   EXPECT_EQ(z4ctynxt(&city), 1);
 }
 
+// A null block or key answers 1: the browse neither starts nor moves (the
+// next step goes on from the last record delivered), and nothing is
+// written.
+TEST_F(BrowseExports, NullBlocksAndKeysAreRefusedWithoutMovingTheBrowse) {
+  ASSERT_EQ(Open(), 0);
+  ADDR_REC rec{};
+  EXPECT_EQ(z4adrget(&rec, nullptr), 1);
+  EXPECT_EQ(z4adrnxt(&rec), 1);  // no browse was started
+  ASSERT_EQ(z4adrget(&rec, "171234"), 0);
+  const struct {
+    const char* name;
+    int (*call)();
+  } addressCalls[] = {
+      {"z4adrget(null, key)", [] { return z4adrget(nullptr, "171234"); }},
+      {"z4adrgetSTD(rec, null)", [] {
+         static ADDR_REC other{};
+         return z4adrgetSTD(&other, nullptr);
+       }},
+      {"z4adrnxt(null)", [] { return z4adrnxt(nullptr); }},
+      {"z4adrprvSTD(null)", [] { return z4adrprvSTD(nullptr); }},
+  };
+  for (const auto& c : addressCalls) EXPECT_EQ(c.call(), 1) << c.name;
+  ASSERT_EQ(z4adrnxt(&rec), 0);
+  EXPECT_STREQ(rec.prim_low, "0000000106");  // the record after the first
+
+  CITY_REC city{};
+  EXPECT_EQ(z4ctyget(&city, nullptr), 1);
+  EXPECT_STREQ(city.zip_code, "");
+  EXPECT_EQ(z4ctynxt(&city), 1);  // no browse was started
+  ASSERT_EQ(z4ctyget(&city, "62701"), 0);
+  EXPECT_EQ(z4ctyget(nullptr, "62701"), 1);
+  EXPECT_EQ(z4ctygetSTD(nullptr, "62701"), 1);
+  EXPECT_EQ(z4ctynxt(nullptr), 1);
+  ASSERT_EQ(z4ctynxt(&city), 0);
+  EXPECT_STREQ(city.city_name, "LELAND GROVE");  // the entry after the first
+}
+
 TEST_F(BrowseExports, DataDateOnlyWhileOpen) {
   char date[Z4_DATE_SIZE] = "x";
   EXPECT_EQ(z4date(date), 2);

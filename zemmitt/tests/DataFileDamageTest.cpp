@@ -4,6 +4,7 @@
 // Never other answers reported as success.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -106,7 +107,20 @@ OpenOutcome RunFolder(const DamageHost& host, const std::string& folder, const s
   return outcome;
 }
 
-enum class Damage { kMissing, kEmpty, kCut, kHeaderByte, kRecordByte };
+enum class Damage {
+  kMissing,
+  kEmpty,
+  kCut,
+  kHeaderByte,
+  kRecordByte,
+  kCutAtEight,
+  kOneByteShort,
+  kMiddleByte,
+  kByteAppended,
+  kDoubledWithZeros,
+  kZeroedSixteen,  // 16 bytes from a quarter of the file on
+  kZeroedRun,      // up to 4 KB from a quarter of the file on
+};
 
 const char* NameOf(Damage d) {
   switch (d) {
@@ -115,8 +129,20 @@ const char* NameOf(Damage d) {
     case Damage::kCut: return "cut at half";
     case Damage::kHeaderByte: return "header byte";
     case Damage::kRecordByte: return "record byte";
+    case Damage::kCutAtEight: return "cut at byte 8";
+    case Damage::kOneByteShort: return "one byte short";
+    case Damage::kMiddleByte: return "byte at the middle";
+    case Damage::kByteAppended: return "byte appended";
+    case Damage::kDoubledWithZeros: return "doubled with zeros";
+    case Damage::kZeroedSixteen: return "16 bytes zeroed";
+    case Damage::kZeroedRun: return "zeroed run";
   }
   return "";
+}
+
+void ZeroFromQuarter(std::vector<std::uint8_t>& bytes, std::size_t most) {
+  const std::size_t at = bytes.size() / 4;
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::min(most, bytes.size() - at), 0);
 }
 
 // Damages a file in place and puts it back whole when it goes.
@@ -130,6 +156,13 @@ class DamagedFile {
       case Damage::kCut: bytes.resize(bytes.size() / 2); break;
       case Damage::kHeaderByte: bytes.at(10) ^= 0x5A; break;
       case Damage::kRecordByte: bytes.at(bytes.size() * 3 / 4) ^= 0x5A; break;
+      case Damage::kCutAtEight: bytes.resize(8); break;
+      case Damage::kOneByteShort: bytes.pop_back(); break;
+      case Damage::kMiddleByte: bytes.at(bytes.size() / 2) ^= 0x5A; break;
+      case Damage::kByteAppended: bytes.push_back(0); break;
+      case Damage::kDoubledWithZeros: bytes.resize(2 * bytes.size(), 0); break;
+      case Damage::kZeroedSixteen: ZeroFromQuarter(bytes, 16); break;
+      case Damage::kZeroedRun: ZeroFromQuarter(bytes, 4096); break;
     }
     Write(bytes);
   }
@@ -162,6 +195,14 @@ constexpr Expect kNoCheckCovers{-1, nullptr};
 // A changed byte inside an address block: the block's records no longer end
 // with the key the index lists for it, which the inquiries that read it say.
 constexpr Expect kDamagedBlockFails{0, "Read Failure: [ZADRFLE.DAT] zadrfle.dat block "};
+// A City-State or ZIP5 record that is not whole, or not its key's: the
+// open reads every record and refuses the file.
+constexpr Expect kCityRecordDamaged{1, "Read Failure: [CTYSTATE.DAT] ctystate.dat holds a record that is not whole or not its key's"};
+constexpr Expect kZip5RecordDamaged{1, "Read Failure: [ZIP5FLE.DAT] zip5fle.dat holds a record that is not whole or not its key's"};
+// eLOT data is read per route: the inquiries whose route data or index
+// entries the format cannot have written say so.
+constexpr Expect kRouteDataFails{0, "Read Failure: [ELTRVFLE.DAT] eltrvfle.dat holds damaged route data for ZIP Code "};
+constexpr Expect kElotEntriesFail{0, "Read Failure: [ELTRVFLE.NDX] eltrvfle.ndx holds damaged entries where zip5fle.dat points"};
 
 struct DamageRow {
   const char* file;  // under the sample's data folder
@@ -191,7 +232,7 @@ const DamageRow kDamageRows[] = {
      {1, "Open Failure: [CTYSTATE.DAT]"},
      {1, "Read Failure: [CTYSTATE.DAT] ctystate.dat ends before the last record its index lists"},
      {1, "Read Failure: [CTYSTATE.DAT] ctystate.dat ends before the last record its index lists"},
-     kWhole,
+     kCityRecordDamaged,
      kWhole},
     {"cs/ctystate.ndx",
      {1, "Open Failure: [CTYSTATE.NDX]"},
@@ -221,14 +262,14 @@ const DamageRow kDamageRows[] = {
      {1, "Open Failure: [ELTRVFLE.DAT]"},
      {1, "Read Failure: [ELTRVFLE.DAT] eltrvfle.dat ends before the route data its index lists"},
      {1, "Read Failure: [ELTRVFLE.DAT] eltrvfle.dat ends before the route data its index lists"},
-     kNoCheckCovers,
+     kRouteDataFails,
      kWhole},
     {"elot/eltrvfle.ndx",
      {1, "Open Failure: [ELTRVFLE.NDX]"},
      {1, "Read Failure: [ELTRVFLE.NDX] eltrvfle.ndx is shorter than its 512-byte header"},
      {1, "Read Failure: [ELTRVFLE.NDX] eltrvfle.ndx ends before entries that zip5fle.dat points at"},
      kWhole,
-     kWhole},
+     kElotEntriesFail},
     {"ews/ews.txt", {1, "Open Failure: [EWS.TXT]"}, {1, "Open Failure: [EWS.TXT]"}, {1, "Open Failure: [EWS.TXT]"},
      kWhole, kWhole},
     {"ora/ora.txt",
@@ -256,7 +297,7 @@ const DamageRow kDamageRows[] = {
     {"dpv/dphe.hsy", kWhole, {4, "dpv/dphe.hsy could not be opened"}, {4, "dpv/dphe.hsy could not be opened"}, kWhole,
      kWhole},
     {"dpv/lcd", {4, "dpv/lcd is missing: DPV could not be opened"}, {4, "dpv/lcd could not be opened"}, {4, "dpv/lcd could not be opened"},
-     {4, "AMS and DPV database tables not synchronized"}, kWhole},
+     {4, "AMS and DPV database tables not synchronized: "}, kWhole},
     {"dpv/lcd.ndx", kWhole, {4, "dpv/lcd.ndx could not be opened"}, {4, "dpv/lcd.ndx could not be opened"},
      {4, "dpv/lcd.ndx could not be opened"}, kWhole},
     {"llk/llk.hs1", {1, "Open Failure: [/"}, {1, "Invalid Hash Table: ["}, {1, "Invalid Hash Table: ["}, kWhole,
@@ -278,7 +319,70 @@ const DamageRow kDamageRows[] = {
     {"slk/slk_lcd", {13, "slk/slk_lcd is missing: Missing data table(s)"}, {13, "slk/slk_lcd could not be opened"}, {13, "slk/slk_lcd could not be opened"},
      {13, "slk/slk_lcd could not be opened"}, {13, "slk/slk_lcd could not be opened"}},
     {"slk/slkhdr01.dat", {13, "slk/slkhdr01.dat is missing: Missing data table(s)"}, {13, "slk/slkhdr01.dat could not be opened"},
-     {13, "slk/slkhdr01.dat could not be opened"}, kWhole, {13, "could not be opened: Data table failed validity test"}},
+     {13, "slk/slkhdr01.dat could not be opened"}, kWhole,
+     {13, "could not be opened: Data table failed validity test (its size or digest is not the one slkhdr01.dat gives)"}},
+};
+
+// The damages beside the five above that the files' structure shows: cut
+// at byte 8 or one byte short, a byte at the middle flipped, a byte
+// appended, the file doubled with zeros, 16 bytes or a run of up to 4 KB
+// zeroed from a quarter of the file on. Keys out of order, codes past their
+// ranges and records that are not whole are refused at open where the open
+// reads them (the indexes, the City-State and ZIP5 records) and fail the
+// inquiry that reads them elsewhere (the cross-reference streams, the eLOT
+// entries and route data). What no check can see:
+// - a DPV bit or value table holds any bits: the open reads no table whole
+//   (the product's run to hundreds of megabytes); the CRC-32 of its
+//   trailer, which z4DpvIsDataValid tests, sees the change (below);
+// - a LACSLink hash table holds any byte at any place (0 empty, 255 probe
+//   on, the rest results), its header gives no size or digest, and nothing
+//   ties a key's six result bytes together: a key that is not stored also
+//   ends at an empty byte of a later table.
+struct StructureRow {
+  const char* file;
+  Damage damage;
+  Expect expect;
+};
+
+const StructureRow kStructureRows[] = {
+    {"addr/zadrfle.dat", Damage::kByteAppended,
+     {1, "Read Failure: [ZADRFLE.DAT] zadrfle.dat is not a whole number of 2,048-byte blocks"}},
+    {"addr/zadrfle.dat", Damage::kDoubledWithZeros,
+     {1, "Read Failure: [ZADRFLE.NDX] zadrfle.ndx does not list the blocks of zadrfle.dat one after the other"}},
+    {"addr/zadrfle.dat", Damage::kZeroedRun, kDamagedBlockFails},
+    {"addrndx/zadrfle.ndx", Damage::kZeroedSixteen,
+     {1, "Read Failure: [ZADRFLE.NDX] zadrfle.ndx holds blocks out of key order or that disagree with the level "
+         "above them"}},
+    {"addrndx/zadrfle.ndx", Damage::kOneByteShort,
+     {1, "Read Failure: [ZADRFLE.NDX] zadrfle.ndx has a header that does not describe blocks within the file"}},
+    {"cs/ctystate.dat", Damage::kCutAtEight,
+     {1, "Read Failure: [CTYSTATE.DAT] ctystate.dat ends before the last record its index lists"}},
+    {"cs/ctystate.dat", Damage::kMiddleByte, kCityRecordDamaged},
+    {"cs/ctystate.dat", Damage::kZeroedSixteen, kCityRecordDamaged},
+    {"cs/ctystate.ndx", Damage::kCutAtEight,
+     {1, "Read Failure: [CTYSTATE.NDX] ctystate.ndx is shorter than its 512-byte header"}},
+    {"cs/zip5fle.dat", Damage::kOneByteShort,
+     {1, "Read Failure: [ZIP5FLE.DAT] zip5fle.dat ends before the last record its index lists"}},
+    {"cs/zip5fle.dat", Damage::kZeroedSixteen, kZip5RecordDamaged},
+    {"cs/zip5fle.dat", Damage::kZeroedRun, kZip5RecordDamaged},
+    {"cs/zip5fle.ndx", Damage::kZeroedSixteen,
+     {1, "Read Failure: [ZIP5FLE.NDX] zip5fle.ndx has a header whose checksum does not match its text"}},
+    {"xref/zxrefdtl.dat", Damage::kOneByteShort,
+     {1, "Read Failure: [ZXREFDTL.DAT] zxrefdtl.dat ends before a stream that zip5fle.dat points at"}},
+    {"xref/zxrefdtl.dat", Damage::kZeroedRun,
+     {0, "Read Failure: [ZXREFDTL.DAT] zxrefdtl.dat holds a damaged stream where zip5fle.dat points"}},
+    {"elot/eltrvfle.dat", Damage::kCutAtEight,
+     {1, "Read Failure: [ELTRVFLE.DAT] eltrvfle.dat ends before the route data its index lists"}},
+    {"elot/eltrvfle.dat", Damage::kZeroedRun, kRouteDataFails},
+    {"elot/eltrvfle.ndx", Damage::kByteAppended,
+     {1, "Read Failure: [ELTRVFLE.NDX] eltrvfle.ndx is not its header and whole 8-byte entries"}},
+    {"elot/eltrvfle.ndx", Damage::kZeroedRun, kElotEntriesFail},
+    {"dpv/dphe.hsa", Damage::kZeroedRun, {4, "dpv/dphe.hsa could not be opened"}},
+    {"dpv/dphe.hsa", Damage::kZeroedSixteen, kNoCheckCovers},
+    {"dpv/lcd", Damage::kDoubledWithZeros, {4, "dpv/lcd could not be opened"}},
+    {"llk/llk.hs1", Damage::kCutAtEight, {1, "Invalid Hash Table: ["}},
+    {"llk/llk.hs2", Damage::kZeroedRun, kNoCheckCovers},
+    {"llk/llkhdr01.dat", Damage::kZeroedSixteen, {1, "Invalid Header: ["}},
 };
 
 // One sample set and the library for the whole suite; each case damages
@@ -360,6 +464,27 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrLeavesTheAnswersWh
     ExpectOutcome(row.file, Damage::kHeaderByte, row.headerByte);
     ExpectOutcome(row.file, Damage::kRecordByte, row.recordByte);
   }
+}
+
+TEST_F(DataFileDamageTest, EveryStructureDamageIsRefusedNamingTheFileOrLeavesTheAnswersWhole) {
+  ASSERT_EQ(whole_->answer, 0) << whole_->message;
+  for (const StructureRow& row : kStructureRows) ExpectOutcome(row.file, row.damage, row.expect);
+}
+
+// A zeroed run in a DPV table that its trailer still describes opens (the
+// open reads no table whole) and is seen by the CRC-32 test of the data.
+TEST_F(DataFileDamageTest, ADpvTableZeroedInsideIsSeenByTheDataValidityTest) {
+  const auto valid = library_->Function<int(int)>("z4DpvIsDataValid");
+  static Z4OPEN_PARM block;
+  std::memset(&block, 0, sizeof block);
+  block.fname = folder_->path().c_str();
+  ASSERT_EQ(host_->open(&block), 0);
+  EXPECT_EQ(valid(-1), 1);
+  host_->close();
+  DamagedFile damaged(folder_->Join("data/dpv/dphe.hsa"), Damage::kZeroedSixteen);
+  ASSERT_EQ(host_->open(&block), 0);
+  EXPECT_EQ(valid(-1), 0);
+  host_->close();
 }
 
 // A host's standard streams stay empty through opens that succeed and

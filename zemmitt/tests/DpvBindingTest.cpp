@@ -232,8 +232,11 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
     const char* damaged;  // a table written without trailer
     const char* text;
     int dpv_error;
+    const char* table = nullptr;  // the table named after the text, by the end of its path
   } cases[] = {
-      {"dates differ", &other_date, nullptr, "AMS and DPV database tables not synchronized", 101},
+      // The first table out of step is named by its path.
+      {"dates differ", &other_date, nullptr, "AMS and DPV database tables not synchronized: /", 101,
+       "/dphe.hsa is not of the data date"},
       // A missing required table is named by its path.
       {"no LCD file", &no_lcd, nullptr, "/lcd is missing: DPV could not be opened", 5},
       {"table 2 missing", &no_table_2, nullptr, "/dphe.hsc is missing: DPV could not be opened", 0},
@@ -250,7 +253,10 @@ TEST_F(DpvBindingTest, OpenFailsWithFourByDataVariant) {
     const Z4_ERROR error = Error();
     EXPECT_EQ(error.iErrorCode, 11);
     EXPECT_EQ(error.iFileCode, 17);
-    if (c.text[0] != '/') {
+    if (c.table != nullptr) {
+      EXPECT_TRUE(std::string_view(error.strDiagnostics).starts_with(c.text)) << error.strDiagnostics;
+      EXPECT_TRUE(std::string_view(error.strDiagnostics).ends_with(c.table)) << error.strDiagnostics;
+    } else if (c.text[0] != '/') {
       EXPECT_STREQ(error.strDiagnostics, c.text);
     } else {  // the missing or damaged table's path, and why it was refused
       EXPECT_TRUE(std::string_view(error.strDiagnostics).ends_with(c.text)) << error.strDiagnostics;
