@@ -23,28 +23,13 @@ constexpr int kFirstOfTwoAddOn = 9202;
 constexpr int kSecondOfTwoAddOn = 9203;
 constexpr int kKeepAddOnWithoutPointOption = 2;
 
-testkit::SampleRange NumberedRange(std::uint32_t zip, const char* name, const char* suffix, const char* low,
-                                   const char* high, int addon) {
-  testkit::SampleRange r;
-  r.kind = testkit::SampleKind::kStreet;
-  r.zip = zip;
-  r.name = name;
-  r.suffix = suffix;
-  r.primaryLow = low;
-  r.primaryHigh = high;
-  r.parity = 3;
-  r.addon = addon;
-  r.carrierRoute = "C007";
-  return r;
-}
-
 // "101-199 OAKHURST LN" alone, and "101-199" and "201-299 WILLOWMERE CT",
 // in the first ZIP Code of the city.
 void AddStreets(testkit::SampleModel& model) {
   const testkit::SampleCity& city = CityOfTwoZipCodes(model);
-  model.ranges.push_back(NumberedRange(city.zips[0], "OAKHURST", "LN", "101", "199", kOneRecordAddOn));
-  model.ranges.push_back(NumberedRange(city.zips[0], "WILLOWMERE", "CT", "101", "199", kFirstOfTwoAddOn));
-  model.ranges.push_back(NumberedRange(city.zips[0], "WILLOWMERE", "CT", "201", "299", kSecondOfTwoAddOn));
+  model.ranges.push_back(StreetRangeOf(city.zips[0], "", "OAKHURST", "LN", "", "101", "199", 3, kOneRecordAddOn));
+  model.ranges.push_back(StreetRangeOf(city.zips[0], "", "WILLOWMERE", "CT", "", "101", "199", 3, kFirstOfTwoAddOn));
+  model.ranges.push_back(StreetRangeOf(city.zips[0], "", "WILLOWMERE", "CT", "", "201", "299", 3, kSecondOfTwoAddOn));
 }
 
 const testkit::SampleCity& StreetsCity() {
@@ -56,12 +41,6 @@ const testkit::SampleCity& StreetsCity() {
   }();
   static const testkit::SampleCity city = CityOfTwoZipCodes(model);
   return city;
-}
-
-// The return code and the ZIP+4 of an answer: "31 60001-9201".
-std::string AnswerOf(const ZIP4_PARM& parm) {
-  return std::to_string(parm.retcc) + " " + std::string(parm.zipc, strnlen(parm.zipc, 5)) + "-" +
-         std::string(parm.addon, strnlen(parm.addon, 4));
 }
 
 TEST(NoHouseNumberInquiryTest, AStreetOfOneDetailRecordGivesItsAddOnToALineWithoutANumber) {
@@ -103,7 +82,7 @@ TEST(NoHouseNumberInquiryTest, AStreetOfOneDetailRecordGivesItsAddOnToALineWitho
     q.zip = zip;
     ZIP4_PARM parm = InquiryBlockOf(q);
     ASSERT_EQ(z4adrinq(&parm), 0);
-    EXPECT_EQ(AnswerOf(parm), c.answer);
+    EXPECT_EQ(RetccAndZip4(parm), c.answer);
   }
 }
 

@@ -5,8 +5,8 @@
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_words.h"
 #include "database/access/image_reads.h"
-#include "database/open/loader_helpers.h"
 #include "database/access/zip_index_list.h"
+#include "database/open/loader_helpers.h"
 
 namespace {
 

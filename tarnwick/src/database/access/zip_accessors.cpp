@@ -6,8 +6,8 @@
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_words.h"
 #include "database/access/image_reads.h"
-#include "database/open/loader_helpers.h"
 #include "database/access/packed_code.h"
+#include "database/open/loader_helpers.h"
 #include "lookup/lookup_options.h"
 
 namespace {

@@ -81,6 +81,23 @@ TEST(HouseNumberLayoutTest, TheNumericFormPacksTheDigitsTwoAByte) {
   }
 }
 
+TEST(HouseNumberLayoutTest, PackedDigitsReadAsOneNumberByTheirDigitCount) {
+  const struct {
+    Bytes packed;
+    int digits;
+    std::uint64_t key;
+  } cases[] = {
+      {{0x01, 0x23}, 3, 0x0123},
+      {{0x12, 0x34}, 4, 0x1234},
+      // Only the bytes the digits take, and no more than there are.
+      {{0x01, 0x23, 0x45}, 3, 0x0123},
+      {{0x12}, 4, 0x12},
+      {{0x12, 0x34}, 0, 0},
+      {{0x90, 0x81, 0x72, 0x63, 0x54}, 10, 0x9081726354},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PackedDigitsKey(c.packed, c.digits), c.key) << c.digits << " digits";
+}
+
 TEST(HouseNumberLayoutTest, TheTextFormKeepsTenClassesAndTwoReadingsOfFortyBytes) {
   const struct {
     const char* line;
