@@ -4,15 +4,18 @@
 // entry 0; an answer from the plain street record keeps the single entry.
 #include <gtest/gtest.h>
 
+#include "tarnwick/ocr.h"
 #include "tarnwick/tarnwick.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "exports/inquiry_input.h"
 #include "opened_inquiry_library.h"
+#include "reader_object.h"
 #include "testing/sample_data.h"
 
 namespace tarnwicktest {
@@ -104,6 +107,54 @@ TEST(NineDigitStackInquiryTest, AnAliasRecordOfTheZipPlusFourListsItsDetailRecor
     // The listing leaves respn as the main fields wrote it.
     EXPECT_EQ(parm.respn, 1);
     EXPECT_EQ(StackOf(parm), c.stack);
+  }
+}
+
+// The OCR inquiry of the same lines (from the block's fields, the reader
+// giving no lines of its own) lists an answer whose ZIP+4 lists its
+// records from the result's candidate records instead: a nine-digit
+// answer has none, so the stack is left as the caller gave it, and respn
+// as the main fields wrote it. A plain detail record keeps the single
+// entry.
+TEST(NineDigitStackInquiryTest, TheOcrInquiryListsTheCandidateRecordsOfTheAnswer) {
+  OpenedInquiryLibrary::Settings settings;
+  OpenedInquiryLibrary library(settings);
+  ASSERT_EQ(library.OpenCode(), 0);
+  const AliasNames names = FirstAliasNames(settings);
+  ASSERT_FALSE(names.alias.empty());
+  const testkit::SampleInquiry& alias = library.InquiryOfKind("alias");
+  constexpr char kCallersByte = '#';
+  const struct {
+    std::string name;
+    std::vector<StackEntry> stack;  // entries as answered; empty: untouched
+  } cases[] = {
+      {kSecondAliasName, {}},
+      {names.alias, {{'D', names.alias}}},
+      {names.base, {{'D', names.base}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::SampleInquiry q = alias;
+    q.line1 = Replaced(alias.line1, names.alias, c.name);
+    q.zip = Zip4Of(alias);
+    ZIP4_PARM parm = InquiryBlockOf(q);
+    std::memset(&parm.stack, kCallersByte, sizeof parm.stack);
+    testkit::OcrBlock block;
+    block.kind = 1;
+    AdfDataDx candidates = ReaderObjectOf(block);
+    ASSERT_EQ(z4pvadrinq("not read", 3, 4, &parm, candidates, nullptr), 0);
+    EXPECT_EQ(parm.retcc, kExactRetcc);
+    EXPECT_EQ(parm.rsvd4[Z4_RSVD4_NINE_DIGIT], 'Y');
+    EXPECT_EQ(FieldText(parm.zipc) + "-" + FieldText(parm.addon), Zip4Of(alias));
+    EXPECT_EQ(parm.respn, 1);
+    if (c.stack.empty()) {
+      const std::string stack(reinterpret_cast<const char*>(&parm.stack), sizeof parm.stack);
+      EXPECT_EQ(stack, std::string(sizeof parm.stack, kCallersByte));
+    } else {
+      EXPECT_EQ(parm.stack[0].detail_code, c.stack[0].detailCode);
+      EXPECT_EQ(FieldText(parm.stack[0].str_name), c.stack[0].streetName);
+      EXPECT_EQ(parm.stack[1].detail_code, kCallersByte);
+    }
   }
 }
 

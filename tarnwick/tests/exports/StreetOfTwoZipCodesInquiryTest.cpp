@@ -37,19 +37,7 @@ constexpr int kBirchwoodSecondAddOn = 9113;
 
 testkit::SampleRange StreetRange(std::uint32_t zip, const char* preDir, const char* name, const char* suffix,
                                  const char* postDir, int addon) {
-  testkit::SampleRange r;
-  r.kind = testkit::SampleKind::kStreet;
-  r.zip = zip;
-  r.preDir = preDir;
-  r.name = name;
-  r.suffix = suffix;
-  r.postDir = postDir;
-  r.primaryLow = "101";
-  r.primaryHigh = "199";
-  r.parity = 1;
-  r.addon = addon;
-  r.carrierRoute = "C007";
-  return r;
+  return StreetRangeOf(zip, preDir, name, suffix, postDir, "101", "199", 1, addon);
 }
 
 // "101-199 E CEDAR BLVD N" and "101-199 W ASPEN DR N" in the city's
@@ -77,12 +65,6 @@ std::string AddOnText(int addon) {
   char text[8];
   std::snprintf(text, sizeof text, "%04d", addon);
   return text;
-}
-
-// The return code and the ZIP+4 of an answer: "31 60001-9101".
-std::string AnswerOf(const ZIP4_PARM& parm) {
-  return std::to_string(parm.retcc) + " " + std::string(parm.zipc, strnlen(parm.zipc, 5)) + "-" +
-         std::string(parm.addon, strnlen(parm.addon, 4));
 }
 
 // The sample with the streets added, opened without DPV: the DPV set
@@ -134,7 +116,7 @@ void ExpectAnswers(const TwoZipCase* cases, std::size_t count) {
     ASSERT_EQ(z4adrinq(&parm), 0) << c.name;
     const std::string expected =
         "31 " + ZipText(city.zips[static_cast<std::size_t>(c.answerIndex)]) + "-" + AddOnText(c.addon);
-    EXPECT_EQ(AnswerOf(parm), expected) << c.name << ": " << q.line1;
+    EXPECT_EQ(RetccAndZip4(parm), expected) << c.name << ": " << q.line1;
   }
 }
 
@@ -243,7 +225,7 @@ TEST(StreetOfTwoZipCodesInquiryTest, AStreetFiledInBothZipCodesIsAMultipleRespon
     q.zip = GivenZipText(c.zip, city);
     ZIP4_PARM parm = InquiryBlockOf(q);
     ASSERT_EQ(z4adrinq(&parm), 0) << c.name;
-    const std::string answer = AnswerOf(parm);
+    const std::string answer = RetccAndZip4(parm);
     if (std::string(c.answer) == "22") {
       EXPECT_EQ(parm.retcc, 22) << c.name << ": " << q.line1 << " answered " << answer;
       EXPECT_EQ(std::string(parm.addon, strnlen(parm.addon, 4)), "") << c.name << ": " << q.line1;

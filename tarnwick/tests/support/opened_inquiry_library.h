@@ -64,6 +64,32 @@ inline const testkit::SampleCity& CityOfTwoZipCodes(const testkit::SampleModel& 
   return model.cities.front();
 }
 
+// A street range of a model: the primary numbers low to high of the
+// parity (0 none, 1 odd, 2 even, 3 both), with its add-on, on route C007.
+inline testkit::SampleRange StreetRangeOf(std::uint32_t zip, const char* preDir, const char* name, const char* suffix,
+                                          const char* postDir, const char* low, const char* high, int parity,
+                                          int addon) {
+  testkit::SampleRange r;
+  r.kind = testkit::SampleKind::kStreet;
+  r.zip = zip;
+  r.preDir = preDir;
+  r.name = name;
+  r.suffix = suffix;
+  r.postDir = postDir;
+  r.primaryLow = low;
+  r.primaryHigh = high;
+  r.parity = parity;
+  r.addon = addon;
+  r.carrierRoute = "C007";
+  return r;
+}
+
+// The return code and the ZIP+4 of an answer: "31 60001-9101".
+inline std::string RetccAndZip4(const ZIP4_PARM& parm) {
+  return std::to_string(parm.retcc) + " " + std::string(parm.zipc, strnlen(parm.zipc, 5)) + "-" +
+         std::string(parm.addon, strnlen(parm.addon, 4));
+}
+
 // A ZIP Code as its five digits.
 inline std::string ZipText(std::uint32_t zip) {
   char text[8];

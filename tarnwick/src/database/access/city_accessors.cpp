@@ -6,6 +6,7 @@
 #include "database/access/directory_words.h"
 #include "database/access/image_reads.h"
 #include "database/access/zip_index_list.h"
+#include "database/open/loader_helpers.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void DirectoryImageAccessors::GetEntryKey(std::int32_t city, std::int32_t state,
 }
 
 void DirectoryImageAccessors::DecodeCityEntry(DecodedCityEntry& out, const std::uint8_t* e) {
+  ClearWordTriple(out);
   const int codes[6] = {e[0] >> 2, (e[0] & 3) * 16 + (e[1] >> 4), (e[1] & 15) * 4 + (e[2] >> 6),
                         e[2] & 63, e[3] >> 2, (e[3] & 3) * 16 + (e[4] >> 4)};
   for (int i = 0; i < 6; ++i) out.key[i] = static_cast<char>(codes[i] >= 48 ? codes[i] : codes[i] + 64);

@@ -13,11 +13,12 @@
 class RecordLocator;
 class ZipIndexList;
 
-// A city entry of out.bin, decoded.
+// A city entry of out.bin, decoded; cleared (ClearWordTriple) before each
+// decoding.
 struct DecodedCityEntry {
   char key[6] = {};
-  std::int32_t firstBlock = -1;  // -1 for a single-ZIP city
-  std::int32_t singleZip = -1;   // -1 otherwise
+  std::int32_t firstBlock = 0;  // -1 for a single-ZIP city
+  std::int32_t singleZip = 0;   // -1 otherwise
 };
 
 // A ZIP block as the scans read it: the hundred and 13 bit bytes (byte 12
@@ -27,7 +28,8 @@ struct ZipBlockView {
   std::uint8_t bits[13] = {};
 };
 
-// A ZIP word of out.zip, decoded.
+// A ZIP word of out.zip, decoded; cleared (ClearWordAndItems) before each
+// decoding.
 struct DecodedZipWord {
   std::uint32_t entryIndex = 0;
   std::uint8_t flagsC0 = 0;

@@ -8,6 +8,7 @@
 #include "database/access/directory_words.h"
 #include "database/access/street_sections.h"
 #include "database/open/directory_data.h"
+#include "database/open/loader_helpers.h"
 #include "database/open/word_lists.h"
 #include "lookup/lookup_options.h"
 #include "platform/fileio.h"
@@ -244,16 +245,21 @@ const std::uint8_t* StreetDataRecords::GetStreetListRecord(std::int32_t n, std::
   if (currentHeader_ == nullptr || n < 0) return nullptr;
   const std::uint64_t at = ReadBigEndian(currentData_, kStreetListField, 4) + 4ull * static_cast<std::uint32_t>(n);
   if (!Spans(currentData_, at, 4)) return nullptr;
-  const std::uint8_t* entry = currentData_.data() + at;
-  std::int64_t first = 0;
+  StreetListEntry decoded;
+  DecodeStreetListEntry(decoded, currentData_.data() + at);
+  count = decoded.count;
+  return RecordAt(std::int64_t{decoded.first} + k);
+}
+
+void StreetDataRecords::DecodeStreetListEntry(StreetListEntry& out, const std::uint8_t* entry) {
+  ClearWordPair(out);
   if (directoryData.cycle7) {
-    first = static_cast<std::int16_t>(StreetWordLE(entry));
-    count = static_cast<std::int16_t>(StreetWordLE(entry + 2));
+    out.first = static_cast<std::int16_t>(StreetWordLE(entry));
+    out.count = static_cast<std::int16_t>(StreetWordLE(entry + 2));
   } else {
-    first = entry[0] * 64 + (entry[1] >> 2);
-    count = (entry[1] & 0x03) * 256 + entry[2];
+    out.first = entry[0] * 64 + (entry[1] >> 2);
+    out.count = (entry[1] & 0x03) * 256 + entry[2];
   }
-  return RecordAt(first + k);
 }
 
 const std::uint8_t* StreetDataRecords::GetStreetRecordAt(std::int32_t a, std::int32_t b) const {

@@ -65,6 +65,13 @@ std::uint16_t HighRangeTextDigits12(std::span<const std::uint8_t> grossRange);
 // count of 0 or above 10.
 std::size_t CountedTextSize(std::uint8_t first);
 
+// A street-list entry, decoded: the street's first record and its record
+// count; cleared (ClearWordPair) before each decoding.
+struct StreetListEntry {
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+};
+
 // One street related to a matched record, with its score.
 struct RelatedStreetItem {
   std::int32_t score = 0;
@@ -130,6 +137,8 @@ class StreetDataRecords {
   std::int32_t StreetDataFormat() const;
   // Record k of street n, with the street's record count.
   const std::uint8_t* GetStreetListRecord(std::int32_t n, std::int32_t& count, std::int32_t k) const;
+  // Street-list entry bytes in the format of the open directory.
+  static void DecodeStreetListEntry(StreetListEntry& out, const std::uint8_t* entry);
   const std::uint8_t* GetStreetRecordAt(std::int32_t a, std::int32_t b) const;
   // The record's base record.
   const std::uint8_t* GetStreetRecord(const std::uint8_t* record) const;

@@ -7,6 +7,7 @@
 #include "database/access/directory_words.h"
 #include "database/access/image_reads.h"
 #include "database/access/packed_code.h"
+#include "database/open/loader_helpers.h"
 #include "lookup/lookup_options.h"
 
 namespace {
@@ -121,6 +122,7 @@ bool KeysEqual(const std::uint8_t* a, const std::uint8_t* b) {
 std::int32_t CompareZipCodes(std::int32_t a, std::int32_t b) { return a == b ? 0 : (a < b ? -1 : 1); }
 
 void DirectoryImageAccessors::DecodeZipWord(DecodedZipWord& out, const std::uint8_t* w) {
+  ClearWordAndItems(out);
   out.entryIndex = static_cast<std::uint32_t>((w[1] & 0x03) << 16 | w[2] << 8 | w[3]);
   out.flagsC0 = static_cast<std::uint8_t>(w[0] & 0xC0);
   out.flag20 = static_cast<std::uint8_t>(w[0] & 0x20);

@@ -33,3 +33,6 @@ std::int32_t HouseNumberDeliveryPoint(const StreetSearchInput& input);
 // The house number's length in characters: its own length word, else the
 // length of its text form, else its first reading's digit count.
 std::int32_t HouseNumberLength(const StreetSearchInput& input);
+// Whether the input has a house number: a length, a form of the number or
+// the third count word.
+bool HasHouseNumber(const StreetSearchInput& input);

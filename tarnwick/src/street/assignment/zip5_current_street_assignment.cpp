@@ -51,10 +51,6 @@ bool IsHeaderDetail(std::span<const std::uint8_t> detail) {
   return ReadDetailLowNumber(detail) == 0 && ReadDetailHighNumber(detail) == 0;
 }
 
-bool HasHouseNumber(const StreetSearchInput& input) {
-  return HouseNumberLength(input) != 0 || !input.readings.empty() || input.thirdCountWord != 0;
-}
-
 }  // namespace
 
 std::int32_t ZIP5::AssignZip4ForCurrentStreet(StreetSearchInput& input) {

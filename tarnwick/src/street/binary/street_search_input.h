@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct NumberAlternative {
   char firstCharacter = 0;
   std::uint8_t flags = 0;
 };
+
+// The first ceil(digits / 2) bytes of packed digits (no more than there
+// are) read as one big-endian number.
+std::uint64_t PackedDigitsKey(std::span<const std::uint8_t> packed, int digits);
 
 inline constexpr int kMostUnknownDigits = 6;
 

@@ -14,6 +14,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "result/inquiry/address_record.h"
+#include "street/assignment/street_selection.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_candidate_pool.h"
@@ -347,9 +348,12 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   currentResult->streetDefault = 0;
   binary.ChosenCandidate().Reset();
   // The walk has put every record of the street to the assignment under
-  // its grading; what the street adds as a whole is its header's default.
-  if (SelectStreetRecord(input) == 0 && CurrentStreetOpensWithHeader() && AssignZip4ForCurrentStreet(input) == 0 &&
-      currentResult->streetDefault != 0) {
+  // its grading; what the street adds as a whole is its header's default,
+  // and to an address without a house number the add-on of its one detail
+  // record (or of its header).
+  const bool numberless = !HasHouseNumber(input);
+  if (SelectStreetRecord(input) == 0 && (numberless || CurrentStreetOpensWithHeader()) &&
+      AssignZip4ForCurrentStreet(input) == 0 && (numberless || currentResult->streetDefault != 0)) {
     const StreetRecordCandidate& assigned = binary.ChosenCandidate();
     if (assigned.assignmentResult > 0 && assigned.detail.addOn >= 1 && assigned.detail.addOn <= kAcceptedHighestAddOn) {
       binary.resultCode = 0;

@@ -9,7 +9,9 @@
 // of the ZIP Code's first three digits and the tail readings those of its
 // last two.
 #include <algorithm>
+#include <cstdint>
 
+#include "control/digit_agreement.h"
 #include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
 #include "lookup/zip5.h"
@@ -17,27 +19,9 @@
 
 namespace {
 
-struct HundredAgreement {
-  int matches = 0;
-  int mismatches = 0;
-  int Lead() const { return matches - mismatches; }
-};
+constexpr int kHundredDigits = 3;
 
-// The three digits of the hundred against a reading; '/' counts neither way.
-HundredAgreement CompareHundred(int hundred, const char* reading) {
-  const char digits[3] = {static_cast<char>('0' + hundred / 100 % 10), static_cast<char>('0' + hundred / 10 % 10),
-                          static_cast<char>('0' + hundred % 10)};
-  HundredAgreement a;
-  for (int i = 0; i < 3; ++i) {
-    if (reading[i] == '/') continue;
-    if (reading[i] == digits[i]) {
-      ++a.matches;
-    } else {
-      ++a.mismatches;
-    }
-  }
-  return a;
-}
+int Lead(const DigitAgreement& a) { return a.matched - a.mismatched; }
 
 bool IsReadingDigitCharacter(char c) { return c >= '0' && c <= '9'; }
 
@@ -72,9 +56,9 @@ TailWalk WalkOfTail(const char* tail) {
   return walk;
 }
 
-void StoreNoCompletion(HouseNumberCompletion& c, const HundredAgreement& best, int tailFlag) {
-  c.bestMatches = best.matches;
-  c.bestMismatches = best.mismatches;
+void StoreNoCompletion(HouseNumberCompletion& c, const DigitAgreement& best, int tailFlag) {
+  c.bestMatches = best.matched;
+  c.bestMismatches = best.mismatched;
   c.readingKind = 0;
   c.tailFlag = tailFlag;
 }
@@ -100,15 +84,20 @@ int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
     return 0;
   }
 
-  HundredAgreement best{0, 4};
+  DigitAgreement best{.matched = 0, .mismatched = 4};
   int chosen = 0;
   bool tie = false;
   for (int hundred = lowest / 100; hundred <= highest / 100; ++hundred) {
+    // The hundred's three digits against each reading; '/' counts neither
+    // way.
+    std::uint8_t digits[kHundredDigits];
+    SplitDigits(digits, hundred, kHundredDigits);
     for (int i = 0; i < hundredsCount; ++i) {
-      const HundredAgreement a = CompareHundred(hundred, r.zip3_readings[i]);
-      if (a.Lead() == best.Lead()) {
+      DigitAgreement a;
+      CompareDigits(a, digits, r.zip3_readings[i], kHundredDigits);
+      if (Lead(a) == Lead(best)) {
         tie = true;
-      } else if (a.Lead() > best.Lead()) {
+      } else if (Lead(a) > Lead(best)) {
         best = a;
         chosen = hundred;
         tie = false;
@@ -135,8 +124,8 @@ int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
       }
       found = true;
       hit = number;
-      c.bestMatches = best.matches;
-      c.bestMismatches = best.mismatches;
+      c.bestMatches = best.matched;
+      c.bestMismatches = best.mismatched;
       c.completedNumber = number;
       c.readingKind = walk.kind;
       c.tailFlag = 0;

@@ -65,6 +65,10 @@ std::int32_t HouseNumberLength(const StreetSearchInput& input) {
   return input.readings.empty() ? input.numberLength : input.readings.front().digitCount;
 }
 
+bool HasHouseNumber(const StreetSearchInput& input) {
+  return HouseNumberLength(input) != 0 || input.formCount != 0 || input.thirdCountWord != 0;
+}
+
 std::int32_t HouseNumberDeliveryPoint(const StreetSearchInput& input) {
   std::vector<std::uint8_t> packed = input.packedNumberText;
   if (packed.empty() && input.textLength > 0) {

@@ -80,6 +80,13 @@ void CopyCut(std::array<std::uint8_t, N>& to, const std::string& from) {
 
 }  // namespace
 
+std::uint64_t PackedDigitsKey(std::span<const std::uint8_t> packed, int digits) {
+  const std::size_t bytes = std::min(static_cast<std::size_t>(std::max(digits, 0) + 1) / 2, packed.size());
+  std::uint64_t key = 0;
+  for (std::size_t k = 0; k < bytes; ++k) key = key << 8 | packed[k];
+  return key;
+}
+
 bool StreetSearchInput::FillFromText(const std::string& text) {
   const std::vector<PositionDigits> positions = ReadPositions(text);
   const int n = static_cast<int>(positions.size());

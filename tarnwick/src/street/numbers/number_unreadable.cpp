@@ -20,9 +20,7 @@ constexpr std::uint8_t kPassedOverMark = 0x80;
 // list of unreadable digits (nibble indexes from the units) either way.
 bool AlternativeUnreadable(NumberReading& form, const NumberAlternative& alternative) {
   const int digits = form.digitCount;
-  const auto bytes = std::min(static_cast<std::size_t>((digits + 1) / 2), alternative.bcd.size());
-  std::uint64_t value = 0;
-  for (std::size_t k = 0; k < bytes; ++k) value = value << 8 | alternative.bcd[k];
+  const std::uint64_t value = PackedDigitsKey(alternative.bcd, digits);
   int u = 0;
   for (int j = 0; j < std::min(digits, kMostNibbles); ++j) {
     if (((value >> (4 * j)) & 0x0F) != kUnreadableNibble) continue;

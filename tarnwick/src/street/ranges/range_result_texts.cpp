@@ -281,10 +281,12 @@ RangeResultTexts BuildRangeResultTexts(std::span<const std::uint8_t> entry, std:
   const bool marked = std::any_of(low.chars.begin(), low.chars.begin() + low.length,
                                   [](char c) { return c == '/' || c == '!'; });
   if (!marked) ApplyParity(low, high, parity);
+  // A hyphenated bound over a one-position input stands for the number 0.
+  const bool zeroCase = pattern == 2 && state.hyphenBound != 0 && input.positionCount == 1;
   if (pattern == 1) {
     NarrowWholeHundreds(low, high, lowSteps, highSteps);
     out.numberText = NumericNumberText(value, entry, state, input, fractionText);
-  } else if (pattern == 2 && state.hyphenBound != 0 && input.positionCount == 1) {
+  } else if (zeroCase) {
     out.numberText = std::string("0");
   } else if (pattern == 2) {
     std::string text;
@@ -293,12 +295,15 @@ RangeResultTexts BuildRangeResultTexts(std::span<const std::uint8_t> entry, std:
       if (c != 0) text.push_back(c);
     }
     out.numberText = text;
-  } else if (pattern >= 3 && pattern <= 5) {
-    if (state.hyphenBound == 0 || input.suffixPresent != 0)
-      out.numberText = ComposeOutputNumber(low, high, state.letterRunFirst != 0, input);
   } else if (pattern < 1 || pattern > 5) {
     out.numberText = std::string();
   }
+  // The patterns of several runs, and the 0 of a hyphenated bound, compose
+  // the output number from the range texts unless a hyphenated bound meets
+  // an input without a suffix.
+  const bool composed = zeroCase || (pattern >= 3 && pattern <= 5);
+  if (composed && (state.hyphenBound == 0 || input.suffixPresent != 0))
+    out.numberText = ComposeOutputNumber(low, high, state.letterRunFirst != 0, input);
   out.low = Terminated(low);
   out.high = Terminated(high);
   out.deliveryPoint = DeliveryPointOfValue(value, pattern, state, input.positionCount, trailing);

@@ -82,27 +82,32 @@ TEST(RangeResultTextsTest, OutputNumberTextsAndDeliveryPoints) {
     int hyphenPosition;
     int trailingLetter;
     int hyphenBound;
+    int suffix;  // the input marks a suffix
     const char* fraction;
     const char* text;  // null: the pattern writes none
     std::int32_t deliveryPoint;
   } cases[] = {
-      {"125", "100", "199", 1, 0x125, 0, 0, 0, "", "125", 25},
-      {"1234", "1000", "1999", 1, 0x1234, 0, 0, 0, "", "1234", 34},
-      {"125B", "100", "199", 1, 0x125, 0, 1, 0, "", "125", 25},
+      {"125", "100", "199", 1, 0x125, 0, 0, 0, 0, "", "125", 25},
+      {"1234", "1000", "1999", 1, 0x1234, 0, 0, 0, 0, "", "1234", 34},
+      {"125B", "100", "199", 1, 0x125, 0, 1, 0, 0, "", "125", 25},
       // The search value has lost the hyphen's digit; the text ends there.
-      {"12-5", "100", "199", 1, 0x125, 2, 0, 0, "", "125", 25},
+      {"12-5", "100", "199", 1, 0x125, 2, 0, 0, 0, "", "125", 25},
       // A number shorter than its positions takes the letter that follows.
-      {"12-5", "100", "199", 1, 0x12, 0, 0, 0, "", "12-", 12},
-      {"125", "100", "199", 1, 0x125, 0, 0, 0, "1/2", "125 1/2", 25},
+      {"12-5", "100", "199", 1, 0x12, 0, 0, 0, 0, "", "12-", 12},
+      {"125", "100", "199", 1, 0x125, 0, 0, 0, 0, "1/2", "125 1/2", 25},
       // Fewer digits than positions: the suffix letter follows.
-      {"12C", "10", "19", 1, 0x12, 0, 0, 0, "", "12C", 12},
-      {"AC", "AA", "AZ", 2, 0x99, 0, 0, 0, "", "AC", 99},
-      {"A", "-A", "-Z", 2, 0x0, 0, 0, 1, "", "0", 0},
+      {"12C", "10", "19", 1, 0x12, 0, 0, 0, 0, "", "12C", 12},
+      {"AC", "AA", "AZ", 2, 0x99, 0, 0, 0, 0, "", "AC", 99},
+      {"A", "-A", "-Z", 2, 0x0, 0, 0, 1, 0, "", "0", 0},
       // Several runs: composed from the bounds and the readings, unless
       // both bounds held a hyphen and the input marks no suffix.
-      {"12C", "12A", "12F", 5, 0x12, 0, 0, 0, "", "12C", 12},
-      {"N150", "N100", "N199", 3, 0x150, 0, 0, 0, "", "N150", 50},
-      {"N150", "N100", "N199", 3, 0x150, 0, 0, 1, "", nullptr, 99},
+      {"12C", "12A", "12F", 5, 0x12, 0, 0, 0, 0, "", "12C", 12},
+      {"N150", "N100", "N199", 3, 0x150, 0, 0, 0, 0, "", "N150", 50},
+      {"N150", "N100", "N199", 3, 0x150, 0, 0, 1, 0, "", nullptr, 99},
+      {"N150", "N100", "N199", 3, 0x150, 0, 0, 1, 1, "", "N150", 99},
+      // The 0 of a hyphenated bound is composed like them: an input marking
+      // a suffix keeps its letter.
+      {"A", "-A", "-Z", 2, 0x0, 0, 0, 1, 1, "", "A", 0},
   };
   for (const auto& c : cases) {
     tarnwicktest::TextNumberEngine number(c.number);
@@ -110,6 +115,7 @@ TEST(RangeResultTextsTest, OutputNumberTextsAndDeliveryPoints) {
     state.hyphenPosition = c.hyphenPosition;
     state.trailingLetterTaken = static_cast<std::uint8_t>(c.trailingLetter);
     state.hyphenBound = c.hyphenBound;
+    number.input.suffixPresent = static_cast<std::uint8_t>(c.suffix);
     state.letterRunMode = c.pattern >= 3 ? 1 : 0;
     const RangeResultTexts out = BuildRangeResultTexts(TextRangeEntry(c.low, c.high, ' '), {}, c.value, 0x30,
                                                        kRangeEntryTexts, c.pattern, state, number.input, c.fraction, 0, 0);
