@@ -138,6 +138,20 @@ TEST_F(DirtyInputAnswersTest, AShortenedSuffixEndsTheStreetItFollows) {
   });
 }
 
+// The corpus's RR 2 BOX 17 (62701-5001) in the spellings of its route words
+// that the word table holds: the words of RURAL ROUTE and the letters of RR
+// written apart read as RR does.
+TEST_F(DirtyInputAnswersTest, EverySpellingOfTheRuralRouteIsTheRoute) {
+  ExpectAnswers({
+      {"RR 2 BOX 17", "SPRINGFIELD IL 62701", "62701-5001", "RR 2 BOX 17", 0},
+      {"RURAL ROUTE 2 BOX 17", "SPRINGFIELD IL 62701", "62701-5001", "RR 2 BOX 17", 0},
+      {"R R 2 BOX 17", "SPRINGFIELD IL 62701", "62701-5001", "RR 2 BOX 17", 0},
+      {"RR 2 BX 17", "SPRINGFIELD IL 62701", "62701-5001", "RR 2 BOX 17", 0},
+      {"RR2 BOX 17", "SPRINGFIELD IL 62701", "62701-5001", "RR 2 BOX 17", 0},
+      {"RFD 2 BOX 17", "SPRINGFIELD IL 62701", "62701-5001", "RR 2 BOX 17", 0},
+  });
+}
+
 // Letters glued to the suffix that no reading keeps are a change of the
 // suffix, reported as such; letters kept as extra words change nothing.
 TEST_F(DirtyInputAnswersTest, TextGluedToTheSuffixAndDroppedIsReported) {
