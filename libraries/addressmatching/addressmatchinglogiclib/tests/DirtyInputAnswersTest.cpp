@@ -4,8 +4,9 @@
 // name holds another street's name with a suffix word inside, a suffix
 // written in a short form the word table lacks, words glued to the suffix,
 // a last line with an unknown city or ZIP Code, a last line written after
-// a comma on the delivery line, a box number outside the box ranges and a
-// firm line above the delivery line of a block.
+// a comma on the delivery line, a box number outside the box ranges, a firm
+// line above the delivery line of a block, and rural routes in every
+// spelling of their route words.
 
 #include <gtest/gtest.h>
 
