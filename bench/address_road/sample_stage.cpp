@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "testing/environment.h"
@@ -65,15 +66,9 @@ Tallies RunTolvane(const std::string& library, const std::string& folder, const 
 }
 
 std::size_t PrintTable(const char* engine, const Tallies& tallies, bool showWrong) {
-  std::printf("%s on the seeded sample, no DPV data\n", engine);
-  std::printf("%-20s %7s %7s %7s %7s %9s\n", "perturbation", "cases", "ZIP+4%", "ZIP5%", "line%", "wrongZ4");
+  std::fputs(testkit::StageTableText(std::string(engine) + " on the seeded sample, no DPV data", tallies).c_str(), stdout);
   std::size_t wrong = 0;
-  for (const auto& [perturbation, t] : tallies) {
-    std::printf("%-20s %7zu %7.1f %7.1f %7.1f %9zu\n", testkit::StagePerturbationName(perturbation), t.cases,
-                testkit::StageShare(t.zip4, t.cases), testkit::StageShare(t.zip5, t.cases),
-                testkit::StageShare(t.line, t.cases), t.wrongZip4);
-    wrong += t.wrongZip4;
-  }
+  for (const auto& entry : tallies) wrong += entry.second.wrongZip4;
   if (showWrong) {
     for (const auto& [perturbation, t] : tallies) {
       for (const std::string& w : t.wrong) std::printf("  %s: %s\n", testkit::StagePerturbationName(perturbation), w.c_str());

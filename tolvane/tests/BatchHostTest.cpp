@@ -181,10 +181,11 @@ TEST(BatchHostTest, UpdateReturnsZeroWithItsRecordsOrTheErrorTypeWithout) {
 
 // The first value of the counter list (270) is the release date of the
 // address data that the validation recorded, as the low 32 bits of its local
-// midnight. The release dates of the products in use are read after it: a
-// product whose head cannot give one fails the validation, the address
-// date already recorded; an address release date that is no date fails it
-// as an unexpected error.
+// midnight. The release dates of the products in use are read after it,
+// and the last read made decides: a SuiteLink head that cannot give one
+// fails the validation, the address date already recorded, while a DPV or
+// LACSLink head read before it does not; an address release date that is no
+// date fails it as an unexpected error.
 TEST(BatchHostTest, ValidationRecordsTheDataReleaseDateInTheCounterList) {
   std::tm midnight{};
   midnight.tm_year = 2024 - 1900;
@@ -201,8 +202,8 @@ TEST(BatchHostTest, ValidationRecordsTheDataReleaseDateInTheCounterList) {
   };
   const Case cases[] = {
       {"whole data", nullptr, false, 0, addressDate},
-      {"DPV head", "DPV.cas", false, 8, addressDate},
-      {"LACSLink head", "LACSLink.cas", false, 8, addressDate},
+      {"DPV head", "DPV.cas", false, 0, addressDate},
+      {"LACSLink head", "LACSLink.cas", false, 0, addressDate},
       {"SuiteLink head", "SuiteLink.cas", false, 8, addressDate},
       {"address release month 13", nullptr, true, 11, "0"},
   };

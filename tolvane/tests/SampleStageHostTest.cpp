@@ -27,7 +27,8 @@ using testkit::StagePerturbation;
 // that designator where the record's is APT, and "APARTMENT n" or "SUITE n"
 // keep theirs in full; of the 14 military boxes and Puerto Rico streets
 // asked at their city and state alone, the 12 Puerto Rico streets get their
-// ZIP Code but no add-on.
+// ZIP Code but no add-on; POB is no PO Box spelling the sample's word table
+// holds, so "POB n" finds no box.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -53,6 +54,14 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
     {StagePerturbation::CityAloneNoZip, 14.2, 100.0, 100.0},
+    {StagePerturbation::RuralRouteWords, 100.0, 100.0, 100.0},
+    {StagePerturbation::PoBoxPob, 0.0, 100.0, 0.0},
+    {StagePerturbation::OrdinalSpelled, 100.0, 100.0, 100.0},
+    {StagePerturbation::MilitaryNoZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::SuffixBeforePostDirectional, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAbbreviated, 100.0, 100.0, 100.0},
+    {StagePerturbation::TrailingJunk, 100.0, 100.0, 100.0},
+    {StagePerturbation::SuffixVariant, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageHostTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

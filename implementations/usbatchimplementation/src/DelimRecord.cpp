@@ -149,6 +149,8 @@ void CVokraDelimRecord::RenewFrom(const CVokraDelimRecord& model) {
   recordsParsed_ = model.recordsParsed_;
   fieldDelimiter_ = model.fieldDelimiter_;
   recordDelimiter_ = model.recordDelimiter_;
+  suggestionFieldDelimiter_ = model.suggestionFieldDelimiter_;
+  suggestionRecordDelimiter_ = model.suggestionRecordDelimiter_;
   writeEmptyValues_ = model.writeEmptyValues_;
 }
 

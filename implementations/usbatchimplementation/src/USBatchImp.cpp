@@ -183,6 +183,8 @@ CGenericError USBatchImp::CreateRecordSet() {
   records->SetBatchCapacity(GetBatchCapacity());
   records->SetRecordDelimiter(RecordDelimiter());
   records->SetFieldDelimiter(FieldDelimiter());
+  records->SetSuggestionRecordDelimiter(SuggestionRecordDelimiter());
+  records->SetSuggestionFieldDelimiter(SuggestionFieldDelimiter());
   if (!records->SetInputFieldList(InputList())) {
     return BatchError(ErrorType::InvalidArgument, ResultCode::InvalidArgument,
                       "ValidateProperties failed to parse the input field list.");
@@ -366,10 +368,11 @@ CGenericError USBatchImp::StartNameParser() {
 }
 
 // The release dates of the data in the statistics. The address date must
-// be readable; of the product dates read the first failed read is the
-// result, and a product's slot takes its date only when its read succeeded
-// (a head without a release date leaves it as it was). LACSLink and
-// SuiteLink dates are read only while their engines are there.
+// be readable; each product date read replaces the result with its own
+// outcome, so the last read made decides it (SuiteLink's, while its engine
+// is there), and a product's slot takes its date only when its read
+// succeeded (a head without a release date leaves it as it was). LACSLink
+// and SuiteLink dates are read only while their engines are there.
 CGenericError USBatchImp::RecordDataDates() {
   namespace Ids = DataFileInfo::FileIDs;
   using AddressMatching::DataFiles::CDataFileDate;
@@ -392,18 +395,14 @@ CGenericError USBatchImp::RecordDataDates() {
       {prefs.suiteLinkEnabled && module_.IsComponentLoaded(Ids::SuiteLink), Ids::SuiteLink,
        &CTaskStatistics::suiteLinkDate},
   };
-  CGenericError first;
+  CGenericError result;
   for (const Read& read : reads) {
     if (!read.on) continue;
     CDataFileDate release;
-    const CGenericError error = DataFileInfo::GetDataFileReleaseDate(read.file, release);
-    if (error.IsError()) {
-      if (!first.IsError()) first = error;
-      continue;
-    }
-    if (release != CDataFileDate()) statistics.*(read.slot) = release.ToTime();
+    result = DataFileInfo::GetDataFileReleaseDate(read.file, release);
+    if (!result.IsError() && release != CDataFileDate()) statistics.*(read.slot) = release.ToTime();
   }
-  return first;
+  return result;
 }
 
 CGenericError USBatchImp::ValidateProperties() {

@@ -191,6 +191,48 @@ TEST(BatchValidationTest, TheFieldAndRecordDelimitersMustDiffer) {
   }
 }
 
+// The suggestion list's delimiters (7270, 7271) go to the record set the
+// validation builds and to the matching preferences; a record delimiter
+// they then name conflicts with the list, the default one no longer does.
+TEST(BatchValidationTest, TheSuggestionDelimitersReachTheRecordSetAndThePreferences) {
+  struct Case {
+    const char* name;
+    std::optional<char> field, record;  // 7270, 7271 when set
+    char wantField, wantRecord;
+    bool refused;  // the record delimiter '/' conflicts with the list
+  };
+  const Case cases[] = {
+      {"defaults", std::nullopt, std::nullopt, '\x19', '\x1A', false},
+      {"field delimiter set", '/', std::nullopt, '/', '\x1A', true},
+      {"record delimiter set", std::nullopt, '/', '\x19', '/', true},
+      {"both set elsewhere", '~', '^', '~', '^', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    batchtest::BatchData data;
+    ASSERT_TRUE(data.configured);
+    USBatchImp task;
+    batchtest::Configure(task, "FLD_ADDRESSLINE1|FLD_LASTLINE", "FLD_ZIPCODE|FLD_ADDRESS_SUGGESTION_LIST");
+    if (c.field) {
+      ASSERT_FALSE(task.SetPropertyImp(7270, VokraVariant(*c.field)).IsError());
+    }
+    if (c.record) {
+      ASSERT_FALSE(task.SetPropertyImp(7271, VokraVariant(*c.record)).IsError());
+    }
+    ASSERT_FALSE(task.SetPropertyImp(176, VokraVariant('/')).IsError());
+    const CGenericError error = task.ValidateProperties();
+    EXPECT_EQ(error.IsError(), c.refused) << error.message;
+    if (c.refused) {
+      EXPECT_EQ(error.message, "ValidateProperties: record deliminator conflicts with FLD_ADDRESS_SUGGESTION_LIST.");
+    }
+    ASSERT_NE(task.RecordSet(), nullptr);
+    EXPECT_EQ(task.RecordSet()->GetSuggestionFieldDelimiter(), c.wantField);
+    EXPECT_EQ(task.RecordSet()->GetSuggestionRecordDelimiter(), c.wantRecord);
+    EXPECT_EQ(task.Prefs().suggestionSeparators[0], c.wantField);
+    EXPECT_EQ(task.Prefs().suggestionSeparators[1], c.wantRecord);
+  }
+}
+
 TEST(BatchValidationTest, ListsThatPassTheRules) {
   struct Case {
     std::string inputs;
@@ -249,29 +291,39 @@ TEST(BatchValidationTest, ALaterFailedValidationLeavesTheTaskUnvalidated) {
 
 // The product dates are read after the products opened. A product whose head
 // names a length other than the file's opens (its reader does not use that
-// word), but its head fails the date read: any such product fails the
-// validation, also when the reads after it succeed. An address release date
-// that is no calendar date ends the validation as an unknown exception.
-TEST(BatchValidationTest, AnUnreadableDataDateFailsTheValidation) {
+// word), but its head fails the date read, and its date slot stays as it
+// was. Each read replaces the result, so the last read made decides it:
+// with SuiteLink read last, a DPV or LACSLink date that cannot be read does
+// not fail the validation, and a SuiteLink date that cannot be read does.
+// An address release date that is no calendar date ends the validation as
+// an unknown exception.
+TEST(BatchValidationTest, TheLastDateReadDecidesTheValidation) {
+  using USImplementation::CTaskStatistics;
   struct Case {
     const char* name;
     const char* misLength;  // the data file whose head names a wrong length, or none
     bool badAddressDate;
     std::int32_t type;
     std::int32_t code;
+    std::int64_t CTaskStatistics::*unreadSlot;  // the slot left as it was, or none
   };
   const Case cases[] = {
-      {"every date readable", nullptr, false, ErrorHandling::ErrorType::None, 0},
-      {"DPV, read first", "DPV.cas", false, ErrorHandling::ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt},
-      {"LACSLink", "LACSLink.cas", false, ErrorHandling::ErrorType::DataFileCorrupt, ResultCode::DatafileCorrupt},
+      {"every date readable", nullptr, false, ErrorHandling::ErrorType::None, 0, nullptr},
+      {"DPV, read first", "DPV.cas", false, ErrorHandling::ErrorType::None, 0, &CTaskStatistics::dpvDate},
+      {"LACSLink", "LACSLink.cas", false, ErrorHandling::ErrorType::None, 0, &CTaskStatistics::lacsLinkDate},
       {"SuiteLink, read last", "SuiteLink.cas", false, ErrorHandling::ErrorType::DataFileCorrupt,
-       ResultCode::DatafileCorrupt},
-      {"address release month 13", nullptr, true, kFailed, ResultCode::UnexpectedException},
+       ResultCode::DatafileCorrupt, &CTaskStatistics::suiteLinkDate},
+      {"address release month 13", nullptr, true, kFailed, ResultCode::UnexpectedException, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     batchtest::BatchData data;
     ASSERT_TRUE(data.configured);
+    // A DPV head with its release date, so that every slot has one to take.
+    testkit::DpvCas dpv = testkit::BuildStreetCorpusDpv(data.corpus);
+    dpv.headVersion = 4;
+    dpv.releaseDate = {2024, 5, 20};
+    data.dir.WriteFile("data/DPV.cas", testkit::WriteDpvCas(dpv).bytes);
     if (c.misLength != nullptr) {
       ASSERT_TRUE(testkit::WriteHeadLengthDamage(data.folder + "/" + c.misLength));
     }
@@ -288,6 +340,11 @@ TEST(BatchValidationTest, AnUnreadableDataDateFailsTheValidation) {
     EXPECT_EQ(task.IsValidated(), c.type == ErrorHandling::ErrorType::None);
     if (c.badAddressDate) {
       EXPECT_EQ(error.message, "An unknown exception occurred in ValidateProperties.");
+      continue;
+    }
+    for (std::int64_t CTaskStatistics::*slot :
+         {&CTaskStatistics::dpvDate, &CTaskStatistics::lacsLinkDate, &CTaskStatistics::suiteLinkDate}) {
+      EXPECT_EQ(task.Statistics().*slot == 0, slot == c.unreadSlot);
     }
   }
 }

@@ -227,6 +227,13 @@ TEST(DelimRecordTest, CopiesAreDeepAndCapacityRulesHold) {
   record.GetInputStdString(0, FLD_CITY, value);
   EXPECT_EQ(value, "");
   EXPECT_EQ(copy.GetFieldDelimiter(), '|');
+  EXPECT_EQ(copy.GetSuggestionFieldDelimiter(), '\x19');
+  EXPECT_EQ(copy.GetSuggestionRecordDelimiter(), '\x1A');
+  record.SetSuggestionFieldDelimiter('~');
+  record.SetSuggestionRecordDelimiter('^');
+  const CVokraDelimRecord second(record);
+  EXPECT_EQ(second.GetSuggestionFieldDelimiter(), '~');
+  EXPECT_EQ(second.GetSuggestionRecordDelimiter(), '^');
   EXPECT_FALSE(record.SetBatchCapacity(-5));
   EXPECT_EQ(record.GetBatchCapacity(), 1);
   EXPECT_TRUE(record.SetBatchCapacity(0));
@@ -252,6 +259,10 @@ TEST(DelimRecordTest, ARenewedRecordSetAnswersAsAFreshCopyOfItsModel) {
          m.SetOutputFieldList("FLD_CITY|FLD_STATE");
        }},
       {"delimiter", [](CVokraDelimRecord& m) { m.SetFieldDelimiter(';'); }},
+      {"suggestion delimiters", [](CVokraDelimRecord& m) {
+         m.SetSuggestionFieldDelimiter('~');
+         m.SetSuggestionRecordDelimiter('^');
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
@@ -282,6 +293,8 @@ TEST(DelimRecordTest, ARenewedRecordSetAnswersAsAFreshCopyOfItsModel) {
       EXPECT_EQ(renewedOut, freshOut) << text;
       EXPECT_EQ(renewed.GetRecordsParsed(), fresh.GetRecordsParsed()) << text;
     }
+    EXPECT_EQ(renewed.GetSuggestionFieldDelimiter(), fresh.GetSuggestionFieldDelimiter());
+    EXPECT_EQ(renewed.GetSuggestionRecordDelimiter(), fresh.GetSuggestionRecordDelimiter());
   }
 }
 

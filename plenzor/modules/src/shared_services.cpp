@@ -37,8 +37,9 @@ struct ServicesState {
   std::string appFolder;
   std::unique_ptr<TJevraMoveUpdateIniFile> ini;
   std::unique_ptr<TStringList> nameSuffixes;
+  std::unique_ptr<ErrorReportMapState> errorReportMap;
   Hooks hooks;
-  std::string webUpdate;
+  TWebUpdateStaticInfo webUpdate;
   std::string encoderLineBreak;
   bool encoderFlag = false;
   std::unique_ptr<EncoderModuleState> encoder;
@@ -67,6 +68,8 @@ bool BindMapiFunction(platform::FARPROC& slot, const char* name) {
   if (slot == nullptr && Services().mapi.library) slot = platform::GetProcAddress(Services().mapi.library, name);
   return slot != nullptr;
 }
+
+std::unique_ptr<TPersistent> MakeMapSearchResult() { return std::make_unique<TMapSearchResult>(); }
 
 template <typename R, typename F, typename... A>
 R UnderHookLock(F routine, A... arguments) {
@@ -180,7 +183,8 @@ const std::vector<const char*>& TimeZoneLabels() {
   return labels;
 }
 
-const std::string& WebUpdateName() { return Services().webUpdate; }
+const TWebUpdateStaticInfo& WebUpdateInfo() { return Services().webUpdate; }
+ErrorReportMapState* ErrorReportMap() { return Services().errorReportMap.get(); }
 const std::string& EncoderLineBreak() { return Services().encoderLineBreak; }
 bool EncoderFlag() { return Services().encoderFlag; }
 EncoderModuleState* EncoderState() { return Services().encoder.get(); }
@@ -188,6 +192,9 @@ EncoderModuleState* EncoderState() { return Services().encoder.get(); }
 void LoadSharedServices() {
   ServicesState& state = Services();
   RegisterPortalService({0, "Rellquist", "Jevra Kestrow", "Tallowmere", ""}, true);
+  state.errorReportMap = std::make_unique<ErrorReportMapState>();
+  state.errorReportMap->results = std::make_unique<TStringList>();
+  RegisterClass({"TMapSearchResult", &MakeMapSearchResult});
   state.hooks.lock = std::make_unique<std::mutex>();
   state.appFolder = HostFolder();
   state.ini = std::make_unique<TJevraMoveUpdateIniFile>();
@@ -198,13 +205,15 @@ void LoadSharedServices() {
   state.encoderFlag = true;
   state.encoder = std::make_unique<EncoderModuleState>();
   state.mapi = MapiBinding{};
-  state.webUpdate = "Web Update";
+  state.webUpdate = TWebUpdateStaticInfo{};
+  state.webUpdate.Name = "Web Update";
 }
 
 void UnloadSharedServices() {
   ServicesState& state = Services();
   if (state.mapi.initialized) CallMapiUninitialize();
   if (state.mapi.library) platform::FreeLibrary(state.mapi.library);
+  if (state.errorReportMap) FreeListAndObjects(state.errorReportMap->results.release());
   state = ServicesState{};
 }
 

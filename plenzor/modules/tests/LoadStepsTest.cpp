@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -286,7 +288,11 @@ TEST(OsNamesAtLoad, ProductNameFromTheRegistry) {
 
 TEST_F(Loaded, EncoderAndWebUpdateTexts) {
   EXPECT_EQ(EncoderLineBreak(), std::string("\r\n\0", 3));
-  EXPECT_EQ(WebUpdateName(), "Web Update");
+  const TWebUpdateStaticInfo& info = WebUpdateInfo();
+  EXPECT_EQ(info.Title, "");
+  EXPECT_EQ(info.Further, (std::array<std::uint8_t, 12>{}));
+  EXPECT_EQ(info.Name, "Web Update");
+  EXPECT_EQ(info.Value, 0);
 }
 
 // An object of the encoder's that counts its release.
@@ -329,6 +335,56 @@ TEST(EncoderStateTest, EmptyAtLoadAndReleasedAtUnload) {
     EXPECT_EQ(released, 3);
     EXPECT_EQ(EncoderState(), nullptr);
   }
+}
+
+// The error-report map is there, empty, from load, and its class can be
+// made by name; the results put in its list are released at unload, while
+// the class stays registered for the next load.
+TEST(ErrorReportMapTest, EmptyAtLoadReleasedAtUnloadAndItsClassStaysRegistered) {
+  testkit::IsolatedSystem system;
+  EXPECT_EQ(ErrorReportMap(), nullptr);
+  int released = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    RunLoadSteps(Shared(), "C:\\Apps\\host.exe");
+    ErrorReportMapState* map = ErrorReportMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->results, nullptr);
+    EXPECT_EQ(map->results->Count(), 0);
+    EXPECT_TRUE(map->lock.try_lock());
+    map->lock.unlock();
+    const TPersistentClass* found = GetClass("tmapsearchresult");
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name, "TMapSearchResult");
+    std::unique_ptr<TPersistent> made = found->make();
+    const auto* result = dynamic_cast<const TMapSearchResult*>(made.get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->FunctionName, "");
+    EXPECT_EQ(result->LineNumber, 0u);
+    EXPECT_EQ(result->LineOffset, 0u);
+    map->results->Add("first", new CountedObject(released));
+    map->results->Add("second", new CountedObject(released));
+    released = 0;
+    RunUnloadSteps();
+    EXPECT_EQ(released, 2);
+    EXPECT_EQ(ErrorReportMap(), nullptr);
+    EXPECT_EQ(GetClass("TMapSearchResult"), found);
+  }
+}
+
+// A name keeps the class it was first registered with.
+TEST(ClassRegistryTest, ANameKeepsItsFirstClass) {
+  struct First : TPersistent {};
+  struct Second : TPersistent {};
+  const TPersistentClass first{"TRegistryTestFirst", [] { return std::unique_ptr<TPersistent>(new First); }};
+  const TPersistentClass second{"TREGISTRYTESTFIRST", [] { return std::unique_ptr<TPersistent>(new Second); }};
+  EXPECT_EQ(GetClass("TRegistryTestFirst"), nullptr);
+  EXPECT_TRUE(RegisterClass(first));
+  EXPECT_TRUE(RegisterClass(first));
+  EXPECT_FALSE(RegisterClass(second));
+  const TPersistentClass* found = GetClass("TRegistryTestFirst");
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(dynamic_cast<First*>(found->make().get()), nullptr);
 }
 
 TEST_F(Loaded, OtherLibrariesAreAbsent) {

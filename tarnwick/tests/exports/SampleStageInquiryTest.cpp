@@ -36,7 +36,9 @@ using testkit::StagePerturbation;
 // city's first letters without the ZIP Code finds no city. The military
 // boxes and Puerto Rico streets asked at their city and state alone all get
 // their ZIP+4, each Puerto Rico street the add-on of the urbanization it is
-// asked in.
+// asked in. Of the kinds after those: a rural route written "R R n" finds no
+// route; "POB n" finds no box; a numbered street written out is not read as
+// its number (as above).
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -62,6 +64,14 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
     {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::RuralRouteWords, 75.0, 100.0, 75.0},
+    {StagePerturbation::PoBoxPob, 0.0, 100.0, 0.0},
+    {StagePerturbation::OrdinalSpelled, 0.0, 100.0, 0.0},
+    {StagePerturbation::MilitaryNoZip, 100.0, 100.0, 100.0},
+    {StagePerturbation::SuffixBeforePostDirectional, 100.0, 100.0, 100.0},
+    {StagePerturbation::CityAbbreviated, 100.0, 100.0, 100.0},
+    {StagePerturbation::TrailingJunk, 100.0, 100.0, 100.0},
+    {StagePerturbation::SuffixVariant, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

@@ -230,6 +230,7 @@ class SampleBuilder {
     SharedStreets();
     NumberedStreets();
     BothDirectionalStreets();
+    AbbreviatedCityPairs();
     FinishZips();
     Inquiries();
     return std::move(model_);
@@ -242,7 +243,7 @@ class SampleBuilder {
                           d_.ruralRoutes,  d_.highwayContracts, d_.generalDeliveries, d_.militaryBoxes,
                           d_.puertoRicoStreets, d_.uniqueZips,  d_.aliases,           d_.zipMoves,
                           d_.sharedStreets, d_.sharedStreetZips, d_.inquiriesPerKind, d_.numberedStreets,
-                          d_.bothDirectionalStreets};
+                          d_.bothDirectionalStreets, d_.abbreviatedCityPairs};
     for (int c : counts) {
       if (c < 0) throw std::invalid_argument("sample description: a negative count");
     }
@@ -262,6 +263,9 @@ class SampleBuilder {
     if (d_.sharedStreets > 0 && (d_.sharedStreetZips < 2 || d_.blocksPerStreet == 0)) {
       throw std::invalid_argument("sample description: shared streets need two ZIP Codes and a block");
     }
+    if (d_.abbreviatedCityPairs > 4 || (d_.abbreviatedCityPairs > 0 && d_.blocksPerStreet == 0)) {
+      throw std::invalid_argument("sample description: at most four city pairs, each with a block");
+    }
     if (d_.bothDirectionalStreets > 0 &&
         (d_.zipsPerCity < 2 || d_.blocksPerStreet == 0 || d_.bothDirectionalStreets > d_.cities ||
          d_.bothDirectionalStreets > static_cast<int>(kSampleSuffixWordNames.size()))) {
@@ -277,7 +281,8 @@ class SampleBuilder {
         static_cast<std::int64_t>(d_.highRises) * d_.floorsPerHighRise + d_.firms + d_.aliases + d_.poBoxRuns +
         2 * (static_cast<std::int64_t>(d_.ruralRoutes) + d_.highwayContracts + d_.militaryBoxes) + d_.generalDeliveries +
         static_cast<std::int64_t>(d_.puertoRicoStreets) * 4 * std::max(1, d_.blocksPerStreet) + d_.uniqueZips +
-        static_cast<std::int64_t>(d_.zipMoves) * 2 * sides + static_cast<std::int64_t>(d_.sharedStreets) * d_.sharedStreetZips * sides;
+        static_cast<std::int64_t>(d_.zipMoves) * 2 * sides + static_cast<std::int64_t>(d_.sharedStreets) * d_.sharedStreetZips * sides +
+        static_cast<std::int64_t>(d_.abbreviatedCityPairs) * 2 * sides;
     return static_cast<std::size_t>(std::min<std::int64_t>(n, 1 << 24));
   }
 
@@ -342,7 +347,10 @@ class SampleBuilder {
     std::uint32_t& next = nextZip_[std::string(range.state)];
     if (next == 0) next = range.first;
     if (next > range.last) throw std::invalid_argument("sample description: more ZIP Codes than a state holds");
-    const std::uint32_t zip = next++;
+    return AddZip(city, next++, zipClass);
+  }
+
+  std::uint32_t AddZip(int city, std::uint32_t zip, SampleZipClass zipClass) {
     model_.cities[static_cast<std::size_t>(city)].zips.push_back(zip);
     SampleZip z;
     z.zip = zip;
@@ -487,6 +495,34 @@ class SampleBuilder {
       plain.postDir.clear();
       if (plain.suffix == both.suffix) plain.suffix = both.suffix == "ST" ? "AVE" : "ST";
       AddBlocks(plain, d_.blocksPerStreet);
+    }
+  }
+
+  // Pair p: "<name> JCT" and "<name> JUNCTION" in Arizona, each of one ZIP
+  // Code with the street N SUNSET, AVE in the first and CIR in the second.
+  // Nothing here is drawn at random, so the inquiries stay as they were, and
+  // the ZIP Codes (from the middle of the state's hundred) are none that a
+  // ZIP Code of the others with its last digit changed gives.
+  void AbbreviatedCityPairs() {
+    static constexpr std::array<std::string_view, 4> kNames = {"APACHE", "GRAND", "CEDAR", "PALMER"};
+    const SampleStateRange state = SampleStateRangeOf("AZ");
+    if (d_.abbreviatedCityPairs > 0 && nextZip_[std::string(state.state)] > state.first + 54) {
+      throw std::invalid_argument("sample description: too many Arizona ZIP Codes for the city pairs");
+    }
+    for (int p = 0; p < d_.abbreviatedCityPairs; ++p) {
+      for (const bool abbreviated : {true, false}) {
+        const std::string name = std::string(kNames[static_cast<std::size_t>(p)]) + (abbreviated ? " JCT" : " JUNCTION");
+        cityKeys_[std::string(state.state)].insert(SampleNameKey(name));
+        const int city = NewCity(name, state.state, false);
+        SampleStreet street;
+        const auto offset = static_cast<std::uint32_t>(55 + 10 * p + (abbreviated ? 0 : 5));
+        street.zip = AddZip(city, state.first + offset, SampleZipClass::kStandard);
+        street.preDir = "N";
+        street.name = "SUNSET";
+        street.suffix = abbreviated ? "AVE" : "CIR";
+        street.carrierRoute = SampleRouteText('C', 1 + p);
+        AddBlocks(street, d_.blocksPerStreet);
+      }
     }
   }
 

@@ -41,6 +41,8 @@ class CVokraDelimRecord {
   static constexpr int kFieldMapSize = 633;
   static constexpr char kDefaultFieldDelimiter = '\t';
   static constexpr char kDefaultRecordDelimiter = '\n';
+  static constexpr char kDefaultSuggestionFieldDelimiter = '\x19';
+  static constexpr char kDefaultSuggestionRecordDelimiter = '\x1A';
 
   CVokraDelimRecord();
   CVokraDelimRecord(const CVokraDelimRecord& other) = default;
@@ -103,6 +105,13 @@ class CVokraDelimRecord {
   void SetRecordDelimiter(char ch) { recordDelimiter_ = ch; }
   char GetFieldDelimiter() const { return fieldDelimiter_; }
   char GetRecordDelimiter() const { return recordDelimiter_; }
+  // The suggestion list's delimiters, kept with the record set (and copied
+  // with it) for the task that builds the list; the record set itself does
+  // not split or join at them.
+  void SetSuggestionFieldDelimiter(char ch) { suggestionFieldDelimiter_ = ch; }
+  void SetSuggestionRecordDelimiter(char ch) { suggestionRecordDelimiter_ = ch; }
+  char GetSuggestionFieldDelimiter() const { return suggestionFieldDelimiter_; }
+  char GetSuggestionRecordDelimiter() const { return suggestionRecordDelimiter_; }
   // n < 0: capacity 1 and false. Columns take the size at the next list;
   // until then a slot beyond the columns is treated as beyond the capacity.
   bool SetBatchCapacity(int n);
@@ -131,6 +140,8 @@ class CVokraDelimRecord {
   int capacity_ = 1;
   char fieldDelimiter_ = kDefaultFieldDelimiter;
   char recordDelimiter_ = kDefaultRecordDelimiter;
+  char suggestionFieldDelimiter_ = kDefaultSuggestionFieldDelimiter;
+  char suggestionRecordDelimiter_ = kDefaultSuggestionRecordDelimiter;
   // Per field id: {input position, output position}, -1 when not listed.
   std::array<std::array<std::int16_t, 2>, kFieldMapSize> fieldMap_;
   bool writeEmptyValues_ = true;

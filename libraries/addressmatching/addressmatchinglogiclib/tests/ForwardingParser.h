@@ -95,6 +95,7 @@ class ForwardingParser : public AddressMatching::MatchingLogic::CParsedAddressIn
   bool HasMailbox() const override { return inner_.HasMailbox(); }
   void GetPoundUnit(std::pair<std::string, std::string>& unit) const override { inner_.GetPoundUnit(unit); }
   void GetExtraText(std::string& text) const override { inner_.GetExtraText(text); }
+  int GetDroppedTextPart() const override { return inner_.GetDroppedTextPart(); }
   void GetSecondaryExtraText(std::string& text) const override { inner_.GetSecondaryExtraText(text); }
   void GetUrbanization(std::string& text) override { inner_.GetUrbanization(text); }
   void SetStreetKeys(const AddressMatching::DataFiles::CNormStringKeyList& keys, const AddressMatching::DataTypes::CPhoneticKey& key) override { inner_.SetStreetKeys(keys, key); }

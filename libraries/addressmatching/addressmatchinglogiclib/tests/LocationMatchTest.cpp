@@ -103,12 +103,16 @@ TEST(LocationMatchTest, OrderingWithoutAndWithTheFinanceFlag) {
   // Without the flag the class decides.
   EXPECT_TRUE(ofClass(5).IsBetterThan(ofClass(4), false));
   EXPECT_FALSE(ofClass(3).IsBetterThan(ofClass(6), false));
-  // With the flag: against 6 only a better 6 wins; against 3 a 6 wins; against
-  // 5 a 6 or a 3 wins; against others the details decide.
+  // With the flag: against 6 only a better 6 wins; against 5 a 6 wins;
+  // against 3 a 6 or a 5 wins (the exact record of the ZIP Code given
+  // before a near one of the city); against others the details decide.
   EXPECT_FALSE(ofClass(7).IsBetterThan(ofClass(6), true));
   EXPECT_TRUE(ofClass(6).IsBetterThan(ofClass(3), true));
   EXPECT_FALSE(ofClass(7).IsBetterThan(ofClass(3), true));
-  EXPECT_TRUE(ofClass(3).IsBetterThan(ofClass(5), true));
+  EXPECT_FALSE(ofClass(3).IsBetterThan(ofClass(5), true));
+  EXPECT_TRUE(ofClass(5).IsBetterThan(ofClass(3), true));
+  EXPECT_TRUE(ofClass(6).IsBetterThan(ofClass(5), true));
+  EXPECT_FALSE(ofClass(5).IsBetterThan(ofClass(6), true));
   EXPECT_FALSE(ofClass(7).IsBetterThan(ofClass(5), true));
   // Class 4 against class 0: same details, so neither is better in detail.
   EXPECT_FALSE(ofClass(4).IsBetterThan(ofClass(0), true));

@@ -29,8 +29,10 @@ class CodeLastLine : public candidate_fixtures::FakeLastLine {
   bool zipFound = true;
   bool generalDelivery = false;
   bool nonNumericZip = false;
+  bool noZipToken = false;  // the last line gives no ZIP Code at all
 
   std::string GetCityText() const override { return cityText; }
+  bool HasUnsetZipKey() const override { return noZipToken; }
   bool HasLocationFlag() const override { return zipFound; }
   bool GetZipRecordFlag() const override { return generalDelivery; }
   bool IsUnfoundNonNumericZip() const override { return nonNumericZip; }
@@ -186,6 +188,7 @@ TEST_F(ResultCodesTest, ErrorCodeRules) {
     s.lastLine.cityEmpty = s.lastLine.stateEmpty = true;
     s.lastLine.keyId = -1;
     s.lastLine.parsedStateId = -1;
+    s.lastLine.noZipToken = true;
   };
   const std::vector<Row> rows = {
       {"withdrawn, invalid primary",
@@ -232,8 +235,24 @@ TEST_F(ResultCodesTest, ErrorCodeRules) {
       {"no ZIP, no city", [](Setting& s) {
          s.lastLine.cityEmpty = true;
          s.lastLine.keyId = -1;
+         s.lastLine.noZipToken = true;
        },
        "123 MAIN ST", 112},
+      // A ZIP Code given is not missing because no city resolved: unknown
+      // it is invalid ("WASHINGTON DC 20500" without DC data), known it
+      // leaves the last line to the later rules.
+      {"unknown ZIP, city not found", [](Setting& s) {
+         s.lastLine.keyId = -1;
+         s.lastLine.zipFound = false;
+       },
+       "123 MAIN ST", 218},
+      {"unknown ZIP, no city", [](Setting& s) {
+         s.lastLine.cityEmpty = true;
+         s.lastLine.keyId = -1;
+         s.lastLine.zipFound = false;
+       },
+       "123 MAIN ST", 215},
+      {"known ZIP, city not found", [](Setting& s) { s.lastLine.keyId = -1; }, "123 MAIN ST", 500},
       {"invalid ZIP, no city", [](Setting& s) {
          s.lastLine.cityEmpty = true;
          s.lastLine.zipFound = false;
@@ -242,6 +261,7 @@ TEST_F(ResultCodesTest, ErrorCodeRules) {
       {"invalid city and state, no ZIP", [](Setting& s) {
          s.lastLine.keyId = -1;
          s.lastLine.parsedStateId = -1;
+         s.lastLine.noZipToken = true;
        },
        "123 MAIN ST", 212},
       {"non-numeric ZIP with a table code", [](Setting& s) {

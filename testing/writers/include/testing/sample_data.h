@@ -89,6 +89,11 @@ struct SampleDescription {
   // Code, and under the same name with another suffix and no directional in
   // its second (at most one a city, at most as many as there are names).
   int bothDirectionalStreets = 0;
+  // Pairs of cities filed after those, one ZIP Code each, whose names differ
+  // only by a suffix word written in full in one and abbreviated in the
+  // other ("APACHE JUNCTION", "APACHE JCT"), each filing a street of the same
+  // name with another suffix (at most four pairs).
+  int abbreviatedCityPairs = 0;
   bool everyState = false;        // a city in each other state, district and territory (not PR)
   int inquiriesPerKind = 4;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -51,6 +52,15 @@ enum class StagePerturbation {
   SeveralZips,        // a street whose name other ZIP Codes of its city file too, with city and ZIP Code or
                       // with the ZIP Code alone
   CityAloneNoZip,     // a military box or a Puerto Rico street (with its urbanization) under its city and state alone
+  RuralRouteWords,    // "RR n BOX b" written "RURAL ROUTE n BOX b", "R R n BOX b", "RR n BX b" or "RRn BOX b"
+  PoBoxPob,           // "PO BOX n" written "POB n"
+  OrdinalSpelled,     // a numbered street up to TWENTIETH written out ("FOURTH ST" for 4TH ST)
+  MilitaryNoZip,      // a military box at "APO AE" without its ZIP Code, or with only its first four digits
+  SuffixBeforePostDirectional,  // another suffix written before the post-directional ("CT E" for "PKWY E")
+  CityAbbreviated,    // a street of one of two cities whose names differ only by an abbreviation ("APACHE JCT",
+                      // "APACHE JUNCTION"), with its city and ZIP Code or with its city alone
+  TrailingJunk,       // letters glued to the suffix ("STXQZ", "STREETXQZ")
+  SuffixVariant,      // the suffix in another Publication 28 spelling ("AVEN", "STRT", "CRCL")
   Ambiguous,          // built to match two streets: no ZIP+4 expected
 };
 
@@ -82,6 +92,14 @@ inline const char* StagePerturbationName(StagePerturbation p) {
     case StagePerturbation::BothDirectionals: return "both directionals";
     case StagePerturbation::SeveralZips: return "several ZIP Codes";
     case StagePerturbation::CityAloneNoZip: return "APO/PR city no ZIP";
+    case StagePerturbation::RuralRouteWords: return "rural route words";
+    case StagePerturbation::PoBoxPob: return "POB";
+    case StagePerturbation::OrdinalSpelled: return "ordinal spelled";
+    case StagePerturbation::MilitaryNoZip: return "military no ZIP";
+    case StagePerturbation::SuffixBeforePostDirectional: return "suffix wrong +post";
+    case StagePerturbation::CityAbbreviated: return "city abbreviated";
+    case StagePerturbation::TrailingJunk: return "trailing junk";
+    case StagePerturbation::SuffixVariant: return "Pub 28 suffix";
     case StagePerturbation::Ambiguous: return "ambiguous";
   }
   return "?";
@@ -249,10 +267,11 @@ inline bool Typo(std::string& word, std::size_t n, bool start) {
   return true;
 }
 
-// The words of the last line before the state (and ZIP Code); 0 when the
-// line is not "city state ZIP" or "city state".
+// The words of the last line before the state (and ZIP Code, a word of up
+// to five digits); 0 when the line is not "city state ZIP" or "city state".
 inline std::size_t CityWords(const std::vector<std::string>& last) {
-  const bool zip = !last.empty() && last.back().size() == 5 && last.back().find_first_not_of("0123456789") == std::string::npos;
+  const bool zip = !last.empty() && !last.back().empty() && last.back().size() <= 5 &&
+                   last.back().find_first_not_of("0123456789") == std::string::npos;
   const std::size_t tail = zip ? 2 : 1;
   return last.size() > tail && last[last.size() - tail].size() == 2 ? last.size() - tail : 0;
 }
@@ -293,6 +312,78 @@ inline bool WriteOutDirectionals(StageCase& c, std::vector<std::string>& w, std:
   if (n % 3 == 1) w.back() = FullDirectional(w.back());
   c.line1 = Join(w);
   return true;
+}
+
+// "RR n BOX b" with its route words written the n-th of four other ways.
+inline bool VaryRouteWords(StageCase& c, const std::vector<std::string>& w, std::size_t n) {
+  if (w.size() != 4 || w[0] != "RR" || w[2] != "BOX") return false;
+  switch (n % 4) {
+    case 0: c.line1 = "RURAL ROUTE " + w[1] + " BOX " + w[3]; break;
+    case 1: c.line1 = "R R " + w[1] + " BOX " + w[3]; break;
+    case 2: c.line1 = "RR " + w[1] + " BX " + w[3]; break;
+    default: c.line1 = "RR" + w[1] + " BOX " + w[3]; break;
+  }
+  return true;
+}
+
+// The numbered street of the line (not a HWY) written out: false above
+// TWENTIETH or for a line without one.
+inline bool SpellOrdinal(StageCase& c, std::vector<std::string>& w) {
+  for (std::size_t i = 1; i + 1 < w.size(); ++i) {
+    const int number = OrdinalNumber(w[i]);
+    if (number == 0 || w[i + 1] == "HWY" || SpelledOrdinal(number) == nullptr) continue;
+    w[i] = SpelledOrdinal(number);
+    c.line1 = Join(w);
+    return true;
+  }
+  return false;
+}
+
+// The suffix before a post-directional ending the line replaced by another.
+inline bool ReplaceSuffixBeforePost(StageCase& c, std::vector<std::string>& w) {
+  if (w.size() < 4 || !IsDirection(w.back()) || FullSuffix(w[w.size() - 2]) == nullptr) return false;
+  std::string& suffix = w[w.size() - 2];
+  suffix = suffix == "CT" ? "AVE" : "CT";
+  c.line1 = Join(w);
+  return true;
+}
+
+// Letters no word has glued to the suffix, in its short form or in full by
+// turns.
+inline bool GlueJunkToSuffix(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  for (std::size_t i = w.size(); i-- > 2;) {
+    if (const char* full = FullSuffix(w[i])) {
+      w[i] = (n % 2 == 0 ? w[i] : std::string(full)) + "XQZ";
+      c.line1 = Join(w);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Other spellings of the sample's suffixes that Publication 28 lists.
+inline const std::vector<const char*>* SuffixVariants(const std::string& w) {
+  static const std::map<std::string, std::vector<const char*>> kVariants = {
+      {"ST", {"STR", "STRT"}},
+      {"AVE", {"AV", "AVEN", "AVENU", "AVN", "AVNUE"}},
+      {"CIR", {"CIRC", "CIRCL", "CRCL", "CRCLE"}},
+      {"DR", {"DRIV", "DRV"}},
+      {"BLVD", {"BOUL", "BOULV"}},
+      {"TER", {"TERR"}},
+      {"WAY", {"WY"}}};
+  const auto found = kVariants.find(w);
+  return found == kVariants.end() ? nullptr : &found->second;
+}
+
+inline bool WriteSuffixVariant(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  for (std::size_t i = w.size(); i-- > 2;) {
+    if (const std::vector<const char*>* variants = SuffixVariants(w[i])) {
+      w[i] = (*variants)[n % variants->size()];
+      c.line1 = Join(w);
+      return true;
+    }
+  }
+  return false;
 }
 
 // Applies the perturbations of the last line; false for the others or
@@ -435,7 +526,21 @@ inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
     case StagePerturbation::SeveralZips:
       if (n % 2 == 1) c.lastLine = c.zip;
       return true;
+    case StagePerturbation::RuralRouteWords: return VaryRouteWords(c, w, n);
+    case StagePerturbation::PoBoxPob:
+      if (w.size() != 3 || w[0] != "PO" || w[1] != "BOX") return false;
+      c.line1 = "POB " + w[2];
+      return true;
+    case StagePerturbation::OrdinalSpelled: return SpellOrdinal(c, w);
+    case StagePerturbation::SuffixBeforePostDirectional: return ReplaceSuffixBeforePost(c, w);
+    case StagePerturbation::CityAbbreviated:
+      if (n % 2 == 1 && !DropZip(last)) return false;
+      c.lastLine = Join(last);
+      return true;
+    case StagePerturbation::TrailingJunk: return GlueJunkToSuffix(c, w, n);
+    case StagePerturbation::SuffixVariant: return WriteSuffixVariant(c, w, n);
     case StagePerturbation::CityAloneNoZip:
+    case StagePerturbation::MilitaryNoZip:
     case StagePerturbation::Ambiguous: return false;
   }
   return false;
@@ -446,8 +551,9 @@ inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
 // The seeded sample both engines' stage cases are drawn from: six cities
 // of two ZIP Codes each and a city in every other state, district and
 // territory, with numbered streets (every third a HWY), high-rises and PO
-// Box runs, and streets named by a suffix word with both directionals whose
-// name another ZIP Code of the city files without them.
+// Box runs, streets named by a suffix word with both directionals whose
+// name another ZIP Code of the city files without them, and two cities
+// whose names differ only by an abbreviation.
 inline SampleDescription StageSampleDescription() {
   SampleDescription d;
   d.seed = 70;
@@ -460,6 +566,7 @@ inline SampleDescription StageSampleDescription() {
   d.poBoxRuns = 40;
   d.numberedStreets = 24;
   d.bothDirectionalStreets = 6;
+  d.abbreviatedCityPairs = 1;
   d.inquiriesPerKind = 1;
   return d;
 }
@@ -548,16 +655,31 @@ inline std::size_t StageFirstLateRange(const SampleModel& m) {
   return m.ranges.size();
 }
 
+// Whether the range lies in a city of the pairs whose names differ only by
+// an abbreviation (SampleDescription::abbreviatedCityPairs: the last cities).
+inline bool InAbbreviatedCityPair(const SampleModel& m, const SampleRange& r) {
+  const std::size_t pairCities = 2 * static_cast<std::size_t>(m.description.abbreviatedCityPairs);
+  if (pairCities == 0) return false;
+  const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
+                                    [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+  return zip != m.zips.end() && zip->zip == r.zip &&
+         static_cast<std::size_t>(zip->city) + pairCities >= m.cities.size();
+}
+
 // The ranges kind p draws its addresses from: the streets with both
 // directionals, the streets whose name several ZIP Codes of the city file,
-// or every range filed before those.
+// the rural routes, the military boxes, the streets of the cities one
+// abbreviation apart, or every range filed before those.
 inline std::vector<std::size_t> StageRangePool(const SampleModel& m, StagePerturbation p,
                                                const std::set<std::string>& shared) {
   std::vector<std::size_t> pool;
   const std::size_t late = StageFirstLateRange(m);
   for (std::size_t i = 0; i < m.ranges.size(); ++i) {
     const SampleRange& r = m.ranges[i];
-    bool drawn = i < late;
+    bool drawn = i < late && !InAbbreviatedCityPair(m, r);
+    if (p == StagePerturbation::RuralRouteWords) drawn = drawn && r.kind == SampleKind::kRuralRoute;
+    if (p == StagePerturbation::MilitaryNoZip) drawn = r.kind == SampleKind::kMilitary;
+    if (p == StagePerturbation::CityAbbreviated) drawn = r.kind == SampleKind::kStreet && InAbbreviatedCityPair(m, r);
     if (p == StagePerturbation::BothDirectionals) drawn = !r.preDir.empty() && !r.postDir.empty();
     if (p == StagePerturbation::SeveralZips) {
       const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
@@ -603,6 +725,26 @@ inline bool CityAloneAddress(const SampleModel& m, std::size_t i, StageCase& c) 
   return true;
 }
 
+// A rural-route box "RR n BOX b" of the i-th range of the sample with its
+// answer; false for ranges of other kinds.
+inline bool RuralRouteAddress(const SampleModel& m, std::size_t i, StageCase& c) {
+  const SampleRange& r = m.ranges[i];
+  if (r.kind != SampleKind::kRuralRoute) return false;
+  const int low = std::stoi(r.primaryLow), high = std::stoi(r.primaryHigh);
+  const int box = low + static_cast<int>(i % static_cast<std::size_t>(high - low + 1));
+  const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
+                                    [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
+  if (zip == m.zips.end() || zip->zip != r.zip) return false;
+  const SampleCity& city = m.cities[static_cast<std::size_t>(zip->city)];
+  c.zip = std::to_string(100000 + r.zip).substr(1);
+  c.line1 = "RR " + std::to_string(r.route) + " BOX " + std::to_string(box);
+  c.deliveryLine = c.line1;
+  c.lastLine = city.name + " " + city.state + " " + c.zip;
+  c.addOn = FourDigits(r.addon);
+  c.carrierRoute = r.carrierRoute;
+  return true;
+}
+
 }  // namespace stagedetail
 
 // Up to perKind cases of every perturbation but the ambiguous one over the
@@ -619,15 +761,30 @@ inline std::vector<StageCase> BuildSampleStageCases(const SampleModel& m, std::s
     const auto p = static_cast<StagePerturbation>(kind);
     const std::vector<std::size_t> pool = stagedetail::StageRangePool(m, p, shared);
     const std::size_t count = pool.size();
+    // The few rural routes, military boxes and streets of the city pair are
+    // asked in each of the kind's spellings: pass k through the pool asks
+    // the k-th.
+    const std::size_t spellings = p == StagePerturbation::RuralRouteWords ? 4
+                                  : p == StagePerturbation::MilitaryNoZip || p == StagePerturbation::CityAbbreviated
+                                      ? 2
+                                      : 1;
+    const std::size_t steps = count * spellings;
     std::size_t made = 0;
-    for (std::size_t step = 0; step < count && made < perKind; ++step) {
+    for (std::size_t step = 0; step < steps && made < perKind; ++step) {
+      const std::size_t spelling = spellings > 1 ? step / count : made;
       const std::size_t i = pool[(step * 7 + static_cast<std::size_t>(kind) * 131) % count];
       StageCase c;
       c.perturbation = p;
       c.dpv = ' ';
       if (p == StagePerturbation::CityAloneNoZip) {
         if (!stagedetail::CityAloneAddress(m, i, c)) continue;
-      } else if (!stagedetail::SampleStageAddress(m, i, c) || !stagedetail::Perturb(p, c, made)) {
+      } else if (p == StagePerturbation::MilitaryNoZip) {
+        if (!stagedetail::CityAloneAddress(m, i, c)) continue;
+        // With only the first four digits of its ZIP Code, or without it.
+        if (spelling % 2 == 1) c.lastLine += " " + c.zip.substr(0, 4);
+      } else if (p == StagePerturbation::RuralRouteWords) {
+        if (!stagedetail::RuralRouteAddress(m, i, c) || !stagedetail::Perturb(p, c, spelling)) continue;
+      } else if (!stagedetail::SampleStageAddress(m, i, c) || !stagedetail::Perturb(p, c, spelling)) {
         continue;
       }
       const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), m.ranges[i].zip,
@@ -658,6 +815,23 @@ struct StageTally {
 // The share of right answers in percent; 0 without cases.
 inline double StageShare(std::size_t right, std::size_t cases) {
   return cases == 0 ? 0.0 : 100.0 * static_cast<double>(right) / static_cast<double>(cases);
+}
+
+// The per-kind table of a stage run under its title: each perturbation's
+// cases, shares of right ZIP+4, ZIP Code and delivery line, and the count
+// of wrong ZIP+4 codes given.
+inline std::string StageTableText(const std::string& title, const std::map<StagePerturbation, StageTally>& tallies) {
+  std::string text = title + "\n";
+  char row[128];
+  std::snprintf(row, sizeof row, "%-20s %7s %7s %7s %7s %9s\n", "perturbation", "cases", "ZIP+4%", "ZIP5%", "line%",
+                "wrongZ4");
+  text += row;
+  for (const auto& [perturbation, t] : tallies) {
+    std::snprintf(row, sizeof row, "%-20s %7zu %7.1f %7.1f %7.1f %9zu\n", StagePerturbationName(perturbation), t.cases,
+                  StageShare(t.zip4, t.cases), StageShare(t.zip5, t.cases), StageShare(t.line, t.cases), t.wrongZip4);
+    text += row;
+  }
+  return text;
 }
 
 // Upper case, single spaces, no space at either end.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -20,8 +21,10 @@ struct SampleStageFloor {
   double zip4, zip5, line;
 };
 
+// Prints the run's per-kind table, then checks it.
 inline void ExpectSampleStageFloors(const std::map<StagePerturbation, StageTally>& tallies, std::size_t unperturbed,
                                     std::initializer_list<SampleStageFloor> floors) {
+  std::fputs(StageTableText("stage cases of the seeded sample", tallies).c_str(), stdout);
   const auto none = tallies.find(StagePerturbation::None);
   ASSERT_NE(none, tallies.end());
   EXPECT_EQ(none->second.cases, unperturbed);

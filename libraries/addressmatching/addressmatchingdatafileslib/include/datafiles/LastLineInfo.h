@@ -38,6 +38,10 @@ class ILastLineParts {
   virtual CNormStringKeyList GetGroupKeys(Group group) const = 0;
   // As GetGroupKeys, into a list whose storage is reused.
   virtual void GetGroupKeysInto(Group group, CNormStringKeyList& keys) const { keys = GetGroupKeys(group); }
+  // The group's words as written: the id of each word's own text, without
+  // a form (an abbreviation keeps its text where GetGroupKeys names the
+  // word it stands for). Parts that know no other texts give the keys.
+  virtual void GetGroupTextKeysInto(Group group, CNormStringKeyList& keys) const { GetGroupKeysInto(group, keys); }
   // The phonetic key of the group's first word.
   virtual DataTypes::CPhoneticKey GetGroupPhoneticKey(Group group) const = 0;
   // -1 when no state was found.
@@ -235,6 +239,9 @@ class CLastLineInfo : public CLastLineInterface, public CCityStKeyFilterInterfac
   std::uint8_t ownStateMatch_ = 0;
   std::int32_t chosenCityKey_ = -1;
   CNormStringKeyList cityKeys_;
+  // The city words as written, when their ids differ from cityKeys_'s
+  // (else empty): a city filed under those very words is an exact match.
+  CNormStringKeyList writtenCityKeys_;
   CNormStringKeyList bestKeys_;
   ICityNameScorer* scorer_ = nullptr;
   DataTypes::CStreetMatchScore bestScore_;

@@ -57,6 +57,7 @@ CLastLineInfo& CLastLineInfo::operator=(const CLastLineInfo& other) {
   ownStateMatch_ = other.ownStateMatch_;
   chosenCityKey_ = other.chosenCityKey_;
   cityKeys_ = other.cityKeys_;
+  writtenCityKeys_ = other.writtenCityKeys_;
   bestKeys_ = other.bestKeys_;
   scorer_ = other.scorer_;
   bestScore_ = other.bestScore_;
@@ -70,6 +71,7 @@ void CLastLineInfo::Reset() {
   keys_.Clear();
   zipRecord_ = CityStateZipRecord();
   cityKeys_.Clear();
+  writtenCityKeys_.Clear();
   bestKeys_.Clear();
   nameEntries_.clear();
   chosenCityKey_ = -1;
@@ -107,10 +109,14 @@ void CLastLineInfo::Resolve(const ILastLineParts& parts, std::int32_t stateId, C
     if (cityState->GetZipRecord(GetZipValue(), record)) zipRecord_ = record;
   }
   parts_->GetGroupKeysInto(ILastLineParts::City, cityKeys_);
+  parts_->GetGroupTextKeysInto(ILastLineParts::City, writtenCityKeys_);
+  if (writtenCityKeys_.EqualIds(cityKeys_)) writtenCityKeys_.Clear();
   const std::int32_t parsedStateId = GetParsedStateId();
   if (!IsCityEmpty() && parsedStateId != -1) {
     const DataTypes::CPhoneticKey key = parts_->GetGroupPhoneticKey(ILastLineParts::City);
     cityState->FindCitiesByName(cityKeys_, key, parsedStateId, *this);
+    // "APACHE JCT" names the city filed so before one filed "APACHE JUNCTION".
+    if (!writtenCityKeys_.IsEmpty()) cityState->FindCitiesByName(writtenCityKeys_, key, parsedStateId, *this);
     if (chosenCityKey_ == -1) cityState->VisitLetterGroup(3000, key, parsedStateId, *this);
   }
   if (chosenCityKey_ != -1 && ambiguous_ == 0) cityState->GetCityKeys(chosenCityKey_, keys_);
@@ -145,6 +151,8 @@ void CLastLineInfo::Filter(const CNormStringKeyList& name, std::int32_t, std::ui
     } else {
       score.ResetAsKind4();
     }
+  } else if (!writtenCityKeys_.IsEmpty() && name.EqualIds(writtenCityKeys_)) {
+    score.ResetAsKind5();
   } else if (scorer_ != nullptr && Parts() != nullptr) {
     scorer_->ScoreCityName(name, *Parts(), score);
   }

@@ -88,6 +88,8 @@ class CAnswerStackInterface {
   virtual bool GetHighRiseDefaultRecordFlag() const = 0;
   virtual bool IsSingleHighRiseDefault() const = 0;
   virtual bool IsBaseLocationClose() const = 0;
+  // A base location is recorded whose street name passes the grade test.
+  virtual bool IsBaseLocationNameMatched() const = 0;
   virtual bool HasDPVConfirmedAnswer() const = 0;
   virtual const CAnswerCandidate& GetAt(int index) const = 0;
   virtual void GetAnswerCopy(int index, CAnswerCandidate& out) const = 0;
@@ -138,6 +140,7 @@ class CCASSAnswerStack : public CAnswerStackInterface {
   bool GetHighRiseDefaultRecordFlag() const override;
   bool IsSingleHighRiseDefault() const override;
   bool IsBaseLocationClose() const override;
+  bool IsBaseLocationNameMatched() const override { return baseRecorded_ && baseLocation_.Match.HasGoodGrade(); }
   bool HasDPVConfirmedAnswer() const override;
   // Raises std::runtime_error for an index outside the answers.
   const CAnswerCandidate& GetAt(int index) const override;

@@ -67,6 +67,9 @@ class CLocationMatch {
   std::uint8_t AcceptedByLastLineRule = 0;
   std::int32_t AliasKind = 0;
   std::int32_t InputSuffixId = -1;
+  // The part whose word the reading cut short (Parsing::DroppedText): the
+  // result code reports it changed. It ranks nothing.
+  std::int32_t TextDroppedFrom = 0;
 };
 
 // The suffix id that the suffix id is equivalent to; -1 when none. Built

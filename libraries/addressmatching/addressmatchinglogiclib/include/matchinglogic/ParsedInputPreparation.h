@@ -49,6 +49,10 @@ struct LastLineOptions {
 constexpr std::int32_t kResultForeignAddress = 113;
 constexpr std::int32_t kResultBlockNotParsed = 114;
 
+// An address block of words that is not cut into lines: one line without a
+// separator that writes no last line after a comma (result code 114).
+bool IsUncutBlock(const CMatchingInput& input);
+
 // Index of the last line that is not empty once trimmed; -1 when none.
 int FindLastNonEmptyLine(const AddressLineList& lines);
 
@@ -63,7 +67,8 @@ class CParsedInputPreparation {
                           CMatchingOutput& output) const;
 
   // Cuts the input's block into lines (nothing, and result code 114, for an
-  // empty block or one without a line separator).
+  // empty block or one without a line separator, unless that one line writes
+  // its last line after a comma: then the two parts).
   void SplitAddressBlock(const CMatchingInput& input, Parsing::CAddressBlockParser& parser, CMatchingPrefs& prefs,
                          CMatchingOutput& output, AddressLineList& lines, LastLineOptions& options) const;
 

@@ -147,6 +147,7 @@ void CLocationMatch::Build(const DataFiles::CLocationMinusData& location, const 
   CityScore = LastLineTerms::GetCityGrade(lastLine);
   PlainStreetParts = ParsedTerms::CountStreetParts(parsed) >= 1 && !ParsedTerms::AnyStreetPartFlagged(parsed);
   AliasKind = location.locationType;
+  TextDroppedFrom = parsed.GetDroppedTextPart();
 }
 
 int CLocationMatch::GetMismatchCount() const {
@@ -190,15 +191,19 @@ bool CLocationMatch::IsBetterThan(const CLocationMatch& other, bool outsideFinan
     if (mine != theirs) return mine > theirs;
     return IsBetterInDetail(other);
   }
+  // With the ZIP Code outside the city's finance areas, an exact match in
+  // the city comes first, then an exact match in the ZIP Code given, then a
+  // near one in the city: the ZIP Code's own exact record beats a near one
+  // elsewhere, whose city may only be the written city's other spelling.
   switch (theirs) {
     case 6:
       return mine == 6 && IsBetterInDetail(other);
-    case 3:
-      if (mine == 6) return true;
-      return mine == 3 && IsBetterInDetail(other);
     case 5:
-      if (mine == 6 || mine == 3) return true;
+      if (mine == 6) return true;
       return mine == 5 && IsBetterInDetail(other);
+    case 3:
+      if (mine == 6 || mine == 5) return true;
+      return mine == 3 && IsBetterInDetail(other);
     default:
       return IsBetterInDetail(other);
   }

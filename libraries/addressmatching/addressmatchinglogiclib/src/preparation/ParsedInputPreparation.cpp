@@ -34,7 +34,55 @@ bool StartsWithLayoutMarker(std::string_view piece) {
 // each other.
 std::string RepeatedLineKey(const std::string& line) { return platform::ToUpperAscii(Parsing::TrimmedCopy(line)); }
 
+// Whether the text ends in a ZIP Code: five digits, or five digits, a
+// hyphen and four digits, as its last word.
+bool EndsInZipCode(std::string_view text) {
+  const std::size_t blank = text.find_last_of(' ');
+  const std::string_view word = blank == std::string_view::npos ? text : text.substr(blank + 1);
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (word.size() == 5) return digits(word);
+  return word.size() == 10 && word[5] == '-' && digits(word.substr(0, 5)) && digits(word.substr(6));
+}
+
+// A line that writes the delivery address and, after its last comma, a last
+// line ending in a ZIP Code ("151 MAIN ST, SPRINGFIELD IL 62704"): the two
+// parts, each trimmed; false for any other line.
+bool SplitTrailingLastLine(std::string_view line, std::string& delivery, std::string& lastLine) {
+  const std::size_t comma = line.rfind(',');
+  if (comma == std::string_view::npos) return false;
+  std::string head = Parsing::TrimmedCopy(line.substr(0, comma));
+  std::string tail = Parsing::TrimmedCopy(line.substr(comma + 1));
+  if (head.empty() || tail.find(' ') == std::string::npos || !EndsInZipCode(tail)) return false;
+  delivery = std::move(head);
+  lastLine = std::move(tail);
+  return true;
+}
+
+// Field input without a last line whose one address line also writes the
+// last line after a comma: the last line moves into its own line.
+void SplitLastLineOutOfAddressLine(AddressLineList& lines) {
+  constexpr std::size_t kLine1 = 2, kLine2 = 3, kLastLine = 4;
+  if (lines.size() != 5 || !Parsing::TrimmedCopy(lines[kLastLine]).empty()) return;
+  const bool first = !Parsing::TrimmedCopy(lines[kLine1]).empty();
+  const bool second = !Parsing::TrimmedCopy(lines[kLine2]).empty();
+  if (first == second) return;
+  std::string& line = lines[first ? kLine1 : kLine2];
+  std::string delivery, lastLine;
+  if (!SplitTrailingLastLine(line, delivery, lastLine)) return;
+  line = std::move(delivery);
+  lines[kLastLine] = std::move(lastLine);
+}
+
 }  // namespace
+
+bool IsUncutBlock(const CMatchingInput& input) {
+  std::string delivery, lastLine;
+  return input.HasNoAddressFields() && !Parsing::TrimmedCopy(input.AddressBlock).empty() &&
+         Parsing::FindLineSeparator(input.AddressBlock.c_str()) == nullptr &&
+         !SplitTrailingLastLine(input.AddressBlock, delivery, lastLine);
+}
 
 int FindLastNonEmptyLine(const AddressLineList& lines) {
   for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
@@ -61,6 +109,13 @@ void CParsedInputPreparation::SplitAddressBlock(const CMatchingInput& input, Par
   const std::string& block = input.AddressBlock;
   const char* separator = block.empty() ? nullptr : Parsing::FindLineSeparator(block.c_str());
   if (separator == nullptr) {
+    // A block of one line that writes its last line after a comma is the
+    // block of those two lines.
+    std::string delivery, lastLine;
+    if (!block.empty() && SplitTrailingLastLine(block, delivery, lastLine)) {
+      lines = {std::move(delivery), std::move(lastLine)};
+      return;
+    }
     output.ResultCode = kResultBlockNotParsed;
     return;
   }
@@ -143,6 +198,7 @@ void CParsedInputPreparation::PrepareParsedInput(const CMatchingInput& input, Pa
   country.text = input.Country;
   output.CountrySource = 2;
   const bool blockInput = input.HasNoAddressFields();
+  if (!blockInput) SplitLastLineOutOfAddressLine(lines);
   if (blockInput) {
     SplitAddressBlock(input, parser, prefs, output, lines, options);
     const int lastLine = FindLastNonEmptyLine(lines);

@@ -27,6 +27,11 @@ std::int32_t MultipleMatchCodeOf(const CAnswerStackInterface& stack, const Parsi
     case 6: return noPrimary ? 311 : 411;
     case 5: return 423;
     case 7:
+      // The street's name was found, in another ZIP Code or with other
+      // directionals or suffix, but no range of it holds the number ("PO
+      // BOX 123" of boxes 1-99): the number is what is invalid.
+      if (!noPrimary && stack.IsBaseLocationNameMatched()) return 411;
+      [[fallthrough]];
     case 10: return !noPrimary || street.empty() || IsGeneralDeliveryStreet(street) ? 413 : 311;
     case 9: return stack.Count() >= 2 ? GetAmbiguityCode(stack.GetAt(0), stack.GetAt(1)) : -1;
     default: return -1;

@@ -71,6 +71,25 @@ void TakeFirmLine(const CMatchingPrefs& prefs, CParsedAddressInterface& parser, 
   if (auto* block = dynamic_cast<Parsing::CAddressBlockParser*>(&parser)) block->SetFirmLine(-1);
 }
 
+// The first alternate input line: line 1 when the parse does not use it.
+// A block has no line of its own for the firm: there, without such a line 1,
+// a first line above the delivery line that the parse leaves unused and
+// that is no part of the last line ("ACME CORP" over "151 MAIN ST") is
+// taken, so that the block keeps the line as field input keeps its firm.
+std::string FirstAlternateLine(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
+                               const DataFiles::CLastLineInterface& lastLine, bool military) {
+  const int kind = AssemblyKind(military, AssemblyKinds::InputLine);
+  const auto unused = [&parser](int line) {
+    return line < parser.GetLineCount() && !CZip4CandidateMatcher::IsInputLineUsed(parser, line);
+  };
+  if (unused(1)) return CasedLineText(prefs, parser, 1, kind);
+  if (prefs.addressBlock && parser.GetSelectedLine() > 0 && unused(0) &&
+      !CZip4CandidateMatcher::IsLastLineLike(parser, lastLine, 0)) {
+    return CasedLineText(prefs, parser, 0, kind);
+  }
+  return std::string();
+}
+
 std::string SecondAlternateLine(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
                                 const DataFiles::CLastLineInterface& lastLine, bool useSecondary, bool military) {
   const int kind = AssemblyKind(military, AssemblyKinds::StreetInputLine);
@@ -235,9 +254,7 @@ void CZip4CandidateMatcher::AssembleOutputAddress(const CMatchingPrefs& prefs,
 
   TakeFirmLine(prefs, parser, military, answer, output);
   if (!prefs.inputLinesOption) {
-    if (parser.GetLineCount() > 1 && !CZip4CandidateMatcher::IsInputLineUsed(parser, 1)) {
-      output.AlternateInputLine1 = CasedLineText(prefs, parser, 1, AssemblyKind(military, AssemblyKinds::InputLine));
-    }
+    output.AlternateInputLine1 = FirstAlternateLine(prefs, parser, lastLine, military);
     output.AlternateInputLine2 = SecondAlternateLine(prefs, parser, lastLine, useSecondary, military);
   }
   TakeRemainder(prefs, parser, military, output);

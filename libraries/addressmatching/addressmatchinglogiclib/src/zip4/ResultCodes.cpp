@@ -3,10 +3,12 @@
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingOutput.h"
+#include "matchinglogic/ParsedInputPreparation.h"
 #include "matchinglogic/ParsedInputTerms.h"
 #include "matchinglogic/ResultCodeTables.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/AddressBlockParser.h"
+#include "parsing/ParseCandidate.h"
 #include "parsing/SemanticStringTable.h"
 #include "platform/comerror.h"
 #include "platform/text.h"
@@ -72,7 +74,11 @@ std::int32_t ChangeCode(const DataFiles::CLastLineInterface& lastLine, const CAn
   };
   if (match.ZipMatchesInput == 0) mark(ChangeBits::Zip, change.zip);
   if (ScoreTerms::Grade(match.Score) <= 3 || stack.GetSecondaryLineFlag()) mark(ChangeBits::StreetName, change.streetName);
-  if (match.SuffixMatched == 0) mark(ChangeBits::Suffix, change.suffix);
+  // A word the reading cut short changed that part of the line too.
+  if (match.TextDroppedFrom == Parsing::DroppedText::Street) mark(ChangeBits::StreetName, change.streetName);
+  if (match.SuffixMatched == 0 || match.TextDroppedFrom == Parsing::DroppedText::Suffix) {
+    mark(ChangeBits::Suffix, change.suffix);
+  }
   if (match.PredirMatched == 0) mark(ChangeBits::Predirectional, change.directional);
   if (match.PostdirMatched == 0) mark(ChangeBits::Postdirectional, change.directional);
   if (CityChanged(lastLine, answer, input, output)) mark(ChangeBits::City, change.city);
@@ -89,8 +95,12 @@ std::int32_t DPVSecondaryCode(const CMatchingOutput& output) {
   }
 }
 
-LastLinePartStatus CityStatus(const DataFiles::CLastLineInterface& lastLine) {
-  if (LastLineTerms::IsFirstPartEmpty(lastLine)) return LastLinePartStatus::Missing;
+// City words the last-line search left out, as no city of the state has
+// them, are an invalid city, not a missing one.
+LastLinePartStatus CityStatus(const DataFiles::CLastLineInterface& lastLine, const Parsing::CAddressBlockParser& parser) {
+  if (LastLineTerms::IsFirstPartEmpty(lastLine)) {
+    return parser.GetUnplacedCityText().empty() ? LastLinePartStatus::Missing : LastLinePartStatus::Invalid;
+  }
   const bool valid = LastLineTerms::GetInputStateId(lastLine) != -1 && LastLineTerms::GetKeysFlag(lastLine);
   return valid ? LastLinePartStatus::Valid : LastLinePartStatus::Invalid;
 }
@@ -100,8 +110,11 @@ LastLinePartStatus StateStatus(const DataFiles::CLastLineInterface& lastLine) {
   return LastLineTerms::GetInputStateId(lastLine) != -1 ? LastLinePartStatus::Valid : LastLinePartStatus::Invalid;
 }
 
+// A ZIP Code is missing when the last line gives no ZIP token; one given
+// but found nowhere is invalid (the keys the city resolution left empty say
+// nothing of the ZIP Code).
 LastLinePartStatus ZipStatus(const DataFiles::CLastLineInterface& lastLine) {
-  if (LastLineTerms::HasNoLastLineKey(lastLine)) return LastLinePartStatus::Missing;
+  if (lastLine.HasUnsetZipKey()) return LastLinePartStatus::Missing;
   return LastLineTerms::GetCityRecordFlag(lastLine) ? LastLinePartStatus::Valid : LastLinePartStatus::Invalid;
 }
 
@@ -110,14 +123,15 @@ LastLinePartStatus ZipStatus(const DataFiles::CLastLineInterface& lastLine) {
 bool HasForeignCountry(const CMatchingOutput& output) { return !output.Country.empty() && output.Country != "US"; }
 
 // The error code the last line gives, -1 none.
-std::int32_t LastLineCode(const DataFiles::CLastLineInterface& lastLine, const CMatchingOutput& output) {
+std::int32_t LastLineCode(const DataFiles::CLastLineInterface& lastLine, const Parsing::CAddressBlockParser& parser,
+                          const CMatchingOutput& output) {
   std::int32_t code = -1;
   if (HasForeignCountry(output)) {
     code = 113;
   } else if (LastLineTerms::IsUniqueZip(lastLine)) {
     code = 216;
   } else {
-    code = LastLineErrorCode(CityStatus(lastLine), StateStatus(lastLine), ZipStatus(lastLine));
+    code = LastLineErrorCode(CityStatus(lastLine, parser), StateStatus(lastLine), ZipStatus(lastLine));
   }
   if (code != -1 && LastLineTerms::HasNonNumericZip(lastLine)) code = 113;
   return code;
@@ -148,7 +162,7 @@ void AssignResultCode(const DataFiles::CLastLineInterface& lastLine, const CAnsw
   if (output.ResultCode == 0) output.ResultCode = DPVSecondaryCode(output);
 }
 
-void CZip4CandidateMatcher::AssignErrorCode(const CMatchingPrefs& prefs, const CMatchingInput& /*input*/,
+void CZip4CandidateMatcher::AssignErrorCode(const CMatchingPrefs& prefs, const CMatchingInput& input,
                                             const Parsing::CAddressBlockParser& parser,
                                             const DataFiles::CLastLineInterface& lastLine,
                                             const CAnswerStackInterface& stack, CMatchingOutput& output) {
@@ -158,7 +172,13 @@ void CZip4CandidateMatcher::AssignErrorCode(const CMatchingPrefs& prefs, const C
     output.ResultCode = 422;
     return;
   }
-  output.ResultCode = LastLineCode(lastLine, output);
+  // A block the preparation could not cut into lines gave the match no
+  // line to read: that, and not a missing city, state or ZIP Code, is why.
+  if (IsUncutBlock(input)) {
+    output.ResultCode = kResultBlockNotParsed;
+    return;
+  }
+  output.ResultCode = LastLineCode(lastLine, parser, output);
   if (output.ResultCode != -1) return;
   if (AssignMultipleMatchCode(stack, parser, output)) return;
   output.ResultCode = ParseFailureCode(parser);

@@ -135,6 +135,10 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   const std::deque<CLastLineComponent>& GetLastLineComponents() const { return components_; }
   bool HasLastLineComponents() const { return !components_.empty(); }
   const std::string& GetLastLineCity() const { return lastLineCity_; }
+  // City words the last-line search found beside the state or ZIP Code but
+  // left out of the last line, as no city of the state has them: the input
+  // named a city, one the data does not know. Empty otherwise.
+  const std::string& GetUnplacedCityText() const { return unplacedCity_; }
 
   // Lines the matching module used.
   void MarkLineUsed(int line);
@@ -241,6 +245,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   void GetPoundUnit(std::pair<std::string, std::string>& unit) const override;
   void GetExtraText(std::string& text) const override;
   void GetSecondaryExtraText(std::string& text) const override;
+  int GetDroppedTextPart() const override;
   void GetUrbanization(std::string& text) override;
   void SetStreetKeys(const DataFiles::CNormStringKeyList& keys, const DataTypes::CPhoneticKey& key) override;
   void ScoreStreet(const DataFiles::CNormStringKeyList& candidate, DataTypes::CStreetMatchScore& score, int compareType) override;
@@ -349,6 +354,7 @@ class CAddressBlockParser : public MatchingLogic::CParsedAddressInterface {
   int preferredLine_ = -1;
   int joinedBoxLine_ = -1;
   std::string lastLineCity_;
+  std::string unplacedCity_;
   std::deque<CLastLineComponent> components_;
   // Per line of the address, whether the matching module used it; other
   // line numbers it marked as used are listed apart.

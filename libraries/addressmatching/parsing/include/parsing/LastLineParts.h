@@ -56,6 +56,7 @@ class CLastLineParts final : public DataFiles::ILastLineParts {
   void GetGroupKeysInto(Group group, DataFiles::CNormStringKeyList& keys) const override {
     GroupOf(group).GetKeyListSkipping(keys, nullptr);
   }
+  void GetGroupTextKeysInto(Group group, DataFiles::CNormStringKeyList& keys) const override;
   DataTypes::CPhoneticKey GetGroupPhoneticKey(Group group) const override { return GroupOf(group).GetPhoneticKey(); }
   std::int32_t GetStateId() const override { return stateId_; }
   std::string GetZipText() const override { return zip_.GetInputText(); }

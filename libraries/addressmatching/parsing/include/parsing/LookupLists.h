@@ -49,6 +49,11 @@ class CSimpleLookupList : public CLookupListInterface {
   int FindSimilarInTokens(const CAvailableTokenList* tokens, std::string& match) const override;
   bool FindSimilarRef(const std::string& word, std::string& match) const override;
 
+  // Whether the word (in capitals) is a shortening of a longer member: its
+  // letters occur in the member in order, from the same first letter
+  // ("CRT" of COURT). Words one letter off a member are not.
+  bool IsShorteningOfMember(const std::string& word) const;
+
   // The length of the longest member; 0 when empty.
   int GetLongest() const { return longest_; }
   const std::set<std::string>& GetWords() const { return words_; }

@@ -40,6 +40,14 @@ constexpr int PoBox = 5;
 constexpr int GeneralDelivery = 6;
 }  // namespace CandidateKind
 
+// The part of the line whose word a reading cut short, leaving the rest of
+// the word in no part: the match reports that part changed.
+namespace DroppedText {
+constexpr std::uint8_t None = 0;
+constexpr std::uint8_t Street = 1;  // a street-name word
+constexpr std::uint8_t Suffix = 2;  // the word the suffix was read from
+}  // namespace DroppedText
+
 // A token of the text, classified by the process-wide semantic string table
 // (unclassified while no table is loaded). Each thread keeps the tokens of
 // the texts it saw last, so a repeated text is not looked up again.
@@ -185,6 +193,7 @@ class CParseCandidate {
   CPhoneticTokenGroup postDirectionalGroup;
   CPhoneticTokenGroup urbanizationGroup;
   CPhoneticTokenGroup extraWords;
+  std::uint8_t droppedText = DroppedText::None;
   std::vector<CParsedUnit> units;  // the newest first (a reading holds few)
   std::uint8_t earlyUnitLine = 0;
   CPhoneticTokenGroup numberSignDesignator;

@@ -124,6 +124,9 @@ class CParsedAddressInterface {
   virtual void GetPoundUnit(std::pair<std::string, std::string>& unit) const = 0;      // 79
   virtual void GetExtraText(std::string& text) const = 0;                              // 80
   virtual void GetSecondaryExtraText(std::string& text) const = 0;                     // 81
+  // The part whose word the current reading cut short (a DroppedText value,
+  // Parsing/ParseCandidate.h): 0 when the reading keeps every word whole.
+  virtual int GetDroppedTextPart() const { return 0; }
   virtual void GetUrbanization(std::string& text) = 0;                                 // 82
   virtual void SetStreetKeys(const DataFiles::CNormStringKeyList& keys, const DataTypes::CPhoneticKey& key) = 0;  // 83
 

@@ -91,6 +91,7 @@ void CAddressBlockParser::ClearLastLineState() {
   ResetSelection();
   joinedBoxLine_ = -1;
   lastLineCity_.clear();
+  unplacedCity_.clear();
 }
 
 void CAddressBlockParser::Clear() { ClearLastLineState(); }
@@ -455,6 +456,10 @@ void CAddressBlockParser::GetPoundUnit(std::pair<std::string, std::string>& unit
 
 void CAddressBlockParser::GetExtraText(std::string& text) const {
   text = selectedParts_ != nullptr ? selectedParts_->extraWords.GetNormalizedText(' ') : std::string();
+}
+
+int CAddressBlockParser::GetDroppedTextPart() const {
+  return selectedParts_ != nullptr ? selectedParts_->droppedText : DroppedText::None;
 }
 
 void CAddressBlockParser::GetSecondaryExtraText(std::string& text) const {

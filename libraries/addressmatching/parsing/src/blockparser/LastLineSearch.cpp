@@ -268,6 +268,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
         accepted = ComposedLastLine(candidate.text, stateWord, zip.text, cityState).IsCityFound();
       }
       if (!accepted) {
+        if (unplacedCity_.empty()) unplacedCity_ = candidate.text;
         record(candidate.line);
         continue;
       }
@@ -295,6 +296,7 @@ void CAddressBlockParser::SearchLastLineByComponents(DataFiles::CCityStateDataIn
     ComposeLastLine(city.text, state.text, zip.text, cityState, lastLineInfo_);
     appendUnrecorded();
   }
+  if (resolved || !city.text.empty()) unplacedCity_.clear();
   FillNameEntries(components_, nameEntries_);
   lastLineInfo_.SetNameEntries(nameEntries_);
 }

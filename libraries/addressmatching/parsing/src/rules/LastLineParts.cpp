@@ -1,5 +1,6 @@
 #include "parsing/LastLineParts.h"
 
+#include "parsing/SemanticStringTable.h"
 #include "platform/ascii.h"
 #include "rules/RuleSupport.h"
 
@@ -18,6 +19,20 @@ std::int32_t DigitsValue(const std::string& text, std::size_t limit) {
 }
 
 }  // namespace
+
+void CLastLineParts::GetGroupTextKeysInto(Group group, DataFiles::CNormStringKeyList& keys) const {
+  GetGroupKeysInto(group, keys);
+  const CSemanticStringTable* table = GetSemanticStringTable();
+  if (table == nullptr) return;
+  DataFiles::CNormStringKeyList written;
+  written.Reserve(keys.GetCount());
+  for (const DataFiles::CNormStringKey& key : keys.GetKeys()) {
+    const std::int32_t id = table->GetFormTextId(key);
+    if (id == DataFiles::NormStringIds::None) return;
+    written.AddId(id);
+  }
+  keys = std::move(written);
+}
 
 void CLastLineParts::Clear() {
   city_.Clear();

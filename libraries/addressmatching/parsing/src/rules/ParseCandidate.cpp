@@ -164,6 +164,7 @@ void CParseCandidate::Clear() {
   postDirectionalGroup.Clear();
   urbanizationGroup.Clear();
   extraWords.Clear();
+  droppedText = DroppedText::None;
   numberSignDesignator.Clear();
   numberSignNumber.Clear();
   pmbDesignator.Clear();

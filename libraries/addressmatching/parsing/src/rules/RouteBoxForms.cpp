@@ -153,6 +153,7 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
     }
   }
 
+  const int phraseEnd = n;
   if (id == kHighwayContractPhrase || id == kRuralRoutePhrase) {
     int next = n + 1;
     while (next < count && IsHashToken(tokens.GetAt(next))) ++next;
@@ -190,6 +191,14 @@ bool CTokenListProcessor::ParseRouteOrBoxForm(const CTokenRuleOptions& options, 
   candidate.streetPhoneticKey = phrase->phonetic;
   if (kind != CandidateKind::PoBox) candidate.streetKeys.Add(tokens.GetAt(n).GetKey());
   candidate.SetStreetRange(tokens, start, n);
+  // A route phrase of several words (RURAL ROUTE, STAR ROUTE) is named by
+  // its one word, as the data names the route (RR 2, HC 3).
+  if (kind != CandidateKind::PoBox && phraseEnd > start) {
+    CPhoneticTokenGroup named;
+    named.AddToken(MakeToken(kind == CandidateKind::RuralRoute ? "RR" : "HC"));
+    named.AddToken(tokens.GetAt(n));
+    candidate.SetStreetGroup(named);
+  }
   candidate.kind = kind;
   tokens.RemoveRange(start, n);
   MarkFinished(kind, options, candidate);

@@ -69,6 +69,10 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
   if (g < 1) return false;
   const CParseToken last = street.GetAt(n - 1);
   const CParseToken prev = street.GetAt(n - 2);
+  // A last word that shortens a suffix ("CRT" for COURT) stays in the
+  // street, for the suffix rule to read: the suffix word before it is then a
+  // word of the street's name ("UNION CREEK CHERRY CRT").
+  if (!IsCityWord(last) && GetTokenSuffixLookupList().IsShorteningOfMember(last.GetText())) return false;
   const bool lastOnly = g == n - 2;
   if (lastOnly) {
     if (!IsCityWord(last) && !(IsPlainStreetWord(last) && !IsSuffixLike(last.GetText()))) return false;
@@ -89,8 +93,10 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
       copy.AddExtraWord(MakeToken("UNIT"));
     }
   } else {
-    copy.AddExtraWordIfAlphanumeric(last);
+    // In the order the input writes them, so that a line that keeps them
+    // keeps them as written.
     copy.AddExtraWordIfAlphanumeric(prev);
+    copy.AddExtraWordIfAlphanumeric(last);
     street.RemoveTokenAt(n - 1);
     street.RemoveTokenAt(n - 2);
   }
@@ -260,6 +266,7 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
   CVariantCopy copyHeld(list, candidate);
   CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
+  if (!text.empty()) copy.droppedText = DroppedText::Suffix;
   CPhoneticTokenGroup shortened = WithoutLast(street);
   shortened.AddToken(prefix.GetAt(0));
   copy.SetStreetGroup(shortened);
@@ -384,6 +391,8 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
       g.AddUnitFront(unit);
     } else if (s.GetInputText().size() > 2) {
       g.AddExtraWordIfAlphanumeric(s);
+    } else {
+      g.droppedText = DroppedText::Street;
     }
     g.SetStreetGroup(w);
     g.AddSplitVariants(list);

@@ -522,19 +522,33 @@ void CTokenRuleOptions::PeelGluedLastWord(const CParseCandidate& candidate, CPar
   std::string rest = last.GetText();
   CPhoneticTokenGroup peeled;
   if (list.hasSuffix == 0) AppendClassPrefix(peeled, rest, 7);
+  const int suffixes = peeled.GetCount();
+  const std::string afterSuffix = rest;
   if (list.hasPostDirectional == 0) AppendClassPrefix(peeled, rest, 9);
   if (list.hasUnit == 0) AppendClassPrefix(peeled, rest, 8);
   if (peeled.IsEmpty()) return;
+  bool restKept = rest.empty();
   if (!rest.empty()) {
     const CParseToken restToken = MakeToken(rest);
     if ((!restToken.IsAlias() && restToken.GetSemanticId() != -1) ||
         peeled.GetLastToken().IsPossibleUnitDesignator()) {
       peeled.AddToken(restToken);
+      restKept = true;
     }
+  }
+  // A directional or designator read from the middle of a word whose end is
+  // no word at all ("STREETWISE": STREET, W and ISE) is no reading of its
+  // own: the suffix is peeled, and the rest of the word is dropped with it.
+  if (!restKept && suffixes > 0 && peeled.GetCount() > suffixes) {
+    CPhoneticTokenGroup suffixOnly;
+    suffixOnly.AppendRange(peeled, 0, suffixes - 1);
+    peeled = suffixOnly;
+    rest = afterSuffix;
   }
   CVariantCopy copyHeld(list, candidate);
   CParseCandidate& copy = *copyHeld;
   copy.derived = 0;
+  if (!restKept) copy.droppedText = suffixes > 0 ? DroppedText::Suffix : DroppedText::Street;
   copy.streetGroup.RemoveTokenAt(street.GetCount() - 1);
   copy.streetGroup.AppendRange(peeled, 0, peeled.GetCount() - 1);
   copy.AddSplitVariants(list);

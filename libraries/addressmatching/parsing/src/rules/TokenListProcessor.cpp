@@ -61,6 +61,21 @@ void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
   group.AddToken(kept);
 }
 
+// The letters of RR or HC written apart ("R R 2") before the route number
+// just appended are the one word, so that the route reads as RR 2 does.
+void JoinLettersOfRouteBeforeNumber(CPhoneticTokenGroup& group) {
+  const int n = group.GetCount();
+  if (n < 3 || !IsAllDigitsToken(group.GetAt(n - 1))) return;
+  const std::string joined = group.GetAt(n - 3).GetText() + group.GetAt(n - 2).GetText();
+  if (group.GetAt(n - 3).GetText().size() != 1 || (joined != "RR" && joined != "HC")) return;
+  const CParseToken number = group.GetAt(n - 1);
+  group.RemoveTokenAt(n - 1);
+  group.RemoveTokenAt(n - 2);
+  group.RemoveTokenAt(n - 3);
+  group.AddToken(MakeToken(joined));
+  group.AddToken(number);
+}
+
 bool IsOrdinalEnding(const std::string& piece) {
   const std::string upper = platform::ToUpperAscii(piece);
   return upper == "ST" || upper == "ND" || upper == "TH" || upper == "RD";
@@ -122,6 +137,7 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
       group.AddToken(highway);
     }
     JoinLettersOfPoBeforeBox(group);
+    JoinLettersOfRouteBeforeNumber(group);
   }
 }
 

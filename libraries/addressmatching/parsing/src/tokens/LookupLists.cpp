@@ -162,6 +162,14 @@ bool CSimpleLookupList::SearchSimilar(const std::string& word, std::string& matc
   return false;
 }
 
+bool CSimpleLookupList::IsShorteningOfMember(const std::string& word) const {
+  if (word.size() <= 1) return false;
+  for (auto it = words_.lower_bound(std::string(1, word[0])); it != words_.end() && (*it)[0] == word[0]; ++it) {
+    if (it->size() > word.size() && IsAbbreviationOf(word, *it)) return true;
+  }
+  return false;
+}
+
 bool CSimpleLookupList::IsSimilar(const std::string& word) const {
   std::string match;
   return FindSimilar(word, match);

@@ -66,6 +66,18 @@ std::string BoxWordsAsRead(const std::string& street) {
   return street.rfind("P O ", 0) == 0 ? "PO " + street.substr(4) : street;
 }
 
+// The route words as the parser reads them: a route phrase of several words
+// and the letters R R written apart are the one word of the route.
+std::string RouteWordsAsRead(const std::string& street) {
+  for (const auto& [phrase, word] : {std::pair<const char*, const char*>{"RURAL ROUTE ", "RR "},
+                                     {"R R ", "RR "},
+                                     {"HIGHWAY CONTRACT ", "HC "},
+                                     {"STAR ROUTE ", "HC "}}) {
+    if (street.rfind(phrase, 0) == 0) return word + street.substr(std::string(phrase).size());
+  }
+  return street;
+}
+
 // The parts as one text: the kind, then each part present as "tag:words",
 // separated by "; ". Units are "designator|number".
 std::string PartsText(const char* kind, const DeliveryParts& p, const std::vector<std::string>& units) {
@@ -87,9 +99,9 @@ std::string PartsText(const char* kind, const DeliveryParts& p, const std::vecto
 std::string ExpectedText(const DeliveryParts& p) {
   std::vector<std::string> units;
   if (!p.unitDesignator.empty()) units.push_back(p.unitDesignator + "|" + p.unitNumber);
-  if (p.kind == DeliveryKind::PoBox) {
+  if (p.kind == DeliveryKind::PoBox || p.kind == DeliveryKind::RuralRoute || p.kind == DeliveryKind::HighwayContract) {
     DeliveryParts read = p;
-    read.street = BoxWordsAsRead(p.street);
+    read.street = p.kind == DeliveryKind::PoBox ? BoxWordsAsRead(p.street) : RouteWordsAsRead(p.street);
     return PartsText(KindName(p.kind), read, units);
   }
   return PartsText(KindName(p.kind), p, units);
@@ -140,7 +152,8 @@ bool WalkToDeliveryLine(testkit::ParserHarness& harness, const std::string& deli
     const std::string line = Upper(text);
     if (line == wanted) return true;
     return !block && harness.repaired && line.find(' ') != std::string::npos &&
-           (wanted.find(line) != std::string::npos || BoxWordsAsRead(wanted).find(line) != std::string::npos);
+           (wanted.find(line) != std::string::npos || BoxWordsAsRead(wanted).find(line) != std::string::npos ||
+            RouteWordsAsRead(wanted).find(line) != std::string::npos);
   };
   while (!isDelivery(harness.DeliveryText())) {
     if (!harness.Parser().ChooseNextLine(block)) return false;
@@ -184,8 +197,6 @@ const std::vector<KnownMisreading>& KnownMisreadings() {
       // Read as a street HIGHWAY CONTRACT n with a unit BOX m.
       {"HIGHWAY CONTRACT spelled out", true, true,
        [](const B& b) { return StartsWith(b.deliveryLine, "HIGHWAY CONTRACT "); }},
-      // Read as primary R, street R n, unit BOX m.
-      {"R R in single letters", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "R R "); }},
       // Read as a street named BOX n without a number.
       {"BOX and a number without PO", true, true, [](const B& b) { return StartsWith(b.deliveryLine, "BOX "); }},
       // "332 CALLE 5": the first reading is street CALLE with unit 5.

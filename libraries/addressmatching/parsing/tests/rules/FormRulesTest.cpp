@@ -50,8 +50,11 @@ TEST(FormRulesTest, RouteAndBoxForms) {
   RunCases({
       {"RR 2 BOX 15", kPlain, {"k2; P:15; S:RR 2"}},
       {"HC 1 BOX 20", kPlain, {"k3; P:20; S:HC 1"}},
-      {"RURAL ROUTE 3 BOX 7", kPlain, {"k2; P:7; S:RURAL ROUTE 3"}},
-      {"STAR ROUTE 4 BOX 2", kPlain, {"k3; P:2; S:STAR ROUTE 4"}},
+      // A route phrase of several words reads as its one word, as the data
+      // names the route.
+      {"RURAL ROUTE 3 BOX 7", kPlain, {"k2; P:7; S:RR 3"}},
+      {"STAR ROUTE 4 BOX 2", kPlain, {"k3; P:2; S:HC 4"}},
+      {"R R 3 BOX 7", kPlain, {"k2; P:7; S:RR 3"}},
       {"HC # 3 BOX 9", kPlain, {"k3; P:9; S:HC # 3"}},
       // One short word after the box number joins it; a longer one is left
       // over and goes to the extra words.

@@ -55,10 +55,14 @@ TEST(StreetAlternativeRulesTest, TrailingWordsToExtras) {
            {
                {"100", "ELM ST MAPLE", {"k1; P:100; S:ELM ST; X:MAPLE", "k1; P:100; S:ELM; T:ST; X:MAPLE"}},
                {"100", "ELM ST SPRINGFIELD", {"k1; P:100; S:ELM ST; X:SPRINGFIELD", "k1; P:100; S:ELM; T:ST; X:SPRINGFIELD"}},
-               // Two words after the suffix: the last one first.
+               // Two words after the suffix, kept in the order written.
                {"100",
                 "OAK ELM ST MAPLE LEAF",
-                {"k1; P:100; S:OAK ELM ST; X:LEAF MAPLE", "k1; P:100; S:OAK ELM; T:ST; X:LEAF MAPLE"}},
+                {"k1; P:100; S:OAK ELM ST; X:MAPLE LEAF", "k1; P:100; S:OAK ELM; T:ST; X:MAPLE LEAF"}},
+               // A last word that shortens a suffix (CRT of COURT) stays for
+               // the suffix rule: the suffix word before it names the street.
+               {"100", "UNION CREEK CHERRY CRT", {}},
+               {"100", "OLD MILL CRT", {}},
                // The last suffix word is the last word.
                {"100", "ELM ST AVE", {}},
                {"100", "ELM ST 5", {}},

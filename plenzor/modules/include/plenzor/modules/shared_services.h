@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "plenzor/modules/class_registry.h"
 #include "plenzor/modules/string_list.h"
 
 namespace plenzor::shared {
@@ -63,14 +64,26 @@ std::int32_t CallHook1(std::int32_t argument);
 std::int32_t CallHook2(std::int32_t argument);
 std::int32_t CallHook3(std::int32_t first, std::int32_t second);
 
-// One result of a search in the module's map file, for error reports.
-struct TMapSearchResult {
+// One result of a search in the module's map file, for error reports:
+// registered with the class registry at load as "TMapSearchResult".
+class TMapSearchResult : public TPersistent {
+ public:
   std::string FunctionName;
   std::uint32_t FunctionOffset = 0;
   std::uint32_t LineNumber = 0;
   std::uint32_t LineOffset = 0;
   std::string UnitName;
 };
+
+// The error-report map's state from load to unload: its lock and its list
+// of results (each text with the object it owns), empty at load; unload
+// frees the list with its objects.
+struct ErrorReportMapState {
+  std::mutex lock;
+  std::unique_ptr<TStringList> results;
+};
+// Null before load and after unload.
+ErrorReportMapState* ErrorReportMap();
 
 // The address encoder's line break: CR LF and a zero byte.
 const std::string& EncoderLineBreak();
@@ -107,7 +120,16 @@ EncoderModuleState* EncoderState();
 
 const std::vector<const char*>& DataProductFilePrefixes();  // 13, indexed like the product folders
 const std::vector<const char*>& TimeZoneLabels();           // 38, index 0 empty
-const std::string& WebUpdateName();                          // "Web Update" from load
+
+// The web update's module record: every field cleared at load but the name,
+// "Web Update" from load; cleared again at unload.
+struct TWebUpdateStaticInfo {
+  std::string Title;
+  std::array<std::uint8_t, 12> Further{};
+  std::string Name;
+  std::int32_t Value = 0;
+};
+const TWebUpdateStaticInfo& WebUpdateInfo();
 
 void LoadSharedServices();
 void UnloadSharedServices();
