@@ -1,5 +1,5 @@
 // Loading of the outside modules through the dynamic linker.
-#include "app/shared_object_loader.h"
+#include "addons/shared_object_loader.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // Texts of the sub-engine binding codes.
-#include "app/subengine.h"
+#include "addons/subengine.h"
 
 namespace zemmitt {
 

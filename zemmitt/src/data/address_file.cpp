@@ -1,14 +1,14 @@
-#include "app/address_file.h"
+#include "data/address_file.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/keys.h"
-#include "app/military.h"
+#include "data/file_layer.h"
+#include "data/keys.h"
+#include "data/military.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 

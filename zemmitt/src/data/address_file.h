@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/address_record.h"
+#include "data/address_record.h"
 
 namespace zemmitt {
 

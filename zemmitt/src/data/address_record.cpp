@@ -1,13 +1,13 @@
-#include "app/address_record.h"
+#include "data/address_record.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "app/keys.h"
-#include "app/military.h"
-#include "app/nibble_text.h"
-#include "app/utilities/strutil.h"
+#include "data/keys.h"
+#include "data/military.h"
+#include "data/nibble_text.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

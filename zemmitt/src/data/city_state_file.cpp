@@ -1,12 +1,12 @@
-#include "app/city_state_file.h"
+#include "data/city_state_file.h"
 
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/nibble_text.h"
-#include "app/stored_fields.h"
-#include "app/utilities/strutil.h"
+#include "data/file_layer.h"
+#include "data/nibble_text.h"
+#include "data/stored_fields.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

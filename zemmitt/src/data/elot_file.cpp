@@ -1,4 +1,4 @@
-#include "app/elot_file.h"
+#include "data/elot_file.h"
 
 #include <sys/stat.h>
 
@@ -7,12 +7,12 @@
 #include <memory>
 #include <new>
 
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/utilities/chartables.h"
-#include "app/utilities/strutil.h"
+#include "data/file_layer.h"
 #include "platform/path.h"
+#include "support/chartables.h"
+#include "support/config.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/engine_records.h"
-#include "app/zip5_file.h"
+#include "data/zip5_file.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

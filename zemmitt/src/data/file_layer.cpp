@@ -1,4 +1,4 @@
-#include "app/file_layer.h"
+#include "data/file_layer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/utilities/header_scramble.h"
+#include "data/header_scramble.h"
 #include "platform/path.h"
+#include "support/config.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/multipart_file.h"
+#include "data/multipart_file.h"
 
 namespace zemmitt {
 

@@ -1,4 +1,4 @@
-#include "app/utilities/header_scramble.h"
+#include "data/header_scramble.h"
 
 #include "z4/data_tables.h"
 

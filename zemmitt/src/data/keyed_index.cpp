@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "app/errors.h"
-#include "app/file_layer.h"
+#include "data/file_layer.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 

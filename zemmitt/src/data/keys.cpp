@@ -1,9 +1,9 @@
-#include "app/keys.h"
+#include "data/keys.h"
 
 #include <cstring>
 
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -1,8 +1,8 @@
-#include "app/military.h"
+#include "data/military.h"
 
 #include <cstring>
 
-#include "app/utilities/strutil.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

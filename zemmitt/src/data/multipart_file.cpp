@@ -1,4 +1,4 @@
-#include "app/multipart_file.h"
+#include "data/multipart_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/config.h"
-#include "app/errors.h"
 #include "platform/path.h"
+#include "support/config.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 

@@ -1,4 +1,4 @@
-#include "app/nibble_text.h"
+#include "data/nibble_text.h"
 
 namespace zemmitt {
 

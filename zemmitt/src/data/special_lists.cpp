@@ -1,4 +1,4 @@
-#include "app/special_lists.h"
+#include "data/special_lists.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <cstring>
 #include <new>
 
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
 #include "platform/path.h"
+#include "support/config.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

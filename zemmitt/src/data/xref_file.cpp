@@ -1,15 +1,15 @@
-#include "app/xref_file.h"
+#include "data/xref_file.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/utilities/chartables.h"
-#include "app/utilities/strutil.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/file_layer.h"
+#include "data/zip5_file.h"
+#include "support/chartables.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "app/address_record.h"
-#include "app/engine_records.h"
+#include "data/address_record.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

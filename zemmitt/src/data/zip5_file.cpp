@@ -1,15 +1,15 @@
-#include "app/zip5_file.h"
+#include "data/zip5_file.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/nibble_text.h"
-#include "app/stored_fields.h"
-#include "app/utilities/chartables.h"
-#include "app/utilities/strutil.h"
+#include "data/file_layer.h"
+#include "data/nibble_text.h"
+#include "data/stored_fields.h"
+#include "support/chartables.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -3,8 +3,8 @@
 // exception leaves the library.
 #include <mutex>
 
-#include "app/abs_query.h"
-#include "app/engine_state.h"
+#include "addons/abs/abs_query.h"
+#include "lookup/engine_state.h"
 #include "platform/export.h"
 #include "zemmitt/zemmitt.h"
 

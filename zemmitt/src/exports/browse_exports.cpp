@@ -4,11 +4,11 @@
 // library's lock; no exception leaves the library.
 #include <mutex>
 
-#include "app/browse_frame.h"
-#include "app/city_browse.h"
-#include "app/engine_state.h"
-#include "app/last_line_inquiry.h"
-#include "app/lookup_frame.h"
+#include "exports/browse_frame.h"
+#include "exports/city_browse.h"
+#include "exports/lookup_frame.h"
+#include "lookup/engine_state.h"
+#include "lookup/last_line_inquiry.h"
 #include "platform/export.h"
 #include "z4/z4.h"
 

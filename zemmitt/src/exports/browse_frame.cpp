@@ -1,15 +1,15 @@
 // The browse exports' walks and the header dates.
-#include "app/browse_frame.h"
+#include "exports/browse_frame.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/engine_state.h"
-#include "app/file_layer.h"
-#include "app/stack_entries.h"
+#include "data/address_file.h"
+#include "data/file_layer.h"
+#include "lookup/engine_state.h"
 #include "platform/ascii.h"
+#include "result/stack_entries.h"
 
 namespace zemmitt {
 namespace {

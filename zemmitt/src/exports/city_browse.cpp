@@ -1,11 +1,11 @@
 // The city browse over the ZIP Code file.
-#include "app/city_browse.h"
+#include "exports/city_browse.h"
 
-#include "app/engine_records.h"
-#include "app/engine_state.h"
-#include "app/stack_entries.h"
-#include "app/utilities/strutil.h"
-#include "app/zip5_file.h"
+#include "data/zip5_file.h"
+#include "lookup/engine_records.h"
+#include "lookup/engine_state.h"
+#include "result/stack_entries.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/dpv_binding.h"
-#include "app/dpv_engine.h"
-#include "app/dpv_multiple_response.h"
-#include "app/inquiry_transfer.h"
-#include "app/engine_state.h"
+#include "addons/dpv/dpv_binding.h"
+#include "addons/dpv/dpv_engine.h"
+#include "addons/dpv/dpv_multiple_response.h"
+#include "exports/inquiry_transfer.h"
+#include "lookup/engine_state.h"
 #include "platform/export.h"
 #include "zemmitt/zemmitt.h"
 

@@ -1,4 +1,4 @@
-#include "app/engine_frame.h"
+#include "exports/engine_frame.h"
 
 #include <dlfcn.h>
 
@@ -6,19 +6,19 @@
 #include <cstring>
 #include <string>
 
-#include "app/abs_binding.h"
-#include "app/config.h"
-#include "app/ddpv_binding.h"
-#include "app/dpv_binding.h"
-#include "app/dpv_engine.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/geoloc_binding.h"
-#include "app/lacslink_engine.h"
-#include "app/slnk_binding.h"
-#include "app/utilities/table_path.h"
+#include "addons/abs/abs_binding.h"
+#include "addons/dpv/dpv_binding.h"
+#include "addons/dpv/dpv_engine.h"
+#include "addons/dpv/dpv_module_binding.h"
+#include "addons/geoloc/geoloc_binding.h"
+#include "addons/lacslink/lacslink_engine.h"
+#include "addons/suitelink/suitelink_binding.h"
+#include "data/file_layer.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "support/config.h"
+#include "support/errors.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/engine_frame.h"
-#include "app/engine_state.h"
-#include "app/inquiry_frame.h"
-#include "app/errors.h"
-#include "app/service_entry.h"
+#include "exports/engine_frame.h"
+#include "exports/inquiry_frame.h"
+#include "exports/service_entry.h"
+#include "lookup/engine_state.h"
 #include "platform/export.h"
+#include "support/errors.h"
 #include "z4/z4.h"
 
 extern "C" OSTREL_EXPORT int z4geterror(Z4_ERROR* err) {

@@ -3,8 +3,8 @@
 // as the other sub-engine exports do; no exception leaves the library.
 #include <mutex>
 
-#include "app/engine_state.h"
-#include "app/geoloc_binding.h"
+#include "addons/geoloc/geoloc_binding.h"
+#include "lookup/engine_state.h"
 #include "platform/export.h"
 #include "zemmitt/zemmitt.h"
 

@@ -1,14 +1,14 @@
 // The address-inquiry exports' work.
-#include "app/inquiry_frame.h"
+#include "exports/inquiry_frame.h"
 
 #include <cstring>
 
-#include "app/engine_dispatch.h"
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/inquiry_dpv_step.h"
-#include "app/inquiry_transfer.h"
-#include "app/utilities/strutil.h"
+#include "addons/dpv/dpv_inquiry_step.h"
+#include "exports/inquiry_transfer.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

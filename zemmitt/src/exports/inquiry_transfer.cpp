@@ -1,16 +1,16 @@
 // The road of an address inquiry between the ZIP4_PARM and the engine.
-#include "app/inquiry_transfer.h"
+#include "exports/inquiry_transfer.h"
 
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/lacslink_engine.h"
-#include "app/line_builder.h"
-#include "app/military.h"
-#include "app/stack_entries.h"
-#include "app/utilities/strutil.h"
+#include "addons/lacslink/lacslink_engine.h"
+#include "data/address_file.h"
+#include "data/military.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "result/line_builder.h"
+#include "result/stack_entries.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

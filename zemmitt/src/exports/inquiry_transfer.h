@@ -5,8 +5,8 @@
 // information query), the output lines rebuilt with a unit, and an
 // unconfirmed ZIP+4 taken away.
 
-#include "app/config.h"
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
+#include "support/config.h"
 #include "z4/z4.h"
 #include "zemmitt/zemmitt.h"
 

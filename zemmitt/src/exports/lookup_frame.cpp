@@ -1,12 +1,12 @@
 // The lookup exports' work.
-#include "app/lookup_frame.h"
+#include "exports/lookup_frame.h"
 
 #include <cstring>
 
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/inquiry_transfer.h"
-#include "app/utilities/strutil.h"
+#include "exports/inquiry_transfer.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

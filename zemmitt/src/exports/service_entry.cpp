@@ -1,19 +1,19 @@
 // The service entry's table of routines.
-#include "app/service_entry.h"
+#include "exports/service_entry.h"
 
-#include "app/address_file.h"
-#include "app/address_number_range.h"
-#include "app/city_state_file.h"
-#include "app/engine_dispatch.h"
-#include "app/keys.h"
-#include "app/last_line_validation.h"
-#include "app/line_builder.h"
-#include "app/record_scan.h"
-#include "app/similarity_score.h"
-#include "app/standardize.h"
-#include "app/utilities/header_scramble.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/city_state_file.h"
+#include "data/header_scramble.h"
+#include "data/keys.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/last_line_validation.h"
+#include "result/line_builder.h"
+#include "rules/standardize.h"
+#include "scan/address_number_range.h"
+#include "scan/record_scan.h"
+#include "scan/similarity_score.h"
 
 namespace zemmitt {
 namespace {

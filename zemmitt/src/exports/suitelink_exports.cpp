@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/engine_state.h"
-#include "app/slnk_binding.h"
-#include "app/slnk_query.h"
+#include "addons/suitelink/suitelink_binding.h"
+#include "addons/suitelink/suitelink_query.h"
+#include "lookup/engine_state.h"
 #include "platform/export.h"
 #include "zemmitt/zemmitt.h"
 

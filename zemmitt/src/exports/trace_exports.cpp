@@ -4,9 +4,9 @@
 // each has a twin whose name ends in "STD".
 #include <mutex>
 
-#include "app/engine_state.h"
-#include "app/trace_records.h"
+#include "lookup/engine_state.h"
 #include "platform/export.h"
+#include "result/trace_records.h"
 #include "zemmitt/zemmitt.h"
 
 namespace {

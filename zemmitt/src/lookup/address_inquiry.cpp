@@ -1,27 +1,27 @@
 // The address inquiry and its closing steps.
-#include "app/address_inquiry.h"
+#include "lookup/address_inquiry.h"
 
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
 
-#include "app/config.h"
-#include "app/delivery_point_digits.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/input_alternatives.h"
-#include "app/inquiry_steps.h"
-#include "app/lacslink_conversion.h"
-#include "app/last_line_validation.h"
-#include "app/listed_address.h"
-#include "app/military.h"
-#include "app/record_scan.h"
-#include "app/result_footnotes.h"
-#include "app/result_lines.h"
-#include "app/result_steps.h"
-#include "app/scan_classification.h"
-#include "app/utilities/strutil.h"
-#include "app/xref_file.h"
+#include "addons/lacslink/lacslink_conversion.h"
+#include "data/military.h"
+#include "data/xref_file.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "lookup/inquiry_steps.h"
+#include "lookup/last_line_validation.h"
+#include "result/delivery_point_digits.h"
+#include "result/listed_address.h"
+#include "result/result_footnotes.h"
+#include "result/result_lines.h"
+#include "result/result_steps.h"
+#include "scan/input_alternatives.h"
+#include "scan/record_scan.h"
+#include "scan/scan_classification.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

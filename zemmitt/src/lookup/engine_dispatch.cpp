@@ -1,23 +1,23 @@
-#include "app/engine_dispatch.h"
+#include "lookup/engine_dispatch.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "app/address_file.h"
-#include "app/address_inquiry.h"
-#include "app/delivery_point_digits.h"
-#include "app/dpc_lookup.h"
-#include "app/engine_state.h"
-#include "app/errors.h"
-#include "app/inquiry_steps.h"
-#include "app/line_builder.h"
-#include "app/record_scan.h"
-#include "app/result_lines.h"
-#include "app/scan_classification.h"
-#include "app/utilities/strutil.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
+#include "lookup/address_inquiry.h"
+#include "lookup/engine_state.h"
+#include "lookup/inquiry_steps.h"
+#include "lookup/xref_dpc_lookup.h"
 #include "platform/ascii.h"
+#include "result/delivery_point_digits.h"
+#include "result/line_builder.h"
+#include "result/result_lines.h"
+#include "scan/record_scan.h"
+#include "scan/scan_classification.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -3,22 +3,22 @@
 // that follow a close.
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/city_state_file.h"
-#include "app/config.h"
-#include "app/abs_binding.h"
-#include "app/slnk_binding.h"
-#include "app/ddpv_binding.h"
-#include "app/dpv_binding.h"
-#include "app/elot_file.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/lacslink_engine.h"
-#include "app/special_lists.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "addons/abs/abs_binding.h"
+#include "addons/dpv/dpv_binding.h"
+#include "addons/dpv/dpv_module_binding.h"
+#include "addons/lacslink/lacslink_engine.h"
+#include "addons/suitelink/suitelink_binding.h"
+#include "data/address_file.h"
+#include "data/city_state_file.h"
+#include "data/elot_file.h"
+#include "data/file_layer.h"
+#include "data/special_lists.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "support/config.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/address_record.h"
-#include "app/city_state_file.h"
-#include "app/zip5_file.h"
+#include "data/address_record.h"
+#include "data/city_state_file.h"
+#include "data/zip5_file.h"
 #include "zemmitt/zemmitt.h"
 
 namespace zemmitt {

@@ -1,10 +1,10 @@
-#include "app/engine_state.h"
+#include "lookup/engine_state.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "app/utilities/strutil.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

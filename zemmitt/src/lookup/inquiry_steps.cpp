@@ -1,19 +1,19 @@
 // The steps of an address inquiry between the request and the work records.
-#include "app/inquiry_steps.h"
+#include "lookup/inquiry_steps.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "app/alternative_parses.h"
-#include "app/directional_firm_words.h"
-#include "app/engine_dispatch.h"
-#include "app/last_line_validation.h"
-#include "app/record_scan.h"
-#include "app/scan_classification.h"
-#include "app/standardize.h"
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/last_line_validation.h"
 #include "platform/text.h"
+#include "rules/directional_firm_words.h"
+#include "rules/standardize.h"
+#include "rules/standardize_rules.h"
+#include "scan/alternative_parses.h"
+#include "scan/record_scan.h"
+#include "scan/scan_classification.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

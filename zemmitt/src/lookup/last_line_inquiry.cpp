@@ -1,5 +1,5 @@
 // The last-line inquiry and the default-ZIP files.
-#include "app/last_line_inquiry.h"
+#include "lookup/last_line_inquiry.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,13 +8,13 @@
 #include <memory>
 #include <string_view>
 
-#include "app/city_browse.h"
-#include "app/config.h"
-#include "app/file_layer.h"
-#include "app/keys.h"
-#include "app/lookup_frame.h"
-#include "app/utilities/strutil.h"
+#include "data/file_layer.h"
+#include "data/keys.h"
+#include "exports/city_browse.h"
+#include "exports/lookup_frame.h"
 #include "platform/ascii.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,15 +1,15 @@
 // The last-line validation against the ZIP5 and City-State files.
-#include "app/last_line_validation.h"
+#include "lookup/last_line_validation.h"
 
 #include <cstring>
 
-#include "app/city_state_file.h"
-#include "app/keys.h"
-#include "app/similarity_score.h"
-#include "app/standardize.h"
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
-#include "app/zip5_file.h"
+#include "data/city_state_file.h"
+#include "data/keys.h"
+#include "data/zip5_file.h"
+#include "rules/standardize.h"
+#include "rules/standardize_rules.h"
+#include "scan/similarity_score.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

@@ -1,15 +1,15 @@
 // The candidates of a delivery point code.
-#include "app/dpc_lookup.h"
+#include "lookup/xref_dpc_lookup.h"
 
 #include <cstring>
 #include <memory>
 
-#include "app/address_file.h"
-#include "app/delivery_point_digits.h"
-#include "app/engine_dispatch.h"
-#include "app/number_pattern.h"
-#include "app/utilities/strutil.h"
-#include "app/xref_file.h"
+#include "data/address_file.h"
+#include "data/xref_file.h"
+#include "lookup/engine_dispatch.h"
+#include "result/delivery_point_digits.h"
+#include "scan/number_pattern.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/line_builder.h"
-#include "app/military.h"
-#include "app/utilities/strutil.h"
+#include "data/military.h"
+#include "result/line_builder.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

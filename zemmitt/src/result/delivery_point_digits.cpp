@@ -1,13 +1,13 @@
 // Delivery-point barcode digits and the add-ons the candidate slots report.
-#include "app/delivery_point_digits.h"
+#include "result/delivery_point_digits.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "app/military.h"
-#include "app/utilities/strutil.h"
+#include "data/military.h"
 #include "platform/ascii.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

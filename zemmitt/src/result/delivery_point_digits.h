@@ -4,7 +4,7 @@
 // number, the check digit over ZIP Code, add-on and digits, and the closing
 // pass over the candidate slots after a match or a record read.
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

@@ -1,12 +1,12 @@
 // The line builder's state, the word-appending rule, the token machinery
 // and the street-name build.
-#include "app/line_builder.h"
+#include "result/line_builder.h"
 
 #include <cstring>
 
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
 #include "platform/ascii.h"
+#include "rules/word_tables.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

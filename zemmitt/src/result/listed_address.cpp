@@ -1,12 +1,12 @@
 // The early-warning and out-of-range-alias checks.
-#include "app/listed_address.h"
+#include "result/listed_address.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "app/engine_dispatch.h"
-#include "app/special_lists.h"
-#include "app/utilities/strutil.h"
+#include "data/special_lists.h"
+#include "lookup/engine_dispatch.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,9 +1,9 @@
 // The footnote letters of a result.
-#include "app/result_footnotes.h"
+#include "result/result_footnotes.h"
 
 #include <cstring>
 
-#include "app/military.h"
+#include "data/military.h"
 
 namespace zemmitt {
 namespace {

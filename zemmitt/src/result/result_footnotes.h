@@ -4,8 +4,8 @@
 // lines, and written into the context's 32 footnote bytes (the byte of
 // letter L holds L when set).
 
-#include "app/engine_records.h"
-#include "app/line_builder.h"
+#include "lookup/engine_records.h"
+#include "result/line_builder.h"
 
 namespace zemmitt {
 

@@ -1,15 +1,15 @@
 // Result steps: the output lines of a result and its eLOT lookup.
-#include "app/result_lines.h"
+#include "result/result_lines.h"
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/elot_file.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/line_builder.h"
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
+#include "data/elot_file.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "result/line_builder.h"
+#include "rules/standardize_rules.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

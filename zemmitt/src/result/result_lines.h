@@ -5,7 +5,7 @@
 // sequence number and code. They work on the current request's records
 // (engine_records) and build through the engine's line record.
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

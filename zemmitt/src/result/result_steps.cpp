@@ -1,21 +1,21 @@
 // The steps that finish an inquiry's result.
-#include "app/result_steps.h"
+#include "result/result_steps.h"
 
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
 
-#include "app/address_file.h"
-#include "app/address_number_range.h"
-#include "app/delivery_point_digits.h"
-#include "app/engine_dispatch.h"
-#include "app/inquiry_steps.h"
-#include "app/last_line_validation.h"
-#include "app/line_builder.h"
-#include "app/result_footnotes.h"
-#include "app/result_lines.h"
-#include "app/utilities/strutil.h"
-#include "app/xref_file.h"
+#include "data/address_file.h"
+#include "data/xref_file.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/inquiry_steps.h"
+#include "lookup/last_line_validation.h"
+#include "result/delivery_point_digits.h"
+#include "result/line_builder.h"
+#include "result/result_footnotes.h"
+#include "result/result_lines.h"
+#include "scan/address_number_range.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

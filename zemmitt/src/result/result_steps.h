@@ -5,7 +5,7 @@
 // the footnotes copied, the match-level letter, and the input lines kept
 // for a unique or military ZIP Code without a matched record.
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

@@ -1,13 +1,13 @@
 // The interface's text blocks of a record.
-#include "app/stack_entries.h"
+#include "result/stack_entries.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/line_builder.h"
-#include "app/military.h"
-#include "app/utilities/strutil.h"
+#include "data/military.h"
 #include "platform/ascii.h"
+#include "result/line_builder.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

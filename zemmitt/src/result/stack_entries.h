@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 #include "z4/z4.h"
 
 namespace zemmitt {

@@ -1,12 +1,12 @@
 // The trace list read back: messages, records as text cells, flag names.
-#include "app/trace_records.h"
+#include "result/trace_records.h"
 
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/address_record.h"
-#include "app/keys.h"
-#include "app/utilities/strutil.h"
+#include "data/address_file.h"
+#include "data/address_record.h"
+#include "data/keys.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -3,7 +3,7 @@
 // of an entry, the detail record of an entry as text cells, one flag bit of
 // that record, and the names of the record's flag bits.
 
-#include "app/match_trace.h"
+#include "scan/match_trace.h"
 #include "zemmitt/zemmitt.h"
 
 namespace zemmitt {

@@ -1,6 +1,6 @@
-#include "app/directional_firm_words.h"
+#include "rules/directional_firm_words.h"
 
-#include "app/word_automaton.h"
+#include "rules/word_automaton.h"
 
 namespace zemmitt {
 

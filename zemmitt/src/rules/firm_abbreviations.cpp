@@ -1,11 +1,11 @@
-#include "app/firm_abbreviations.h"
+#include "rules/firm_abbreviations.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "app/firm_word_list.h"
+#include "rules/firm_word_list.h"
 
 namespace zemmitt {
 

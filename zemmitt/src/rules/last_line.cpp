@@ -3,11 +3,11 @@
 // urbanization.
 #include <cstring>
 
-#include "app/standardize.h"
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
 #include "platform/ascii.h"
+#include "rules/standardize.h"
+#include "rules/standardize_rules.h"
+#include "rules/word_tables.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

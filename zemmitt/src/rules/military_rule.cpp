@@ -2,10 +2,10 @@
 // CMR, UMR, OMC) with its number and a box number, or a ship.
 #include <cstring>
 
-#include "app/keys.h"
-#include "app/military.h"
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
+#include "data/keys.h"
+#include "data/military.h"
+#include "rules/standardize_rules.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

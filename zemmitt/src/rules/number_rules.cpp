@@ -2,10 +2,10 @@
 // the moving of words into the number fields.
 #include <cstring>
 
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
 #include "platform/ascii.h"
+#include "rules/standardize_rules.h"
+#include "rules/word_tables.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

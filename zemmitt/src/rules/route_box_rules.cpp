@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "rules/standardize_rules.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

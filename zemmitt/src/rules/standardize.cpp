@@ -1,17 +1,17 @@
 // The standardization pass: the choice of the delivery line, the fixed
 // sequence of rules, the assembly of the fields, the re-parse of joined
 // lines and the street and number keys.
-#include "app/standardize.h"
+#include "rules/standardize.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/keys.h"
-#include "app/military.h"
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
+#include "data/keys.h"
+#include "data/military.h"
 #include "platform/ascii.h"
+#include "rules/standardize_rules.h"
+#include "rules/word_tables.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -6,8 +6,8 @@
 // city-state search. One pass runs at a time: its word lists are
 // process-wide.
 
-#include "app/engine_records.h"
-#include "app/token_list.h"
+#include "lookup/engine_records.h"
+#include "rules/token_list.h"
 
 namespace zemmitt {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/engine_records.h"
-#include "app/token_list.h"
+#include "lookup/engine_records.h"
+#include "rules/token_list.h"
 
 namespace zemmitt {
 

@@ -2,9 +2,9 @@
 // suffixes.
 #include <cstring>
 
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
+#include "rules/standardize_rules.h"
+#include "rules/word_tables.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

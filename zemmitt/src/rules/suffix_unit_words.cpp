@@ -1,9 +1,9 @@
-#include "app/suffix_unit_words.h"
+#include "rules/suffix_unit_words.h"
 
 #include <array>
 #include <cstdint>
 
-#include "app/word_automaton.h"
+#include "rules/word_automaton.h"
 
 namespace zemmitt {
 

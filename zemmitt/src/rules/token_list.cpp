@@ -1,12 +1,12 @@
-#include "app/token_list.h"
+#include "rules/token_list.h"
 
 #include <array>
 #include <cstring>
 
-#include "app/utilities/chartables.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
 #include "platform/ascii.h"
+#include "rules/word_tables.h"
+#include "support/chartables.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

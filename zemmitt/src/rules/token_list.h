@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

@@ -1,9 +1,9 @@
 // Unit designators and secondary numbers on line 1 and line 3.
 #include <cstring>
 
-#include "app/standardize_rules.h"
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "rules/standardize_rules.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

@@ -3,7 +3,7 @@
 // order of its key, which the binary searches rely on and the hashed tables
 // do not mind. Included by word_tables.cpp and the tests.
 
-#include "app/word_tables.h"
+#include "rules/word_tables.h"
 
 namespace zemmitt::word_table_rows {
 

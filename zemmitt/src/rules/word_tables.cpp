@@ -1,4 +1,4 @@
-#include "app/word_tables.h"
+#include "rules/word_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/word_table_rows.h"
+#include "rules/word_table_rows.h"
 
 namespace zemmitt {
 

@@ -11,7 +11,7 @@
 // number-word tables are hashed, the others searched by halves; all of them
 // are constant data, complete before the first call.
 
-#include "app/utilities/strutil.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

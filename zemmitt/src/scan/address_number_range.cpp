@@ -1,4 +1,4 @@
-#include "app/address_number_range.h"
+#include "scan/address_number_range.h"
 
 #include <algorithm>
 #include <cstddef>

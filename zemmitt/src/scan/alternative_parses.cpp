@@ -1,18 +1,18 @@
 // The alternative-parse retries and their driver.
-#include "app/alternative_parses.h"
+#include "scan/alternative_parses.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/keys.h"
-#include "app/record_scan.h"
-#include "app/suffix_unit_words.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
-#include "app/xref_file.h"
+#include "data/address_file.h"
+#include "data/keys.h"
+#include "data/xref_file.h"
 #include "platform/ascii.h"
+#include "rules/suffix_unit_words.h"
+#include "rules/word_tables.h"
+#include "scan/record_scan.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,13 +1,13 @@
 // Directional and suffix comparison of the record evaluation.
-#include "app/component_comparison.h"
+#include "scan/component_comparison.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/directional_firm_words.h"
-#include "app/engine_dispatch.h"
-#include "app/scan_state.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
+#include "rules/directional_firm_words.h"
+#include "scan/scan_state.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,16 +1,16 @@
 // Firm-name similarity: the character similarity of the whole names, a
 // word distance over the names' word lists, and the character similarity of
 // the lists' normal forms joined; the lowest of the three is left out.
-#include "app/firm_name_similarity.h"
+#include "scan/firm_name_similarity.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "app/directional_firm_words.h"
-#include "app/firm_abbreviations.h"
-#include "app/similarity_score.h"
-#include "app/utilities/strutil.h"
+#include "rules/directional_firm_words.h"
+#include "rules/firm_abbreviations.h"
+#include "scan/similarity_score.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

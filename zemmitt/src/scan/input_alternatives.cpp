@@ -1,15 +1,15 @@
 // The input alternatives after an unsuccessful inquiry.
-#include "app/input_alternatives.h"
+#include "scan/input_alternatives.h"
 
 #include <cstring>
 
-#include "app/address_number_range.h"
-#include "app/engine_dispatch.h"
-#include "app/puerto_rico_alternatives.h"
-#include "app/token_list.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
+#include "rules/token_list.h"
+#include "scan/address_number_range.h"
+#include "scan/puerto_rico_alternatives.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

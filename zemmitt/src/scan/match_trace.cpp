@@ -1,5 +1,5 @@
 // The trace list and its message texts.
-#include "app/match_trace.h"
+#include "scan/match_trace.h"
 
 #include <cstring>
 

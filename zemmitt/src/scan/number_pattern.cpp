@@ -1,4 +1,4 @@
-#include "app/number_pattern.h"
+#include "scan/number_pattern.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

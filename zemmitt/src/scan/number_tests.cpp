@@ -1,13 +1,13 @@
 // The primary and secondary number tests of the record evaluation.
-#include "app/number_tests.h"
+#include "scan/number_tests.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "app/address_number_range.h"
-#include "app/scan_state.h"
-#include "app/similarity_score.h"
-#include "app/utilities/strutil.h"
+#include "scan/address_number_range.h"
+#include "scan/scan_state.h"
+#include "scan/similarity_score.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

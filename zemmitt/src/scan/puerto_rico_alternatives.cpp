@@ -1,13 +1,13 @@
 // The Puerto Rico rewrites of line 1 and the urbanization.
-#include "app/puerto_rico_alternatives.h"
+#include "scan/puerto_rico_alternatives.h"
 
 #include <cstring>
 
-#include "app/engine_dispatch.h"
-#include "app/input_alternatives.h"
-#include "app/similarity_score.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
 #include "platform/ascii.h"
+#include "scan/input_alternatives.h"
+#include "scan/similarity_score.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -8,20 +8,20 @@
 // directional and suffix values start empty, never holding the "no value
 // yet" marker, so they stay empty. The outcome classification reads the
 // last two; arming any of them would change which answers tie.
-#include "app/record_evaluation.h"
+#include "scan/record_evaluation.h"
 
 #include <cstring>
 
-#include "app/component_comparison.h"
-#include "app/config.h"
-#include "app/firm_name_similarity.h"
-#include "app/match_trace.h"
-#include "app/military.h"
-#include "app/number_tests.h"
-#include "app/scan_state.h"
-#include "app/similarity_score.h"
-#include "app/utilities/strutil.h"
-#include "app/weight_order.h"
+#include "data/military.h"
+#include "scan/component_comparison.h"
+#include "scan/firm_name_similarity.h"
+#include "scan/match_trace.h"
+#include "scan/number_tests.h"
+#include "scan/scan_state.h"
+#include "scan/similarity_score.h"
+#include "scan/weight_order.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,17 +1,17 @@
 // The record scan over finance numbers and search patterns.
-#include "app/record_scan.h"
+#include "scan/record_scan.h"
 
 #include <cstring>
 
-#include "app/address_file.h"
-#include "app/component_comparison.h"
-#include "app/engine_state.h"
-#include "app/match_trace.h"
-#include "app/military.h"
-#include "app/record_evaluation.h"
-#include "app/scan_classification.h"
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
+#include "data/address_file.h"
+#include "data/military.h"
+#include "lookup/engine_state.h"
+#include "scan/component_comparison.h"
+#include "scan/match_trace.h"
+#include "scan/record_evaluation.h"
+#include "scan/scan_classification.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
 
 namespace zemmitt {
 namespace {

@@ -3,19 +3,19 @@
 // Step 6 reads street_ties and the common component values, which the
 // evaluation never arms (see record_evaluation.cpp): the first half of the
 // street-ambiguity test does not fire as things stand.
-#include "app/scan_classification.h"
+#include "scan/scan_classification.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
-#include "app/city_browse.h"
-#include "app/military.h"
-#include "app/record_scan.h"
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
-#include "app/standardize.h"
-#include "app/utilities/strutil.h"
+#include "data/military.h"
+#include "exports/city_browse.h"
+#include "rules/standardize.h"
+#include "scan/record_scan.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
+#include "support/strutil.h"
 #include "z4/z4.h"
 
 namespace zemmitt {

@@ -1,5 +1,5 @@
 // The one scan state of the engine.
-#include "app/scan_state.h"
+#include "scan/scan_state.h"
 
 namespace zemmitt {
 namespace {

@@ -1,14 +1,14 @@
 // The key-only patterns and the street-name patterns.
-#include "app/search_patterns.h"
+#include "scan/search_patterns.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/directional_firm_words.h"
-#include "app/keys.h"
-#include "app/scan_state.h"
-#include "app/suffix_unit_words.h"
-#include "app/utilities/strutil.h"
+#include "data/keys.h"
+#include "rules/directional_firm_words.h"
+#include "rules/suffix_unit_words.h"
+#include "scan/scan_state.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/similarity_score.h"
+#include "scan/similarity_score.h"
 
 #include <algorithm>
 #include <array>

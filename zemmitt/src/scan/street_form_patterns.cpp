@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
-#include "app/standardize.h"
-#include "app/suffix_unit_words.h"
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "rules/standardize.h"
+#include "rules/suffix_unit_words.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

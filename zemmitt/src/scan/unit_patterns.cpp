@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/directional_firm_words.h"
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
-#include "app/suffix_unit_words.h"
-#include "app/utilities/strutil.h"
 #include "platform/ascii.h"
+#include "rules/directional_firm_words.h"
+#include "rules/suffix_unit_words.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,10 +1,10 @@
 // Weight comparison, last-line score and address tie-break.
-#include "app/weight_order.h"
+#include "scan/weight_order.h"
 
 #include <cstring>
 
-#include "app/scan_state.h"
-#include "app/utilities/strutil.h"
+#include "scan/scan_state.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

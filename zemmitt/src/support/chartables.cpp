@@ -1,4 +1,4 @@
-#include "app/utilities/chartables.h"
+#include "support/chartables.h"
 
 #include <algorithm>
 #include <array>

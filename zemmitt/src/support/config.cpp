@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "support/config.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/errors.h"
-#include "app/utilities/strutil.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

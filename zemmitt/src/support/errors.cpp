@@ -1,10 +1,10 @@
-#include "app/errors.h"
+#include "support/errors.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/utilities/strutil.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 

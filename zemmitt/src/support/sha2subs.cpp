@@ -1,6 +1,6 @@
 // SHA-256 as in FIPS 180-4: whole blocks are compressed straight from the
 // caller's data, only a partial block is buffered.
-#include "app/utilities/sha2subs.h"
+#include "support/sha2subs.h"
 
 #include <cassert>
 #include <cstring>

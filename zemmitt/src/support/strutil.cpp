@@ -1,4 +1,4 @@
-#include "app/utilities/strutil.h"
+#include "support/strutil.h"
 
 #include <array>
 #include <cstdarg>
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/errors.h"
-#include "app/utilities/chartables.h"
 #include "platform/ascii.h"
+#include "support/chartables.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 

@@ -1,4 +1,4 @@
-#include "app/utilities/table_path.h"
+#include "support/table_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // from described records: every record read back as described, by walking,
 // by position and by key; stepping back through the ring; the ends of the
 // file; the compatibility stamp; data spread over two folders.
-#include "app/address_file.h"
+#include "data/address_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/config.h"
-#include "app/errors.h"
 #include "fresh_library.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/ams_address.h"
 #include "testing/tempdir.h"
 

@@ -1,7 +1,7 @@
 // The ZIP+4 record decoder on blocks built byte by byte: the worked example,
 // the number codes, names, dictionaries, deferred fields, and records that
 // must fail to decode.
-#include "app/address_record.h"
+#include "data/address_record.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/city_state_file.h"
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/zip5_file.h"
+#include "data/city_state_file.h"
+#include "data/zip5_file.h"
 #include "fresh_library.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/ams_city.h"
 #include "testing/tempdir.h"
 

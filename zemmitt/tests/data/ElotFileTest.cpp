@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/config.h"
-#include "app/elot_file.h"
-#include "app/engine_records.h"
-#include "app/zip5_file.h"
+#include "data/elot_file.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_records.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/ams_elot.h"
 #include "testing/tempdir.h"

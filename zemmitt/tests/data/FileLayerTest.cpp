@@ -1,7 +1,7 @@
 // The file layer over files that the AMS data writer builds: logical names,
 // paths, header values, keyed requests through two- and three-level
 // indexes, multi-part data files, and the refusal of damaged indexes.
-#include "app/file_layer.h"
+#include "data/file_layer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/config.h"
-#include "app/errors.h"
 #include "fresh_library.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/ams_index.h"
 #include "testing/tempdir.h"
 

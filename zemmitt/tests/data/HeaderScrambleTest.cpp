@@ -1,6 +1,6 @@
 // The header checksum and the word scrambling, against worked values and
 // against header texts made by the data writer.
-#include "app/utilities/header_scramble.h"
+#include "data/header_scramble.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Name and number keys, and the military box-type codes, against tables of
 // worked cases; number keys also against the data writer's own key builder.
-#include "app/keys.h"
+#include "data/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/military.h"
+#include "data/military.h"
 #include "testing/ams_address.h"
 
 namespace zemmitt {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/special_lists.h"
+#include "data/special_lists.h"
 #include "fresh_library.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/ams_lists.h"
 #include "testing/tempdir.h"
 

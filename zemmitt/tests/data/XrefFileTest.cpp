@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 

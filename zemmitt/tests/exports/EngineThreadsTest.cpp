@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/keys.h"
-#include "app/record_scan.h"
-#include "app/utilities/strutil.h"
+#include "data/address_file.h"
+#include "data/keys.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_state.h"
+#include "scan/record_scan.h"
+#include "support/config.h"
+#include "support/strutil.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"

@@ -16,7 +16,7 @@
 #include "engine_test_data.h"
 #include "fresh_library.h"
 #include "inquiry_test_data.h"
-#include "slk_test_data.h"
+#include "suitelink_test_data.h"
 #include "testing/ams_dataset.h"
 #include "testing/dpv_tables.h"
 #include "testing/tempdir.h"

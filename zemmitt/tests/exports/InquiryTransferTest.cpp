@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/inquiry_transfer.h"
-#include "app/utilities/strutil.h"
+#include "exports/inquiry_transfer.h"
 #include "fresh_library.h"
+#include "lookup/engine_state.h"
+#include "support/config.h"
+#include "support/strutil.h"
 #include "z4/z4.h"
 
 namespace zemmitt {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/address_record.h"
-#include "app/engine_records.h"
-#include "app/zip5_file.h"
+#include "data/address_record.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_records.h"
 #include "testing/ams_index.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/keys.h"
+#include "data/keys.h"
 #include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "z4/z4.h"
@@ -300,7 +300,7 @@ TEST_F(InformationQuery, OtherLinesAnswerAsUsual) {
 }  // namespace
 }  // namespace zemmitt
 
-#include "app/config.h"
+#include "support/config.h"
 #include "testing/ams_lists.h"
 
 namespace zemmitt {
@@ -563,8 +563,8 @@ TEST_F(AddressInquiry, PassesLastLinesAndLineTwo) {
 }  // namespace
 }  // namespace zemmitt
 
-#include "app/engine_state.h"
-#include "app/inquiry_transfer.h"
+#include "exports/inquiry_transfer.h"
+#include "lookup/engine_state.h"
 
 namespace zemmitt {
 namespace {
@@ -586,7 +586,7 @@ TEST_F(AddressInquiry, LinesAreRebuiltWithTheUnitOfADpvRequest) {
 }  // namespace
 }  // namespace zemmitt
 
-#include "app/input_alternatives.h"
+#include "scan/input_alternatives.h"
 
 namespace zemmitt {
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "ams_test_files.h"
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 

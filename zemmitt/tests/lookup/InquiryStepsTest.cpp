@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/engine_dispatch.h"
-#include "app/engine_records.h"
-#include "app/inquiry_steps.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_records.h"
+#include "lookup/inquiry_steps.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

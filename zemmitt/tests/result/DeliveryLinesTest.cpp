@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/line_builder.h"
-#include "app/military.h"
+#include "data/military.h"
+#include "result/line_builder.h"
 
 namespace zemmitt {
 namespace {

@@ -1,7 +1,7 @@
 // Delivery-point barcode digits: the digit rules of primary and secondary
 // numbers, the check digit, the choice of number per record kind, and the
 // add-on each candidate slot reports.
-#include "app/delivery_point_digits.h"
+#include "result/delivery_point_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/keys.h"
-#include "app/military.h"
+#include "data/keys.h"
+#include "data/military.h"
 
 namespace zemmitt {
 namespace {

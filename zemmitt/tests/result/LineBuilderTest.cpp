@@ -1,7 +1,7 @@
 // The line builder: the word-appending rule with its truncation switch, the
 // token machinery (split, ordinal endings and number words, join) and the
 // street-name build.
-#include "app/line_builder.h"
+#include "result/line_builder.h"
 
 #include <gtest/gtest.h>
 

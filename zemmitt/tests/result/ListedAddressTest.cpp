@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/engine_dispatch.h"
-#include "app/listed_address.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
+#include "result/listed_address.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine_records.h"
-#include "app/line_builder.h"
-#include "app/result_footnotes.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_records.h"
+#include "result/line_builder.h"
+#include "result/result_footnotes.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,7 +1,7 @@
 // Result steps: the output lines of matched and unmatched inquiries and of
 // record reads, the last line, and the eLOT lookup of a result on written
 // eLOT data.
-#include "app/result_lines.h"
+#include "result/result_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <string>
 
 #include "ams_test_files.h"
-#include "app/config.h"
-#include "app/address_file.h"
-#include "app/elot_file.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/line_builder.h"
-#include "app/standardize_rules.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/elot_file.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "result/line_builder.h"
+#include "rules/standardize_rules.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/ams_elot.h"
 

@@ -3,7 +3,7 @@
 // ranges, add-ons, codes and indicators. The city entry block of a ZIP Code
 // record: class letters, finance number, the entry's fields, the last-line
 // name scan and the preferred and abbreviation entries.
-#include "app/stack_entries.h"
+#include "result/stack_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/line_builder.h"
-#include "app/military.h"
+#include "data/military.h"
+#include "result/line_builder.h"
 
 namespace zemmitt {
 namespace {

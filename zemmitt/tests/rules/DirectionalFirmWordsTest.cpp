@@ -1,5 +1,5 @@
 // The directional and firm-word recognisers and texts.
-#include "app/directional_firm_words.h"
+#include "rules/directional_firm_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Firm-name word abbreviations: the fixed rows, the rule of the others and
 // the search by first letter.
-#include "app/firm_abbreviations.h"
+#include "rules/firm_abbreviations.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/firm_word_list.h"
+#include "rules/firm_word_list.h"
 
 namespace zemmitt::firm_abbreviations_cases {
 namespace {

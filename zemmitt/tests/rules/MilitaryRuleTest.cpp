@@ -1,8 +1,8 @@
-#include "app/military.h"
+#include "data/military.h"
 
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include "data/keys.h"
 #include "standardize_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/keys.h"
+#include "data/keys.h"
 #include "standardize_test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The street-suffix and unit-designator recognisers and texts.
-#include "app/suffix_unit_words.h"
+#include "rules/suffix_unit_words.h"
 
 #include <gtest/gtest.h>
 

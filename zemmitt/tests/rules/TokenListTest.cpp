@@ -1,4 +1,4 @@
-#include "app/token_list.h"
+#include "rules/token_list.h"
 
 #include <gtest/gtest.h>
 

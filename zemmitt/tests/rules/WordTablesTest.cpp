@@ -1,7 +1,7 @@
 // The word and code tables: every row is found by its own key, the rows
 // fall into the word classes in the numbers the matching rules expect, and
 // each lookup answers its case table.
-#include "app/word_tables.h"
+#include "rules/word_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/word_table_rows.h"
+#include "rules/word_table_rows.h"
 
 namespace zemmitt::word_tables_cases {
 namespace {

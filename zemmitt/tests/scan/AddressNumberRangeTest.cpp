@@ -1,6 +1,6 @@
 // The address-number range test: the range cases, the hyphen and zero
 // marks, and the parts it compares.
-#include "app/address_number_range.h"
+#include "scan/address_number_range.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/alternative_parses.h"
-#include "app/record_scan.h"
-#include "app/utilities/strutil.h"
+#include "scan/alternative_parses.h"
+#include "scan/record_scan.h"
+#include "support/strutil.h"
 #include "written_scan_fixture.h"
 
 namespace zemmitt::alternative_parses_cases {

@@ -1,11 +1,11 @@
 // Directional and suffix comparison against the record buffer's weights.
-#include "app/component_comparison.h"
+#include "scan/component_comparison.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/engine_dispatch.h"
+#include "lookup/engine_dispatch.h"
 #include "scan_test_support.h"
 
 namespace zemmitt::component_comparison_cases {

@@ -1,11 +1,11 @@
 // Firm names compared by words, abbreviations and trailing business words.
-#include "app/firm_name_similarity.h"
+#include "scan/firm_name_similarity.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/similarity_score.h"
+#include "scan/similarity_score.h"
 
 namespace zemmitt::firm_name_similarity_cases {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "app/engine_dispatch.h"
-#include "app/input_alternatives.h"
-#include "app/token_list.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_dispatch.h"
+#include "rules/token_list.h"
+#include "scan/input_alternatives.h"
+#include "support/strutil.h"
 
 namespace zemmitt::input_alternatives_cases {
 namespace {

@@ -1,5 +1,5 @@
 // Address-number patterns: parsing, writing back and listing ranges.
-#include "app/number_pattern.h"
+#include "scan/number_pattern.h"
 
 #include <gtest/gtest.h>
 

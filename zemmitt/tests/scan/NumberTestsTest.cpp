@@ -1,5 +1,5 @@
 // The primary and secondary number tests on the scan's record buffer.
-#include "app/number_tests.h"
+#include "scan/number_tests.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/record_scan.h"
-#include "app/search_patterns.h"
-#include "app/utilities/strutil.h"
+#include "scan/record_scan.h"
+#include "scan/search_patterns.h"
+#include "support/strutil.h"
 #include "written_scan_fixture.h"
 
 namespace zemmitt::pattern_scan_cases {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/input_alternatives.h"
-#include "app/puerto_rico_alternatives.h"
-#include "app/utilities/strutil.h"
 #include "fresh_library.h"
 #include "inquiry_test_data.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "scan/input_alternatives.h"
+#include "scan/puerto_rico_alternatives.h"
+#include "support/strutil.h"
 
 namespace zemmitt::puerto_rico_alternatives_cases {
 namespace {

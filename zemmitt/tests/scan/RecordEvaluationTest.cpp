@@ -1,12 +1,12 @@
 // The record evaluation: admission tests by rule family, then the ranking
 // into the candidate slots and the response stack, told apart by the trace
 // messages they leave.
-#include "app/record_evaluation.h"
+#include "scan/record_evaluation.h"
 
 #include <gtest/gtest.h>
 
-#include "app/match_trace.h"
 #include "fresh_library.h"
+#include "scan/match_trace.h"
 #include "scan_test_support.h"
 
 namespace zemmitt::record_evaluation_cases {

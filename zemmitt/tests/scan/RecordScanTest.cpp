@@ -1,7 +1,7 @@
 // The record scan over a written ZIP+4 address file: patterns, the
 // classification, the directional check after it, the abort, and the
 // city-level default of a unique ZIP Code.
-#include "app/record_scan.h"
+#include "scan/record_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/city_browse.h"
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/keys.h"
-#include "app/match_trace.h"
-#include "app/scan_classification.h"
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/keys.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
+#include "exports/city_browse.h"
 #include "fresh_library.h"
-#include "zemmitt/zemmitt.h"
+#include "lookup/engine_state.h"
+#include "scan/match_trace.h"
+#include "scan/scan_classification.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
 #include "scan_test_support.h"
+#include "support/config.h"
+#include "zemmitt/zemmitt.h"
 
 namespace zemmitt::record_scan_cases {
 

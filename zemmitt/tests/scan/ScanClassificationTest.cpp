@@ -1,6 +1,6 @@
 // The outcome classification over candidate slots set up by hand.
-#include "app/scan_classification.h"
-#include "app/standardize.h"
+#include "rules/standardize.h"
+#include "scan/scan_classification.h"
 
 #include <gtest/gtest.h>
 

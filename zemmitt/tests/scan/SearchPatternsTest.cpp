@@ -1,5 +1,5 @@
 // The key-only and street-name search patterns on a parsed address.
-#include "app/search_patterns.h"
+#include "scan/search_patterns.h"
 
 #include <gtest/gtest.h>
 

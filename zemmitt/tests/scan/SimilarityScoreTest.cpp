@@ -1,5 +1,5 @@
 // The similarity score of two names.
-#include "app/similarity_score.h"
+#include "scan/similarity_score.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "app/keys.h"
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
-#include "app/standardize.h"
+#include "data/keys.h"
+#include "rules/standardize.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
 #include "scan_test_support.h"
 #include "search_pattern_cases.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/keys.h"
-#include "app/record_scan.h"
-#include "app/scan_state.h"
-#include "app/search_patterns.h"
+#include "data/keys.h"
+#include "scan/record_scan.h"
+#include "scan/scan_state.h"
+#include "scan/search_patterns.h"
 #include "scan_test_support.h"
 #include "search_pattern_cases.h"
 

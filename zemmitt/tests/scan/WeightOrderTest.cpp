@@ -1,5 +1,5 @@
 // The last-line score, the weight order and the address tie-break.
-#include "app/weight_order.h"
+#include "scan/weight_order.h"
 
 #include <gtest/gtest.h>
 

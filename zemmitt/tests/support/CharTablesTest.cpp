@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/utilities/chartables.h"
+#include "support/chartables.h"
 
 namespace zemmitt {
 namespace {

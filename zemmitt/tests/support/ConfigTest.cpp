@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "app/config.h"
-#include "app/errors.h"
 #include "fresh_library.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/errors.h"
 #include "fresh_library.h"
+#include "support/errors.h"
 #include "z4/z4.h"
 
 namespace zemmitt {

@@ -1,6 +1,6 @@
 // SHA-256 against the FIPS 180-4 vectors and digests at the padding
 // boundaries, through the context and the reusable object.
-#include "app/utilities/sha2subs.h"
+#include "support/sha2subs.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "app/errors.h"
-#include "app/utilities/strutil.h"
 #include "fresh_library.h"
+#include "support/errors.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

@@ -1,11 +1,11 @@
 // The abbreviated-street binding and its step of z4open.
-#include "app/abs_binding.h"
+#include "addons/abs/abs_binding.h"
 
 #include <cstring>
 
-#include "app/abs_engine.h"
-#include "app/config.h"
-#include "app/errors.h"
+#include "addons/abs/abs_engine.h"
+#include "support/config.h"
+#include "support/errors.h"
 
 namespace zemmitt {
 namespace {

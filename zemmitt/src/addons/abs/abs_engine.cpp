@@ -1,5 +1,5 @@
 // The abbreviated-street engine: two file slots, a key, the last result.
-#include "app/abs_engine.h"
+#include "addons/abs/abs_engine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace abs_engine_detail {

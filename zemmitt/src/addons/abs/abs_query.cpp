@@ -1,13 +1,13 @@
 // The abbreviated delivery line of a finished inquiry.
-#include "app/abs_query.h"
+#include "addons/abs/abs_query.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "app/abs_binding.h"
-#include "app/engine_state.h"
-#include "app/suffix_unit_words.h"
+#include "addons/abs/abs_binding.h"
+#include "lookup/engine_state.h"
+#include "rules/suffix_unit_words.h"
 
 namespace zemmitt {
 namespace {

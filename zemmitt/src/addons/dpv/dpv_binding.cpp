@@ -1,13 +1,13 @@
 // DPV binding: query description, codes on demand, footnotes, opening.
-#include "app/dpv_binding.h"
+#include "addons/dpv/dpv_binding.h"
 
 #include <cstring>
 #include <new>
 #include <string_view>
 
-#include "app/dpv_engine.h"
-#include "app/utilities/strutil.h"
+#include "addons/dpv/dpv_engine.h"
 #include "platform/ascii.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace dpv_binding_detail {

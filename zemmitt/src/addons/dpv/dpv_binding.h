@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/subengine.h"
+#include "addons/subengine.h"
 #include "zemmitt/zemmitt.h"
 
 namespace zemmitt {

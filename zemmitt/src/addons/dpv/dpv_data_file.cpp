@@ -1,5 +1,5 @@
 // DPV and LCD data files: trailer, CRC test, probe positions and masks.
-#include "app/dpv_data_file.h"
+#include "addons/dpv/dpv_data_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

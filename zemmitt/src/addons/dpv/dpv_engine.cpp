@@ -1,5 +1,5 @@
 // The DPV engine: table slots, query inputs, lazily computed answers.
-#include "app/dpv_engine.h"
+#include "addons/dpv/dpv_engine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace dpv_engine_detail {

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "app/dp_key.h"
-#include "app/dpv_table.h"
-#include "app/lcd_table.h"
-#include "app/utilities/sha2subs.h"
+#include "addons/dpv/dpv_key.h"
+#include "addons/dpv/dpv_lcd_table.h"
+#include "addons/dpv/dpv_table.h"
+#include "support/sha2subs.h"
 
 namespace zemmitt {
 

@@ -1,12 +1,12 @@
 // The DPV step that z4adrinq runs after a match when DPV is configured.
-#include "app/inquiry_dpv_step.h"
+#include "addons/dpv/dpv_inquiry_step.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "app/dpv_binding.h"
-#include "app/inquiry_transfer.h"
+#include "addons/dpv/dpv_binding.h"
+#include "exports/inquiry_transfer.h"
 
 namespace zemmitt {
 namespace {

@@ -3,7 +3,7 @@
 // to DPV, a unit that DPV reports as a private mailbox turned into a PMB
 // and asked again, and the ZIP+4 data that DPV does not confirm taken away.
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 #include "z4/z4.h"
 #include "zemmitt/zemmitt.h"
 

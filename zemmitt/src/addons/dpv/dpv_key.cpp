@@ -1,13 +1,13 @@
 // Delivery-point key: input normalisation and the key build.
-#include "app/dp_key.h"
+#include "addons/dpv/dpv_key.h"
 
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <string>
 
-#include "app/word_automaton.h"
 #include "platform/ascii.h"
+#include "rules/word_automaton.h"
 #include "z4/data_tables.h"
 
 namespace zemmitt {

@@ -1,6 +1,6 @@
 // The LCD table: paths, open and close of its two files, the binary search
 // of the data file, the dispatcher and the console test routine.
-#include "app/lcd_table.h"
+#include "addons/dpv/dpv_lcd_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <new>
 #include <string>
 
-#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
 #include "platform/fileio.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace lcd_table_detail {

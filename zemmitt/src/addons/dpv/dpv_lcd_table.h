@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/dpv_data_file.h"
+#include "addons/dpv/dpv_data_file.h"
 
 namespace zemmitt {
 

@@ -1,11 +1,11 @@
 // DDPV binding: module loading, calls, the open step, release.
-#include "app/ddpv_binding.h"
+#include "addons/dpv/dpv_module_binding.h"
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/shared_object_loader.h"
-#include "app/utilities/strutil.h"
+#include "addons/shared_object_loader.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace ddpv_binding_detail {

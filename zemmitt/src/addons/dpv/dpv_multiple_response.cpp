@@ -1,17 +1,17 @@
 // Settling a multiple response with DPV.
-#include "app/dpv_multiple_response.h"
+#include "addons/dpv/dpv_multiple_response.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/city_browse.h"
-#include "app/dpv_binding.h"
-#include "app/dpv_engine.h"
-#include "app/engine_records.h"
-#include "app/engine_state.h"
-#include "app/firm_name_similarity.h"
-#include "app/inquiry_frame.h"
+#include "addons/dpv/dpv_binding.h"
+#include "addons/dpv/dpv_engine.h"
+#include "exports/city_browse.h"
+#include "exports/inquiry_frame.h"
+#include "lookup/engine_records.h"
+#include "lookup/engine_state.h"
 #include "platform/ascii.h"
+#include "scan/firm_name_similarity.h"
 
 namespace zemmitt {
 namespace {

@@ -1,5 +1,5 @@
 // Open, close and probes of one hashed DPV table.
-#include "app/dpv_table.h"
+#include "addons/dpv/dpv_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/utilities/table_path.h"
 #include "platform/fileio.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace dpv_table_detail {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/dpv_data_file.h"
-#include "app/lcd_table.h"
+#include "addons/dpv/dpv_data_file.h"
+#include "addons/dpv/dpv_lcd_table.h"
 
 namespace zemmitt {
 

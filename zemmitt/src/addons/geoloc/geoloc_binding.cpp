@@ -1,11 +1,11 @@
 // The geolocator binding, its steps of z4open and z4close and its queries.
-#include "app/geoloc_binding.h"
+#include "addons/geoloc/geoloc_binding.h"
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/shared_object_loader.h"
-#include "app/subengine.h"
+#include "addons/shared_object_loader.h"
+#include "addons/subengine.h"
+#include "support/config.h"
 
 namespace zemmitt {
 namespace {

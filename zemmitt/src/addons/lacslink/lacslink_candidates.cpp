@@ -1,16 +1,16 @@
 // The matching engine's operations for the LACSLink conversion.
-#include "app/lacslink_candidates.h"
+#include "addons/lacslink/lacslink_candidates.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/dpv_binding.h"
-#include "app/keys.h"
-#include "app/similarity_score.h"
-#include "app/utilities/sha2subs.h"
-#include "app/utilities/strutil.h"
+#include "addons/dpv/dpv_binding.h"
+#include "data/keys.h"
+#include "scan/similarity_score.h"
+#include "support/config.h"
+#include "support/sha2subs.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

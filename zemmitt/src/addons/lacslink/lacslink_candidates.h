@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/engine_records.h"
-#include "app/lacslink_engine.h"
+#include "addons/lacslink/lacslink_engine.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

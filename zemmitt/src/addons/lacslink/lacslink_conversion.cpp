@@ -1,19 +1,19 @@
 // The LACSLink conversion of an address inquiry.
-#include "app/lacslink_conversion.h"
+#include "addons/lacslink/lacslink_conversion.h"
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/dpc_lookup.h"
-#include "app/engine_dispatch.h"
-#include "app/engine_state.h"
-#include "app/inquiry_steps.h"
-#include "app/lacslink_candidates.h"
-#include "app/lacslink_engine.h"
-#include "app/last_line_validation.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
+#include "addons/lacslink/lacslink_candidates.h"
+#include "addons/lacslink/lacslink_engine.h"
+#include "lookup/engine_dispatch.h"
+#include "lookup/engine_state.h"
+#include "lookup/inquiry_steps.h"
+#include "lookup/last_line_validation.h"
+#include "lookup/xref_dpc_lookup.h"
 #include "platform/ascii.h"
+#include "rules/word_tables.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

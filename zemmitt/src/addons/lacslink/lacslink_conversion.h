@@ -8,7 +8,7 @@
 // secondary number) attached, and the inquiry is standardized again on it.
 // The outcome becomes the request's LACSLink return code and indicator.
 
-#include "app/engine_records.h"
+#include "lookup/engine_records.h"
 
 namespace zemmitt {
 

@@ -1,6 +1,6 @@
 // The LACSLink engine's files, indexes, group caches, hint words, header date
 // and hash probe.
-#include "app/lacslink_engine.h"
+#include "addons/lacslink/lacslink_engine.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/lacslink_candidates.h"
-#include "app/utilities/table_path.h"
+#include "addons/lacslink/lacslink_candidates.h"
 #include "platform/ascii.h"
+#include "support/config.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace {

@@ -1,13 +1,13 @@
 // The SuiteLink binding and its step of z4open.
-#include "app/slnk_binding.h"
+#include "addons/suitelink/suitelink_binding.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/slk_engine.h"
-#include "app/utilities/table_path.h"
+#include "addons/suitelink/suitelink_engine.h"
+#include "support/config.h"
+#include "support/errors.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace {

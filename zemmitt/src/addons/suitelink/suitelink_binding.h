@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/subengine.h"
+#include "addons/subengine.h"
 
 namespace zemmitt {
 

@@ -1,15 +1,15 @@
 // The SuiteLink engine's entry: life of an engine, the per-module
 // operations over the LCD table and the five data-file modules, the merged
 // path, the header fields and the console test.
-#include "app/slk_engine.h"
+#include "addons/suitelink/suitelink_engine.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "app/dpv_data_file.h"
-#include "app/slk_file_checks.h"
+#include "addons/dpv/dpv_data_file.h"
+#include "addons/suitelink/suitelink_file_checks.h"
 
 namespace zemmitt {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "app/dp_key.h"
-#include "app/lcd_table.h"
-#include "app/slk_modules.h"
-#include "app/utilities/sha2subs.h"
+#include "addons/dpv/dpv_key.h"
+#include "addons/dpv/dpv_lcd_table.h"
+#include "addons/suitelink/suitelink_modules.h"
+#include "support/sha2subs.h"
 
 namespace zemmitt {
 

@@ -1,4 +1,4 @@
-#include "app/slk_file_checks.h"
+#include "addons/suitelink/suitelink_file_checks.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/utilities/sha2subs.h"
+#include "support/sha2subs.h"
 
 namespace zemmitt {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/slk_engine.h"
+#include "addons/suitelink/suitelink_engine.h"
 
 namespace zemmitt {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/slk_engine.h"
+#include "addons/suitelink/suitelink_engine.h"
 #include "platform/ascii.h"
 
 namespace zemmitt {

@@ -1,15 +1,15 @@
 // The SuiteLink module frame (paths, open, record reads, chunked load) and
 // the nine list, suite file and header members.
-#include "app/slk_modules.h"
+#include "addons/suitelink/suitelink_modules.h"
 
 #include <climits>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "app/dpv_data_file.h"
-#include "app/utilities/table_path.h"
+#include "addons/dpv/dpv_data_file.h"
 #include "platform/ascii.h"
+#include "support/table_path.h"
 
 namespace zemmitt {
 namespace {

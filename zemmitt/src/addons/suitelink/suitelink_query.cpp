@@ -1,18 +1,18 @@
 // z4SLNKQuery's steps: the query built from the inquiry's result, the
 // secondary and PMB texts the caller already had, and the second inquiry.
-#include "app/slnk_query.h"
+#include "addons/suitelink/suitelink_query.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 
-#include "app/engine_state.h"
-#include "app/inquiry_frame.h"
-#include "app/slnk_binding.h"
-#include "app/suffix_unit_words.h"
-#include "app/utilities/strutil.h"
+#include "addons/suitelink/suitelink_binding.h"
+#include "exports/inquiry_frame.h"
+#include "lookup/engine_state.h"
 #include "platform/ascii.h"
 #include "platform/text.h"
+#include "rules/suffix_unit_words.h"
+#include "support/strutil.h"
 
 namespace zemmitt {
 namespace {

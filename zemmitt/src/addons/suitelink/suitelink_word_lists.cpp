@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/dpv_data_file.h"
-#include "app/slk_modules.h"
+#include "addons/dpv/dpv_data_file.h"
+#include "addons/suitelink/suitelink_modules.h"
 #include "platform/ascii.h"
 
 namespace zemmitt {

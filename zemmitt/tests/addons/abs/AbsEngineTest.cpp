@@ -1,7 +1,7 @@
 // The abbreviated-street engine over written data: key numbers, record
 // lengths of every line-end form, forms and their trimming, paths, flags,
 // the memory image, the default instance and damaged indexes.
-#include "app/abs_engine.h"
+#include "addons/abs/abs_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/abs_binding.h"
-#include "app/engine_state.h"
+#include "addons/abs/abs_binding.h"
 #include "engine_test_data.h"
 #include "fixed_fields.h"
 #include "fresh_library.h"
+#include "lookup/engine_state.h"
 #include "testing/abs_files.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"

@@ -1,7 +1,7 @@
 // The DPV binding and the z4Dpv exports over a written data set: the open
 // step of z4open, the codes with their refinements, footnotes, delivery
 // type and values, the settings exports and the failures.
-#include "app/dpv_binding.h"
+#include "addons/dpv/dpv_binding.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/engine_state.h"
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_state.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 #include "zemmitt/zemmitt.h"

@@ -1,6 +1,6 @@
 // The DPV data-file trailer, the CRC test and the probe rules, over files
 // made by the DPV table writer.
-#include "app/dpv_data_file.h"
+#include "addons/dpv/dpv_data_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

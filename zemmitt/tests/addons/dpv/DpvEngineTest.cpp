@@ -1,7 +1,7 @@
 // The DPV engine over written data sets: slot paths and opening, lookups
 // with their caching, the LCD step, the line table, value tables, dates,
 // validation, options and the failure rules.
-#include "app/dpv_engine.h"
+#include "addons/dpv/dpv_engine.h"
 
 #include <fcntl.h>
 #include <unistd.h>

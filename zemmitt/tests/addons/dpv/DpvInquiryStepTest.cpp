@@ -1,7 +1,7 @@
 // The DPV step of an address inquiry: the query record built from the
 // result, the unit turned into a PMB by the first answer's footnotes, and
 // the inquiry end to end with DPV on and off.
-#include "app/inquiry_dpv_step.h"
+#include "addons/dpv/dpv_inquiry_step.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/engine_state.h"
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
 #include "inquiry_test_data.h"
+#include "lookup/engine_state.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 #include "zemmitt/zemmitt.h"

@@ -1,6 +1,6 @@
 // The delivery-point key: the worked examples of the key build, the change
 // tracking of the setters and the recognisers.
-#include "app/dp_key.h"
+#include "addons/dpv/dpv_key.h"
 
 #include <gtest/gtest.h>
 

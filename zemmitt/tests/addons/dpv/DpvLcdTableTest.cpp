@@ -1,7 +1,7 @@
 // The LCD table over files made by the DPV table writer: paths, open,
 // lookup, validation, the dispatcher's small operations and the console
 // test routine through a pipe.
-#include "app/lcd_table.h"
+#include "addons/dpv/dpv_lcd_table.h"
 
 #include <fcntl.h>
 #include <unistd.h>

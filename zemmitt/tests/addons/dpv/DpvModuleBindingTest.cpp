@@ -2,7 +2,7 @@
 // written DPV data and stand-in modules with one fault each, bound
 // directly, through z4open, and by a host that loads a staged copy of the
 // library.
-#include "app/ddpv_binding.h"
+#include "addons/dpv/dpv_module_binding.h"
 
 #include <dlfcn.h>
 
@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config.h"
-#include "app/shared_object_loader.h"
+#include "addons/shared_object_loader.h"
 #include "dpv_test_data.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"

@@ -1,7 +1,7 @@
 // One hashed DPV table over written bit and value tables: keys placed by the
 // writer are found, others are not, from the file and from memory; damaged
 // tables are refused and failed reads are reported.
-#include "app/dpv_table.h"
+#include "addons/dpv/dpv_table.h"
 
 #include <unistd.h>
 

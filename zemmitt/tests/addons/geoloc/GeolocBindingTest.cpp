@@ -1,7 +1,7 @@
 // The geolocator binding: libgeoloc.so and stand-in modules bound directly,
 // through z4open and z4close in this process, and by a host that loads a
 // staged copy of the library; the z4GEOLOC exports over each.
-#include "app/geoloc_binding.h"
+#include "addons/geoloc/geoloc_binding.h"
 
 #include <dlfcn.h>
 
@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"

@@ -1,7 +1,7 @@
 // The matching engine's operations for the LACSLink conversion: taking a
 // candidate, the choice rules, the street list, the digest and the result
 // codes.
-#include "app/lacslink_candidates.h"
+#include "addons/lacslink/lacslink_candidates.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/dpv_binding.h"
-#include "app/keys.h"
+#include "addons/dpv/dpv_binding.h"
+#include "data/keys.h"
 #include "dpv_test_data.h"
 #include "fresh_library.h"
+#include "support/config.h"
 #include "testing/tempdir.h"
 
 namespace zemmitt {

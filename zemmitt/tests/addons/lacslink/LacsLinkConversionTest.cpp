@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lacslink_conversion.h"
+#include "addons/lacslink/lacslink_conversion.h"
 #include "fresh_library.h"
 #include "inquiry_test_data.h"
 #include "testing/ams_dataset.h"

@@ -2,7 +2,7 @@
 // data date, the probe along the digest chain, the grouped files with and
 // without line ends, the hint words, failed reads after opening, and the
 // engine's place in z4open and z4close.
-#include "app/lacslink_engine.h"
+#include "addons/lacslink/lacslink_engine.h"
 
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/lacslink_files.h"
 #include "testing/tempdir.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/slk_engine.h"
+#include "addons/suitelink/suitelink_engine.h"
 #include "console_input.h"
 #include "engine_test_data.h"
-#include "slk_test_data.h"
+#include "suitelink_test_data.h"
 #include "testing/ams_dataset.h"
 
 namespace zemmitt {

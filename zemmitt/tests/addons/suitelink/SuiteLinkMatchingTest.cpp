@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/slk_engine.h"
-#include "slk_test_data.h"
+#include "addons/suitelink/suitelink_engine.h"
+#include "suitelink_test_data.h"
 
 namespace zemmitt {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/slk_engine.h"
-#include "app/slk_modules.h"
-#include "slk_test_data.h"
+#include "addons/suitelink/suitelink_engine.h"
+#include "addons/suitelink/suitelink_modules.h"
+#include "suitelink_test_data.h"
 
 namespace zemmitt {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_state.h"
-#include "app/slk_engine.h"
-#include "app/slnk_binding.h"
-#include "app/subengine.h"
+#include "addons/subengine.h"
+#include "addons/suitelink/suitelink_binding.h"
+#include "addons/suitelink/suitelink_engine.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
 #include "inquiry_test_data.h"
-#include "slk_test_data.h"
+#include "lookup/engine_state.h"
+#include "suitelink_test_data.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
