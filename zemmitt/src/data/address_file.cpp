@@ -8,6 +8,7 @@
 #include "data/file_layer.h"
 #include "data/keys.h"
 #include "data/military.h"
+#include "data/record_reader.h"
 #include "support/errors.h"
 
 namespace zemmitt {
@@ -287,27 +288,16 @@ int StepAddressBack(const ADDRESS_POSITION& p, void* out) {
   return 0;
 }
 
+constexpr ReleaseRefusal kAddressRelease{DIAG_CLASS_INCOMPATIBLE_ZADRFLE, DIAG_MODULE_ADDRESS_FILE, 740, 754,
+                                         FILE_ZADRFLE_NDX, false};
+
 int OpenAddressFile() {
-  const char* compat = read_file_header_value("ZADRFLE", "FILECOMPAT");
-  if (compat == nullptr) {
-    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_ZADRFLE, 2, 2, DIAG_MODULE_ADDRESS_FILE, 740);
-    return 1;
-  }
-  if (std::strcmp(compat, "12/2003") != 0 && std::strcmp(compat, "08/2000") != 0) {
-    set_last_error(Z4ERR_COMPATIBILITY, FILE_ZADRFLE_NDX, nullptr);
-    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_ZADRFLE, 2, 2, DIAG_MODULE_ADDRESS_FILE, 754);
-    return 1;
-  }
-  if (open_table(&g_addressReader.table, "ZADRFLE", "R") != 0) {
-    g_addressReader.table = nullptr;
-    return 1;
-  }
+  if (open_released_table(&g_addressReader.table, "ZADRFLE", {"12/2003", "08/2000"}, kAddressRelease) != 0) return 1;
   // A partial last block would be decoded from what the buffer held before.
   if (table_data_size(g_addressReader.table) % kBlockBytes != 0) {
-    set_last_error(Z4ERR_READ, FILE_ZADRFLE_DAT, "zadrfle.dat is not a whole number of 2,048-byte blocks");
-    set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 756);
-    close_table(g_addressReader.table);
-    g_addressReader.table = nullptr;
+    refuse_damaged_file(FILE_ZADRFLE_DAT, "zadrfle.dat is not a whole number of 2,048-byte blocks",
+                        DIAG_MODULE_ADDRESS_FILE, 756);
+    close_reader_table(&g_addressReader.table);
     return 1;
   }
   // The block in the buffer may belong to the files of an earlier opening.
@@ -319,10 +309,8 @@ int OpenAddressFile() {
 }
 
 int CloseAddressFile() {
-  LOGICAL_FILE* table = g_addressReader.table;
-  g_addressReader.table = nullptr;
   g_addressReader.verdicts = {};
-  return close_table(table) != 0 ? 1 : 0;
+  return close_reader_table(&g_addressReader.table);
 }
 
 }  // namespace
@@ -333,8 +321,8 @@ int address_file_check() {
   if (check_indexed_table(table) != 0) return 1;
   // The index lists every block, in order, under the key of its last record.
   if (table_entries_step_through_data(table, kBlockBytes) != 0) return 0;
-  set_last_error(Z4ERR_READ, FILE_ZADRFLE_NDX, "zadrfle.ndx does not list the blocks of zadrfle.dat one after the other");
-  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ADDRESS_FILE, 757);
+  refuse_damaged_file(FILE_ZADRFLE_NDX, "zadrfle.ndx does not list the blocks of zadrfle.dat one after the other",
+                      DIAG_MODULE_ADDRESS_FILE, 757);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/file_layer.h"
 #include "data/nibble_text.h"
+#include "data/record_reader.h"
 #include "data/stored_fields.h"
 #include "support/errors.h"
 #include "support/strutil.h"
@@ -18,40 +19,14 @@ constexpr std::size_t kCityRecordBufferSize = 4096;
 constexpr int kCityNameMax = 31;
 constexpr int kInvalidCityRecordLocation = 280;
 
-LOGICAL_FILE* g_cityTable = nullptr;
 std::uint8_t g_cityRecord[kCityRecordBufferSize];
-CITY_DETAIL g_cityScratch;  // a record is unpacked here and handed out only when valid
+CITY_DETAIL g_cityScratch;
 
-void UnpackCityZip(const std::uint8_t* bytes, char* out) {
-  char digits[8];
-  unpack_bcd(bytes, 3, digits, 5);
-  std::memcpy(out, digits, 5);
-  out[5] = '\0';
-}
-
-// The record's bytes, consumed from the front; every take checks the end.
-class CityRecordReader {
- public:
-  CityRecordReader(const std::uint8_t* p, std::size_t n) : p_(p), end_(p + n) {}
-  const std::uint8_t* Take(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - p_) < n) return nullptr;
-    const std::uint8_t* at = p_;
-    p_ += n;
-    return at;
-  }
-  const std::uint8_t** cursor() { return &p_; }
-  const std::uint8_t* end() const { return end_; }
-
- private:
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-};
-
-bool UnpackZipPart(CityRecordReader& r, std::uint8_t layout, CITY_DETAIL* out, bool checked) {
+bool UnpackZipPart(RecordBytes& r, std::uint8_t layout, CITY_DETAIL* out, bool checked) {
   if ((layout & 0x60) == 0) {
     const std::uint8_t* zip = r.Take(3);
     if (zip == nullptr || (checked && !packed_digits(zip, 3))) return false;
-    UnpackCityZip(zip, out->zip_low);
+    unpack_zip_code(zip, out->zip_low);
     std::memcpy(out->zip_high, out->zip_low, sizeof out->zip_high);
     out->zip_count = 0;
     return true;
@@ -67,7 +42,7 @@ bool UnpackZipPart(CityRecordReader& r, std::uint8_t layout, CITY_DETAIL* out, b
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* zip = r.Take(3);
     if (zip == nullptr || (checked && !packed_digits(zip, 3))) return false;
-    UnpackCityZip(zip, out->zips[i]);
+    unpack_zip_code(zip, out->zips[i]);
   }
   std::memcpy(out->zip_low, out->zips[0], sizeof out->zip_low);
   std::memcpy(out->zip_high, out->zips[count - 1], sizeof out->zip_high);
@@ -78,9 +53,8 @@ bool UnpackZipPart(CityRecordReader& r, std::uint8_t layout, CITY_DETAIL* out, b
 // it: a state of two letters (or the urbanizations' two 0xFF bytes), packed
 // digits, a printable city key and name, and the name ending where the
 // record ends.
-int UnpackCity(const std::uint8_t* record, std::size_t length, CITY_DETAIL* out, bool checked) {
-  if (record == nullptr || out == nullptr) return 1;
-  CityRecordReader r(record, length);
+int UnpackCity(RecordBytes& r, void* into, bool checked) {
+  auto* out = static_cast<CITY_DETAIL*>(into);
   const std::uint8_t* head = r.Take(7);
   if (head == nullptr) return 1;
   static const std::uint8_t kUrbanizationState[2] = {0xFF, 0xFF};
@@ -115,95 +89,41 @@ int UnpackCity(const std::uint8_t* record, std::size_t length, CITY_DETAIL* out,
   return checked && (n == 0 || !printable_chars(name, static_cast<std::size_t>(n)) || r.Take(1) != nullptr) ? 1 : 0;
 }
 
-// Every record, read through the index from the first key on, begins with
-// the state and sound code its key lists and is whole (see UnpackCity): a
-// damaged record would otherwise give another city's finance numbers and
-// ZIP Codes, or none.
-bool CityRecordsWhole() {
-  std::uint8_t key[CITY_SEARCH_KEY_SIZE] = {};
-  int request = KEY_FIRST;
-  for (;;) {
-    std::int16_t length = 0;
-    const int read = read_table_by_key(g_cityTable, g_cityRecord, sizeof g_cityRecord, &length, key, sizeof key, request);
-    if (read == KEY_PAST_LAST) return true;
-    const std::uint8_t* listed = table_current_key(g_cityTable);
-    if (read != 0 || listed == nullptr || length < static_cast<std::int16_t>(CITY_SEARCH_KEY_SIZE) ||
-        std::memcmp(g_cityRecord, listed, CITY_SEARCH_KEY_SIZE) != 0 ||
-        UnpackCity(g_cityRecord, static_cast<std::size_t>(length), &g_cityScratch, true) != 0) {
-      return false;
-    }
-    request = KEY_NEXT;
-  }
-}
+KeyedRecordFile g_cityFile{nullptr,
+                           g_cityRecord,
+                           sizeof g_cityRecord,
+                           CITY_SEARCH_KEY_SIZE,
+                           &g_cityScratch,
+                           sizeof g_cityScratch,
+                           &UnpackCity,
+                           nullptr,
+                           DIAG_MODULE_CITY_STATE_FILE,
+                           kInvalidCityRecordLocation};
 
-
-
-int ReadCityEntry(int request, const void* key, CITY_DETAIL* out) {
-  std::uint8_t search[CITY_SEARCH_KEY_SIZE] = {};
-  if (key != nullptr) std::memcpy(search, key, sizeof search);
-  std::int16_t length = 0;
-  if (read_table_by_key(g_cityTable, g_cityRecord, sizeof g_cityRecord, &length, search, sizeof search, request) != 0) {
-    return 1;
-  }
-  if (out == nullptr) return 0;
-  std::memcpy(&g_cityScratch, out, sizeof g_cityScratch);
-  if (UnpackCity(g_cityRecord, static_cast<std::size_t>(length), &g_cityScratch, false) != 0) {
-    set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_CITY_STATE_FILE, kInvalidCityRecordLocation);
-    return 1;
-  }
-  std::memcpy(out, &g_cityScratch, sizeof g_cityScratch);
-  return 0;
-}
-
-int OpenCityStateFile() {
-  const char* compat = read_file_header_value("CTYSTATE", "FILECOMPAT");
-  if (compat == nullptr) {
-    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_CTYSTATE, 2, 2, DIAG_MODULE_CITY_STATE_FILE, 255);
-    return 1;
-  }
-  if (std::strcmp(compat, "12/2003") != 0) {
-    set_last_error(Z4ERR_COMPATIBILITY, FILE_CTYSTATE_NDX, nullptr);
-    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_CTYSTATE, 2, 2, DIAG_MODULE_CITY_STATE_FILE, 266);
-    return 1;
-  }
-  if (open_table(&g_cityTable, "CTYSTATE", "R") != 0) {
-    g_cityTable = nullptr;
-    return 1;
-  }
-  return 0;
-}
-
-int CloseCityStateFile() {
-  LOGICAL_FILE* table = g_cityTable;
-  g_cityTable = nullptr;
-  return close_table(table) != 0 ? 1 : 0;
-}
+constexpr ReleaseRefusal kCityRelease{DIAG_CLASS_INCOMPATIBLE_CTYSTATE, DIAG_MODULE_CITY_STATE_FILE, 255, 266,
+                                      FILE_CTYSTATE_NDX, false};
 
 }  // namespace
 
 int unpack_city_record(const std::uint8_t* record, std::size_t length, CITY_DETAIL* out) {
-  return UnpackCity(record, length, out, false);
+  return unpack_record(&UnpackCity, record, length, out, false);
 }
 
 int city_state_file_check() {
-  if (g_cityTable == nullptr) return 1;
-  if (check_indexed_table(g_cityTable) != 0) return 1;
-  if (CityRecordsWhole()) return 0;
-  set_last_error(Z4ERR_READ, FILE_CTYSTATE_DAT, "ctystate.dat holds a record that is not whole or not its key's");
-  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_CITY_STATE_FILE, kInvalidCityRecordLocation);
-  return 1;
+  return check_keyed_records(g_cityFile, FILE_CTYSTATE_DAT,
+                             "ctystate.dat holds a record that is not whole or not its key's");
 }
 
 int city_state_file_op(int letter, const void* key, CITY_DETAIL* out) {
   switch (static_cast<char>(letter & 0xFF)) {
     case 'O':
-      return OpenCityStateFile();
+      return open_released_table(&g_cityFile.table, "CTYSTATE", {"12/2003"}, kCityRelease);
     case 'C':
-      return CloseCityStateFile();
+      return close_reader_table(&g_cityFile.table);
     case 'G':
-      return ReadCityEntry(KEY_AT_OR_AFTER, key, out);
+      return read_keyed_record(g_cityFile, KEY_AT_OR_AFTER, key, out);
     case 'N':
-      return ReadCityEntry(KEY_NEXT, nullptr, out);
+      return read_keyed_record(g_cityFile, KEY_NEXT, nullptr, out);
     default:
       set_diagnostic(DIAG_CLASS_ASSERTION, 1, 2, DIAG_MODULE_CITY_STATE_FILE, 229);
       return 1;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "data/file_layer.h"
+#include "data/record_reader.h"
 #include "platform/path.h"
 #include "support/chartables.h"
 #include "support/config.h"
@@ -231,13 +232,10 @@ ElotDamage CheckElotFiles() {
   return {0, nullptr};
 }
 
+constexpr ReleaseRefusal kElotRelease{kElotClass, kElotModule, 318, 325, FILE_ELTRVFLE_NDX, true};
+
 int OpenElotFiles() {
-  const char* compat = read_file_header_value("ELTRVFLE", "FILECOMPAT");
-  if (compat == nullptr || std::strcmp(compat, "12/2003") != 0) {
-    set_last_error(Z4ERR_COMPATIBILITY, FILE_ELTRVFLE_NDX, nullptr);
-    ElotDiagnostic(kElotClass, compat == nullptr ? 318 : 325);
-    return 1;
-  }
+  if (check_file_release("ELTRVFLE", {"12/2003"}, kElotRelease) != 0) return 1;
   CloseElotFiles();
   g_elot.data = OpenElotFile("ELOT", "eltrvfle.dat", FILE_ELTRVFLE_DAT, 333);
   if (g_elot.data == nullptr) return 1;
@@ -246,8 +244,7 @@ int OpenElotFiles() {
   g_elot.index = OpenElotFile("ELOTINDEX", "eltrvfle.ndx", FILE_ELTRVFLE_NDX, 341);
   if (g_elot.index == nullptr) return 1;
   if (const ElotDamage damage = CheckElotFiles(); damage.what != nullptr) {
-    set_last_error(Z4ERR_READ, damage.file_code, damage.what);
-    ElotDiagnostic(DIAG_CLASS_CORRUPT, 345);
+    refuse_damaged_file(damage.file_code, damage.what, kElotModule, 345);
     CloseElotFiles();
     return 1;
   }

@@ -6,6 +6,7 @@
 
 #include "data/address_file.h"
 #include "data/file_layer.h"
+#include "data/record_reader.h"
 #include "data/zip5_file.h"
 #include "support/chartables.h"
 #include "support/errors.h"
@@ -330,24 +331,19 @@ bool XrefStreamsFit(LOGICAL_FILE* table) {
 }
 
 int OpenXrefFile() {
-  if (g_xref.table != nullptr) close_table(g_xref.table);
-  g_xref.table = nullptr;
+  close_reader_table(&g_xref.table);
   g_xref.walking = false;
   if (open_table(&g_xref.table, "ZXREFDTL", "R") != 0) return 1;
   if (XrefStreamsFit(g_xref.table)) return 0;
-  set_last_error(Z4ERR_READ, FILE_ZXREFDTL_DAT, "zxrefdtl.dat ends before a stream that zip5fle.dat points at");
-  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, kXrefModule, 60);
-  close_table(g_xref.table);
-  g_xref.table = nullptr;
+  refuse_damaged_file(FILE_ZXREFDTL_DAT, "zxrefdtl.dat ends before a stream that zip5fle.dat points at", kXrefModule,
+                      60);
+  close_reader_table(&g_xref.table);
   return 1;
 }
 
 int CloseXrefFile() {
-  LOGICAL_FILE* table = g_xref.table;
-  g_xref.table = nullptr;
   g_xref.walking = false;
-  if (table == nullptr) return 0;
-  return close_table(table) != 0 ? 1 : 0;
+  return close_reader_table(&g_xref.table);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "data/file_layer.h"
 #include "data/nibble_text.h"
+#include "data/record_reader.h"
 #include "data/stored_fields.h"
 #include "support/chartables.h"
 #include "support/errors.h"
@@ -18,33 +19,7 @@ namespace {
 constexpr int kInvalidZip5RecordLocation = 370;
 constexpr std::size_t kZip5KeySize = 3;
 
-LOGICAL_FILE* g_zip5Table = nullptr;
-std::uint8_t* g_zip5Record = nullptr;
-ZIP5_DETAIL g_zip5Scratch;  // a record is unpacked here and handed out only when valid
-
-class Zip5RecordReader {
- public:
-  Zip5RecordReader(const std::uint8_t* p, std::size_t n) : p_(p), end_(p + n) {}
-  const std::uint8_t* Take(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - p_) < n) return nullptr;
-    const std::uint8_t* at = p_;
-    p_ += n;
-    return at;
-  }
-  const std::uint8_t** cursor() { return &p_; }
-  const std::uint8_t* end() const { return end_; }
-
- private:
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-};
-
-void Zip5Digits(const std::uint8_t* bytes, char* out) {
-  char digits[8];
-  unpack_bcd(bytes, 3, digits, 5);
-  std::memcpy(out, digits, 5);
-  out[5] = '\0';
-}
+ZIP5_DETAIL g_zip5Scratch;
 
 void CopyZip5Chars(char* field, const std::uint8_t* bytes, std::size_t n) {
   std::memcpy(field, bytes, n);
@@ -58,7 +33,7 @@ char Zip5AutoZoneLetter(std::uint8_t f) {
 
 // An optional part of n bytes when its flag is set: false when it is set
 // and runs past the record.
-bool TakeZip5PartIf(Zip5RecordReader& r, bool present, std::size_t n, const std::uint8_t** out) {
+bool TakeZip5PartIf(RecordBytes& r, bool present, std::size_t n, const std::uint8_t** out) {
   *out = nullptr;
   if (!present) return true;
   *out = r.Take(n);
@@ -75,7 +50,7 @@ bool Zip5EntryFieldsInRange(const std::uint8_t* low, const std::uint8_t* high, c
          printable_chars(facility, 1);
 }
 
-bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i, bool checked) {
+bool UnpackZip5Entry(RecordBytes& r, ZIP5_DETAIL* out, int i, bool checked) {
   ZIP5_ENTRY& e = out->entries[i];
   const ZIP5_ENTRY& first = out->entries[0];
   const std::uint8_t* flags = r.Take(2);
@@ -96,11 +71,11 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i, bool checked)
   if (checked && !Zip5EntryFieldsInRange(low, high, lastLine, state, facility)) return false;
   e.ref_index = ref != nullptr ? *ref : 255;
   if (low != nullptr)
-    Zip5Digits(low, e.zip_low);
+    unpack_zip_code(low, e.zip_low);
   else
     bounded_copy(e.zip_low, out->zip_code, sizeof e.zip_low);
   if (high != nullptr)
-    Zip5Digits(high, e.zip_high);
+    unpack_zip_code(high, e.zip_high);
   else
     bounded_copy(e.zip_high, out->zip_code, sizeof e.zip_high);
   if (lastLine != nullptr) {
@@ -126,13 +101,12 @@ bool UnpackZip5Entry(Zip5RecordReader& r, ZIP5_DETAIL* out, int i, bool checked)
 // Unpacks a record; checked, also what the format lets a reader know of
 // it: packed digits and characters in its fields, at least one entry, and
 // the entries ending where the record ends.
-int UnpackZip5(const std::uint8_t* record, std::size_t length, ZIP5_DETAIL* out, bool checked) {
-  if (record == nullptr || out == nullptr) return 1;
-  Zip5RecordReader r(record, length);
+int UnpackZip5(RecordBytes& r, void* into, bool checked) {
+  auto* out = static_cast<ZIP5_DETAIL*>(into);
   const std::uint8_t* head = r.Take(47);
   if (head == nullptr) return 1;
   if (checked && (!packed_digits(head, 6) || !printable_chars(head + 18, 28) || head[46] == 0)) return 1;
-  Zip5Digits(head, out->zip_code);
+  unpack_zip_code(head, out->zip_code);
   std::memcpy(out->finance, head + 3, 3);
   out->zip_class = static_cast<char>('0' + (head[6] & 7));
   out->yn_flag = (head[6] & 0x80) != 0 ? 'Y' : 'N';
@@ -156,73 +130,39 @@ int UnpackZip5(const std::uint8_t* record, std::size_t length, ZIP5_DETAIL* out,
   return checked && head[46] <= ZIP5_ENTRIES_MAX && r.Take(1) != nullptr ? 1 : 0;
 }
 
-// Every record, read through the index from the first ZIP Code on, lies
-// under the key of its own ZIP Code and is whole (see UnpackZip5): a
-// damaged record would otherwise answer another ZIP Code's cities, or
-// none, as the file's.
-bool Zip5RecordsWhole() {
-  std::uint8_t key[kZip5KeySize] = {};
-  int request = KEY_FIRST;
-  for (;;) {
-    std::int16_t length = 0;
-    const int read = read_table_by_key(g_zip5Table, g_zip5Record, ZIP5_RECORD_BUFFER_SIZE, &length, key, sizeof key,
-                                       request);
-    if (read == KEY_PAST_LAST) return true;
-    const std::uint8_t* listed = table_current_key(g_zip5Table);
-    if (read != 0 || listed == nullptr || length < static_cast<std::int16_t>(kZip5KeySize) ||
-        std::memcmp(g_zip5Record, listed, kZip5KeySize) != 0 ||
-        UnpackZip5(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch, true) != 0) {
-      return false;
-    }
-    request = KEY_NEXT;
-  }
-}
-
 // The bytes of a ZIP5_DETAIL that unpacking the record reads and writes:
 // the header and the entries the record holds (the first one always, which
 // holds the county), not the whole 150.
-std::size_t Zip5DetailBytesOf(const std::uint8_t* record, std::int16_t length) {
+std::size_t Zip5DetailBytesOf(const std::uint8_t* record, std::size_t length) {
   const int held = length > 46 ? (record[46] < ZIP5_ENTRIES_MAX ? record[46] : ZIP5_ENTRIES_MAX) : 0;
   return offsetof(ZIP5_DETAIL, entries) + static_cast<std::size_t>(held > 1 ? held : 1) * sizeof(ZIP5_ENTRY);
 }
 
+KeyedRecordFile g_zip5File{nullptr,
+                           nullptr,
+                           ZIP5_RECORD_BUFFER_SIZE,
+                           kZip5KeySize,
+                           &g_zip5Scratch,
+                           sizeof g_zip5Scratch,
+                           &UnpackZip5,
+                           &Zip5DetailBytesOf,
+                           DIAG_MODULE_ZIP5_FILE,
+                           kInvalidZip5RecordLocation};
+
+constexpr ReleaseRefusal kZip5Release{DIAG_CLASS_INCOMPATIBLE_ZIP5FLE, DIAG_MODULE_ZIP5_FILE, 327, 342,
+                                      FILE_ZIP5FLE_NDX, false};
+
 int ReadZip5Entry(int request, const char* zip, ZIP5_DETAIL* out) {
-  if (g_zip5Table == nullptr || g_zip5Record == nullptr) return 1;
   std::uint8_t key[kZip5KeySize] = {};
   if (zip != nullptr) pack_bcd(key, kZip5KeySize, zip, static_cast<std::uint16_t>(strnlen(zip, 5)));
-  std::int16_t length = 0;
-  if (read_table_by_key(g_zip5Table, g_zip5Record, ZIP5_RECORD_BUFFER_SIZE, &length, key, sizeof key, request) != 0) {
-    return 1;
-  }
-  if (out == nullptr) return 0;
-  const std::size_t touched = Zip5DetailBytesOf(g_zip5Record, length);
-  std::memcpy(&g_zip5Scratch, out, touched);
-  if (UnpackZip5(g_zip5Record, static_cast<std::size_t>(length), &g_zip5Scratch, false) != 0) {
-    set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, DIAG_MODULE_ZIP5_FILE, kInvalidZip5RecordLocation);
-    return 1;
-  }
-  std::memcpy(out, &g_zip5Scratch, touched);
-  return 0;
+  return read_keyed_record(g_zip5File, request, key, out);
 }
 
 int OpenZip5File() {
-  const char* compat = read_file_header_value("ZIP5FLE", "FILECOMPAT");
-  if (compat == nullptr) {
-    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_ZIP5FLE, 2, 2, DIAG_MODULE_ZIP5_FILE, 327);
-    return 1;
-  }
-  if (std::strcmp(compat, "12/2003") != 0 && std::strcmp(compat, "12/2001") != 0) {
-    set_last_error(Z4ERR_COMPATIBILITY, FILE_ZIP5FLE_NDX, nullptr);
-    set_diagnostic(DIAG_CLASS_INCOMPATIBLE_ZIP5FLE, 2, 2, DIAG_MODULE_ZIP5_FILE, 342);
-    return 1;
-  }
-  if (open_table(&g_zip5Table, "ZIP5FLE", "R") != 0) {
-    g_zip5Table = nullptr;
-    return 1;
-  }
-  std::free(g_zip5Record);
-  g_zip5Record = static_cast<std::uint8_t*>(std::malloc(ZIP5_RECORD_BUFFER_SIZE));
-  if (g_zip5Record == nullptr) {
+  if (open_released_table(&g_zip5File.table, "ZIP5FLE", {"12/2003", "12/2001"}, kZip5Release) != 0) return 1;
+  std::free(g_zip5File.record);
+  g_zip5File.record = static_cast<std::uint8_t*>(std::malloc(ZIP5_RECORD_BUFFER_SIZE));
+  if (g_zip5File.record == nullptr) {
     set_diagnostic(DIAG_CLASS_MEMORY, 3, 2, DIAG_MODULE_ZIP5_FILE, 351);
     return 1;
   }
@@ -230,26 +170,19 @@ int OpenZip5File() {
 }
 
 int CloseZip5File() {
-  std::free(g_zip5Record);
-  g_zip5Record = nullptr;
-  LOGICAL_FILE* table = g_zip5Table;
-  g_zip5Table = nullptr;
-  return close_table(table) != 0 ? 1 : 0;
+  std::free(g_zip5File.record);
+  g_zip5File.record = nullptr;
+  return close_reader_table(&g_zip5File.table);
 }
 
 }  // namespace
 
 int unpack_zip5_record(const std::uint8_t* record, std::size_t length, ZIP5_DETAIL* out) {
-  return UnpackZip5(record, length, out, false);
+  return unpack_record(&UnpackZip5, record, length, out, false);
 }
 
 int zip5_file_check() {
-  if (g_zip5Table == nullptr || g_zip5Record == nullptr) return 1;
-  if (check_indexed_table(g_zip5Table) != 0) return 1;
-  if (Zip5RecordsWhole()) return 0;
-  set_last_error(Z4ERR_READ, FILE_ZIP5FLE_DAT, "zip5fle.dat holds a record that is not whole or not its key's");
-  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, DIAG_MODULE_ZIP5_FILE, kInvalidZip5RecordLocation);
-  return 1;
+  return check_keyed_records(g_zip5File, FILE_ZIP5FLE_DAT, "zip5fle.dat holds a record that is not whole or not its key's");
 }
 
 int zip5_file_op(int letter, const char* zip, ZIP5_DETAIL* out) {

@@ -178,6 +178,11 @@ void note_data_damage(int file_code, const char* text, int module, int location)
   set_diagnostic(DIAG_CLASS_CORRUPT, 0, 1, module, location);
 }
 
+void refuse_damaged_file(int file_code, const char* text, int module, int location) {
+  set_last_error(Z4ERR_READ, file_code, text);
+  set_diagnostic(DIAG_CLASS_CORRUPT, 2, 2, module, location);
+}
+
 bool take_data_damage() {
   const bool noted = g_damageNoted;
   g_damageNoted = false;

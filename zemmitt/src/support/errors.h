@@ -71,6 +71,11 @@ void clear_last_error();
 void note_data_damage(int file_code, const char* text, int module, int location);
 bool take_data_damage();
 
+// A data file refused when it is opened or checked: records the read error
+// (text names the file and what is wrong with it) and the reporting
+// module's diagnostic "file is invalid or corrupted".
+void refuse_damaged_file(int file_code, const char* text, int module, int location);
+
 // The error record as it stands.
 const Z4_ERROR& last_error_record();
 
