@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/address_record.h"
-#include "app/config.h"
+#include "data/address_file.h"
+#include "data/address_record.h"
+#include "support/config.h"
 #include "testing/ams_address.h"
 #include "testing/tempdir.h"
 

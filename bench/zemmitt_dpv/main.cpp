@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dp_key.h"
-#include "app/dpv_binding.h"
-#include "app/dpv_engine.h"
+#include "addons/dpv/dpv_binding.h"
+#include "addons/dpv/dpv_engine.h"
+#include "addons/dpv/dpv_key.h"
 #include "testing/dpv_tables.h"
 #include "testing/sha256.h"
 #include "testing/tempdir.h"

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_frame.h"
-#include "app/engine_state.h"
-#include "app/inquiry_frame.h"
+#include "exports/engine_frame.h"
+#include "exports/inquiry_frame.h"
+#include "lookup/engine_state.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 #include "zemmitt_bench_set.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dp_key.h"
+#include "addons/dpv/dpv_key.h"
 #include "platform/ascii.h"
 #include "testing/dpv_tables.h"
 #include "testing/sample_ams.h"

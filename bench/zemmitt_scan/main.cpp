@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/engine_records.h"
-#include "app/keys.h"
-#include "app/record_scan.h"
-#include "app/standardize.h"
-#include "app/utilities/strutil.h"
+#include "data/address_file.h"
+#include "data/keys.h"
+#include "lookup/engine_records.h"
+#include "rules/standardize.h"
+#include "scan/record_scan.h"
+#include "support/config.h"
+#include "support/strutil.h"
 #include "testing/ams_address.h"
 #include "testing/tempdir.h"
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine_records.h"
-#include "app/standardize.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_records.h"
+#include "rules/standardize.h"
+#include "support/strutil.h"
 #include "testing/address_corpus.h"
 
 namespace {

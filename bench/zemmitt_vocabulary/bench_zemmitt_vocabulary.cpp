@@ -11,13 +11,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/address_number_range.h"
-#include "app/directional_firm_words.h"
-#include "app/firm_abbreviations.h"
-#include "app/similarity_score.h"
-#include "app/suffix_unit_words.h"
-#include "app/utilities/strutil.h"
-#include "app/word_tables.h"
+#include "rules/directional_firm_words.h"
+#include "rules/firm_abbreviations.h"
+#include "rules/suffix_unit_words.h"
+#include "rules/word_tables.h"
+#include "scan/address_number_range.h"
+#include "scan/similarity_score.h"
+#include "support/strutil.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/config.h"
-#include "app/errors.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "z4/z4.h"
 
 namespace {

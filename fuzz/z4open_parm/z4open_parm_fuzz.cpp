@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/errors.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/abs_engine.h"
+#include "addons/abs/abs_engine.h"
 #include "testing/abs_files.h"
 #include "testing/damage.h"
 #include "testing/tempdir.h"

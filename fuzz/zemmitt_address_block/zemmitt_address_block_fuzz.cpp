@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/address_record.h"
-#include "app/keys.h"
+#include "data/address_record.h"
+#include "data/keys.h"
 
 namespace {
 

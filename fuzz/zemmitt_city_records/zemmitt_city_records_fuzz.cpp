@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/city_state_file.h"
-#include "app/nibble_text.h"
-#include "app/zip5_file.h"
+#include "data/city_state_file.h"
+#include "data/nibble_text.h"
+#include "data/zip5_file.h"
 
 namespace {
 

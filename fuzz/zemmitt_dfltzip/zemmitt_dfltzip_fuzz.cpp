@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config.h"
-#include "app/engine_frame.h"
-#include "app/keys.h"
-#include "app/last_line_inquiry.h"
+#include "data/keys.h"
+#include "exports/engine_frame.h"
+#include "lookup/last_line_inquiry.h"
 #include "platform/ascii.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/damage.h"
 #include "testing/tempdir.h"

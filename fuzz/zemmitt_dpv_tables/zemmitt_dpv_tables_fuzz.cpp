@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dpv_data_file.h"
-#include "app/dpv_engine.h"
-#include "app/dpv_table.h"
-#include "app/lcd_table.h"
+#include "addons/dpv/dpv_data_file.h"
+#include "addons/dpv/dpv_engine.h"
+#include "addons/dpv/dpv_lcd_table.h"
+#include "addons/dpv/dpv_table.h"
 #include "testing/damage.h"
 #include "testing/dpv_tables.h"
 #include "testing/sha256.h"

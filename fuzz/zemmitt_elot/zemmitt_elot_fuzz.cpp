@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/elot_file.h"
-#include "app/engine_records.h"
-#include "app/zip5_file.h"
+#include "data/elot_file.h"
+#include "data/zip5_file.h"
+#include "lookup/engine_records.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/damage.h"
 #include "testing/tempdir.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/city_state_file.h"
-#include "app/config.h"
-#include "app/errors.h"
-#include "app/file_layer.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/city_state_file.h"
+#include "data/file_layer.h"
+#include "data/zip5_file.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/ams_address.h"
 #include "testing/ams_city.h"
 #include "testing/damage.h"

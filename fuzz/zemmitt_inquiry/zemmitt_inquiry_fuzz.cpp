@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/engine_frame.h"
-#include "app/inquiry_frame.h"
-#include "app/keys.h"
-#include "app/last_line_inquiry.h"
-#include "app/lookup_frame.h"
-#include "app/slnk_query.h"
+#include "addons/suitelink/suitelink_query.h"
+#include "data/keys.h"
+#include "exports/engine_frame.h"
+#include "exports/inquiry_frame.h"
+#include "exports/lookup_frame.h"
+#include "lookup/last_line_inquiry.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/dpv_keys.h"
 #include "testing/lacslink_files.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/lacslink_engine.h"
+#include "addons/lacslink/lacslink_engine.h"
+#include "support/config.h"
 #include "testing/damage.h"
 #include "testing/lacslink_files.h"
 #include "testing/tempdir.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/address_number_range.h"
-#include "app/number_pattern.h"
+#include "scan/address_number_range.h"
+#include "scan/number_pattern.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/engine_records.h"
-#include "app/engine_state.h"
-#include "app/keys.h"
-#include "app/record_scan.h"
-#include "app/scan_state.h"
-#include "app/standardize.h"
-#include "app/utilities/strutil.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/keys.h"
+#include "data/zip5_file.h"
+#include "lookup/engine_records.h"
+#include "lookup/engine_state.h"
+#include "rules/standardize.h"
+#include "scan/record_scan.h"
+#include "scan/scan_state.h"
+#include "support/config.h"
+#include "support/strutil.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
 

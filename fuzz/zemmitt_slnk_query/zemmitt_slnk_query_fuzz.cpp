@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/dp_key.h"
-#include "app/engine_frame.h"
-#include "app/inquiry_frame.h"
-#include "app/slnk_query.h"
+#include "addons/dpv/dpv_key.h"
+#include "addons/suitelink/suitelink_query.h"
+#include "exports/engine_frame.h"
+#include "exports/inquiry_frame.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/special_lists.h"
+#include "data/special_lists.h"
+#include "support/config.h"
 #include "testing/tempdir.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/engine_records.h"
-#include "app/standardize.h"
-#include "app/token_list.h"
+#include "lookup/engine_records.h"
+#include "rules/standardize.h"
+#include "rules/token_list.h"
 
 namespace {
 

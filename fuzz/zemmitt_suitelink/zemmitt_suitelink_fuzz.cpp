@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dp_key.h"
-#include "app/slk_engine.h"
+#include "addons/dpv/dpv_key.h"
+#include "addons/suitelink/suitelink_engine.h"
 #include "testing/damage.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
+#include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/damage.h"
 #include "testing/tempdir.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/errors.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "testing/tempdir.h"
 
 namespace zemmitt::amstest {

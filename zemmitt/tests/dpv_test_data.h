@@ -4,7 +4,7 @@
 // 62701-1234 that exercises every code, footnote and value.
 #include <cstdint>
 
-#include "app/dp_key.h"
+#include "addons/dpv/dpv_key.h"
 #include "testing/dpv_tables.h"
 #include "testing/sha256.h"
 

@@ -7,12 +7,12 @@
 // first member, so that the second reset follows the fixture's TearDown and
 // what the test left.
 
-#include "app/browse_frame.h"
-#include "app/city_browse.h"
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/errors.h"
-#include "app/record_scan.h"
+#include "exports/browse_frame.h"
+#include "exports/city_browse.h"
+#include "lookup/engine_state.h"
+#include "scan/record_scan.h"
+#include "support/config.h"
+#include "support/errors.h"
 #include "z4/z4.h"
 
 namespace zemmitt::enginetest {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keys.h"
+#include "data/keys.h"
 #include "engine_test_data.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "app/config.h"
-#include "app/engine_records.h"
-#include "app/match_trace.h"
-#include "app/scan_state.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_records.h"
+#include "scan/match_trace.h"
+#include "scan/scan_state.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace scan_test {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/search_patterns.h"
+#include "scan/search_patterns.h"
 #include "scan_test_support.h"
 
 namespace scan_test {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_records.h"
-#include "app/standardize.h"
-#include "app/standardize_rules.h"
-#include "app/token_list.h"
-#include "app/utilities/strutil.h"
+#include "lookup/engine_records.h"
+#include "rules/standardize.h"
+#include "rules/standardize_rules.h"
+#include "rules/token_list.h"
+#include "support/strutil.h"
 
 namespace standardize_test {
 

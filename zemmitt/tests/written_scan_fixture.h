@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/address_file.h"
-#include "app/config.h"
-#include "app/engine_state.h"
-#include "app/keys.h"
-#include "app/record_scan.h"
-#include "app/utilities/strutil.h"
-#include "app/xref_file.h"
-#include "app/zip5_file.h"
+#include "data/address_file.h"
+#include "data/keys.h"
+#include "data/xref_file.h"
+#include "data/zip5_file.h"
 #include "engine_test_data.h"
 #include "fresh_library.h"
+#include "lookup/engine_state.h"
+#include "scan/record_scan.h"
+#include "support/config.h"
+#include "support/strutil.h"
 
 namespace written_scan {
 

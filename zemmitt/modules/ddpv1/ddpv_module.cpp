@@ -3,7 +3,7 @@
 // tables named by DDPVPATH, reached through the DDPV operations.
 #include <cstdint>
 
-#include "app/dpv_engine.h"
+#include "addons/dpv/dpv_engine.h"
 #include "platform/export.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/utilities/table_path.h"
 #include "platform/ascii.h"
+#include "support/table_path.h"
 
 namespace zemmitt::geoloc {
 namespace {
