@@ -151,7 +151,7 @@ MailDatJob MailDatSampleJob(unsigned seed, int segments) {
                           {"MDFCptWeight", MailDatKind::kNumeric, 8, 4}},
                          {}};
   for (int s = 1; s <= segments; ++s) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "S%03d", s);
     segment.records.push_back({id, word() + " " + word(), std::to_string(pick(1, 99999)),
                                std::to_string(pick(100, 999999)) + "." + std::to_string(pick(10, 99)), date()});
