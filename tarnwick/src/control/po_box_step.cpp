@@ -240,6 +240,9 @@ void ZIP5::WritePoBoxResult() {
   currentResult->primaryNumber.fill('\0');
   std::memcpy(currentResult->primaryNumber.data(), w.boxNumberText.data(),
               std::min(w.boxNumberText.size(), currentResult->primaryNumber.size() - 1));
+  // The box number is the matched address's secondary number, as the
+  // answer of a box record reports it.
+  SetFixedText(currentResult->nineDigit.matchedSecondaryNumber, FixedText(currentResult->primaryNumber));
 }
 
 // The matched box as the current record: its number, and whether the box

@@ -461,4 +461,7 @@ void ZIP5::WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t k
   result.SetRouteMatch(ResultRouteType(route.routeType), route.routeNumber, coded.data(),
                        ranges ? route.rawLow.data() : nullptr, ranges && route.rawHigh[0] != 0 ? route.rawHigh.data() : nullptr,
                        route.lineGroup, kind, vqm::ParseValues{}, TextTable());
+  // The box number is the matched address's secondary number, as the
+  // answer of a route record reports it.
+  SetFixedText(result.nineDigit.matchedSecondaryNumber, FixedText(box));
 }

@@ -151,8 +151,24 @@ TEST_F(StepValuesInquiryTest, AMatchedRouteLineReportsItsRouteAndBoxNumbers) {
     EXPECT_EQ(Zip4Of(parm), std::string("60001-") + c.addOn);
     EXPECT_EQ(Text(parm.prote, sizeof parm.prote), c.route);
     EXPECT_EQ(Text(parm.ppnum, sizeof parm.ppnum), c.box);
+    EXPECT_EQ(Text(parm.mpnum, sizeof parm.mpnum), c.box);
     EXPECT_EQ(TailText(parm, Z4_RSVD4_BOX_KIND, Z4_BOX_KIND_LENGTH), c.kind);
+    EXPECT_EQ(TailText(parm, Z4_RSVD4_BOX_NUM, Z4_BOX_NUM_LENGTH), c.box);
   }
+}
+
+// A matched PO Box line is answered as a box: its kind PO and its box
+// number as the matched number.
+TEST_F(StepValuesInquiryTest, AMatchedPoBoxLineReportsItsBoxNumber) {
+  const testkit::SampleInquiry& q = library_->InquiryOfKind("pobox");
+  ASSERT_TRUE(q.line1.starts_with("PO BOX ")) << q.line1;
+  const std::string box = q.line1.substr(7);
+  ZIP4_PARM parm = InquiryBlockOf(q);
+  ASSERT_EQ(z4adrinq(&parm), 0);
+  EXPECT_EQ(parm.retcc, 31);
+  EXPECT_EQ(Text(parm.mpnum, sizeof parm.mpnum), box);
+  EXPECT_EQ(TailText(parm, Z4_RSVD4_BOX_KIND, Z4_BOX_KIND_LENGTH), "PO");
+  EXPECT_EQ(TailText(parm, Z4_RSVD4_BOX_NUM, Z4_BOX_NUM_LENGTH), box);
 }
 
 // A route line no route of the ZIP Code holds is given back rebuilt from
