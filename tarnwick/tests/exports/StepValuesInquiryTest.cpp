@@ -3,7 +3,8 @@
 // route line, the box word of an unmatched route line, the firm on the
 // third line, the fraction of a house number, the second pass a DPV answer
 // calls for, the kind of a military line, the abbreviation of the answer's
-// city, and a city the directory does not know.
+// city, a city the directory does not know and a written ZIP Code the city
+// step finds doubtful.
 #include <gtest/gtest.h>
 
 #include "tarnwick/tarnwick.h"
@@ -256,6 +257,31 @@ TEST_F(StepValuesInquiryTest, AnUnknownCityIsNotFlaggedAsAnInvalidLastLine) {
   const ZIP4_PARM parm = Ask(q.line1, "QWERTYVILLE", q.state, "");
   EXPECT_EQ(parm.retcc, 12);
   EXPECT_EQ(FootnoteLetters(parm).find('C'), std::string::npos) << FootnoteLetters(parm);
+}
+
+// A written ZIP Code one of whose first three digits differs from every
+// ZIP Code of the city named is doubtful: a line the city does not hold is
+// answered with the ZIP Code as written (the lookup's last line keeps it)
+// instead of one of the city's own, which the answer would mark as
+// corrected (footnote A).
+TEST_F(StepValuesInquiryTest, ADoubtfulWrittenZipCodeIsKeptForAnUnmatchedLine) {
+  const struct {
+    const char* city;
+    const char* state;
+    const char* zip;
+  } cases[] = {
+      {"REDTON", "TX", "75102"},
+      {"REDTON", "TX", "74002"},
+      {"ELMBURG", "IL", "61001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.city << " " << c.state << " " << c.zip);
+    const ZIP4_PARM parm = Ask("999 NOWHERE RD", c.city, c.state, c.zip);
+    EXPECT_EQ(parm.retcc, 21);
+    EXPECT_EQ(Text(parm.zipc, sizeof parm.zipc), c.zip);
+    EXPECT_EQ(Text(parm.dlast, sizeof parm.dlast), std::string(c.city) + " " + c.state + " " + c.zip);
+    EXPECT_EQ(FootnoteLetters(parm), "F");
+  }
 }
 
 // Keeps the process-wide options of a test and gives them back.
