@@ -24,6 +24,7 @@
 #include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/ncoalink_file_sets.h"
 #include "lacslink_sample_set.h"
+#include "control/format_analyzer.h"
 #include "lookup/candidate_list.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
@@ -180,8 +181,8 @@ void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
   ws.startPosition = in.Small();
   ws.matchWordCount = in.Wide();
   engine.nineDigitHandled = in.Byte() & 1;
-  engine.standardizationInputs.boxPrefixByte = in.Byte() & 1;
-  engine.standardizationInputs.formatAnalyzerFlag = in.Byte() & 1;
+  engine.BinaryWorkspace().currentRecord.boxFlag = in.Byte() & 1;
+  engine.FormatAnalysis().markerFlag = in.Byte() & 1;
   engine.BinaryWorkspace().currentRecord.recordFlag = in.Byte() & 1;
   engine.lacsLinkThisCall = (in.Byte() & 7) != 0 ? 1 : 0;
 }

@@ -91,8 +91,8 @@ std::int32_t TimeUp() { return --timeChecksLeft == 0 ? 1 : 0; }
 void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
   const LookupResult& r = driver.Result();
   Require(driver.TimingDepth() == 0);
-  Require(driver.controlKind == 0 || driver.controlKind == 1 || driver.controlKind == 2 || driver.controlKind == 4 ||
-          driver.controlKind == 8);
+  Require(driver.lacsConversionKind == 0 || driver.lacsConversionKind == 1 || driver.lacsConversionKind == 2 ||
+          driver.lacsConversionKind == 4 || driver.lacsConversionKind == 8);
   Require(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
   Require(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
   Require(r.terminationCode >= 0 && r.terminationCode < 256);

@@ -112,7 +112,7 @@ void FillResult(Fields& f, LookupResult& r) {
   f.Text(r.preferredStreetName);
   f.Text(r.primaryNumber);
   f.Text(r.numberText);
-  f.Text(r.standardization.alternatePrimaryNumber);
+  f.Text(r.preferredStreet.number);
   f.Text(r.alternateLine);
   r.preDirectionalCode = f.Small();
   r.postDirectionalCode = f.Small();

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "control/route_matching.h"
+#include "lookup/afbuf.h"
+#include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
@@ -20,6 +23,7 @@
 #include "lookup/zip5.h"
 #include "result/addons/lacs_lookup_output.h"
 #include "result/standardization/standardization_builder.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/header_info.h"
 #include "support/fixed_text.h"
 
@@ -78,14 +82,13 @@ void FillResult(Input& in, LookupResult& r, StandardizationFields& f, ZIP5& engi
   SetFixedText(f.extraText, in.Text(70));
   f.trailingText = in.Text(20);
   SetFixedText(r.numberText, in.Text(12));
-  f.routeNumber = in.Text(6);
+  SetFixedText(engine.BinaryWorkspace().currentRecord.routeText, in.Text(6));
   SetFixedText(f.thirdLine, in.Text(40));
   SetFixedText(r.cityName, in.Text(40));
   SetFixedText(r.stateName, in.Text(4));
-  SetFixedText(f.alternateStreetName, in.Text(70));
+  SetFixedText(r.preferredStreet.name, in.Text(40));
   f.unitDesignatorCode = in.Byte();
   f.pmbDesignatorCode = in.Byte();
-  f.levelOrUnitCode = in.Byte();
   f.addressKind = in.Byte() % 6;
   r.aliasTypeCode = "OA "[in.Byte() % 3];
   f.alternateNameFlag = in.Byte() & 1;
@@ -100,13 +103,18 @@ void FillResult(Input& in, LookupResult& r, StandardizationFields& f, ZIP5& engi
   f.poBoxLineIndex = in.Small() % 8;
   StandardizationInputs& s = engine.standardizationInputs;
   s.lineLengthSwitch = in.Byte() & 1;
-  s.streetResultCode = in.Byte() % 2 == 0 ? 33 : 0;
-  s.boxPosition = in.Small() * 3;
-  s.urbanizationPresent = in.Byte() & 1;
-  s.urbanizationPosition = in.Small();
-  s.matchPosition = in.Small();
-  s.routeGroup = in.Small() % 8;
-  s.routeGroupKind = in.Byte() % 4;
+  // The steps' values the output reads where the steps keep them.
+  engine.Bfbuf().result_code = in.Byte() % 2 == 0 ? 33 : 0;
+  engine.BinaryWorkspace().boxNumberPosition = in.Small() * 3;
+  engine.Afbuf().urbanization_flag = in.Byte() & 1;
+  engine.Afbuf().urbanization_word = in.Small();
+  engine.Afbuf().last_line_position = in.Small();
+  const int group = in.Small() % 8;
+  if ((in.Byte() & 1) != 0) {
+    engine.Bfbuf().po_box_line = group;
+  } else {
+    engine.BinaryWorkspace().route.lineGroup = group;
+  }
   const std::uint8_t records = in.Byte();
   for (int k = 0; k < 5; ++k) {
     if ((records & (1 << k)) == 0) continue;

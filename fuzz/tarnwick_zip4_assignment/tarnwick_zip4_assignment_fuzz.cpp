@@ -211,7 +211,7 @@ StreetSearchInput InquiryInput(const std::array<std::uint8_t, kInquiryBytes>& q)
 void PrepareEngine(ZIP5& engine, LookupResult& result, const std::array<std::uint8_t, kInquiryBytes>& q) {
   engine.currentResult = &result;
   engine.dpvThisCall = 1;
-  result.rematch = (q[0] & 4) != 0 ? 1 : 0;
+  result.pipeline.secondPass = (q[0] & 4) != 0 ? 1 : 0;
   BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
   workspace.designatorCode = (q[0] & 8) != 0 ? 5 : 0;
   workspace.inputAddonCheck = (q[0] & 32) != 0 ? 1 : 0;

@@ -298,10 +298,13 @@ int ZIP5::city_processor(void*) {
     return stop(-1);
   }
   if (best.equalCount == 1) a.cityAlternativeCount = 0;
-  a.zipPrefixMismatch = best.prefixDigitsMismatched != 0 ? 1 : 0;
-  a.zipSuffixUnconfirmed = best.suffixUnpinned;
-  a.zipDisagrees = a.zipPrefixMismatch != 0 || a.zipSuffixUnconfirmed != 0 ? 1 : 0;
-  if (a.zipDisagrees != 0 && best.stateRestricted != 0) {
+  // The chosen match's two flags: a prefix digit mismatched, the suffix
+  // pinned none of the city's ZIP Codes; either makes the last line
+  // doubtful.
+  a.city_match_flag_a = best.prefixDigitsMismatched != 0 ? 1 : 0;
+  a.city_match_flag_b = best.suffixUnpinned != 0 ? 1 : 0;
+  a.last_line_doubtful = a.city_match_flag_a != 0 || a.city_match_flag_b != 0 ? 1 : 0;
+  if (a.last_line_doubtful != 0 && best.stateRestricted != 0) {
     a.fiveDigitZip = 0;
     if (a.zip3_count == 1 && a.zip2_count == 1) {
       const std::string digits = std::string(a.zip3_readings[0], 3) + std::string(a.zip2_readings[0], 2);
@@ -320,6 +323,7 @@ int ZIP5::city_processor(void*) {
   // Where the city lies: its lowest position, its first letter (the last
   // line's position) and what the bottom line holds after it.
   a.city_position = a.cityStartPosition;
+  a.cityMark = a.city_position;
   a.city_end_position = a.last_line_position = best.highPosition;
   a.last_line_tail_length = BottomLineTail(table, a.city_position);
   a.city.Set(best.cityIndex, best.stateCode, &LoadedDirectory());

@@ -84,6 +84,8 @@ void KeepZipAloneFin(LookupResult& r, const AFBUF& a) {
 // from one the finishing could not use, B.
 void MarkUniqueZipDefaultFin(LookupResult& r, bool usableLastLine) {
   ResultFootnoteConditions& c = r.footnoteConditions;
+  // Settled without the delivery line: no text of it is extraneous.
+  r.noExtraneousText = 1;
   if (usableLastLine) {
     c.footnoteXFlagA = 1;
   } else {
@@ -147,6 +149,7 @@ void ZIP5::FinishControlKind(int kind) {
   CopyRecordLocator(a.result_city, a.city);
   a.result_city_word = a.city_word;
   r.footnoteConditions.footnoteXFlagA = r.footnoteConditions.footnoteXFlagB = 0;
+  r.noExtraneousText = 0;
   if (lookupOptions.Get(kFinKeepDoubtfulOption) == 0 && LastLineIsDoubtful()) {
     if (a.zip_present == 0 || a.unreadable_zip_digits != 0) a.zip = 0;
     a.city.SetCityEntry(0);
@@ -260,6 +263,8 @@ void ZIP5::NoteCityTakenFromZip(std::int32_t zip) {
   ResultFootnoteConditions& c = currentResult->footnoteConditions;
   c.cityFromRecord = 1;
   c.zipCityMarked = AmsDatabase::ZipCityHasFlag40(given, a.result_city.StateIndex(), zip) != 0 ? 1 : 0;
+  // The named city was spelled otherwise than the directory spells it.
+  c.cityCorrected = a.city_name_differs != 0 ? 1 : 0;
 }
 
 void ZIP5::StoreDefaultCity(std::int32_t zip, std::int32_t state) {

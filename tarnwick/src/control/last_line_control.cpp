@@ -620,6 +620,8 @@ void MarkLastLineGroups(InputTextTable& table, int streetStart) {
 int ZIP5::FinishLastLine() {
   AFBUF& a = Afbuf();
   LookupResult& result = *currentResult;
+  const InputTextTable& table = TextTable();
+  if (ControlInTable(table, a.last_line_position)) result.cityLineIndex = table.WordAt(a.last_line_position);
   a.street_start = StreetStartFor(a.last_line_position, a.zip_kind);
   if (DirectoryImageAccessors::IsZipOnFile(a.zip) <= 0 && a.street_start == -1) {
     if (a.zip_kind != 1 && a.zip_kind != 2 && a.zip_present != 0 && a.last_line_doubtful == 0) {

@@ -11,6 +11,7 @@
 #include "control/zip_block_table.h"
 #include "database/access/box_entries.h"
 #include "database/access/directory_accessors.h"
+#include "database/access/six_bit_code.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_code.h"
@@ -222,6 +223,7 @@ void ZIP5::WritePoBoxResult() {
   r.recordTypeCode = kPoBoxResultType;
   r.present = 1;
   addressKind = 1;
+  NotePoBoxRecord(r.zip);
   char box[11] = {};
   std::memcpy(box, w.boxNumberText.data(), w.boxNumberText.size());
   const std::uint8_t* low = w.matchedLow[0] != 0 ? w.matchedLow.data() : nullptr;
@@ -238,6 +240,24 @@ void ZIP5::WritePoBoxResult() {
   currentResult->primaryNumber.fill('\0');
   std::memcpy(currentResult->primaryNumber.data(), w.boxNumberText.data(),
               std::min(w.boxNumberText.size(), currentResult->primaryNumber.size() - 1));
+  // The box number is the matched address's secondary number, as the
+  // answer of a box record reports it.
+  SetFixedText(currentResult->nineDigit.matchedSecondaryNumber, FixedText(currentResult->primaryNumber));
+}
+
+// The matched box as the current record: its number, and whether the box
+// numbers of its ZIP Code begin with the ZIP Code's fourth and fifth
+// digits.
+void ZIP5::NotePoBoxRecord(std::int32_t zip) {
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
+  BinaryMatchWorkspace::CurrentRecord& record = binary.currentRecord;
+  std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
+  BoxEntries::GetPoBoxZipIndexEntry(zip, &onFile, &shortest, &longest, &flags, &groups);
+  record.boxFlag = (flags & kPrefixDigitsFlag) != 0 ? 1 : 0;
+  record.packedNumber = {};
+  const auto& box = BinaryWorkspace().poBox.boxNumberText;
+  for (std::size_t k = 0; k < box.size() && k < record.packedNumber.size() && box[k] != '\0'; ++k)
+    record.packedNumber[k] = EncodeInputCharacter(static_cast<unsigned char>(box[k]));
 }
 
 int ZIP5::RefusePoBox(std::int32_t code) {

@@ -108,11 +108,11 @@ struct RouteWorkspace {
   std::int32_t matchCount = 0;
   std::int32_t visitedZips = 0;
   std::int32_t matchedEntries = 0;
-  // The chosen result's box-record texts and record flag; the number and
-  // type of the last route entry that fitted the request.
+  // The chosen result's box-record texts (its record flag is the current
+  // record's); the number and type of the last route entry that fitted the
+  // request.
   std::array<std::uint8_t, 10> rawLow{};
   std::array<std::uint8_t, 10> rawHigh{};
-  std::uint8_t recordFlagByte = 0;
   std::int32_t routeNumber = 0;
   std::int32_t routeType = 0;
   // The word group of the route word.

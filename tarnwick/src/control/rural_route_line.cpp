@@ -75,9 +75,24 @@ std::array<std::uint8_t, 12> CodedBoxText(const std::array<char, 10>& text) {
   return coded;
 }
 
-// The lookup result names a highway contract by the type its writer gives
-// "HC" (12) and a rural route by 11; the route data has it the other way.
+// The lookup result and the current record name a highway contract by the
+// kind its writer gives "HC" (12) and a rural route by 11; the route data,
+// the dictionary's route words and the route request have it the other way
+// (11 highway contract, 12 rural route).
 int ResultRouteType(int routeType) { return routeType == kHighwayContractType ? kRuralRouteType : kHighwayContractType; }
+
+// The first reading of each of the first count positions of a packed input
+// pattern (a plain byte, or a run of bytes with bit 7 set, the last also
+// with bit 6), as characters.
+std::string FirstReadingText(const std::array<std::uint8_t, RouteRequest::kTextBytes>& pattern, int count) {
+  std::string text;
+  for (std::size_t k = 0; k < pattern.size() && static_cast<int>(text.size()) < count && pattern[k] != 0; ++k) {
+    text += SixBitCharacterCode[pattern[k] & 0x3F];
+    if ((pattern[k] & 0x80) == 0) continue;
+    while (k < pattern.size() && (pattern[k] & 0x40) == 0) ++k;
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -260,7 +275,21 @@ bool ZIP5::TakeRouteRequest(RouteLineWords& words) {
   }
   if (words.boxWord < 0) FindRouteBoxWordNearby(words);
   if (words.boxWord >= 0) ReadRouteBoxNumber(words);
+  NoteRouteLineRecord(request);
   return true;
+}
+
+void ZIP5::NoteRouteLineRecord(const RouteRequest& request) {
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
+  BinaryMatchWorkspace::CurrentRecord& record = binary.currentRecord;
+  record.routeKind = ResultRouteType(request.type);
+  record.routeText = {};
+  const std::string number = FirstReadingText(request.number, request.numberLength);
+  number.copy(record.routeText.data(), std::min(number.size(), record.routeText.size() - 1));
+  const InputTextTable& table = TextTable();
+  const std::int32_t at = binary.routeNumberPosition;
+  record.routeEndPosition = at > 0 && at < table.positionCount ? table.WordCovering(at).LastPosition() : 0;
+  std::copy(request.boxDigits.begin(), request.boxDigits.end(), record.packedNumber.begin());
 }
 
 void ZIP5::ResetRouteLine() {
@@ -432,4 +461,7 @@ void ZIP5::WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t k
   result.SetRouteMatch(ResultRouteType(route.routeType), route.routeNumber, coded.data(),
                        ranges ? route.rawLow.data() : nullptr, ranges && route.rawHigh[0] != 0 ? route.rawHigh.data() : nullptr,
                        route.lineGroup, kind, vqm::ParseValues{}, TextTable());
+  // The box number is the matched address's secondary number, as the
+  // answer of a route record reports it.
+  SetFixedText(result.nineDigit.matchedSecondaryNumber, FixedText(box));
 }

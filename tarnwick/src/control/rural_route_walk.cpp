@@ -165,7 +165,7 @@ int ZIP5::ChooseRouteResult() {
   route.foundZip = chosen.zip;
   route.foundAddOn = chosen.addOn;
   route.text = chosen.text;
-  route.recordFlagByte = chosen.recordFlag;
+  BinaryWorkspace().currentRecord.recordFlag = chosen.recordFlag;
   route.rawLow = chosen.rawLow;
   route.rawHigh = chosen.rawHigh;
   ++route.matchCount;

@@ -176,7 +176,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   }
   walk.g = g;
   if ((g < 1 && table.positionCount <= s + 6) || g > 5 || !OnLineScs(table, g)) {
-    controlKind = 0;
+    lacsConversionKind = 0;
     FinishControlKind(0);
     return;
   }
@@ -196,7 +196,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
     const int position = std::max(a.street_start, LineStartScs(table, h));
     int streetLine = h;
     if (ProcessControlKind(kScsMilitaryKind, h, position, streetLine) == 0) CopyZipOnFileScs(*this);
-    controlKind = kScsMilitaryKind;
+    lacsConversionKind = kScsMilitaryKind;
     FinishControlKind(kScsMilitaryKind);
     return;
   }
@@ -314,7 +314,7 @@ void ZIP5::FinishGeneralDeliveryLine(int format, int kind) {
       r.recordTypeCode = kScsDefaultRecordType;
     }
   }
-  controlKind = kind;
+  lacsConversionKind = kind;
   FinishControlKind(kind);
 }
 
@@ -377,7 +377,7 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
       CopyZipOnFileScs(*this);
     }
   }
-  controlKind = walk.kind;
+  lacsConversionKind = walk.kind;
   if (lookupOptions.Get(kScsNineDigitOption) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
       std::strlen(a.barcode_digits) > 8 && a.zip_kind == 3) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
@@ -428,7 +428,7 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
       }
     }
     CopyZipOnFileScs(*this);
-    controlKind = walk.kind;
+    lacsConversionKind = walk.kind;
     FinishControlKind(walk.kind);
     return;
   }
@@ -460,6 +460,6 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
     int scratch = line + 1;
     if (ProcessControlKind(kScsStreetKind, line + 1, LineStartScs(table, line + 1), scratch) == 0) walk.kind = kScsStreetKind;
   }
-  controlKind = walk.kind;
+  lacsConversionKind = walk.kind;
   FinishControlKind(walk.kind);
 }

@@ -15,6 +15,7 @@ namespace inquiry_input_parts {
 
 constexpr std::size_t kInputLineLimit = 66;
 constexpr unsigned char kNoBreakSpace = 0xA0;
+constexpr std::int32_t kLineAfterThirdLine = 2;
 
 // One line of the block into the input lines: cut to the limit, its first
 // no-break space made a blank. The line is put together on the stack.
@@ -81,6 +82,9 @@ void SetInputPresenceFlags(vqm::LookupData& data, const ZIP4_PARM& parm) {
   if (data.lines.count > 2 && !BlockFieldText(parm.iprurb).empty()) result.urbanizationGiven = 1;
   if (!BlockFieldText(parm.iadl3).empty()) result.thirdLineGiven = 1;
   if (!BlockFieldText(parm.iadl1).empty()) result.lineOneGiven = 1;
+  // The third line goes right after the last line, so the delivery line
+  // that follows it is input line 2.
+  if (result.thirdLineGiven != 0 && result.lineOneGiven != 0) result.thirdLineIndex = kLineAfterThirdLine;
   if (BlockFieldText(parm.ictyi).empty() && BlockFieldText(parm.istai).empty() && BlockFieldText(parm.izipc).empty()) {
     result.noLastLineFields = 1;
   }

@@ -122,7 +122,8 @@ void AFBUF::Clear() {
   zipFromLineFlag = 0;
   range_flag = range_value = range_count = 0;
   range_entries.clear();
-  city_confirm_word = last_line_word = zip_input_word = zip_source_word = 0;
+  city_confirm_word = last_line_word = 1;
+  zip_input_word = zip_source_word = 0;
   alternate_state_word = 0;
   alternate_state_number = -1;
   class_one_word = 0;
@@ -140,7 +141,7 @@ void AFBUF::ClearStateArea() {
   zipTokenPosition = cityStartPosition = 0;
   triedWordGroups = 0;
   lineCursorCopy = 0;
-  zipDisagrees = zipSuffixUnconfirmed = zipPrefixMismatch = 0;
+  last_line_doubtful = city_match_flag_a = city_match_flag_b = 0;
   cityHasOneZip = matchedZip = cityOnlyZip = 0;
   cityNameBlock = nullptr;
   cityNameRef = cityStateRef = -1;

@@ -52,6 +52,10 @@ class AFBUF {
 
   char tag[8] = {};
   std::int32_t zip_unsettled = 0;
+  // The city step's chosen match does not confirm the ZIP Code read: a
+  // prefix digit mismatched (flag a) or the suffix pinned none of the
+  // city's ZIP Codes (flag b); doubtful when either is set, and also when a
+  // military ZIP Code could not be completed to exactly one.
   std::int32_t last_line_doubtful = 0;
   std::int32_t city_match_flag_a = 0;
   std::int32_t city_match_flag_b = 0;
@@ -186,9 +190,6 @@ class AFBUF {
   std::int32_t cityStartPosition = 0;
   std::uint32_t triedWordGroups = 0;
   std::int32_t lineCursorCopy = 0;
-  std::int32_t zipDisagrees = 0;
-  std::int32_t zipSuffixUnconfirmed = 0;
-  std::int32_t zipPrefixMismatch = 0;
   std::int32_t cityHasOneZip = 0;
   std::int32_t matchedZip = 0;
   std::int32_t cityOnlyZip = 0;
@@ -231,8 +232,9 @@ class AFBUF {
   std::int32_t secondaryPosition = 0;
   std::uint8_t secondaryWordSeen = 0;
   // Where the parse put the address parts (positions, 0 none): the street
-  // line and a second street line (with its flag); the city mark (-1 none;
-  // the city span's low and high positions are city_position and
+  // line and a second street line (with its flag); the city mark (the
+  // city step sets it to the city's first position when it stores a city,
+  // -1 none; the city span's low and high positions are city_position and
   // city_end_position); a marked word of the last line and its mark; the
   // state search record (state value, position, length, status word: 0
   // found, which is also whether state_position holds a found state); the
@@ -270,14 +272,15 @@ class AFBUF {
   // What the engine core reads of the last line besides the fields above
   // (0 none unless said otherwise): the address-line word (the position
   // where the matched address line starts, the same word as
-  // address_line_position); the city-confirm and last-line words; the
-  // ZIP-input word (the input's ZIP Code) and the ZIP-source word; the
-  // alternate-state word and the alternate state number (-1 none; the
+  // address_line_position); the city-confirm and last-line words (no step
+  // of the lookup decides them: they stay 1, so that the city-state-ZIP
+  // check flags no answer by them); the ZIP-input word (the input's ZIP
+  // Code) and the ZIP-source word; the alternate-state word and the alternate state number (-1 none; the
   // state the result's city check found); the class-1 word; and the
   // matched word's position with its flag.
   std::int32_t& address_line_word = address_line_position;
-  std::int32_t city_confirm_word = 0;
-  std::int32_t last_line_word = 0;
+  std::int32_t city_confirm_word = 1;
+  std::int32_t last_line_word = 1;
   std::int32_t zip_input_word = 0;
   std::int32_t zip_source_word = 0;
   std::int32_t alternate_state_word = 0;

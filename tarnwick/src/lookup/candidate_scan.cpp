@@ -164,7 +164,10 @@ int CandidateList::ScanLine(InputLines& lines) {
     }
     if (ch == '.' && at > 0 && at + 1 < length && IsScanDigit(text[at - 1]) && IsScanDigit(text[at + 1])) {
       decimalPointSeen = true;
-      decimalPointPosition = consumed;
+      // Where the point lies among the table's positions (it takes the
+      // next one, as a separator), for the street-name span to be tested
+      // against.
+      decimalPointPosition = table->positionCount;
     }
     if (!FitsReadings(character_)) {
       positionsFull = 1;

@@ -88,6 +88,7 @@ ZIP5::LookupInputs ZIP5::SaveLookupInputs(const LookupResult& result) const {
   inputs.thirdLineGiven = result.thirdLineGiven;
   inputs.noLastLineFields = result.noLastLineFields;
   inputs.lineOneGiven = result.lineOneGiven;
+  inputs.thirdLineIndex = result.thirdLineIndex;
   for (std::size_t i = 0; i < DpvDetailRecord::kRequests.size(); ++i) {
     inputs.dpvRequests[i] = result.dpv.bytes[DpvDetailRecord::kRequests[i]];
   }
@@ -103,6 +104,7 @@ void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, s
   result.thirdLineGiven = inputs.thirdLineGiven;
   result.noLastLineFields = inputs.noLastLineFields;
   result.lineOneGiven = inputs.lineOneGiven;
+  result.thirdLineIndex = inputs.thirdLineIndex;
   for (std::size_t i = 0; i < DpvDetailRecord::kRequests.size(); ++i) {
     result.dpv.bytes[DpvDetailRecord::kRequests[i]] = inputs.dpvRequests[i];
   }

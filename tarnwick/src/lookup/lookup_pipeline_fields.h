@@ -13,7 +13,9 @@ struct LookupPipelineFields {
   std::array<char, 128> terminationText{};
   std::int32_t inquirySequence = 0;
   std::int32_t callerWord = 0;
-  // 1 while the second pass runs, else 0.
+  // 1 while the second pass runs (the match made again after DPV left a
+  // default's key blank and unconfirmed): room records then always go
+  // through their room lists and default entries are not taken; else 0.
   std::uint8_t secondPass = 0;
   // The match is on file (the BFBUF's on-file flag after the pass).
   std::uint8_t onFileIndicator = 0;

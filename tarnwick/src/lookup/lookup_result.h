@@ -445,9 +445,10 @@ class LookupResult {
   // copies of the two city-name flags.
   std::array<char, 3> lastDpvFootnoteCode{};
   std::array<std::uint8_t, 2> savedCityNameFlags{};
-  // The word groups of the city line and of the third address line, beside
-  // the address line (chosenLineIndex); the SuiteLink step finds the firm
-  // line by them. -1: none.
+  // Beside the address line (chosenLineIndex), the word group of the city
+  // line (the last line the first control step decided) and, when the
+  // inquiry gave a third line, the input line after it (the delivery
+  // line); the SuiteLink step finds the firm line by them. -1: none.
   std::int32_t cityLineIndex = -1;
   std::int32_t thirdLineIndex = -1;
   // What an answer from the input's nine-digit ZIP Code leaves.
@@ -486,9 +487,6 @@ class LookupResult {
   // The two-digit value of the marker code a matched range carried in
   // place of an add-on.
   std::int32_t markerValue = 0;
-  // Set while the DPV step runs the street match again: room records then
-  // always go through their room lists and default entries are not taken.
-  std::uint8_t rematch = 0;
   // The room lists that gave no add-on or a default one, to be walked
   // later: the list, its entry count and the ZIP Code.
   struct PendingRoomList {
@@ -571,9 +569,6 @@ class LookupResult {
   std::array<char, 16> hyphenText{};
   // Set when the street step chose among tied candidate ZIPs by DPV.
   std::uint8_t zipConfirmed = 0;
-  // The input word of the house number's fraction, as the preset street
-  // step found it.
-  std::int32_t fractionWordIndex = 0;
   // The words of the input the firm-name search matched, as the firm-name
   // data spells them. AppendFirmWordText decodes the name whose length
   // byte lies at offset in the data (the number is the name's number in
@@ -630,7 +625,6 @@ class LookupResult {
   std::int32_t recordPostdirectionalCode = 0;
   std::int32_t savedPostdirectionalCode = 0;
   std::array<char, 11> secondUnitNumber{};
-  std::int32_t matchedDesignatorFlags = 0;
   std::int32_t pmbScanPosition = 0;
   std::array<char, 16> pmbScanText{};
   std::uint8_t splitPrimaryFlag = 0;

@@ -189,10 +189,10 @@ std::string ZIP5::ParsedUnitDesignator() {
   if (m.choiceMatched != 0 || (m.designatorMark == 0 && r.standardization.unitDesignatorCode == 0)) return {};
   const std::int32_t at = u != 0 ? u : ws.spanState.levelStart;
   if (at == 0 || at == -1) {
-    const std::int32_t code = binaryWorkspace_->currentRecord.designatorCode;
+    const std::int32_t code = r.standardization.unitDesignatorCode;
     if (code == 0) return {};
     if (code == kNumberSignDesignator) return "#";
-    return (r.matchedDesignatorFlags & kLevelDesignatorFlag) != 0 ? LevelDesignatorText(code) : UnitDesignatorText(code);
+    return (code & kLevelDesignatorFlag) != 0 ? LevelDesignatorText(code) : UnitDesignatorText(code);
   }
   const WordAlternative& w = textTable_->WordCovering(at);
   const std::string text = ParsedWordText(*textTable_, w);

@@ -586,6 +586,9 @@ class ZIP5 {
   int CollectPoBoxZips();
   int FilterPoBoxZips();
   void WritePoBoxResult();
+  // The matched box as the binary-match workspace's current record: its
+  // number and its ZIP Code's box-prefix flag.
+  void NotePoBoxRecord(std::int32_t zip);
   // The PO Box line's pieces: the guard of a line the ZIP Code settles;
   // the no-PO-Box mark and the input's city codes; the keyword from word
   // from on (its class 3 or 4 entry into entry; -1 none); the box number
@@ -666,6 +669,10 @@ class ZIP5 {
   void ReadRouteBoxNumber(const RouteLineWords& words);
   void ReadRouteNumberFromNeighbour(const RouteLineWords& words);
   bool TakeRouteRequest(RouteLineWords& words);
+  // The route line as the binary-match workspace's current record: its
+  // route kind (the result's numbering), route number as read, where the
+  // number ends, and its box number.
+  void NoteRouteLineRecord(const RouteRequest& request);
   void ResetRouteLine();
   // 1 when ZIP Codes of the input were added, 0 when none has routes, 2
   // when the input ZIP Code's SCF has no route block (code 163).
@@ -1435,6 +1442,10 @@ class ZIP5 {
   // street-name candidate, with their digit readings, as the input's forms.
   // Answers the number of spans.
   int ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input);
+  // The fraction the number spans found beside the number (its numerator's
+  // position, 0 none) as the search input's fraction and its text; none
+  // when no fraction reads there.
+  void TakeNumberFraction(std::int32_t position, StreetSearchInput& input);
 
   // Street: house numbers against text ranges (street/ranges/).
   // The house number against a text-range entry of a type-2 street record:
@@ -2012,6 +2023,10 @@ class ZIP5 {
   LookupResult* currentResult = nullptr;
   vqm::LookupData* currentData = nullptr;
   std::int32_t inquirySequence = 0;
+  // The kind of the address (1 PO Box, 2 street, 4 rural route or highway
+  // contract, 8 military; 0 none): decided by the second control step for
+  // the kind it matched, and by the LACSLink step for a converted address;
+  // the result's address type, the DPV and the SuiteLink steps take it.
   std::int32_t lacsConversionKind = 0;
   // The standardize byte: option 17 or the inquiry's own switch; it also
   // lets a matched lookup choose its city among the ZIP Code's cities.
@@ -2128,9 +2143,7 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
-  // The control kind decided last (0 none, 1 PO Box, 2 street, 4 rural
-  // route, 8 military) and the nine per-search counters.
-  std::int32_t controlKind = 0;
+  // The nine per-search counters.
   std::array<std::int32_t, 9> searchCounters{};
   // The counts of the statistics report, made only under option 4.
   std::unique_ptr<EngineCounters> engineCounters;
@@ -2186,6 +2199,7 @@ class ZIP5 {
     std::uint8_t thirdLineGiven = 0;
     std::uint8_t noLastLineFields = 0;
     std::uint8_t lineOneGiven = 0;
+    std::int32_t thirdLineIndex = -1;
     std::array<char, DpvDetailRecord::kRequests.size()> dpvRequests{};
     bool rdiRequested = false;
   };

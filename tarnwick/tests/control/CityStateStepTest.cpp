@@ -61,7 +61,7 @@ TEST(CityStateStepTest, TheCityOfTheStateIsChosenAndStored) {
     EXPECT_EQ(a.city.StateIndex(), 0) << c.line;
     EXPECT_EQ(a.matchedZip, c.matchedZip) << c.line;
     EXPECT_EQ(a.city_exact, c.fullMatch) << c.line;
-    EXPECT_EQ(a.zipDisagrees, 0) << c.line;
+    EXPECT_EQ(a.last_line_doubtful, 0) << c.line;
     EXPECT_EQ(input.engine.result->cityZipAgreement, c.agreement) << c.line;
     EXPECT_EQ(input.engine.TimingDepth(), 0) << c.line;
   }
@@ -101,8 +101,8 @@ TEST(CityStateStepTest, TheStoredFactsFollowTheZipCodesAgreement) {
     const AFBUF& a = input.engine.Afbuf();
     EXPECT_EQ(a.city.CityEntry(), 0) << c.line;
     EXPECT_EQ(a.matchedZip, c.matchedZip) << c.line;
-    EXPECT_EQ(a.zipDisagrees, c.disagrees) << c.line;
-    EXPECT_EQ(a.zipSuffixUnconfirmed, c.suffixUnconfirmed) << c.line;
+    EXPECT_EQ(a.last_line_doubtful, c.disagrees) << c.line;
+    EXPECT_EQ(a.city_match_flag_b, c.suffixUnconfirmed) << c.line;
     EXPECT_EQ(a.fiveDigitZip, c.fiveDigits) << c.line;
     EXPECT_EQ(a.zip2_count, c.suffixReadings) << c.line;
     EXPECT_EQ(input.engine.result->cityZipAgreement, c.agreement) << c.line;

@@ -195,26 +195,24 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     const char* unitWord;  // null: no unit position
     int entryCode;
     int entryValue;
-    std::int32_t recordCode;
-    std::int32_t designatorFlags;
+    std::int32_t recordCode;  // the matched designator code (0x40: a level designator)
     const char* expected;
     bool atLevelPosition = false;
     std::uint8_t matchSecondary = 0;
   } cases[] = {
-      {"a number sign", "123 MAIN ST # 5", "#", -1, 0, 0, 0, "#"},
-      {"a unit word", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, 0, "APT"},
-      {"a level word", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL"},
-      {"a plain word", "123 MAIN ST REAR 5", "REAR", -1, 0, 0, 0, "REAR"},
-      {"the record's number sign", "123 MAIN ST 5", nullptr, -1, 0, 200, 0, "#"},
-      {"the record's unit", "123 MAIN ST 5", nullptr, -1, 0, kPartsApartment, 0, "APT"},
-      {"the record's level", "123 MAIN ST 5", nullptr, -1, 0, 0x80 | kPartsFloor, 0x40, "FL"},
-      {"no record designator", "123 MAIN ST 5", nullptr, -1, 0, 0, 0, ""},
-      {"a level word at the level position", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, 0, "FL",
+      {"a number sign", "123 MAIN ST # 5", "#", -1, 0, 0, "#"},
+      {"a unit word", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0, "APT"},
+      {"a level word", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, "FL"},
+      {"a plain word", "123 MAIN ST REAR 5", "REAR", -1, 0, 0, "REAR"},
+      {"the record's number sign", "123 MAIN ST 5", nullptr, -1, 0, 200, "#"},
+      {"the record's unit", "123 MAIN ST 5", nullptr, -1, 0, kPartsApartment, "APT"},
+      {"the record's level", "123 MAIN ST 5", nullptr, -1, 0, 0x40 | kPartsFloor, "FL"},
+      {"no record designator", "123 MAIN ST 5", nullptr, -1, 0, 0, ""},
+      {"a level word at the level position", "123 MAIN ST FLOOR 5", "FLOOR", kLexiconLevel, kPartsFloor, 0, "FL",
        true},
-      {"a code-9 word has no designator text", "123 MAIN ST REAR 5", "REAR", tarnwicktest::kLexiconCodeNine, 1, 0, 0,
-       ""},
+      {"a code-9 word has no designator text", "123 MAIN ST REAR 5", "REAR", tarnwicktest::kLexiconCodeNine, 1, 0, ""},
       {"a secondary match without number or designator", "123 MAIN ST APT 5", "APT", kLexiconUnit, kPartsApartment, 0,
-       0, "", false, 1},
+       "", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,8 +226,7 @@ TEST(ParsedInputComponentsTest, TheUnitDesignatorComesFromTheWordOrTheMatchedRec
     }
     e.result.matchSecondaryFlag = c.matchSecondary;
     e.engine->CandidateMatcher().designatorMark = 1;
-    e.engine->BinaryWorkspace().currentRecord.designatorCode = c.recordCode;
-    e.result.matchedDesignatorFlags = c.designatorFlags;
+    e.result.standardization.unitDesignatorCode = c.recordCode;
     EXPECT_EQ(e.engine->ParsedUnitDesignator(), c.expected);
   }
 }
@@ -238,7 +235,6 @@ TEST(ParsedInputComponentsTest, ZeroAnchorsClearTheUnitDesignatorWhateverTheReco
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST"});
   e.result.recordTypeCode = kPartsMatched;
   e.result.standardization.unitDesignatorCode = kPartsApartment;
-  e.engine->BinaryWorkspace().currentRecord.designatorCode = kPartsApartment;
   e.Workspace().startPosition = 0;
   EXPECT_EQ(e.engine->ParsedUnitDesignator(), "");
   EXPECT_EQ(e.result.standardization.unitDesignatorCode, 0);

@@ -731,7 +731,11 @@ int ExpectOneSecondPassForBuildingsOfSeed(std::uint64_t seed) {
         const LookupResult& r = data->result;
         EXPECT_EQ(passes, exceptionAsked ? 2 : 1);
         EXPECT_TRUE(HasExpectedZip4(q, r)) << Zip4TextOf(r);
-        EXPECT_EQ(ClassifyLookupResult(r, nullptr), 3);
+        // The second pass takes no default entry: the building's number
+        // answers by its street range.
+        EXPECT_EQ(ClassifyLookupResult(r, nullptr), exceptionAsked ? 4 : 3);
+        EXPECT_EQ(r.recordTypeCode & 0x3F, exceptionAsked ? 17 : 33);
+        EXPECT_EQ(r.nineDigit.highriseWithoutUnit, exceptionAsked ? 0 : 1);
         EXPECT_EQ(r.dpv.bytes[DpvDetailRecord::kHsxResult], exceptionAsked ? 'N' : ' ');
         EXPECT_EQ(r.pipeline.secondPass, 0);
         EXPECT_NE(r.pipeline.finishedAt, 0u);
@@ -747,8 +751,10 @@ int ExpectOneSecondPassForBuildingsOfSeed(std::uint64_t seed) {
 // answers the building's high-rise default (classification 3, no unit in
 // the DPV key), and with the high-rise exception asked DPV answers it N
 // (the sample lists no point there), which calls for the second pass. The
-// second pass answers the same and yet starts no third: two passes.
-// Without the exception asked, one.
+// second pass walks the building's room list without taking its default
+// entry, so the number answers by its street range (record type 17, the
+// same add-on), and starts no third pass: two passes. Without the
+// exception asked, one.
 TEST(SampleLookupTest, AnUnconfirmedHighriseDefaultMakesExactlyOneSecondPass) {
   for (const std::uint64_t seed : {7u, 40u}) {
     SCOPED_TRACE(seed);

@@ -46,7 +46,7 @@ void WriteBoxRouteNumber(ZIP4_PARM& parm, std::string_view number) {
 // negative primary number, the matched number, or the primary number; a
 // leading '-' of the first two becomes '0'.
 void WriteMatchedPrimary(ZIP4_PARM& parm, const LookupResult& r) {
-  const std::string_view alternate = FixedText(r.standardization.alternatePrimaryNumber);
+  const std::string_view alternate = FixedText(r.preferredStreet.number);
   const std::string_view primary = FixedText(r.primaryNumber);
   const std::string_view matched = FixedText(r.nineDigit.matchedPrimaryNumber);
   const bool useAlternate =

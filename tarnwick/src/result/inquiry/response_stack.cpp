@@ -250,7 +250,7 @@ int FormatSingleStackEntry(ZIP4_PARM& block, const LookupResult& result, AmsData
   response_stack::WriteResultNumbers(entry, result);
   response_stack::WriteSingleDistrict(entry, block, result);
   inquiry_fields::CopyBounded(entry.zip_code, inquiry_fields::FieldText(block.zipc));
-  const std::string_view alternate = FixedText(result.standardization.alternateStreetName);
+  const std::string_view alternate = FixedText(result.preferredStreet.name);
   const bool useAlternate =
       response_stack::Holds(response_stack::kAlternateNameTypes, response_stack::TypeCodeOf(result)) &&
       !alternate.empty();

@@ -238,7 +238,7 @@ void ZIP5::AssignLacsIndicator() {
   }
   if (kind < 0 || directoryData.lacs.View().empty()) return;
   std::string primary(FixedText(r.primaryNumber));
-  if (primary.empty()) primary = std::string(FixedText(r.standardization.alternatePrimaryNumber));
+  if (primary.empty()) primary = std::string(FixedText(r.preferredStreet.number));
   const std::string secondary = word == 17 || word == 33 ? std::string() : std::string(FixedText(r.numberText));
   r.nineDigit.lacsListed =
       Database().MatchLacsAddress(r.assignedCodes.zip, r.assignedCodes.zip4, kind, primary.c_str(), secondary) ? 1 : 0;

@@ -12,10 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include "control/format_analyzer.h"
 #include "database/access/coded_words.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/six_bit_code.h"
 #include "database/open/ams_database.h"
+#include "lookup/bfbuf.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
@@ -24,6 +26,8 @@
 #include "result/standardization/designator_free_secondaries.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
 
 std::string TextOrEmpty(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
@@ -142,7 +146,7 @@ std::string StandardizationBuilder::CleanedSecondary() {
   SetFixedText(f.secondaryNumber, ZeroForHyphen(std::string(FixedText(f.secondaryNumber))));
   std::string secondary(FixedText(f.secondaryNumber));
   const std::int32_t at = f.breakPositionA >= 0 ? f.breakPositionA : f.breakPositionB;
-  if (Inputs().streetResultCode == kBreakResultCode && at > 0 && static_cast<std::size_t>(at) < secondary.size()) {
+  if (engine_->Bfbuf().result_code == kBreakResultCode && at > 0 && static_cast<std::size_t>(at) < secondary.size()) {
     secondary.insert(static_cast<std::size_t>(at), " ");
   }
   return secondary;
@@ -159,12 +163,9 @@ void StandardizationBuilder::ClearPmbEqualToPrimary() {
 void StandardizationBuilder::ClearPmbOfSecondaryChoice(const std::string& secondary) {
   LookupResult& r = *result_;
   const std::string codes = SixBitCodesOf(secondary);
-  for (const std::string& choice : Inputs().secondaryChoiceCodes) {
-    if (choice == codes) {
-      ClearFixedText(r.pmbNumber);
-      ClearFixedText(Fields().extraText);
-      break;
-    }
+  if (IsSecondaryChoiceText(codes)) {
+    ClearFixedText(r.pmbNumber);
+    ClearFixedText(Fields().extraText);
   }
   const std::string_view pmb = FixedText(r.pmbNumber);
   if (!pmb.empty() && Fields().secondaryOverlapByte != 0 && secondary.find(pmb) != std::string::npos) {
@@ -176,14 +177,16 @@ void StandardizationBuilder::ClearPmbOfSecondaryChoice(const std::string& second
 std::string StandardizationBuilder::PmbText(const std::string& line) {
   LookupResult& r = *result_;
   StandardizationFields& f = Fields();
-  const StandardizationInputs& in = Inputs();
-  const bool spanRecorded = in.designatorSpanRecorded != 0 || in.streetNameSpanRecorded != 0;
-  const std::string_view slSecondary = FixedText(f.suiteLinkSecondary);
+  const StreetMatchWorkspace& workspace = engine_->StreetWorkspace();
+  const bool spanRecorded = workspace.designatorSpanFlag != 0 || workspace.streetNameSpanFlag != 0;
+  const std::string_view slSecondary = r.SuiteLinkSecondaryNumber();
   const bool suiteLinkMatched = r.suiteLinkDetail.matched != 0;
   const std::string suiteLinkDesignator(r.SuiteLinkSecondaryDesignator());
   std::string text;
   if (FixedText(r.pmbNumber).empty()) {
-    if (!suiteLinkMatched || in.matcherSkipByte != 0 || slSecondary.empty() || slSecondary == f.suiteLinkCheckText) {
+    // A suite the line carries already as its secondary number is no
+    // private mailbox.
+    if (!suiteLinkMatched || MatcherSkips() || slSecondary.empty() || slSecondary == FixedText(f.secondaryNumber)) {
       return text;
     }
     SetFixedText(r.pmbNumber, slSecondary);
@@ -218,9 +221,9 @@ void StandardizationBuilder::ChooseDirectionals(vqm::HeaderInfo* alternate) {
     const bool recordCodes =
         AlternateNamesOn() && alternate != nullptr && r.assignedCodes.zip != 0 && f.aliasNameFlag == 0;
     if (alternateCodes || (!recordCodes && officialAlternate)) {
-      pre = f.alternatePreDirectionalCode;
-      suffix = f.alternateSuffixCode;
-      post = f.alternatePostDirectionalCode;
+      pre = r.preferredStreet.preDirectionalCode;
+      suffix = r.preferredStreet.suffixCode;
+      post = r.preferredStreet.postDirectionalCode;
     } else if (recordCodes) {
       const StreetNameEntryCodes codes = PointAtStreetNameEntry(*alternate, r.assignedCodes.zip, *database_);
       pre = codes.preDirectional;
@@ -272,8 +275,8 @@ bool StandardizationBuilder::ChooseUnitDesignator(std::string& secondary) {
 std::string StandardizationBuilder::StreetNumber() {
   LookupResult& r = *result_;
   StandardizationFields& f = Fields();
-  if (f.alternateNameFlag != 0 && !FixedText(f.alternatePrimaryNumber).empty() && r.GetTextOverrideFlag() == 0) {
-    const std::string number = ZeroForHyphen(std::string(FixedText(f.alternatePrimaryNumber)));
+  if (f.alternateNameFlag != 0 && !FixedText(r.preferredStreet.number).empty() && r.GetTextOverrideFlag() == 0) {
+    const std::string number = ZeroForHyphen(std::string(FixedText(r.preferredStreet.number)));
     SetFixedText(f.alternatePrimaryNumberCopy1, number);
     SetFixedText(f.alternatePrimaryNumberCopy2, number);
     return number;
@@ -288,18 +291,18 @@ std::string StandardizationBuilder::StreetNameFor(vqm::HeaderInfo* alternate) {
   StandardizationFields& f = Fields();
   std::string name;
   if (f.alternateNameFlag != 0 && r.GetTextOverrideFlag() == 0) {
-    name = std::string(FixedText(f.alternateStreetName));
+    name = std::string(FixedText(r.preferredStreet.name));
     SetFixedText(r.streetName, name);
   } else if (AlternateNamesOn() && alternate != nullptr) {
     name = StreetNameOfRecord(*alternate, r.assignedCodes.zip, *database_);
   } else if (lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
              (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A')) {
-    name = std::string(FixedText(f.alternateStreetName));
+    name = std::string(FixedText(r.preferredStreet.name));
   } else {
     name = std::string(FixedText(r.streetName));
   }
   const std::int32_t type = RecordType(r);
-  if (Inputs().periodInStreetName != 0 && type != 20 && type != 36 && type != 48) {
+  if (StreetNameHoldsPeriod() && type != 20 && type != 36 && type != 48) {
     const std::size_t blank = name.rfind(' ');
     if (blank != std::string::npos) name[blank] = '.';
   }
@@ -372,7 +375,7 @@ void StandardizationBuilder::PlaceExtraText(std::string& line, const std::string
   StandardizationFields& f = Fields();
   const std::string extra(FixedText(f.extraText));
   const bool noUnit = FixedText(f.secondaryNumber).empty() && FixedText(r.unitDesignatorText).empty() &&
-                      r.SuiteLinkSecondaryDesignator().empty() && FixedText(f.suiteLinkSecondary).empty();
+                      r.SuiteLinkSecondaryDesignator().empty() && r.SuiteLinkSecondaryNumber().empty();
   if (noUnit && !extra.empty() && !HoldsDigit(extra)) {
     AppendBounded(line, " # ");
     AppendBounded(line, extra);
@@ -451,15 +454,16 @@ int StandardizationBuilder::AppendDefaultForm(std::string& line, const std::stri
     return 0;
   }
   const std::int32_t type = RecordType(r);
-  if (type == 0 && f.addressKind == 1 && !boxRouteBox.empty() && Inputs().formatAnalyzerFlag == 0 &&
-      Inputs().workspaceCount == 0) {
+  if (type == 0 && f.addressKind == 1 && !boxRouteBox.empty() && engine_->FormatAnalysis().markerFlag == 0 &&
+      engine_->WorkspaceCount() == 0) {
     AppendBounded(line, "PO BOX ");
     AppendBounded(line, boxRouteBox);
     return 1;
   }
-  if (type == 0 && f.addressKind == 4 && !f.routeNumber.empty()) {
-    AppendBounded(line, Inputs().routeKind == kHighwayContractKind ? "HC " : "RR ");
-    AppendBounded(line, f.routeNumber);
+  const std::string_view routeNumber = FixedText(engine_->BinaryWorkspace().currentRecord.routeText);
+  if (type == 0 && f.addressKind == 4 && !routeNumber.empty()) {
+    AppendBounded(line, RouteKind() == kHighwayContractKind ? "HC " : "RR ");
+    AppendBounded(line, routeNumber);
     if (!boxRouteBox.empty()) {
       AppendBounded(line, " BOX ");
       AppendBounded(line, boxRouteBox);

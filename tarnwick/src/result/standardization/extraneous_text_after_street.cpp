@@ -270,7 +270,7 @@ int ExtraneousTextBuilder::UnitSideBound(int& b) {
       return g + (e != nullptr ? e->length : level.length) - 1;
     }
     if (h == 0) return u;
-    if (g < h && d == 0 && um.unitMatchDesignatorCode == 0 && result_.matchedDesignatorFlags == 0 &&
+    if (g < h && d == 0 && um.unitMatchDesignatorCode == 0 && result_.standardization.unitDesignatorCode == 0 &&
         ws.levelNumberWord - ws.spanState.levelWord == 1) {
       b = h;
       limit_ = g;

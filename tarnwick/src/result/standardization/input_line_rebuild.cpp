@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "control/route_matching.h"
+#include "lookup/bfbuf.h"
 #include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
@@ -18,6 +20,7 @@
 #include "lookup/zip5.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 
@@ -25,11 +28,10 @@ constexpr int kBoxWordKind = 3;
 constexpr int kRouteBoxWordKind = 4;
 constexpr int kRouteWordKind = 5;
 constexpr int kNumericWordKind = 8;
-constexpr int kHighwayContractSubKind = 12;
-constexpr int kRuralRouteSubKind = 11;
+// A route word's value is its route type, the route data's numbering.
+constexpr int kHighwayContractSubKind = kHighwayContractType;
+constexpr int kRuralRouteSubKind = kRuralRouteType;
 constexpr int kBinSubKind = 5;
-constexpr int kBoxLineKind = 3;
-constexpr int kRouteLineKind = 2;
 constexpr int kFractionFirstValue = 21;
 constexpr int kFractionSecondValue = 22;
 
@@ -54,12 +56,32 @@ class RebuildWords {
   // A numeric word: of the numeric kind or of digits.
   bool IsNumeric(int i) const { return Kind(i) == kNumericWordKind || Kind(i) == kWordDigits; }
 
-  // The word's first lexicon entry, or null.
+  // The word's lexicon entry, or null: its first one; on a route line (a
+  // word of the group is a route word) a box word reads as the route's box
+  // word when it has that entry too (BOX of RR 2 BOX 5).
   const LexiconEntry* Entry(int i) const {
+    const LexiconEntry* first = EntryAt(i, 0);
+    if (first == nullptr || first->code == nullptr || first->code->cls != kBoxWordKind || !IsRouteLine()) return first;
+    for (int k = 1; k < Word(i).lexiconCount; ++k) {
+      const LexiconEntry* e = EntryAt(i, k);
+      if (e != nullptr && e->code != nullptr && e->code->cls == kRouteBoxWordKind) return e;
+    }
+    return first;
+  }
+  // Entry k of the word's lexicon entries, or null.
+  const LexiconEntry* EntryAt(int i, int k) const {
     if (!Has(i) || lexicon_ == nullptr) return nullptr;
     const WordAlternative& w = Word(i);
-    if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_->count) return nullptr;
-    return &lexicon_->entries[static_cast<std::size_t>(w.lexiconFirst)];
+    const int at = w.lexiconFirst + k;
+    if (k >= w.lexiconCount || w.lexiconFirst < 0 || at >= lexicon_->count) return nullptr;
+    return &lexicon_->entries[static_cast<std::size_t>(at)];
+  }
+  bool IsRouteLine() const {
+    for (int i = 0; i < count_; ++i) {
+      const LexiconEntry* e = EntryAt(i, 0);
+      if (e != nullptr && e->code != nullptr && e->code->cls == kRouteWordKind) return true;
+    }
+    return false;
   }
   int LexiconKind(int i) const {
     const LexiconEntry* e = Entry(i);
@@ -182,11 +204,15 @@ int StandardizationBuilder::RebuildInputLine(std::string& line) {
   const StandardizationInputs& in = Inputs();
   const StandardizationFields& f = Fields();
   const InputTextTable& table = *inputText_;
-  if (in.boxPosition < 0 || (in.boxPosition > 0 && in.boxPosition >= table.positionCount)) return 0;
-  const int group = in.boxPosition == 0 ? 1 : table.WordAt(in.boxPosition) + (f.dualLineFlagB != 0 ? 1 : 0);
+  const int box = BoxPosition();
+  if (box < 0 || (box > 0 && box >= table.positionCount)) return 0;
+  const int group = box == 0 ? 1 : table.WordAt(box) + (f.dualLineFlagB != 0 ? 1 : 0);
   if (group <= 0 || group >= lookupData_->lines.count || group >= table.groupCount) return 0;
-  const bool boxLine = in.routeGroup == group && in.routeGroupKind == kBoxLineKind;
-  const bool routeLine = in.routeGroup == group && in.routeGroupKind == kRouteLineKind;
+  // The line is the PO Box line the control kinds chose, or the route
+  // step's line.
+  const bool boxLine = engine_->Bfbuf().po_box_line == group;
+  const bool routeLine = !boxLine && engine_->BinaryWorkspace().route.lineGroup == group;
+  const bool boxLineByte = result_->unitDesignatorText[LookupResult::kBoxLineFlag] != 0;
   const RebuildWords words(table, *table.WordGroup(group), lexicon_);
   const int count = words.Count();
   std::vector<RebuildPiece> pieces;  // in table order
@@ -236,7 +262,7 @@ int StandardizationBuilder::RebuildInputLine(std::string& line) {
         }
       } else if (kind == kRouteBoxWordKind && words.SubKind(i) != in.directoryIndexCodeValue) {
         if (i == count - 1) {
-          if ((boxLine && in.boxLineByte != 0) || (result_->recordTypeCode == 0 && count > 3)) {
+          if ((boxLine && boxLineByte) || (result_->recordTypeCode == 0 && count > 3)) {
             line.clear();
             return answer;
           }

@@ -113,6 +113,24 @@ class StandardizationBuilder {
   StandardizationFields& Fields();
   const StandardizationFields& Fields() const;
   const StandardizationInputs& Inputs() const;
+  // What the builder reads of the steps of the match, where they keep it
+  // (standardization_step_values.cpp): whether an urbanization was read
+  // from the input and where (0 none); the street-name span holds the
+  // period the input scan recorded; where the box or route number of a box
+  // or route line lies (-1 none); the route kind of the match (12 highway
+  // contract); the workspace's recorded span (start 0 none) and its three
+  // recorded positions; the street-candidate matcher's skip byte and the
+  // codes of its choices that carry a secondary.
+  bool UrbanizationRead() const;
+  int UrbanizationPosition() const;
+  bool StreetNameHoldsPeriod() const;
+  int BoxPosition() const;
+  std::int32_t RouteKind() const;
+  int RecordedSpanStart() const;
+  int RecordedSpanGroup() const;
+  const std::array<std::int32_t, 3>& RecordedPositions() const;
+  bool MatcherSkips() const;
+  bool IsSecondaryChoiceText(const std::string& codes) const;
   bool HasPmbFootnote() const;
   // The box number of a PO Box or route match (the match keeps it in the
   // result's number text); empty for other matches.

@@ -24,36 +24,28 @@ struct StandardizationFields {
   // list does not give for the ZIP Code. The city and state the lookup
   // settled on are the result's cityName and stateName.
   std::array<char, 32> preferredCity{};
-  // The key of the city abbreviation (a six-character city code) when it
-  // is not the last line's own city record.
-  std::array<char, 32> abbreviationCityName{};
   // The primary text of the match: for a box or route match its designator
   // text ("PO BOX", or a route text such as "RR 2"); a street name is
   // written only when it is set. The builder takes it from the result's
   // streetName, where the matching keeps it.
   std::string routeText;
-  // Numbers and names of the match.
-  std::array<char, 11> alternatePrimaryNumber{};
+  // Numbers and names of the match. The alternate street's name, number and
+  // codes are the result's preferred street (preferredStreetName and
+  // preferredStreet); the two copies are those the street form writes.
   std::array<char, 11> alternatePrimaryNumberCopy1{};
   std::array<char, 11> alternatePrimaryNumberCopy2{};
   std::array<char, 12> secondaryNumber{};
   std::string secondaryExtension;
   std::uint8_t secondaryExtensionFlag = 0;
-  std::array<char, 65> alternateStreetName{};
   // A parenthesised remainder of the input, and the text that trailed it.
   std::array<char, 64> extraText{};
   std::string trailingText;
-  std::string routeNumber;
   std::array<char, 6> unitDesignatorOut{};
-  std::array<char, 12> suiteLinkSecondary{};
-  std::string suiteLinkCheckText;
   // Codes.
-  std::int32_t unitDesignatorCode = 0;  // 200 "#", bit 0x40 a level designator
+  // The matched unit designator: 200 "#", bit 0x40 a level designator in
+  // the low six bits, else a unit designator; 0 none.
+  std::int32_t unitDesignatorCode = 0;
   std::int32_t pmbDesignatorCode = 0;
-  std::int32_t levelOrUnitCode = 0;
-  std::int32_t alternateSuffixCode = 0;
-  std::int32_t alternatePreDirectionalCode = 0;
-  std::int32_t alternatePostDirectionalCode = 0;
   std::int32_t resultSubCode = 0;
   std::int32_t addressKind = 0;  // 1 PO Box, 4 rural route or highway contract
   // Input-line indices the control steps record (-1 none).

@@ -27,6 +27,8 @@ constexpr int kExtendedRulesOption = 38;
 constexpr int kAbbreviationOptionA = 63;
 constexpr int kAbbreviationOptionB = 64;
 constexpr std::size_t kCityTextLimit = 128;
+// A city key: six characters.
+constexpr std::size_t kCityKeyLength = 6;
 
 // Whether the class-2 positions from the last down to position 1 spell a
 // leading part of "POBOX" or "RRT" (any reading of a position counts).
@@ -130,7 +132,7 @@ std::string StandardizationBuilder::InputCityText() const {
   const ::WordGroup* group = table.GroupAt(start);
   const int end = group->words[0].first + group->charCount - 1;
   if (start == state) return {};
-  if (afbuf_->zip_present != 0 && Inputs().cityWordEnd == end && end >= 0 && end < table.positionCount) {
+  if (afbuf_->zip_present != 0 && afbuf_->city_end_position == end && end >= 0 && end < table.positionCount) {
     const WordAlternative* last = table.AlternativeAt(end);
     if (last != nullptr && (last->kind == 1 || last->kind == 3)) return {};
   }
@@ -151,7 +153,9 @@ std::string StandardizationBuilder::LastLineCity(bool& abbreviated) {
   }
   const bool abbreviations = lookupOptions.Get(kAbbreviationOptionA) != 0 || lookupOptions.Get(kAbbreviationOptionB) != 0;
   if (!abbreviations || engine_->standardizationSwitch == 0) return std::string(FixedText(f.outputCity));
-  std::string key(FixedText(f.abbreviationCityName));
+  // The key is the city key the finishing gave the answer (its record's
+  // city code).
+  std::string key(FixedText(reinterpret_cast<const char*>(r.cityKey.code), kCityKeyLength));
   const RecordLocator& city = a.city;
   const RecordLocator& second = a.result_city;
   if (a.zip_kind == 3 && a.streetIndexCityUsed == 0 && a.tiedZipsFlagged == 0 && f.aliasCityFlag == 0 &&
@@ -177,7 +181,7 @@ void StandardizationBuilder::AppendLastLineZip(std::string& line) {
   const ZipCodeTriple codes = r.assignedCodes;
   char zip5[kDecimalTextRoom];
   ZeroFilledDecimalText(codes.zip, 5, zip5);
-  if (codes.deliveryPoint == -1 && codes.zip4 == 0 && a.zip_present != 0 && a.zipDisagrees != 0) {
+  if (codes.deliveryPoint == -1 && codes.zip4 == 0 && a.zip_present != 0 && a.last_line_doubtful != 0) {
     const std::string input = LastLineInputZip(r);
     const bool onFile = !input.empty() && AmsDatabase::IsZipOnFile(std::atoi(input.c_str())) != 0;
     const std::int32_t type = r.recordTypeCode & 0x3F;

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kDropRepeatedUrbanizationOption = 35;
 constexpr int kExtendedLineRulesOption = 38;
+constexpr std::int32_t kHashDesignatorCode = 200;
 
 bool TextEndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -88,7 +89,6 @@ void StandardizationBuilder::RestorePunctuation(std::array<char, 128>& field, in
 void StandardizationBuilder::BuildUrbanizationLine() {
   LookupResult& r = *result_;
   StandardizationFields& f = Fields();
-  const StandardizationInputs& in = Inputs();
   if (!FixedText(r.urbanization).empty()) {
     SetFixedText(r.urbanizationOut, FixedText(r.urbanization));
     urbanizationFromInput_ = 0;
@@ -98,12 +98,12 @@ void StandardizationBuilder::BuildUrbanizationLine() {
   ClearFixedText(r.urbanizationOut);
   const InputLines& input = lookupData_->lines;
   const int n = input.count;
-  if (n >= 4 && in.urbanizationPresent != 0) {
+  if (n >= 4 && UrbanizationRead()) {
     SetFixedText(r.urbanizationOut, std::string(input.LineAt(n - 2), static_cast<std::size_t>(input.lengths[static_cast<std::size_t>(n - 2)])));
-  } else if (n == 3 && lookupOptions.Get(kExtendedLineRulesOption) != 0 && in.urbanizationPresent != 0 &&
+  } else if (n == 3 && lookupOptions.Get(kExtendedLineRulesOption) != 0 && UrbanizationRead() &&
              f.dualLineFlagA != 0) {
-    const int position = in.urbanizationPosition;
-    const int line = position >= 0 && position < inputText_->positionCount ? inputText_->WordAt(position) : n - 1;
+    const int position = UrbanizationPosition();
+    const int line = position > 0 && position < inputText_->positionCount ? inputText_->WordAt(position) : n - 1;
     if (line != f.streetLineIndex && line >= 0 && line < n) {
       f.urbanizationLineIndex = line;
       const std::string text = input.LineText(line);
@@ -170,7 +170,7 @@ int StandardizationBuilder::SecondLineIndex() const {
   if (n == 5) return 4;
   if (n >= 6) return 2;
   if (n != 3) return -1;
-  const std::int32_t counter = Inputs().workspaceCount;
+  const std::int32_t counter = engine_->WorkspaceCount();
   if (type != 0) {
     if (f.dualLineFlagB != 0 && type != 57 && type != 58) return -1;
     const int a = f.streetLineIndex == 2 || (f.streetLineIndex == 0 && f.poBoxLineIndex == 2) ? 1
@@ -224,7 +224,6 @@ bool StandardizationBuilder::FirstWordTest() const {
 void StandardizationBuilder::AssignLineRoles() {
   LookupResult& r = *result_;
   StandardizationFields& f = Fields();
-  const StandardizationInputs& in = Inputs();
   const bool blankDpv = r.dpv.Confirmation() == ' ';
   const bool rules38 = lookupOptions.Get(kExtendedLineRulesOption) != 0;
   const int n = lineCount_;
@@ -258,10 +257,10 @@ void StandardizationBuilder::AssignLineRoles() {
       urbanizationPos = 1;
       i = 0;
     } else {
-      if (in.urbanizationPosition > 0) urbanizationPos = i;
+      if (UrbanizationPosition() > 0) urbanizationPos = i;
       --i;
     }
-  } else if (rules38 && n == 3 && in.urbanizationPresent != 0 && f.dualLineFlagA != 0) {
+  } else if (rules38 && n == 3 && UrbanizationRead() && f.dualLineFlagA != 0) {
     urbanizationPos = i--;
   }
   if (i >= 0) secondPos = i;
@@ -319,7 +318,8 @@ void StandardizationBuilder::StoreUnitDesignatorTexts() {
   LookupResult& r = *result_;
   StandardizationFields& f = Fields();
   SetFixedText(f.unitDesignatorOut, unitDesignator_.substr(0, 5));
-  const std::int32_t code = f.levelOrUnitCode;
+  // The number sign (200) has no designator text of a code.
+  const std::int32_t code = f.unitDesignatorCode == kHashDesignatorCode ? 0 : f.unitDesignatorCode;
   const char* text = nullptr;
   if ((code & 0x40) != 0) {
     text = GetLevelDesignatorText(code & 0x3F);
@@ -334,7 +334,7 @@ void StandardizationBuilder::StoreUnitDesignatorTexts() {
 bool StandardizationBuilder::ThirdLineTest(int a) const {
   const StandardizationFields& f = Fields();
   const InputTextTable& table = *inputText_;
-  const int matchPosition = Inputs().matchPosition;
+  const int matchPosition = afbuf_->last_line_position;
   if (table.groupCount == 2 && f.streetLineIndex == 1 && a == 2 && matchPosition >= 0 &&
       matchPosition < table.positionCount && table.WordAt(matchPosition) == 0) {
     return false;
@@ -358,18 +358,19 @@ bool StandardizationBuilder::ThirdLineWordGroupTest(int a, std::int32_t type) co
   const StandardizationFields& f = Fields();
   const StandardizationInputs& in = Inputs();
   const InputTextTable& table = *inputText_;
+  // A recorded position is above 0.
   const auto inGroup = [&](int position) {
-    return position >= 0 && position < table.positionCount && table.WordAt(position) == a;
+    return position > 0 && position < table.positionCount && table.WordAt(position) == a;
   };
-  if (f.streetStepByte != 0 && in.recordedWordGroup == a && (type == 49 || type == 50)) {
+  const int start = RecordedSpanStart();
+  if (f.streetStepByte != 0 && start > 0 && RecordedSpanGroup() == a && (type == 49 || type == 50)) {
     return table.WordGroup(a)->wordCount > 2 && GroupLexiconCount(a) > 0;
   }
-  const int end = in.recordedStart >= 0 && in.recordedOffset >= 0 ? in.recordedStart + in.recordedOffset
-                                                                   : in.recordedStart;
+  const int end = start > 0 && in.recordedOffset >= 0 ? start + in.recordedOffset : start;
   if (inGroup(end) && f.addressKind != 1 && f.addressKind != 4) return false;
   if (GroupLexiconCount(a - 1) > 1 && GroupLexiconKind(a - 1, 1) == 15) return false;
   if (f.resultSubCode == 18) {
-    for (const std::int32_t position : in.recordedPositions) {
+    for (const std::int32_t position : RecordedPositions()) {
       if (inGroup(position)) return false;
     }
   }

@@ -374,7 +374,7 @@ class NumericRangeAssignment {
   NumericStep RoomRecord(const NumericEntry& e) {
     std::int32_t f = 0;
     bool roomConfirmed = false;
-    const bool rematch = engine_.currentResult != nullptr && engine_.currentResult->rematch != 0;
+    const bool rematch = engine_.currentResult != nullptr && engine_.currentResult->pipeline.secondPass != 0;
     if (e.listCount > 0 || rematch) {
       f = RoomStep(e, roomConfirmed);
     } else {

@@ -167,7 +167,7 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
       }
     }
   }
-  const bool rematch = currentResult != nullptr && currentResult->rematch != 0;
+  const bool rematch = currentResult != nullptr && currentResult->pipeline.secondPass != 0;
   std::int32_t index = -1;
   if (count > 0 && workspace.designatorCode != 0) {
     const std::uint16_t code = FindDesignatorOnlyRecord(list, count, workspace.designatorCode, index);

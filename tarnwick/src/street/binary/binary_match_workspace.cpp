@@ -32,6 +32,8 @@ void BinaryMatchWorkspace::Reset() {
   third.primaryRange.number = -1;
   designatorCodeByte = 0;
   resetWord = 0;
+  currentRecord = CurrentRecord{};
+  unitWordPosition = -1;
   candidates[0].Reset();
   ClearFirmMode();
 }

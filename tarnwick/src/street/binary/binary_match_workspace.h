@@ -222,20 +222,23 @@ class BinaryMatchWorkspace {
   std::array<std::uint8_t, 11> secondaryLowText{};
   std::array<std::uint8_t, 11> secondaryHighText{};
   std::uint8_t secondaryCode = 0;
-  // The record the match settled on, as the parsed input reads it: its
-  // route kind (12 highway contract), route text, packed number (six-bit
-  // codes, groups of readings opened by a byte with bit 7), designator code
-  // (0 none, 200 "#", else a unit or level designator in the low six bits)
-  // and the position where its route number ends.
+  // The box or route line the match settled on, as the route and PO Box
+  // steps read it and the parsed input and the standardization take it:
+  // its route kind (12 highway contract, 11 rural route, 0 none: the
+  // lookup result's numbering), route text (the route number as read),
+  // packed number (the box number: six-bit codes, groups of readings opened
+  // by a byte with bit 7) and the position where its route number ends;
+  // the record's flag (a PO Box line whose line result is 18 counts as taken
+  // when it is set) and its box flag (the box numbers of the ZIP Code begin
+  // with its fourth and fifth digits). The designator code of the match is
+  // the result's unitDesignatorCode. Cleared for each lookup.
   struct CurrentRecord {
     std::int32_t routeKind = 0;
     std::array<char, 32> routeText{};
     std::array<std::uint8_t, 40> packedNumber{};
-    std::int32_t designatorCode = 0;
     std::int32_t routeEndPosition = 0;
-    // The record's flag: a PO Box line whose line result is 18 counts as
-    // taken when it is set.
     std::uint8_t recordFlag = 0;
+    std::uint8_t boxFlag = 0;
   };
   CurrentRecord currentRecord;
   // The PO Box or route box number word (its first position) and the

@@ -165,7 +165,8 @@ struct StreetSearchInput {
     }
   }
   // What the ZIP+4 assignment reads of the number besides its readings:
-  // the input's fraction word after it (0 none) and that fraction's text,
+  // the fraction written after it (its numerator's position, 0 none, as
+  // the number spans found it) and that fraction's text ("1/2"),
   // whether the input has no number, the letter after it (its token index,
   // 0 none, and its letters, several for a token read several ways), the
   // fewest digits a reading must have and whether further readings are to

@@ -413,6 +413,6 @@ void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::
   FillStreetMatchDetail(z.matchDetail, r, current, run.spanStart, run.spanLength);
   z.matchDetail.processingMark = processingMark;
   if (confirmed) z.matchDetail.suffixConfirmed = 1;
-  if (currentResult != nullptr) currentResult->fractionWordIndex = r.fractionWord;
+  if (currentResult != nullptr) currentResult->fractionPosition = r.fractionWord > 0 ? r.fractionWord : -1;
   ++ws.processedCount;
 }

@@ -700,7 +700,11 @@ void CandidateComparePass::FinalRules() {
       bw_.designatorCode = kSpanNumberSignCode;
       last_ -= 1;
     }
-    if (last_ != 0) Add(last_, l_, false, bw_.designatorCode, false, true, false);
+    if (last_ != 0) {
+      // The unit the comparison located: the word of its number.
+      bw_.unitWordPosition = last_;
+      Add(last_, l_, false, bw_.designatorCode, false, true, false);
+    }
   }
   const WordAlternative& z2 = Near(*z, -2);
   if (z->index == 2 && Has(Near(*z, -1), kSpanUnitClass, 1) && Has(Near(*z, 1), kSpanUnitClass, 1) &&
@@ -715,6 +719,7 @@ std::int32_t StreetCandidateMatcher::CompareCandidates(std::int32_t currentGroup
                                                        std::int32_t count) {
   if (bfbuf == nullptr || binaryWorkspace == nullptr || table == nullptr || workspace == nullptr) return 0;
   const std::size_t before = choices.size();
+  binaryWorkspace->unitWordPosition = -1;
   CandidateComparePass(*this, currentGroup, position, count).Run();
   return static_cast<std::int32_t>(choices.size() - std::min(before, choices.size()));
 }

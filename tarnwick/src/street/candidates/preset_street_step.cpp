@@ -96,7 +96,7 @@ bool PresetStreetStep::Run() {
   preset.addOn = static_cast<std::int32_t>(chosen.detail.addOn);
   engine.FillStreetMatchDetail(zip.matchDetail, input, chosen, 0, 0);
   preset.detail = zip.matchDetail;
-  result_->fractionWordIndex = input.fractionWord;
+  result_->fractionPosition = input.fractionWord > 0 ? input.fractionWord : -1;
 
   std::int32_t code = chosen.assignmentResult;
   std::uint8_t level = kPresetNoLevel;

@@ -112,8 +112,6 @@ void StreetNameCandidate::ClearMatch(bool all) {
     candidateScore = 0;
     seventhWord = 0;
   }
-  matchScore = 0;
-  secondScore = 0;
   thirdCounter = 0;
   record.Reset();
   matchedLength = 0;

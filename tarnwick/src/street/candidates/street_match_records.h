@@ -165,8 +165,6 @@ struct StreetNameCandidate {
   std::array<std::int32_t, kIndexes> firstIndexes{};
   // The candidate ZIP slots found for this entry.
   std::array<std::int32_t, kIndexes> zipIndexes{};
-  std::int32_t matchScore = 0;
-  std::int32_t secondScore = 0;
   std::int32_t thirdCounter = 0;
   std::int32_t candidateScore = 0;
   std::int32_t zip = 0;
@@ -236,6 +234,11 @@ struct StreetNameCandidate {
   std::int32_t triedCount = 0;
   FirstMatch firstMatch;
   std::uint8_t specialMatch = 0;
+  // The scores the entry choice rules compare, as the match evaluation
+  // set them: the percentage score of the entry's first match and its
+  // matched length.
+  std::int32_t MatchScore() const { return firstMatch.percent; }
+  std::int32_t SecondScore() const { return firstMatch.length; }
   std::vector<std::int32_t> acceptedZips;
   std::int32_t acceptedCount = 0;
   std::vector<std::int32_t> chosenList;

@@ -18,6 +18,8 @@ namespace {
 constexpr int kMostSpanForms = StreetEvaluation::kSpanRecords;
 constexpr int kMostFormReadings = 4;
 constexpr int kMostFormPositions = 10;
+// A fraction's text: digit, slash, digit and the terminator.
+constexpr std::size_t kFractionTextRoom = 4;
 
 // One reading of a span: its packed digits (two a byte, an odd count
 // leaving the first digit alone in the low half of the first byte) and its
@@ -61,5 +63,13 @@ int ZIP5::ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, S
   StreetEvaluation evaluation;
   const int spans = EvaluateNumberSpans(zip, name, evaluation);
   input.TakeNumberSpans(evaluation);
+  TakeNumberFraction(evaluation.fractionPosition, input);
   return spans;
+}
+
+void ZIP5::TakeNumberFraction(std::int32_t position, StreetSearchInput& input) {
+  char text[kFractionTextRoom] = {};
+  if (position > 0) FractionAfter(text, position);
+  input.fractionText = text;
+  input.fractionWord = input.fractionText.empty() ? 0 : position;
 }

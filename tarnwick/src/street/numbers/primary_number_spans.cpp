@@ -225,14 +225,16 @@ WalkEnd NumberSpanWalk::SeekNumber(const WordAlternative& w) {
   WordAlternative& repaired = t_.groups[static_cast<std::size_t>(g_ - t_.groups.data())].words[static_cast<std::size_t>(w.index)];
   z_.RepairSlashInWord(repaired, w.index);
   const int n = g_->wordCount;
+  // A fraction beside the number is no number: the walk notes where it
+  // starts (its numerator) and goes on.
   if (z_.IsFractionWord(w, w.first, n)) {
-    e_.fallbackPosition = w.first + 2;
+    e_.fallbackPosition = e_.fractionPosition = w.first + 2;
     e_.recordCount = 0;
     return WalkEnd::kGoOn;
   }
   if (w.length == 1 && n - w.index > 2 && before != nullptr && before->length == 1 && z_.IsFractionAt(w.first)) {
     const WordAlternative* beyond = Word(w.index + 2);
-    e_.fallbackPosition = beyond != nullptr ? beyond->first : before->first;
+    e_.fallbackPosition = e_.fractionPosition = beyond != nullptr ? beyond->first : before->first;
     e_.recordCount = 0;
     next_ = beyond;
     return WalkEnd::kGoOn;
@@ -248,7 +250,7 @@ WalkEnd NumberSpanWalk::SeekNumber(const WordAlternative& w) {
                         before->length == 1 && before->kind == kWordDigits && z_.CanReadOneToThree(before->first) &&
                         beyond != nullptr && beyond->kind == kWordDigits;
     if (apartA || apartB) {
-      e_.fallbackPosition = apartA ? before->first + 1 : before->first;
+      e_.fallbackPosition = e_.fractionPosition = apartA ? before->first + 1 : before->first;
       e_.recordCount = 0;
       next_ = beyond;
       return WalkEnd::kGoOn;

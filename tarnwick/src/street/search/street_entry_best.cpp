@@ -94,25 +94,25 @@ bool StreetMatchWorkspace::ChooseBestEntry(std::int32_t& index, const AFBUF& afb
       continue;
     }
     bool p = e.record.IsAfter(b.record) ||
-             (e.record.IsEqual(b.record) && e.matchScore > b.matchScore && DetailByte(e, kAlternateByte) == 0);
+             (e.record.IsEqual(b.record) && e.MatchScore() > b.MatchScore() && DetailByte(e, kAlternateByte) == 0);
     bool strong = false;
     if (sameLevel) {
-      if (b.matchScore - e.matchScore > kBestStrongMargin) p = false;
-      if (e.matchScore > b.matchScore && KeysAgree(e, b) && e.record.countWord > b.record.countWord) p = true;
+      if (b.MatchScore() - e.MatchScore() > kBestStrongMargin) p = false;
+      if (e.MatchScore() > b.MatchScore() && KeysAgree(e, b) && e.record.countWord > b.record.countWord) p = true;
     }
-    if (secondary && sameLevel && e.matchScore - b.matchScore > kBestStrongMargin &&
+    if (secondary && sameLevel && e.MatchScore() - b.MatchScore() > kBestStrongMargin &&
         e.record.countWord == b.record.countWord) {
       p = strong = true;
     }
     if (BestOption(kBestOptionSide) && secondary && p && !strong && b.record.sideByte > e.record.sideByte) p = false;
     const bool byWordOrder = StartsAfter(e, b) && IsFirstWord(b) &&
                              DetailByte(b, kWordOrderByte) > DetailByte(e, kWordOrderByte) &&
-                             e.matchScore > b.matchScore && KeysAgree(e, b) &&
+                             e.MatchScore() > b.MatchScore() && KeysAgree(e, b) &&
                              e.record.countWord == b.record.countWord;
     if (p || byWordOrder) {
       best = i;
       ties = 0;
-    } else if (e.record.IsEqual(b.record) && e.matchScore == b.matchScore && e.hitRecord != b.hitRecord) {
+    } else if (e.record.IsEqual(b.record) && e.MatchScore() == b.MatchScore() && e.hitRecord != b.hitRecord) {
       ++ties;
     }
   }
@@ -125,12 +125,12 @@ bool StreetMatchWorkspace::ChooseBestEntry(std::int32_t& index, const AFBUF& afb
     if (j == best || (e.entryResult != 104 && e.entryResult != 123) || e.listed == 0) continue;
     if (e.word == nullptr || b.word == nullptr || e.word->index >= b.word->index) continue;
     if (e.skipCount != 0 || BestLevel(e) != 0 || !HitScoresEqual(e) || e.hitScore <= b.hitScore) continue;
-    if (e.secondScore <= b.secondScore || e.matchScore <= b.matchScore) continue;
+    if (e.SecondScore() <= b.SecondScore() || e.MatchScore() <= b.MatchScore()) continue;
     bool replaces = false;
     if (secondary) {
       replaces = e.start == afbuf.secondaryPosition && afbuf.secondaryWordSeen != 0;
     } else if (BestLevel(b) != kTopMatchLevel || PrecededByTwoNameWords(*b.word, lexicon)) {
-      replaces = e.word->index < 0 || e.word->length != e.secondScore ||
+      replaces = e.word->index < 0 || e.word->length != e.SecondScore() ||
                  e.word->HasLexiconCode(lexicon, kBestSuffixCode, 0) == 0;
     }
     if (!replaces && BestLevel(b) == kTopMatchLevel && group != nullptr && b.word->index > 0 &&
@@ -171,15 +171,15 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
     }
   }
   const bool rankEqual = e.record.IsEqual(h.record);
-  if (BestOption(kBestOptionPlain) && rankEqual && inputZip == e.zip && e.secondScore > h.secondScore &&
+  if (BestOption(kBestOptionPlain) && rankEqual && inputZip == e.zip && e.SecondScore() > h.SecondScore() &&
       e.hitSecondScore - e.hitScore == 12) {
     return take();
   }
   if (rankEqual) {
-    if (e.matchScore > h.matchScore && e.zip == inputZip) return take();
-    if (e.matchScore == h.matchScore && e.record.countWord > h.record.countWord && e.zip == h.zip) return take();
+    if (e.MatchScore() > h.MatchScore() && e.zip == inputZip) return take();
+    if (e.MatchScore() == h.MatchScore() && e.record.countWord > h.record.countWord && e.zip == h.zip) return take();
   }
-  if (BestLevel(e) == BestLevel(h) && e.matchScore > h.matchScore) {
+  if (BestLevel(e) == BestLevel(h) && e.MatchScore() > h.MatchScore()) {
     if (inputZip != zipText && (inputZip == h.record.zip || inputZip == 0) && zipText == e.zip) return take();
     if (inputZip == zipText && inputZip == h.record.zip && inputZip != e.zip && DetailByte(e, kWordOrderByte) == 0)
       return take();

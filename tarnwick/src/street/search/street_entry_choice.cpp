@@ -131,7 +131,7 @@ bool StreetMatchWorkspace::AcceptEntry(bool zipMoved, std::int32_t entry, const 
   const std::int32_t level = e.record.grade;
   for (int j = 0; j < entry; ++j) {
     const StreetNameCandidate& earlier = entries[static_cast<std::size_t>(j)];
-    if (earlier.entryResult == kKeptResultCode && earlier.matchScore > 100 && e.matchScore < 60) return false;
+    if (earlier.entryResult == kKeptResultCode && earlier.MatchScore() > 100 && e.MatchScore() < 60) return false;
   }
   if ((e.matchFlags & 0x80) != 0 &&
       ((e.matchedLength > 2 && level >= kEntryLevelTwelve) || level == kTopMatchLevel)) {

@@ -420,7 +420,7 @@ TEST_F(LacsAddressTypeTest, TheKindIsStoredByTheRecordTypeAndTheLineItCameFrom) 
     r.dualAddress = row.dual;
     r.recordKind = 9;
     engine_.Bfbuf().best[0] = row.lineClass;
-    engine_.standardizationInputs.formatAnalyzerFlag = row.formatFlag;
+    engine_.FormatAnalysis().markerFlag = row.formatFlag;
     engine_.Bfbuf().lineResult = row.lineResult;
     engine_.BinaryWorkspace().currentRecord.recordFlag = row.recordFlag;
     engine_.SetAddressTypeAfterLacs(row.kind);

@@ -90,7 +90,7 @@ TEST(InquiryParsedComponentsTest, MatchedPrimaryNumberChoice) {
     ComponentBlock b;
     LookupResult r = StreetResult();
     r.statusBytes[LookupResult::kBaseAlternateFlag] = c.alternate;
-    SetFixedText(r.standardization.alternatePrimaryNumber, c.alternateNumber);
+    SetFixedText(r.preferredStreet.number, c.alternateNumber);
     SetFixedText(r.primaryNumber, c.primary);
     SetFixedText(r.nineDigit.matchedPrimaryNumber, c.matched);
     FormatParsedComponents(b.parm, r);

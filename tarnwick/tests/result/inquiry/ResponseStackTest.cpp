@@ -529,7 +529,7 @@ TEST_F(ResponseStackTest, TheSingleEntryTakesTheResult) {
   SetFixedText(result_.standardization.secondLine, std::string(50, 'F'));
   SetFixedText(result_.primaryLow, "123");
   SetFixedText(result_.streetName, "MAIN");
-  SetFixedText(result_.standardization.alternateStreetName, std::string(64, 'A'));
+  SetFixedText(result_.preferredStreet.name, std::string(31, 'A'));
   ADDR_REC& entry = block->stack[0];
   FormatSingleStackEntry(*block, result_, database_);
   EXPECT_EQ(entry.detail_code, 'D');

@@ -432,7 +432,7 @@ TEST_F(ResultFinishingTest, TheLacsFlagByRecordTypeFromTheLacsFile) {
     LookupResult& r = Fresh(kZipOnFile, c.addOn, 5);
     r.nineDigit.lacsListed = 7;
     SetFixedText(r.primaryNumber, c.primary);
-    SetFixedText(r.standardization.alternatePrimaryNumber, c.alternatePrimary);
+    SetFixedText(r.preferredStreet.number, c.alternatePrimary);
     Engine().Bfbuf().match.record_type_code = c.recordType;
     Engine().BinaryWorkspace().lacsByte = c.lacsByte;
     Engine().AssignLacsIndicator();

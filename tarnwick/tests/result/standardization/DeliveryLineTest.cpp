@@ -103,6 +103,9 @@ TEST_F(DeliveryLineTest, BoxAndRouteFormsTakeTheRouteText) {
       {"rural route without record", 0, 4, "", "", "3", "9", 11, "RR 3 BOX 9", 1},
       {"highway contract without record", 0, 4, "", "", "3", "", 12, "HC 3", 1},
   };
+  // A box form from the box alone is written only while the street
+  // workspace's counter is 0.
+  engine_.StreetWorkspace().wordGroup = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     r.recordTypeCode = row.type;
@@ -110,10 +113,10 @@ TEST_F(DeliveryLineTest, BoxAndRouteFormsTakeTheRouteText) {
     SetFixedText(r.streetName, row.routeText);
     SetFixedText(r.numberText, row.secondary);
     SetFixedText(f.secondaryNumber, row.secondary);
-    f.routeNumber = row.routeNumber;
+    SetFixedText(engine_.BinaryWorkspace().currentRecord.routeText, row.routeNumber);
     // A box without a record is the box number the box or route line gave.
     if (*row.boxRouteBox != '\0') SetFixedText(r.numberText, row.boxRouteBox);
-    engine_.standardizationInputs.routeKind = row.routeKind;
+    engine_.BinaryWorkspace().currentRecord.routeKind = row.routeKind;
     int answer = -1;
     EXPECT_EQ(Compose(nullptr, &answer), row.line);
     EXPECT_EQ(answer, row.answer);
@@ -281,9 +284,9 @@ TEST_F(DeliveryLineTest, AnUrbanizationWordEqualToTheSecondaryDropsTheUnit) {
 
 TEST_F(DeliveryLineTest, TheAlternateNameFlagWritesTheAlternateNumberNameAndCodes) {
   f.alternateNameFlag = 1;
-  SetFixedText(f.alternatePrimaryNumber, "-7");
-  SetFixedText(f.alternateStreetName, "ELM");
-  f.alternateSuffixCode = GetSuffixCode("AVE");
+  SetFixedText(r.preferredStreet.number, "-7");
+  SetFixedText(r.preferredStreet.name, "ELM");
+  r.preferredStreet.suffixCode = GetSuffixCode("AVE");
   EXPECT_EQ(Compose(), "07 ELM AVE");
   EXPECT_EQ(FixedText(r.streetName), "ELM");
   EXPECT_EQ(FixedText(f.alternatePrimaryNumberCopy1), "07");

@@ -19,13 +19,14 @@ namespace {
 class InputLineRebuildTest : public ::testing::Test {
  protected:
   // The lines as the inquiry builds them: the last line first; the box
-  // position at the start of line 1.
+  // number's position (as the box and route steps note it) at the start of
+  // line 1.
   void Input(const std::vector<std::string>& texts) {
     data_.lines.Clear();
     AddLines(data_.lines, texts);
     engine_.Candidates().ScanLines(data_.lines);
     engine_.Lexicon().count = 0;
-    engine_.standardizationInputs.boxPosition = engine_.TextTable().GroupStart(1);
+    engine_.BinaryWorkspace().boxNumberPosition = engine_.TextTable().GroupStart(1);
   }
 
   // Gives word w of group g (table order, the line's last word first) an
@@ -53,7 +54,7 @@ class InputLineRebuildTest : public ::testing::Test {
 
 TEST_F(InputLineRebuildTest, WithoutABoxPositionNothingIsRebuilt) {
   Input({"PITTSBURGH PA 15201", "PO BOC 5"});
-  engine_.standardizationInputs.boxPosition = -1;
+  engine_.BinaryWorkspace().boxNumberPosition = 0;
   std::string line;
   EXPECT_EQ(Rebuild(line), 0);
   EXPECT_EQ(line, "");
@@ -61,7 +62,7 @@ TEST_F(InputLineRebuildTest, WithoutABoxPositionNothingIsRebuilt) {
 
 TEST_F(InputLineRebuildTest, AGroupOutsideTheLinesIsNotRebuilt) {
   Input({"PITTSBURGH PA 15201"});
-  engine_.standardizationInputs.boxPosition = 0;
+  engine_.BinaryWorkspace().boxNumberPosition = engine_.TextTable().GroupStart(0) + 1;
   std::string line;
   EXPECT_EQ(Rebuild(line), 0);
   EXPECT_EQ(line, "");
@@ -102,7 +103,9 @@ TEST_F(InputLineRebuildTest, RouteAndHighwayWordsTakeTheirSpelling) {
     int value;
     const char* line;
   };
-  const Row rows[] = {{"RT 4 BOX 9", 11, "RR 4 BOX 9"}, {"HWY 4 BOX 9", 12, "HC 4 BOX 9"}};
+  // The route word's value is its route type as the dictionary files it
+  // (12 rural route, 11 highway contract).
+  const Row rows[] = {{"RT 4 BOX 9", 12, "RR 4 BOX 9"}, {"HWY 4 BOX 9", 11, "HC 4 BOX 9"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     Input({"PITTSBURGH PA 15201", row.text});

@@ -282,11 +282,10 @@ TEST_F(StandardizationBuilderTest, RecordedLinesFillOnlyTheUnsetLineIndexes) {
 
 TEST_F(StandardizationBuilderTest, TheUnitDesignatorTextsFollowTheCodes) {
   Input({"PITTSBURGH PA 15201", "100 MAIN ST APT 5"});
-  f.unitDesignatorCode = GetUnitDesignatorCode("APT");
-  f.levelOrUnitCode = GetUnitDesignatorCode("STE");
+  f.unitDesignatorCode = GetUnitDesignatorCode("STE");
   SetFixedText(f.secondaryNumber, "5");
   Build();
-  EXPECT_EQ(FixedText(f.unitDesignatorOut), "APT");
+  EXPECT_EQ(FixedText(f.unitDesignatorOut), "STE");
   EXPECT_EQ(FixedText(r.unitDesignatorText), "STE");
 }
 
@@ -410,7 +409,7 @@ TEST_F(LastLineZipTest, AnUnsettledZipIsKeptWithdrawnOrTakenFromTheInput) {
     r.SetZipText(row.inputZip);
     lookupOptions.Set(38, row.rules38 ? 1 : 0);
     engine_.Afbuf().zip_present = 1;
-    engine_.Afbuf().zipDisagrees = 1;
+    engine_.Afbuf().last_line_doubtful = 1;
     engine_.Afbuf().cityHasOneZip = 1;
     engine_.Afbuf().matchedZip = row.matchedZip;
     Build();

@@ -161,7 +161,7 @@ TEST(NumericRangeAssignmentTest, RangeInformationListsTheStreetAndTheRangesLooke
   StreetRecordDetail room;
   StreetSearchInput number = HouseNumberInput(3, 0x123);
   LookupResult result;
-  result.rematch = 1;  // the default record goes through the room step
+  result.pipeline.secondPass = 1;  // the default record goes through the room step
   streets.engine.currentResult = &result;
   streets.Assign(5, room, number, nullptr, &candidate);
   streets.engine.currentResult = nullptr;

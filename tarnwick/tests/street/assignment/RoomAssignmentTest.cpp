@@ -66,7 +66,7 @@ TEST(RoomAssignmentTest, DesignatorDefaultInputAddonAndTheDefaultMark) {
     AssignmentStreets streets(RoomStreets(), c.inputAddon ? std::initializer_list<int>{63}
                                                           : std::initializer_list<int>{});
     LookupResult result;
-    result.rematch = c.rematch ? 1 : 0;
+    result.pipeline.secondPass = c.rematch ? 1 : 0;
     streets.engine.currentResult = &result;
     streets.engine.BinaryWorkspace().designatorCode = c.designator;
     if (c.inputAddon) {

@@ -107,7 +107,7 @@ TEST(PresetStreetStepTest, AMatchedPresetTakesTheAddOnAndMatchDetail) {
   EXPECT_EQ(p.detail.record.detail.addOn, 101u);
   EXPECT_EQ(p.levelByte, 9);
   EXPECT_EQ(p.recordCode, 3);
-  EXPECT_EQ(f.result.fractionWordIndex, 0);
+  EXPECT_EQ(f.result.fractionPosition, -1);
 }
 
 std::int32_t PresetTimeIsUp() { return 1; }

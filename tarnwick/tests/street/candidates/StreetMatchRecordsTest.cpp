@@ -17,7 +17,7 @@ TEST(StreetMatchRecordsTest, AResetStreetNameCandidateHasAnEmptyKeyAndAllowsAVar
   entry->afterVariantByte = 1;
   entry->searchResult = -10;
   entry->zip = 15201;
-  entry->matchScore = 5;
+  entry->firstMatch.percent = 5;
   entry->lengthChange = 3;
   entry->record.grade = 9;
   entry->detail.texts = {"A"};
@@ -27,7 +27,7 @@ TEST(StreetMatchRecordsTest, AResetStreetNameCandidateHasAnEmptyKeyAndAllowsAVar
   EXPECT_EQ(entry->afterVariantByte, 0);
   EXPECT_EQ(entry->searchResult, 0);
   EXPECT_EQ(entry->zip, 0);
-  EXPECT_EQ(entry->matchScore, 0);
+  EXPECT_EQ(entry->MatchScore(), 0);
   EXPECT_EQ(entry->lengthChange, 0);
   EXPECT_EQ(entry->record.grade, 0);
   EXPECT_TRUE(entry->detail.texts.empty());
@@ -38,12 +38,16 @@ TEST(StreetMatchRecordsTest, ClearingAMatchKeepsTheZipWordsUnlessAllAreAsked) {
   auto entry = std::make_unique<StreetNameCandidate>();
   entry->zip = 15201;
   entry->seventhWord = 3;
-  entry->matchScore = 8;
+  entry->hitScore = 8;
+  entry->firstMatch.percent = 70;
   entry->searchKey = "KEY";
   entry->ClearMatch(false);
   EXPECT_EQ(entry->zip, 15201);
   EXPECT_EQ(entry->seventhWord, 3);
-  EXPECT_EQ(entry->matchScore, 0);
+  EXPECT_EQ(entry->hitScore, 0);
+  // The first match, and the scores the choice rules take from it, stay
+  // for the rest of the lookup.
+  EXPECT_EQ(entry->MatchScore(), 70);
   EXPECT_EQ(entry->searchKey, "KEY");
   entry->ClearMatch(true);
   EXPECT_EQ(entry->zip, 0);

@@ -234,9 +234,9 @@ TEST(StreetEntryChoiceTest, AnEntryIsAcceptedAtOnceByItsLevelScoresAndMarks) {
       {"an earlier entry kept with a high score", [&](EntryBench& b, StreetNameCandidate& e) {
          exact(b, e);
          e.matchFlags = 0x80;
-         e.matchScore = 59;
+         e.firstMatch.percent = 59;
          b.Entry(0).entryResult = 124;
-         b.Entry(0).matchScore = 101;
+         b.Entry(0).firstMatch.percent = 101;
        },
        false, false},
       {"a moved ZIP below level 18", [](EntryBench&, StreetNameCandidate& e) {
@@ -327,9 +327,9 @@ TEST(StreetEntryChoiceTest, TheBestEntryOfAPassAndItsTies) {
   const std::vector<Case> cases = {
       {"nothing separates them", [](EntryBench&) {}, true, 0},
       {"a record ranking above", [](EntryBench& b) { b.Entry(1).record.grade = 18; }, true, 1},
-      {"a higher match score at equal rank", [](EntryBench& b) { b.Entry(2).matchScore = 60; }, true, 2},
+      {"a higher match score at equal rank", [](EntryBench& b) { b.Entry(2).firstMatch.percent = 60; }, true, 2},
       {"but not on an alternate reading", [](EntryBench& b) {
-         b.Entry(2).matchScore = 60;
+         b.Entry(2).firstMatch.percent = 60;
          b.Entry(2).detail.flags[2] = 1;
        },
        true, 0},
@@ -350,15 +350,15 @@ TEST(StreetEntryChoiceTest, TheBestEntryOfAPassAndItsTies) {
        true, 2},
       {"no entry received a candidate ZIP", [](EntryBench& b) { b.workspace->filledEntries = 0; }, false, -1},
       {"a better record more than 30 below in match score", [](EntryBench& b) {
-         b.Entry(0).matchScore = 90;
+         b.Entry(0).firstMatch.percent = 90;
          b.Entry(1).record.flags[5] = 1;
-         b.Entry(1).matchScore = 59;
+         b.Entry(1).firstMatch.percent = 59;
        },
        true, 0},
       {"a better record 29 below in match score", [](EntryBench& b) {
-         b.Entry(0).matchScore = 90;
+         b.Entry(0).firstMatch.percent = 90;
          b.Entry(1).record.flags[5] = 1;
-         b.Entry(1).matchScore = 61;
+         b.Entry(1).firstMatch.percent = 61;
        },
        true, 1},
       {"with option 26 a shorter exact match needs its level byte", [](EntryBench& b) {
@@ -383,7 +383,7 @@ TEST(StreetEntryChoiceTest, TheBestEntryOfAPassAndItsTies) {
     for (int i = 0; i < 3; ++i) {
       StreetNameCandidate& e = bench.Add(i);
       e.record.grade = 12;
-      e.matchScore = 50;
+      e.firstMatch.percent = 50;
     }
     bench.workspace->filledEntries = 1;
     c.set(bench);
@@ -408,17 +408,17 @@ TEST(StreetEntryChoiceTest, AnEntryReplacesTheChosenOneByRankScoreAndZip) {
        },
        true},
       {"a higher match score in the input's ZIP", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
-         e.matchScore = 60;
+         e.firstMatch.percent = 60;
        },
        true},
       {"a higher match score away from the chosen one's input ZIP", [](EntryBench&, StreetNameCandidate& e,
                                                                          StreetNameCandidate&) {
-         e.matchScore = 60;
+         e.firstMatch.percent = 60;
          e.zip = 15203;
        },
        true},
       {"the same, out of word order", [](EntryBench&, StreetNameCandidate& e, StreetNameCandidate&) {
-         e.matchScore = 60;
+         e.firstMatch.percent = 60;
          e.zip = 15203;
          e.detail.flags[0] = 1;
        },
@@ -473,7 +473,7 @@ TEST(StreetEntryChoiceTest, AnEntryReplacesTheChosenOneByRankScoreAndZip) {
     e.record.grade = 12;
     e.zip = 15201;
     e.record.zip = 15201;
-    e.matchScore = 50;
+    e.firstMatch.percent = 50;
     StreetNameCandidate& h = bench.workspace->chosen;
     h = e;
     c.set(bench, e, h);
@@ -482,7 +482,7 @@ TEST(StreetEntryChoiceTest, AnEntryReplacesTheChosenOneByRankScoreAndZip) {
     EXPECT_EQ(bench.workspace->AcceptChosenEntry(0, engine), c.taken) << c.name;
     if (c.taken) {
       EXPECT_EQ(bench.workspace->chosen.record.grade, e.record.grade) << c.name;
-      EXPECT_EQ(bench.workspace->chosen.matchScore, e.matchScore) << c.name;
+      EXPECT_EQ(bench.workspace->chosen.MatchScore(), e.MatchScore()) << c.name;
     }
   }
 }
