@@ -15,6 +15,9 @@ namespace {
 // signature's first characters, inside the shortest header of the sets.
 constexpr std::size_t kHeaderByteOffset = 4;
 constexpr std::uint8_t kFlipMask = 0x5A;
+constexpr std::size_t kCutAt = 8;
+constexpr std::uint8_t kAppendedByte = 0x5A;
+constexpr std::size_t kLongestZeroedRun = 4096;
 // The low byte of a container head's length word, and the shortest head.
 constexpr std::size_t kHeadLengthByte = 12;
 constexpr std::size_t kShortestHead = 16;
@@ -25,11 +28,27 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
   return static_cast<bool>(out);
 }
 
+// Zeroes up to 4 KB from half way in, or from a quarter in when the bytes
+// there are zeros already; false when neither run changes a byte.
+bool ZeroRun(std::vector<std::uint8_t>& bytes) {
+  for (const std::size_t start : {bytes.size() / 2, bytes.size() / 4}) {
+    const std::size_t end = std::min(bytes.size(), start + kLongestZeroedRun);
+    if (std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](std::uint8_t b) { return b == 0; })) {
+      continue;
+    }
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(end), 0);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size) {
   if (size == 0) return 0;
   if (damage == SampleFileDamage::kHeaderByte) return std::min(kHeaderByteOffset, size - 1);
+  if (damage == SampleFileDamage::kMiddleByte) return size / 2;
   return size / 4 * 3;
 }
 
@@ -47,11 +66,26 @@ bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damag
       if (bytes.size() < 2) return false;
       out.pop_back();
       return true;
+    case SampleFileDamage::kCutAt8:
+      if (bytes.size() <= kCutAt) return false;
+      out.resize(kCutAt);
+      return true;
     case SampleFileDamage::kHeaderByte:
     case SampleFileDamage::kRecordByte:
+    case SampleFileDamage::kMiddleByte:
       if (bytes.empty()) return false;
       out[DamagedByteOffset(damage, bytes.size())] ^= kFlipMask;
       return true;
+    case SampleFileDamage::kByteAppended:
+      if (bytes.empty()) return false;
+      out.push_back(kAppendedByte);
+      return true;
+    case SampleFileDamage::kDoubledWithZeros:
+      if (bytes.empty()) return false;
+      out.resize(bytes.size() * 2, 0);
+      return true;
+    case SampleFileDamage::kZeroedRun:
+      return !bytes.empty() && ZeroRun(out);
   }
   return false;
 }

@@ -23,6 +23,11 @@ TEST(SampleFileDamageTest, EachDamageWritesItsBytes) {
       {SampleFileDamage::kOneByteShort, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
       {SampleFileDamage::kHeaderByte, {0, 1, 2, 3, 4 ^ 0x5A, 5, 6, 7, 8, 9, 10, 11}},
       {SampleFileDamage::kRecordByte, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9 ^ 0x5A, 10, 11}},
+      {SampleFileDamage::kCutAt8, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {SampleFileDamage::kMiddleByte, {0, 1, 2, 3, 4, 5, 6 ^ 0x5A, 7, 8, 9, 10, 11}},
+      {SampleFileDamage::kByteAppended, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x5A}},
+      {SampleFileDamage::kDoubledWithZeros, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {SampleFileDamage::kZeroedRun, {0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> got;
@@ -37,6 +42,11 @@ TEST(SampleFileDamageTest, DamagesAFileCannotTakeAreRefused) {
     EXPECT_FALSE(testkit::DamagedBytes({}, d.damage, got)) << d.name;
   }
   EXPECT_FALSE(testkit::DamagedBytes({7}, SampleFileDamage::kCutAtHalf, got));
+  EXPECT_FALSE(testkit::DamagedBytes({0, 1, 2, 3, 4, 5, 6, 7}, SampleFileDamage::kCutAt8, got));
+  // A run that holds zeros only moves a quarter in; a file of zeros takes none.
+  ASSERT_TRUE(testkit::DamagedBytes({9, 9, 9, 9, 0, 0, 0, 0}, SampleFileDamage::kZeroedRun, got));
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{9, 9, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(testkit::DamagedBytes({0, 0, 0, 0}, SampleFileDamage::kZeroedRun, got));
   EXPECT_TRUE(testkit::DamagedBytes({7}, SampleFileDamage::kHeaderByte, got));
   EXPECT_EQ(got, (std::vector<std::uint8_t>{7 ^ 0x5A}));
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The damages a written sample file is tried with, one at a time: the file
-// missing, of zero length, cut at half or one byte short, a byte flipped in
-// its first bytes (a header, or the first record) or three quarters in (the
-// records). Each damage is written over the file in place; the caller keeps
-// the undamaged bytes to put back.
+// missing, of zero length, cut at half, at its eighth byte or one byte
+// short, a byte flipped in its first bytes (a header, or the first record),
+// three quarters in or half way in (the records), a byte appended, the file
+// doubled with zero bytes, or a run of up to 4 KB zeroed half way in (a
+// quarter in when that run holds zeros only). Each damage is written over
+// the file in place; the caller keeps the undamaged bytes to put back.
 
 #include <array>
 #include <cstdint>
@@ -13,27 +15,45 @@
 
 namespace testkit {
 
-enum class SampleFileDamage { kMissing, kEmpty, kCutAtHalf, kOneByteShort, kHeaderByte, kRecordByte };
+enum class SampleFileDamage {
+  kMissing,
+  kEmpty,
+  kCutAtHalf,
+  kOneByteShort,
+  kHeaderByte,
+  kRecordByte,
+  kCutAt8,
+  kMiddleByte,
+  kByteAppended,
+  kDoubledWithZeros,
+  kZeroedRun,
+};
 
 struct SampleFileDamageName {
   SampleFileDamage damage;
   std::string_view name;
 };
 
-inline constexpr std::array<SampleFileDamageName, 6> kSampleFileDamages = {{
+inline constexpr std::array<SampleFileDamageName, 11> kSampleFileDamages = {{
     {SampleFileDamage::kMissing, "missing"},
     {SampleFileDamage::kEmpty, "empty"},
     {SampleFileDamage::kCutAtHalf, "cut at half"},
     {SampleFileDamage::kOneByteShort, "one byte short"},
     {SampleFileDamage::kHeaderByte, "header byte"},
     {SampleFileDamage::kRecordByte, "record byte"},
+    {SampleFileDamage::kCutAt8, "cut at byte 8"},
+    {SampleFileDamage::kMiddleByte, "byte at half"},
+    {SampleFileDamage::kByteAppended, "byte appended"},
+    {SampleFileDamage::kDoubledWithZeros, "doubled with zeros"},
+    {SampleFileDamage::kZeroedRun, "zeroed run"},
 }};
 
 // The offset of the byte a flip damage changes in a file of that size.
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size);
 
 // The file's bytes after the damage; false for a damage the bytes cannot
-// take (a flip or cut of an empty file, a cut of a one-byte file) and for
+// take (any damage of an empty file, a cut of a one-byte file, a cut at
+// byte 8 of a file no longer, a zeroed run of a file of zeros) and for
 // kMissing, which has no bytes.
 bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damage, std::vector<std::uint8_t>& out);
 
