@@ -203,18 +203,34 @@ const UnseenDamage kUnseenDamages[] = {
     {"out/out.ndx", SampleFileDamage::kZeroedRun, "the trailer's marks may be 0 for any entry"},
     {"rrt/rrt.bin", SampleFileDamage::kRecordByte, "a route's box entries carry no check value"},
     {"rrt/rrt.bin", SampleFileDamage::kZeroedRun, "a route's box entries carry no check value"},
-    // The street sections are held to the size list only so far.
-    {"str/strbin.000", SampleFileDamage::kRecordByte, "the street sections are checked by length only"},
-    {"str/strbin.000", SampleFileDamage::kZeroedRun, "the street sections are checked by length only"},
-    {"str/strbin.001", SampleFileDamage::kRecordByte, "the street sections are checked by length only"},
-    {"str/strbin.001", SampleFileDamage::kMiddleByte, "the street sections are checked by length only"},
-    {"str/strbin.001", SampleFileDamage::kZeroedRun, "the street sections are checked by length only"},
-    {"str/strbin.004", SampleFileDamage::kZeroedRun, "the street sections are checked by length only"},
-    {"str/strbin.006", SampleFileDamage::kZeroedRun, "the street sections are checked by length only"},
-    {"str/strbin.007", SampleFileDamage::kZeroedRun, "the street sections are checked by length only"},
+    // Of a street section only its street-name lists are checked: the street
+    // records, ranges and holdouts carry no check value.
+    {"str/strbin.000", SampleFileDamage::kRecordByte, "a section's records and ranges are not checked"},
+    {"str/strbin.001", SampleFileDamage::kRecordByte, "a section's records and ranges are not checked"},
+    {"str/strbin.006", SampleFileDamage::kZeroedRun, "a section's records and ranges are not checked"},
     {"suitelink/slk.bin", SampleFileDamage::kHeaderByte, "a suite record's key is a digest; the reader checks none"},
     {"suitelink/slk.bin", SampleFileDamage::kRecordByte, "a suite record's key is a digest; the reader checks none"},
     {"suitelink/slk.bin", SampleFileDamage::kZeroedRun, "a zeroed suite number reads as a number of the alphabet"},
+};
+
+// Damages the open does not see and the lookups do: the inquiries that
+// read the damaged data fail, and every other one answers as undamaged.
+// The list is exact.
+struct ReadRefusal {
+  const char* file;
+  SampleFileDamage damage;
+};
+
+const ReadRefusal kReadRefusals[] = {
+    // The street-name list of a section is checked by the first lookup that
+    // reads it.
+    {"str/strbin.000", SampleFileDamage::kMiddleByte},
+    {"str/strbin.000", SampleFileDamage::kZeroedRun},
+    {"str/strbin.001", SampleFileDamage::kMiddleByte},
+    {"str/strbin.001", SampleFileDamage::kZeroedRun},
+    {"str/strbin.004", SampleFileDamage::kZeroedRun},
+    {"str/strbin.007", SampleFileDamage::kMiddleByte},
+    {"str/strbin.007", SampleFileDamage::kZeroedRun},
 };
 
 template <typename Row, std::size_t N>
@@ -234,7 +250,7 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
   ASSERT_EQ(whole.open, kOpened) << ErrorText(whole.error);
   ASSERT_FALSE(whole.answers.empty());
   const std::string folder = DataFolder();
-  std::size_t named = 0, unseen = 0, refused = 0;
+  std::size_t named = 0, unseen = 0, refused = 0, readRefused = 0;
   for (const std::string& file : testkit::FilesBelow(folder)) {
     if (file == "inquiries.txt" || file == "answers.txt") continue;
     const std::string path = folder + "/" + file;
@@ -257,8 +273,17 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
         EXPECT_EQ(gap, nullptr) << what << " is refused now: " << ErrorText(outcome.error);
         continue;
       }
-      std::size_t differ = 0;
-      for (std::size_t i = 0; i < whole.answers.size(); ++i) differ += outcome.answers[i] != whole.answers[i];
+      // An inquiry that reads the damage fails; every other one answers as
+      // before.
+      std::size_t differ = 0, failed = 0;
+      for (std::size_t i = 0; i < whole.answers.size(); ++i) {
+        if (outcome.answers[i].empty() && !whole.answers[i].empty()) {
+          ++failed;
+        } else {
+          differ += outcome.answers[i] != whole.answers[i];
+        }
+      }
+      const ReadRefusal* whenRead = RowOf(kReadRefusals, file, damage.damage);
       if (gap != nullptr) {
         ++unseen;
         EXPECT_NE(differ, 0u) << what << " answers as undamaged now";
@@ -266,10 +291,14 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
       }
       EXPECT_EQ(differ, 0u) << what << ": opened and " << differ << " of " << whole.answers.size()
                             << " answers changed";
+      if (whenRead != nullptr) ++readRefused;
+      EXPECT_EQ(failed != 0, whenRead != nullptr) << what << ": " << failed << " of " << whole.answers.size()
+                                                  << " inquiries failed";
     }
   }
   EXPECT_EQ(named, std::size(kNamedRefusals));
   EXPECT_EQ(unseen, std::size(kUnseenDamages));
+  EXPECT_EQ(readRefused, std::size(kReadRefusals));
   EXPECT_GT(refused, named);
 }
 

@@ -82,11 +82,9 @@ std::string LocationBlocksProblem() {
     std::uint32_t length = 0;
     const std::uint8_t* bytes = reader->ReadBlock(b, length);
     if (bytes == nullptr || length == 0) continue;
-    const std::string which = "Block " + std::to_string(b) + " ";
-    if (length % width != 0) return which + "is no whole number of entries";
     const LocationBlockEntries block{bytes, length / width, width, mask};
     for (std::size_t i = 1; i < block.count; ++i) {
-      if (block.Rest(i) < block.Rest(i - 1)) return which + "holds its entries out of order";
+      if (block.Rest(i) < block.Rest(i - 1)) return "Block " + std::to_string(b) + " holds its entries out of order";
     }
   }
   return {};

@@ -27,8 +27,8 @@ using LocationEntryList = std::vector<LocationEntry>;
 void CollectLocationEntries(std::uint32_t key, LocationEntryList& list);
 void CollectPlus4LocationEntries(std::uint32_t key, LocationEntryList& list);
 
-// The first block of the location reader's memory image whose length is no
-// whole number of entries or whose entries are out of the order of their
-// low bits; empty when none is, and for a reader that reads its blocks on
-// demand (whose blocks are not all read).
+// The first block of the location reader's memory image whose entries are
+// out of the order of their low bits (as the lookups bisect them); empty
+// when none is, and for a reader that reads its blocks on demand (whose
+// blocks are not all read).
 std::string LocationBlocksProblem();

@@ -13,6 +13,8 @@
 #include "database/access/coded_words.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_lookups.h"
+#include "database/access/street_data_records.h"
+#include "database/access/street_sections.h"
 #include "database/access/zip_move_record.h"
 #include "database/data_files/ews_table.h"
 #include "database/data_files/lacs_table.h"
@@ -148,6 +150,21 @@ bool BoxDataWhole() {
   return true;
 }
 
+// The street-name lists of the street data loaded whole (the sections read
+// on demand are checked by the lookup that first reads a ZIP Code's list).
+bool StreetNameListsWhole() {
+  for (std::int32_t zip = 1; zip <= kHighestStreetZip; ++zip) {
+    const std::string problem = LoadedStreetNameListProblem(zip);
+    if (problem.empty()) continue;
+    char name[24];
+    std::snprintf(name, sizeof name, "\\str\\strbin.%3.3d", zip / 10000);
+    ReportDirectoryFileFailure(problem + ": ", MakeDirectoryPath(directoryData.folder, name), kErrorFileRead,
+                               kStatusReadError);
+    return false;
+  }
+  return true;
+}
+
 // Every state's abbreviation in out.chr is two capital letters.
 bool StateAbbreviationsWhole() {
   const std::int32_t states = DirectoryImageAccessors::GetStateCount();
@@ -188,7 +205,10 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
       return 1;
     }
   }
-  if (!LacsTableWhole() || !ZipMoveTablesWhole() || !BoxDataWhole() || !database.CheckAddOnTranslations()) return 1;
+  if (!LacsTableWhole() || !ZipMoveTablesWhole() || !BoxDataWhole() || !database.CheckAddOnTranslations() ||
+      (database.memoryMode_ && !StreetNameListsWhole())) {
+    return 1;
+  }
   BuildWordCodeMaps();
   SetStreetRecordWidths();
   if (!MapDirectorySections()) {
