@@ -25,10 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ReloadClock = std::chrono::steady_clock;
 using tarnwicktest::Answer;
 
-constexpr int kThreads = 8;
+constexpr int kAskingThreads = 8;
 // How long the threads ask before the reload, and after it.
 constexpr auto kAskingBefore = std::chrono::milliseconds(300);
 constexpr auto kAskingAfter = std::chrono::milliseconds(300);
@@ -40,16 +40,16 @@ constexpr auto kReloadOverdue = std::chrono::seconds(20);
 
 // One inquiry a thread made: which, when, and what it answered (empty for
 // a return code other than 0).
-struct Asked {
+struct AskedInquiry {
   std::size_t inquiry = 0;
-  Clock::time_point start;
-  Clock::time_point end;
+  ReloadClock::time_point start;
+  ReloadClock::time_point end;
   int code = -1;
   Answer answer;
 };
 
 // Where two inquiries' outcomes differ: "" when they are the same.
-std::string DifferenceOf(const Asked& got, const Asked& want) {
+std::string DifferenceOf(const AskedInquiry& got, const AskedInquiry& want) {
   if (got.code != want.code) return "return code " + std::to_string(got.code);
   if (got.answer == want.answer) return "";
   return tarnwicktest::FirstDifference(got.answer, want.answer);
@@ -73,25 +73,25 @@ class DpvReloadThreadsTest : public ::testing::Test {
 
   // Every product on, one lookup interface per thread.
   Z4OPEN_PARM Block() const {
-    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '0' + kThreads);
+    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '0' + kAskingThreads);
     tarnwicktest::OpenSampleAddOns(parm, *paths_);
     parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
     return parm;
   }
 
-  Asked Ask(std::size_t inquiry, ZIP4_PARM& parm) const {
-    Asked asked;
+  AskedInquiry Ask(std::size_t inquiry, ZIP4_PARM& parm) const {
+    AskedInquiry asked;
     asked.inquiry = inquiry;
     tarnwicktest::FillSampleInquiry(parm, sample_.inquiries[inquiry], false);
-    asked.start = Clock::now();
+    asked.start = ReloadClock::now();
     asked.code = inquire_(&parm);
-    asked.end = Clock::now();
+    asked.end = ReloadClock::now();
     if (asked.code == 0) asked.answer = tarnwicktest::AnswerOf(parm);
     return asked;
   }
 
-  std::vector<Asked> AskAll() const {
-    std::vector<Asked> answers;
+  std::vector<AskedInquiry> AskAll() const {
+    std::vector<AskedInquiry> answers;
     auto parm = std::make_unique<ZIP4_PARM>();
     std::memset(parm.get(), 0, sizeof *parm);
     for (std::size_t n = 0; n < sample_.inquiries.size(); ++n) answers.push_back(Ask(n, *parm));
@@ -112,14 +112,14 @@ class DpvReloadThreadsTest : public ::testing::Test {
 TEST_F(DpvReloadThreadsTest, AReloadUnderEightAskingThreadsWaitsOnlyForTheRunningInquiriesAndChangesNoAnswer) {
   Z4OPEN_PARM parm = Block();
   ASSERT_EQ(open_(&parm), 0);
-  const std::vector<Asked> fresh = AskAll();
+  const std::vector<AskedInquiry> fresh = AskAll();
   ASSERT_FALSE(fresh.empty());
-  ASSERT_GT(std::count_if(fresh.begin(), fresh.end(), [](const Asked& a) { return a.code == 0; }), 0);
+  ASSERT_GT(std::count_if(fresh.begin(), fresh.end(), [](const AskedInquiry& a) { return a.code == 0; }), 0);
 
   std::atomic<bool> stop{false};
-  std::vector<std::vector<Asked>> asked(kThreads);
+  std::vector<std::vector<AskedInquiry>> asked(kAskingThreads);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < kAskingThreads; ++t) {
     threads.emplace_back([&, t] {
       auto block = std::make_unique<ZIP4_PARM>();
       std::memset(block.get(), 0, sizeof *block);
@@ -133,27 +133,27 @@ TEST_F(DpvReloadThreadsTest, AReloadUnderEightAskingThreadsWaitsOnlyForTheRunnin
   Z4OPEN_PARM again = Block();
   std::atomic<bool> returned{false};
   int reloaded = -1;
-  Clock::time_point reloadStart, reloadEnd;
+  ReloadClock::time_point reloadStart, reloadEnd;
   std::thread reloader([&] {
-    reloadStart = Clock::now();
+    reloadStart = ReloadClock::now();
     reloaded = reload_(&again);
-    reloadEnd = Clock::now();
+    reloadEnd = ReloadClock::now();
     returned = true;
   });
   // A reload that waits for the asking to stop would never return while
   // the threads ask: they stop once it is overdue, so that it can.
-  const Clock::time_point overdue = Clock::now() + kReloadOverdue;
-  while (!returned.load() && Clock::now() < overdue) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const ReloadClock::time_point overdue = ReloadClock::now() + kReloadOverdue;
+  while (!returned.load() && ReloadClock::now() < overdue) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (returned.load()) std::this_thread::sleep_for(kAskingAfter);
   stop = true;
   reloader.join();
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(reloaded, 0);
 
-  Clock::time_point lastBefore = reloadStart;
+  ReloadClock::time_point lastBefore = reloadStart;
   std::size_t during = 0, after = 0;
-  for (const std::vector<Asked>& row : asked) {
-    for (const Asked& a : row) {
+  for (const std::vector<AskedInquiry>& row : asked) {
+    for (const AskedInquiry& a : row) {
       if (a.start < reloadStart) lastBefore = std::max(lastBefore, a.end);
       during += a.start >= reloadStart && a.start < reloadEnd;
       after += a.start >= reloadEnd;
@@ -168,7 +168,7 @@ TEST_F(DpvReloadThreadsTest, AReloadUnderEightAskingThreadsWaitsOnlyForTheRunnin
   EXPECT_GT(after, 0u) << "no inquiry ran after the reload";
   // Once the threads are gone, every inquiry still answers as after the
   // fresh open.
-  const std::vector<Asked> later = AskAll();
+  const std::vector<AskedInquiry> later = AskAll();
   for (std::size_t n = 0; n < fresh.size(); ++n) {
     EXPECT_EQ(DifferenceOf(later[n], fresh[n]), "") << sample_.inquiries[n].line1;
   }
@@ -188,7 +188,7 @@ TEST_F(RepeatedInquiryTest, AnUrbanizationInquiryAskedManyTimesKeepsItsAnswer) {
   constexpr int kTimes = 100;
   Z4OPEN_PARM parm = Block();
   ASSERT_EQ(open_(&parm), 0);
-  const std::vector<Asked> first = AskAll();
+  const std::vector<AskedInquiry> first = AskAll();
   auto block = std::make_unique<ZIP4_PARM>();
   std::memset(block.get(), 0, sizeof *block);
   tarnwicktest::SetAffinitySlot(*block, 1);

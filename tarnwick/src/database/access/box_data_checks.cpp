@@ -8,6 +8,7 @@
 
 #include "database/access/box_entries.h"
 #include "database/access/directory_words.h"
+#include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/directory_data.h"
 #include "platform/byteorder.h"
