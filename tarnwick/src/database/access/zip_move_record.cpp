@@ -113,7 +113,7 @@ std::string ZipMoveRecordProblem(std::span<const std::uint8_t> records) {
     const std::span<const std::uint8_t> record = records.subspan(n * ZipMoveRecord::kRecordSize, ZipMoveRecord::kRecordSize);
     for (const NumericField& field : kNumericFields) {
       if (!DigitsOrAbsent(record.subspan(field.at, field.width))) {
-        return "Record " + std::to_string(n) + " holds a number field of other than digits";
+        return "Record " + std::to_string(n + 1) + " holds a number field of other than digits";
       }
     }
   }
