@@ -1,5 +1,6 @@
 #include "inquiry_driver.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,41 @@ int SetUpTask(InquiryTask& slot, const ZIP4_PARM& parm) {
   return 0;
 }
 
+// The engine's error types an inquiry meets, in words.
+struct EngineErrorText {
+  int type;
+  const char* text;
+};
+
+constexpr EngineErrorText kEngineErrorTexts[] = {
+    {kNoBatchTask, "the bridge is not open"},
+    {2, "the engine refused the inquiry's record"},
+    {6, "the engine ran out of memory"},
+    {8, "the engine found a data file damaged"},
+    {11, "a step of the engine failed"},
+};
+
+// The engine's error type of a damaged data file; recorded as a failed
+// read, so that z4geterror reports ERROR_FILE_READ.
+constexpr int kDataFileCorrupt = 8;
+constexpr std::int32_t kFileReadError = static_cast<std::int32_t>(0x800404D7u);
+
+// A failed inquiry becomes the thread's last error, unless that already
+// names what failed: a data file the open found unreadable.
+void RecordInquiryFailure(int result) {
+  BridgeThreadState& state = ThreadState();
+  if (state.lastErrorCode != 0) return;
+  const char* words = "the engine failed the inquiry";
+  for (const EngineErrorText& row : kEngineErrorTexts) {
+    if (row.type == result) words = row.text;
+  }
+  const std::string text = "z4adrinq: " + std::string(words) + " (engine result " + std::to_string(result) + ") - ";
+  state.lastErrorCode = result == kDataFileCorrupt ? kFileReadError : result;
+  state.lastErrorFile = 0;
+  state.diagnostics.fill('\0');
+  text.copy(state.diagnostics.data(), std::min(text.size(), kDiagnosticsLength));
+}
+
 std::shared_ptr<InquiryTask> SelectBatchTask(char abbreviation) {
   const BridgeEngines& engines = Process().engines;
   return abbreviation == 'Y' ? engines.SecondInquiryTask() : engines.FirstInquiryTask();
@@ -136,7 +172,10 @@ int RunAddressInquiry(ZIP4_PARM* parm) {
     std::string output;
     bool geocodeListed = false;
     int result = ProcessInquiryRecord(*parm, input, output, geocodeListed);
-    if (result != 0) return result;
+    if (result != 0) {
+      RecordInquiryFailure(result);
+      return result;
+    }
     return ParseOutputRecord(*parm, output, geocodeListed);
   } catch (...) {
     return 1;

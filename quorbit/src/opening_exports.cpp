@@ -61,7 +61,8 @@ extern "C" OSTREL_EXPORT int z4geterror(Z4_ERROR* err) {
 // nothing.
 extern "C" OSTREL_EXPORT int z4close(void) { return 0; }
 extern "C" OSTREL_EXPORT int z4CloseDpv(void) { return 0; }
-extern "C" OSTREL_EXPORT int z4DpvAdrInq(ZIP4_PARM*) { return 0; }
+// A null block is refused: there is nothing to answer into.
+extern "C" OSTREL_EXPORT int z4DpvAdrInq(ZIP4_PARM* parm) { return parm == nullptr ? 1 : 0; }
 extern "C" OSTREL_EXPORT int z4DpvIsDisabled(void) { return 0; }
 extern "C" OSTREL_EXPORT int z4DpvOpencfg(Z4OPEN_PARM*) { return 0; }
 extern "C" OSTREL_EXPORT int z4EndBatch(void) { return 0; }

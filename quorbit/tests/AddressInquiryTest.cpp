@@ -117,21 +117,26 @@ TEST_F(AddressInquiry, AbbreviationChoosesTheTaskAndEachIsSetUpOnce) {
   EXPECT_EQ(CallsWith(second, "int 413=").front(), "tolvane: batch#2 int 413=1");
 }
 
-// A failing step: the inquiry returns the engine's code and leaves the
-// block as it was; the next inquiry sets the task up again when the set-up
+// A failing step: the inquiry returns the engine's code, leaves the block
+// as it was and says what failed through z4geterror (a damaged data file as
+// a failed read); the next inquiry sets the task up again when the set-up
 // did not finish.
 TEST(AddressInquiryFailures, AFailedStepLeavesTheBlockAndTheNextInquirySetsUpAgain) {
   struct Case {
     const char* script;
     int result;
     std::size_t preparesAfter;
+    std::int32_t reported;
+    const char* says;
   };
   const Case cases[] = {
-      {"prepare-result=7", 7, 2},
-      {"property-result.295=8", 8, 2},
-      {"property-result.201=9", 9, 2},
-      {"validate-result=4", 4, 2},
-      {"update-result=6", 6, 1},
+      {"prepare-result=7", 7, 2, 7, "the engine failed the inquiry (engine result 7)"},
+      {"property-result.295=8", 8, 2, 2, "the engine found a data file damaged (engine result 8)"},
+      {"property-result.201=9", 9, 2, 9, "the engine failed the inquiry (engine result 9)"},
+      {"validate-result=4", 4, 2, 4, "the engine failed the inquiry (engine result 4)"},
+      {"update-result=6", 6, 1, 6, "the engine ran out of memory (engine result 6)"},
+      {"update-result=8", 8, 1, 2, "the engine found a data file damaged (engine result 8)"},
+      {"update-result=11", 11, 1, 11, "a step of the engine failed (engine result 11)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -147,6 +152,10 @@ TEST(AddressInquiryFailures, AFailedStepLeavesTheBlockAndTheNextInquirySetsUpAga
     bridge.ScriptTolvane(c.script);
     EXPECT_EQ(inquire(parm.get()), c.result);
     EXPECT_EQ(std::memcmp(&before, parm.get(), sizeof before), 0);
+    const Z4_ERROR error = LastError(bridge);
+    EXPECT_EQ(error.iErrorCode, c.reported);
+    EXPECT_NE(std::string(error.strDiagnostics).find(std::string("z4adrinq: ") + c.says), std::string::npos)
+        << error.strDiagnostics;
 
     bridge.ScriptTolvane(std::string(c.script).substr(0, std::strchr(c.script, '=') - c.script + 1));
     EXPECT_EQ(inquire(parm.get()), 0);

@@ -108,6 +108,8 @@ TEST(FixedExports, FixedResults) {
   EXPECT_EQ(std::string(zip.finance_num, sizeof zip.finance_num), std::string(sizeof zip.finance_num, 'z'));
   ZIP4_PARM parm{};
   EXPECT_EQ(bridge.Export<BrowserFn>("z4DpvAdrInq")(&parm), 0);
+  // A null block is refused with the failure code.
+  EXPECT_EQ(bridge.Export<BrowserFn>("z4DpvAdrInq")(nullptr), 1);
   EXPECT_EQ(bridge.Export<OpenFn>("z4DpvOpencfg")(nullptr), 0);
 
   // None of them reaches the engine, and closing leaves the bridge open.

@@ -5,6 +5,7 @@
 // the table says whether the answers are still those of the whole set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -26,7 +27,21 @@ constexpr const char* kOutputs =
     "FLD_ZIPCODE|FLD_DPC|FLD_CARRIER_ROUTE|FLD_ERRORCODE|FLD_DPV_INDICATOR|FLD_LOT_NUMBER|FLD_IS_RESIDENCE|"
     "FLD_GEOCODE_LATITUDE";
 
-enum class Damage { Missing, Empty, CutAt8, CutAtHalf, OneByteShort, HeadByte, RecordByte };
+enum class Damage {
+  Missing,
+  Empty,
+  CutAt8,
+  CutAtHalf,
+  OneByteShort,
+  HeadByte,
+  RecordByte,
+  MiddleByte,
+  ByteAppended,
+  DoubledWithZeros,
+  ZeroedRun,
+};
+
+constexpr std::size_t kLongestZeroedRun = 4096;
 
 // The damaged bytes, or none for a missing file.
 std::optional<std::string> Damaged(std::string bytes, Damage damage) {
@@ -42,6 +57,13 @@ std::optional<std::string> Damaged(std::string bytes, Damage damage) {
     case Damage::OneByteShort: return bytes.substr(0, bytes.size() - 1);
     case Damage::HeadByte: return flip(5);
     case Damage::RecordByte: return flip(bytes.size() * 3 / 4);
+    case Damage::MiddleByte: return flip(bytes.size() / 2);
+    case Damage::ByteAppended: return bytes + 'x';
+    case Damage::DoubledWithZeros: return bytes + std::string(bytes.size(), '\0');
+    case Damage::ZeroedRun: {
+      const std::size_t at = bytes.size() / 2;
+      return bytes.replace(at, std::min(kLongestZeroedRun, bytes.size() - at), std::min(kLongestZeroedRun, bytes.size() - at), '\0');
+    }
   }
   return bytes;
 }
@@ -51,10 +73,12 @@ enum class Answers {
   Refused,    // the validation fails with the type and message of the row
   AsWhole,    // it opens and every answer is that of the whole set
   Unchecked,  // it opens; the format carries nothing that shows the damage
+  Failed,     // it opens, and the records fail with the type of the row
 };
 
 struct SetRun {
   CGenericError validated;
+  int updated = 0;
   std::string answers;
 };
 
@@ -98,7 +122,7 @@ struct DamageSet {
       run.validated = task.ValidateProperties();
       if (!run.validated.IsError()) {
         run.answers = records;
-        EXPECT_EQ(task.UpdateText(run.answers), 0);
+        run.updated = task.UpdateText(run.answers);
       }
     }
     if (file != nullptr) data.dir.WriteFile(std::string("data/") + file, kept);
@@ -168,8 +192,14 @@ const Case kCases[] = {
     // The head's length of the whole file tells a file one byte short.
     {"ELot.cas", Damage::OneByteShort, Answers::Refused, kCorrupt, "Elot.cas has been corrupted."},
     {"ELot.cas", Damage::HeadByte, Answers::Refused, kCorrupt, "Elot.cas has incorrect file type."},
-    // A changed sequence number or range in a route list: the file has no check.
-    {"ELot.cas", Damage::RecordByte, Answers::Unchecked, 0, ""},
+    // A route list whose codes leave their order: the records that read it fail.
+    {"ELot.cas", Damage::RecordByte, Answers::Failed, ErrorType::FailedResult, ""},
+    // A sequence number changed into another one of its direction.
+    {"ELot.cas", Damage::MiddleByte, Answers::Unchecked, 0, ""},
+    {"ELot.cas", Damage::ByteAppended, Answers::Refused, kCorrupt, "Elot.cas has been corrupted."},
+    {"ELot.cas", Damage::DoubledWithZeros, Answers::Refused, kCorrupt, "Elot.cas has been corrupted."},
+    // The ZIP table's entries zeroed: ZIP Code 0 is none.
+    {"ELot.cas", Damage::ZeroedRun, Answers::Refused, kCorrupt, "Elot.cas has been corrupted."},
     {"RTS.hs9", Damage::Missing, Answers::Refused, kMissing, "Can not find \"RTS.hs9\" in the directory "},
     {"RTS.hs9", Damage::Empty, Answers::Refused, kCorrupt, "RTS.hs9 has been corrupted."},
     // A filter is a bare bit array: cut to a power of two it is a filter still.
@@ -200,6 +230,7 @@ TEST(BatchDataDamageTest, ADamagedDataFileIsRefusedByNameOrAnswersAsTheWholeOne)
   ASSERT_TRUE(set.data.configured);
   const SetRun whole = set.Run(nullptr, Damage::Missing);
   ASSERT_FALSE(whole.validated.IsError()) << whole.validated.message;
+  ASSERT_EQ(whole.updated, 0);
   ASSERT_NE(whole.answers.find("|A1002|0|"), std::string::npos) << whole.answers;
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.file) + ", damage " + std::to_string(static_cast<int>(c.damage)));
@@ -210,6 +241,11 @@ TEST(BatchDataDamageTest, ADamagedDataFileIsRefusedByNameOrAnswersAsTheWholeOne)
       continue;
     }
     EXPECT_FALSE(run.validated.IsError()) << run.validated.message;
+    if (c.answers == Answers::Failed) {
+      EXPECT_EQ(run.updated, c.type);
+      continue;
+    }
+    EXPECT_EQ(run.updated, 0);
     if (c.answers == Answers::AsWhole) {
       EXPECT_EQ(run.answers, whole.answers);
     }

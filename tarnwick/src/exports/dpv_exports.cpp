@@ -32,9 +32,9 @@ namespace {
 constexpr int kDpvOpenProfile = 9;
 constexpr int kInquiryDefaultMatch = 32;
 constexpr int kInquiryExact = 31;
-constexpr auto kReloadFirstPause = std::chrono::milliseconds(1000);
-constexpr auto kReloadPoll = std::chrono::milliseconds(100);
 constexpr auto kReleasePoll = std::chrono::milliseconds(5);
+constexpr int kReloadFailed = 1;
+constexpr int kReloadNotOpen = 2;
 
 std::int32_t DpvCountOf(const Z4OPEN_PARM& parm) {
   const char count = parm.rsvd2[Z4OPEN_RSVD2_TWTHREADS];
@@ -150,7 +150,7 @@ int ReloadDpvOfDirectory(vqm::DirectoryInterface& directory, const Z4OPEN_PARM& 
     // Without its DPV tables the directory would answer otherwise than it
     // did: it answers no inquiry until a reload succeeds.
     if (directory.IsLoaded()) DatabaseStatus.store(kStatusDpv);
-    return 1;
+    return kReloadFailed;
   }
   // The address directory the open made is whole again.
   DatabaseStatus.store(kStatusOpen);
@@ -159,34 +159,49 @@ int ReloadDpvOfDirectory(vqm::DirectoryInterface& directory, const Z4OPEN_PARM& 
   return 0;
 }
 
+// While it lives new DPV inquiries wait for the reload event and new
+// address inquiries at the inquiry gate; the running ones finish first.
+class ReloadHold {
+ public:
+  ReloadHold() {
+    BeginDpvReload();
+    HoldInquiries();
+  }
+  ~ReloadHold() {
+    ReleaseInquiries();
+    EndDpvReload();
+  }
+  ReloadHold(const ReloadHold&) = delete;
+  ReloadHold& operator=(const ReloadHold&) = delete;
+};
+
 int ReloadDpv(Z4OPEN_PARM* parm) {
   // A block that names no DPV folder changes nothing.
-  if (parm == nullptr || parm->config.dpvpath == nullptr) return 1;
-  BeginDpvReload();
-  std::this_thread::sleep_for(kReloadFirstPause);
-  while (AnyDpvInterfaceBusy() || ActiveInquiryCount() != 0) std::this_thread::sleep_for(kReloadPoll);
-  int answer = 1;
-  try {
-    const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
-    std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
-    // The address directory of an open (not a DPV-only one) stays.
-    const bool addressDirectory = !LibraryClosed() && LookupInterfaceCount() > 0;
-    if (directory != nullptr && addressDirectory) {
-      answer = ReloadDpvOfDirectory(*directory, *parm);
-    } else {
-      // A DPV-only directory closes before the reopen: inquiries still
-      // holding it finish first.
-      const std::weak_ptr<vqm::DirectoryInterface> released = directory;
-      directory.reset();
-      ReleaseDirectoryInterface();
-      while (!released.expired()) std::this_thread::sleep_for(kReleasePoll);
-      answer = OpenDpv(parm);
-    }
-  } catch (...) {
-    answer = 1;
+  if (parm == nullptr || parm->config.dpvpath == nullptr) {
+    const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+    ReportRefusedCall("z4ReloadDpv was given no block naming a DPV folder", kFileIdDpv);
+    return kReloadFailed;
   }
-  EndDpvReload();
-  return answer;
+  // One reload at a time, and none beside a close.
+  const std::lock_guard<std::mutex> closing(CloseGateMutex());
+  const ReloadHold held;
+  const std::unique_lock<std::shared_mutex> alone(DpvInquiryGate());
+  std::shared_ptr<vqm::DirectoryInterface> directory = CurrentDirectoryInterface();
+  if (directory == nullptr) {
+    // Closed (or never opened): nothing to reload, and nothing is built.
+    const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
+    ReportRefusedCall("z4ReloadDpv: the library is not open", kFileIdDpv);
+    return kReloadNotOpen;
+  }
+  // The address directory of an open (not a DPV-only one) stays.
+  if (!LibraryClosed() && LookupInterfaceCount() > 0) return ReloadDpvOfDirectory(*directory, *parm);
+  // A DPV-only directory closes before the reopen: inquiries still holding
+  // it finish first.
+  const std::weak_ptr<vqm::DirectoryInterface> released = directory;
+  directory.reset();
+  ReleaseDirectoryInterface();
+  while (!released.expired()) std::this_thread::sleep_for(kReleasePoll);
+  return OpenDpv(parm);
 }
 
 }  // namespace
@@ -280,7 +295,7 @@ OSTREL_EXPORT int z4ReloadDpv(Z4OPEN_PARM* parm) {
   try {
     return ReloadDpv(parm);
   } catch (...) {
-    return 1;
+    return kReloadFailed;
   }
 }
 

@@ -27,12 +27,23 @@ std::mutex crossReferenceMutex;
 // cross-reference inquiry.
 std::mutex closeGateMutex;
 
-// The inquiry gate: the closed flag and the count of running inquiries in
-// one word, so that an inquiry enters and leaves with one atomic step each
-// and takes no lock; a close waits on the word until the count is 0.
+// The inquiry gate: the closed flag, the held flag and the count of running
+// inquiries in one word, so that an inquiry enters and leaves with one
+// atomic step each and takes no lock; a close or a reload waits on the word
+// until the count is 0, and new inquiries wait on it while it is held.
 constexpr std::uint32_t kGateClosed = 0x80000000u;
-constexpr std::uint32_t kGateCount = ~kGateClosed;
+constexpr std::uint32_t kGateHeld = 0x40000000u;
+constexpr std::uint32_t kGateCount = ~(kGateClosed | kGateHeld);
+
 std::atomic<std::uint32_t> inquiryGate{0};
+
+// Waits until the word counts no inquiry; gate is its value now.
+void WaitForNoInquiry(std::uint32_t gate) {
+  while ((gate & kGateCount) != 0) {
+    inquiryGate.wait(gate);
+    gate = inquiryGate.load();
+  }
+}
 
 PoolSemaphore lookupPoolSemaphore;
 std::mutex lookupPoolMutex;
@@ -107,10 +118,17 @@ vqm::AddressLookupInterface* AcquirePooled(std::int32_t* slot) {
 
 bool BeginInquiry() {
   std::uint32_t gate = inquiryGate.load();
-  do {
+  for (;;) {
     if ((gate & kGateClosed) != 0) return false;
-  } while (!inquiryGate.compare_exchange_weak(gate, gate + 1));
-  return true;
+    if ((gate & kGateHeld) != 0) {
+      // A reload runs: wait until it lets inquiries in again (or a close
+      // closes the gate).
+      inquiryGate.wait(gate);
+      gate = inquiryGate.load();
+      continue;
+    }
+    if (inquiryGate.compare_exchange_weak(gate, gate + 1)) return true;
+  }
 }
 
 void EndInquiry() {
@@ -128,16 +146,22 @@ void SetLibraryClosed(bool closed) {
   if (closed) {
     inquiryGate.fetch_or(kGateClosed);
   } else {
-    inquiryGate.fetch_and(kGateCount);
+    inquiryGate.fetch_and(~kGateClosed);
   }
 }
 
 void CloseGateAndWait() {
-  std::uint32_t gate = inquiryGate.fetch_or(kGateClosed) | kGateClosed;
-  while ((gate & kGateCount) != 0) {
-    inquiryGate.wait(gate);
-    gate = inquiryGate.load();
-  }
+  const std::uint32_t gate = inquiryGate.fetch_or(kGateClosed) | kGateClosed;
+  // Inquiries held back by a reload see the gate closed.
+  inquiryGate.notify_all();
+  WaitForNoInquiry(gate);
+}
+
+void HoldInquiries() { WaitForNoInquiry(inquiryGate.fetch_or(kGateHeld) | kGateHeld); }
+
+void ReleaseInquiries() {
+  inquiryGate.fetch_and(~kGateHeld);
+  inquiryGate.notify_all();
 }
 
 bool TryCloseGate() {

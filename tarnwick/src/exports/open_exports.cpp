@@ -16,6 +16,7 @@
 #include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/ncoalink_file_sets.h"
 #include "database/open/deferred_reads.h"
+#include "database/open/directory_errors.h"
 #include "database/open/directory_interface.h"
 #include "database/open/library_directory.h"
 #include "exports/dpv_open_options.h"
@@ -200,7 +201,10 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
   std::string folder = parm.config.address1;
   folder.pop_back();
   const bool ews = IsOn(parm.ewsflag);
-  if (ews && IsEmpty(parm.config.ewspath)) return kEwsFailed;
+  if (ews && IsEmpty(parm.config.ewspath)) {
+    ReportRefusedCall("The open block asks for EWS and names no EWS folder", kFileIdEws);
+    return kEwsFailed;
+  }
   lookupOptions.Set(kOptionEws, ews ? 1 : 0);
   if (IsOn(parm.dpvflag)) {
     ApplyDpvOpenBytes(parm);
@@ -299,7 +303,10 @@ void CloseAtExitOnce() {
 
 int OpenLibrary(Z4OPEN_PARM& parm) {
   // Nothing is built for a path longer than the kept environment holds.
-  if (const int code = OverLongPathCode(parm.config); code != 0) return code;
+  if (const int code = OverLongPathCode(parm.config); code != 0) {
+    ReportRefusedCall("A folder of the open block is longer than 300 characters", kFileIdConfig);
+    return code;
+  }
   CopyOpenParmToEnvironment(parm);
   const std::lock_guard<std::recursive_mutex> hold(DirectoryLifecycleMutex());
   const std::shared_ptr<vqm::DirectoryInterface> current = CurrentDirectoryInterface();
@@ -307,7 +314,10 @@ int OpenLibrary(Z4OPEN_PARM& parm) {
     SetLibraryClosed(false);
     return kAlreadyOpen;
   }
-  if (IsEmpty(parm.config.address1)) return kDirectoryFailed;
+  if (IsEmpty(parm.config.address1)) {
+    ReportRefusedCall("The open block names no directory folder", kFileIdConfig);
+    return kDirectoryFailed;
+  }
   const int code = BuildAndOpen(parm);
   CloseAtExitOnce();
   return code;
@@ -316,8 +326,11 @@ int OpenLibrary(Z4OPEN_PARM& parm) {
 extern "C" {
 
 OSTREL_EXPORT int z4opencfg(Z4OPEN_PARM* parm) {
-  if (parm == nullptr) return kDirectoryFailed;
   try {
+    if (parm == nullptr) {
+      ReportRefusedCall("z4opencfg was given no open block", kFileIdConfig);
+      return kDirectoryFailed;
+    }
     return OpenLibrary(*parm);
   } catch (...) {
     return kDirectoryFailed;

@@ -4,7 +4,8 @@
 // - the inquiry gate: an inquiry enters only while the library is not
 //   closed and is counted in the same atomic step (no lock); the close
 //   marks the library closed and waits until the count is 0, so it never
-//   frees what a running inquiry uses;
+//   frees what a running inquiry uses; a DPV reload holds new inquiries
+//   back the same way and lets them in when it is done;
 // - the inquiry sequence number, one per inquiry, taken atomically;
 // - the lookup-interface pool: with one interface every call takes it under
 //   the single-interface lock for its whole run; with more each call takes
@@ -28,7 +29,8 @@ class AddressLookupInterface;
 }
 
 // ---- The inquiry gate
-// Counts an inquiry in; false (and nothing counted) while closed.
+// Counts an inquiry in; false (and nothing counted) while closed. While a
+// reload holds inquiries back it waits.
 bool BeginInquiry();
 // Counts an inquiry out; wakes a close that waits for the count.
 void EndInquiry();
@@ -41,6 +43,19 @@ void CloseGateAndWait();
 // Marks the library closed when no inquiry runs; false (nothing changed)
 // otherwise.
 bool TryCloseGate();
+// Holds new inquiries back (they wait in BeginInquiry) and waits until no
+// inquiry runs; ReleaseInquiries lets them in. For a reload, one at a time.
+void HoldInquiries();
+void ReleaseInquiries();
+
+// Holds new inquiries back for its lifetime.
+class HeldInquiries {
+ public:
+  HeldInquiries() { HoldInquiries(); }
+  ~HeldInquiries() { ReleaseInquiries(); }
+  HeldInquiries(const HeldInquiries&) = delete;
+  HeldInquiries& operator=(const HeldInquiries&) = delete;
+};
 
 // Holds the gate for its lifetime when it could enter.
 class InquiryGate {

@@ -103,18 +103,6 @@ DpvPoolLease::~DpvPoolLease() {
   pool.freed.notify_one();
 }
 
-bool AnyDpvInterfaceBusy() {
-  DpvPoolState& pool = Pool();
-  const std::int32_t count = pool.count.load();
-  if (count <= 1) return false;
-  const std::lock_guard<std::mutex> hold(pool.mutex);
-  const std::size_t reach = std::min(pool.list.size(), static_cast<std::size_t>(count));
-  for (std::size_t n = 0; n < reach; ++n) {
-    if (pool.list[n]->busy) return true;
-  }
-  return false;
-}
-
 bool DpvReloadRunning() { return Pool().reloading.load(); }
 
 void BeginDpvReload() {

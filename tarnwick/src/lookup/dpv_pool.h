@@ -40,9 +40,6 @@ class DpvPoolLease {
   bool pooled_ = false;
 };
 
-// Whether any of the first count objects of the list is busy.
-bool AnyDpvInterfaceBusy();
-
 // The reload flag and event.
 bool DpvReloadRunning();
 void BeginDpvReload();
@@ -52,5 +49,6 @@ void WaitForDpvReload();
 
 // Held shared by each inquiry for its whole run and exclusively by reload
 // and close while they release and reopen the directory: an inquiry that
-// passed the reload flag just before it was set finishes first.
+// passed the reload flag just before it was set finishes first, and one
+// that passes it while they run waits for them here.
 std::shared_mutex& DpvInquiryGate();

@@ -70,6 +70,7 @@ bool FinishLacsLoad(lacs::PreloadData& preload) {
   if (!HintFileReady()) return false;
   ncla::UseLacsLinkFileNames();
   preload.PreloadHints();
+  if (!preload.CheckConversionCodes()) return false;
   const lacs::Lookup lookup(dpv::DpvUsesSha256.load(), true);
   LacsLinkDateText = lacs::Lookup::DataDate();
   return true;

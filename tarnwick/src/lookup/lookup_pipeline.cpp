@@ -127,6 +127,9 @@ void ZIP5::ResetWorkObjects() {
   StreetWorkspace().ResetForLookup();
   CandidateMatcher().ClearCandidates();
   BinaryWorkspace().Reset();
+  // The codes of the kinds tried belong to one lookup: kept across lookups
+  // they would fill the list and fail every later urbanization lookup.
+  BinaryWorkspace().kindCodes.clear();
   WordSpanTable().Reset();
   CandidateMatcher().ClearSpanCopy();
   // The firm search area holds positions of this lookup's input only.

@@ -10,6 +10,7 @@
 #include "addons/dpv/acquisition.h"
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/hashed_tables.h"
+#include "addons/dpv/pending_file_texts.h"
 #include "addons/dpv/shared_tables.h"
 #include "addons/suitelink/preload_data.h"
 #include "addons/suitelink/suite_table.h"
@@ -167,6 +168,43 @@ bool AmsDatabase::StartSuiteLink(bool dpvSha256) {
     directoryErrorState.fileCode = kFileIdSuiteLink;
   }
   return suiteLinkReady_ != 0;
+}
+
+namespace {
+
+// The error state of a translation table refused as damaged.
+void ReportDamagedTranslation(const std::string& name, const std::string& path, const std::string& problem,
+                              std::int32_t fileCode) {
+  dpv::ReportDamagedFile(name, path, problem);
+  directoryErrorState.fileCode = fileCode;
+  DatabaseErrorText = problem + ": " + path;
+}
+
+}  // namespace
+
+bool AmsDatabase::CheckAddOnTranslations() {
+  if (dpvReady_ != 0) {
+    const std::string problem = dpv::SharedTranslationProblem();
+    if (!problem.empty()) {
+      ReportDamagedTranslation("lcd.dnx", dpv::BuildDpvPath("lcd.dnx"), problem, kFileIdDpv);
+      dpvReady_ = 0;
+      dpvStatus_ = kModuleFailed;
+      DatabaseStatus.store(kStatusDpv);
+      return false;
+    }
+  }
+  if (suiteLinkReady_ != 0) {
+    std::string name, path;
+    const std::string problem = slk::PreloadData::TranslationProblem(name, path);
+    if (!problem.empty()) {
+      ReportDamagedTranslation(name, path, problem, kFileIdSuiteLink);
+      suiteLinkReady_ = 0;
+      suiteLinkStatus_ = kModuleFailed;
+      DatabaseStatus.store(kStatusSuiteLink);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool StartDpvModule(AmsDatabase& database, bool dpvOnly) { return database.StartDpv(dpvOnly); }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdarg>
 #include <ext/stdio_filebuf.h>
@@ -130,6 +131,9 @@ struct ProcessLogState {
   std::atomic<std::ostream*> logFileStream{nullptr};
   int serverAttempt = 0;
   std::string serverKey = kLogServerKey;
+  // Whether the first construction found a configuration file. Without one
+  // nothing is logged, and no logging server is asked.
+  std::atomic<bool> configured{false};
   std::vector<std::unique_ptr<LogFileStream>> streams;
   // ACE keeps only pointers to the priority names, and ours live in this
   // library's image: the names ACE had before go back when it unloads.
@@ -219,11 +223,12 @@ void CloseOutput(ProcessLogState& state, const std::optional<std::string>& targe
 }
 
 // Binds the calling thread's ACE output to the log file when an output is
-// chosen; with none chosen, tries the logging server.
+// chosen; with none chosen, tries the logging server when a configuration
+// was read.
 void EnsureOutput(ProcessLogState& state) {
   ACE_Log_Msg* ace = ACE_Log_Msg::instance();
   if ((ace->flags() & kChosenOutputFlags) == 0) {
-    OpenOutput(state, "SYSLOG", false);
+    if (state.configured.load()) OpenOutput(state, "SYSLOG", false);
     return;
   }
   std::ostream* file = state.logFileStream.load();
@@ -260,6 +265,7 @@ void ApplyConfiguration(ProcessLogState& state, const std::string& name) {
   SetProcessPriorityMask(ProcessPriorityMask() | kOwnPriorities);
   RegisterPriorityNames(state);
   if (const auto text = ReadConfigurationText(name.empty() ? kLogConfigurationName : name)) {
+    state.configured = true;
     for (const std::string& piece : ConfigPieces(*text)) {
       if (const auto line = ParseConfigLine(piece)) ApplyEntry(state, *line);
     }

@@ -4,7 +4,8 @@
 // "dnx_log.ini" in the working folder), and every logger shares its
 // switches, its source entries and its output (a file, standard error or
 // ACE's logging server on this machine). Nothing is written unless the
-// configuration holds ENABLE_LOGGING.
+// configuration holds ENABLE_LOGGING; without a configuration file the
+// logger asks no logging server.
 //
 // A written line reads: timestamp, process id, thread id and priority name,
 // each followed by a tab, then a blank, the source name, a blank and the

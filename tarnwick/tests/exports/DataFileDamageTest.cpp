@@ -1,6 +1,7 @@
 // The written sample with one of its data files damaged at a time (missing,
-// empty, cut at half or one byte short, a byte of its header or of its
-// records flipped), opened and asked every inquiry through the built
+// empty, cut at byte 8, at half or one byte short, a byte of its header, of
+// its records or at half flipped, a byte appended, doubled with zeros, or a
+// run of it zeroed), opened and asked every inquiry through the built
 // library: each damage is refused at the open with an error that names the
 // damaged file (and, for the damages named below, says what is wrong), or
 // the inquiries get the answers of the undamaged set; the few damages the
@@ -164,6 +165,16 @@ const NamedRefusal kNamedRefusals[] = {
     {"str/strbin.007", SampleFileDamage::kOneByteShort, "\\str\\strbin.007"},
     {"str/crrtmultimatch.bin", SampleFileDamage::kMissing, "\\str\\crrtmultimatch.bin"},
     {"str/highriseuniquezip.bin", SampleFileDamage::kMissing, "\\str\\highriseuniquezip.bin"},
+    // What the format of each file tells: its listed size, the order of its
+    // keys, its names between their markers, its codes in range.
+    {"out/out.ndx", SampleFileDamage::kOneByteShort, "Checksum error"},
+    {"out/out.ndx", SampleFileDamage::kDoubledWithZeros, "Checksum error"},
+    {"out/out.chr", SampleFileDamage::kZeroedRunAtHalf, "A name list breaks its markers or ends before its names"},
+    {"str/rlu_plus4_loc.ndx", SampleFileDamage::kCutAtByte8, "the size list gives another length"},
+    {"str/rlu_plus4_loc.bin", SampleFileDamage::kZeroedRunAtHalf, "holds its entries out of order"},
+    {"pob/pob.bin", SampleFileDamage::kZeroedRunAtHalf, "points at a record of another ZIP Code in pob.bin"},
+    {"lacslink/llk_czp.dat", SampleFileDamage::kDoubledWithZeros, "is out of key order"},
+    {"suitelink/slk.bin", SampleFileDamage::kDoubledWithZeros, "is out of key order"},
 };
 
 // Damages the open does not see yet, each with why: they open and some
@@ -176,13 +187,50 @@ struct UnseenDamage {
 };
 
 const UnseenDamage kUnseenDamages[] = {
+    {"dpv/dph.hsa", SampleFileDamage::kZeroedRunAtHalf,
+     "a zero byte of a hashed table is an empty slot; the table carries no count or check value"},
+    {"lacslink/llk.hs2", SampleFileDamage::kZeroedRunAtHalf, "a zero byte of a conversion table is an empty slot"},
+    {"lacslink/llk.hs4", SampleFileDamage::kZeroedRunAtHalf, "a zero byte of a conversion table is an empty slot"},
+    {"lacslink/llk.hs5", SampleFileDamage::kZeroedRunAtHalf, "a zero byte of a conversion table is an empty slot"},
+    {"lacslink/llk.hs6", SampleFileDamage::kZeroedRunAtHalf, "a zero byte of a conversion table is an empty slot"},
     {"lacslink/llk.hsl", SampleFileDamage::kCutAtHalf,
      "a presence bit table may have any power-of-two length; no other file gives it"},
-    {"rrt/rrt.bin", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
-    {"str/strbin.000", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
-    {"str/strbin.001", SampleFileDamage::kRecordByte, "the size list checks lengths only"},
-    {"suitelink/slk.bin", SampleFileDamage::kHeaderByte, "the SuiteLink reader checks no digest"},
-    {"suitelink/slk.bin", SampleFileDamage::kRecordByte, "the SuiteLink reader checks no digest"},
+    {"lacslink/llk.hsl", SampleFileDamage::kCutAtByte8,
+     "a presence bit table may have any power-of-two length; no other file gives it"},
+    {"lacslink/llk.hsl", SampleFileDamage::kDoubledWithZeros,
+     "a presence bit table may have any power-of-two length; no other file gives it"},
+    {"lacslink/llk.hsl", SampleFileDamage::kZeroedRunAtHalf, "a clear presence bit is a key not present"},
+    {"out/out.ndx", SampleFileDamage::kZeroedRunAtHalf, "the trailer's marks may be 0 for any entry"},
+    {"rrt/rrt.bin", SampleFileDamage::kRecordByte, "a route's box entries carry no check value"},
+    {"rrt/rrt.bin", SampleFileDamage::kZeroedRunAtHalf, "a route's box entries carry no check value"},
+    // Of a street section only its street-name lists are checked: the street
+    // records, ranges and holdouts carry no check value.
+    {"str/strbin.000", SampleFileDamage::kRecordByte, "a section's records and ranges are not checked"},
+    {"str/strbin.001", SampleFileDamage::kRecordByte, "a section's records and ranges are not checked"},
+    {"str/strbin.006", SampleFileDamage::kZeroedRunAtHalf, "a section's records and ranges are not checked"},
+    {"suitelink/slk.bin", SampleFileDamage::kHeaderByte, "a suite record's key is a digest; the reader checks none"},
+    {"suitelink/slk.bin", SampleFileDamage::kRecordByte, "a suite record's key is a digest; the reader checks none"},
+    {"suitelink/slk.bin", SampleFileDamage::kZeroedRunAtHalf, "a zeroed suite number reads as a number of the alphabet"},
+};
+
+// Damages the open does not see and the lookups do: the inquiries that
+// read the damaged data fail, and every other one answers as undamaged.
+// The list is exact.
+struct ReadRefusal {
+  const char* file;
+  SampleFileDamage damage;
+};
+
+const ReadRefusal kReadRefusals[] = {
+    // The street-name list of a section is checked by the first lookup that
+    // reads it.
+    {"str/strbin.000", SampleFileDamage::kMiddleByte},
+    {"str/strbin.000", SampleFileDamage::kZeroedRunAtHalf},
+    {"str/strbin.001", SampleFileDamage::kMiddleByte},
+    {"str/strbin.001", SampleFileDamage::kZeroedRunAtHalf},
+    {"str/strbin.004", SampleFileDamage::kZeroedRunAtHalf},
+    {"str/strbin.007", SampleFileDamage::kMiddleByte},
+    {"str/strbin.007", SampleFileDamage::kZeroedRunAtHalf},
 };
 
 template <typename Row, std::size_t N>
@@ -202,12 +250,12 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
   ASSERT_EQ(whole.open, kOpened) << ErrorText(whole.error);
   ASSERT_FALSE(whole.answers.empty());
   const std::string folder = DataFolder();
-  std::size_t named = 0, unseen = 0, refused = 0;
+  std::size_t named = 0, unseen = 0, refused = 0, readRefused = 0;
   for (const std::string& file : testkit::FilesBelow(folder)) {
     if (file == "inquiries.txt" || file == "answers.txt") continue;
     const std::string path = folder + "/" + file;
     const std::vector<std::uint8_t> bytes = testkit::ReadFileBytes(path);
-    for (const testkit::SampleFileDamageName& damage : testkit::kSampleFileDamages) {
+    for (const testkit::SampleFileDamageName& damage : testkit::EveryFileDamageZeroedAtHalf()) {
       if (!testkit::WriteSampleFileDamage(path, damage.damage)) continue;
       const DamageOutcome outcome = OpenAndAsk();
       work_.WriteFile("data/" + file, bytes);
@@ -225,8 +273,17 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
         EXPECT_EQ(gap, nullptr) << what << " is refused now: " << ErrorText(outcome.error);
         continue;
       }
-      std::size_t differ = 0;
-      for (std::size_t i = 0; i < whole.answers.size(); ++i) differ += outcome.answers[i] != whole.answers[i];
+      // An inquiry that reads the damage fails; every other one answers as
+      // before.
+      std::size_t differ = 0, failed = 0;
+      for (std::size_t i = 0; i < whole.answers.size(); ++i) {
+        if (outcome.answers[i].empty() && !whole.answers[i].empty()) {
+          ++failed;
+        } else {
+          differ += outcome.answers[i] != whole.answers[i];
+        }
+      }
+      const ReadRefusal* whenRead = RowOf(kReadRefusals, file, damage.damage);
       if (gap != nullptr) {
         ++unseen;
         EXPECT_NE(differ, 0u) << what << " answers as undamaged now";
@@ -234,10 +291,14 @@ TEST_F(DataFileDamageTest, EveryDamageIsRefusedNamingTheFileOrAnsweredAsUndamage
       }
       EXPECT_EQ(differ, 0u) << what << ": opened and " << differ << " of " << whole.answers.size()
                             << " answers changed";
+      if (whenRead != nullptr) ++readRefused;
+      EXPECT_EQ(failed != 0, whenRead != nullptr) << what << ": " << failed << " of " << whole.answers.size()
+                                                  << " inquiries failed";
     }
   }
   EXPECT_EQ(named, std::size(kNamedRefusals));
   EXPECT_EQ(unseen, std::size(kUnseenDamages));
+  EXPECT_EQ(readRefused, std::size(kReadRefusals));
   EXPECT_GT(refused, named);
 }
 
@@ -294,8 +355,9 @@ TEST_F(DpvReloadTest, AFailedReloadIsReportedAndAGoodOneAnswersAsBefore) {
   Z4OPEN_PARM parm = SampleBlock();
   ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
   const std::vector<Answer> before = AskAll();
-  // A null block is refused and changes nothing.
+  // A null block is refused, says so and changes nothing.
   EXPECT_EQ(reload_(nullptr), 1);
+  EXPECT_TRUE(ErrorHolds(LastError(), "z4ReloadDpv was given no block")) << ErrorText(LastError());
   EXPECT_TRUE(AskAll() == before);
   // A folder without the DPV files fails, and the error names a DPV file.
   const std::string nowhere = work_.MakeDir("nowhere") + "/";
@@ -317,6 +379,23 @@ TEST_F(DpvReloadTest, AFailedReloadIsReportedAndAGoodOneAnswersAsBefore) {
   for (std::size_t i = 0; i < before.size(); ++i) {
     EXPECT_EQ(tarnwicktest::FirstDifference(after[i], before[i]), "") << sample_.inquiries[i].line1;
   }
+}
+
+// A reload after the close finds nothing to reload: it answers as not open,
+// says so, and leaves nothing in the way of the next open.
+TEST_F(DpvReloadTest, AReloadOfAClosedLibraryAnswersNotOpenAndBuildsNothing) {
+  Z4OPEN_PARM parm = SampleBlock();
+  ASSERT_EQ(open_(&parm), kOpened) << ErrorText(LastError());
+  const std::vector<Answer> before = AskAll();
+  ASSERT_EQ(close_(), 0);
+  Z4OPEN_PARM again = SampleBlock();
+  EXPECT_EQ(reload_(&again), 2);
+  const Z4_ERROR error = LastError();
+  EXPECT_NE(error.iErrorCode, 0);
+  EXPECT_TRUE(ErrorHolds(error, "the library is not open")) << ErrorText(error);
+  Z4OPEN_PARM reopened = SampleBlock();
+  ASSERT_EQ(open_(&reopened), kOpened) << ErrorText(LastError());
+  EXPECT_TRUE(AskAll() == before);
 }
 
 }  // namespace

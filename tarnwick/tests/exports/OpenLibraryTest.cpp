@@ -66,6 +66,12 @@ class OpenLibraryTest : public ::testing::Test {
   int Open(Z4OPEN_PARM& parm) const { return library_->Function<int(Z4OPEN_PARM*)>("z4opencfg")(&parm); }
   int Close() const { return library_->Function<int()>("z4close")(); }
   int GetEnv(Z4_ENV& env) const { return library_->Function<int(Z4_ENV*)>("z4getenv")(&env); }
+  Z4_ERROR LastError() const {
+    Z4_ERROR error;
+    std::memset(&error, 0, sizeof error);
+    library_->Function<int(Z4_ERROR*)>("z4geterror")(&error);
+    return error;
+  }
 
   // The return code and the whole block after the call of each of the
   // sample's inquiries, over the sample opened with or without its add-on
@@ -156,10 +162,14 @@ TEST_F(OpenLibraryTest, TheSampleOpensOnceAndAgainAfterAClose) {
 
 TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
   const std::string missing = work_.Join("missing") + "/";
+  static const std::string overLong(301, 'x');
   struct Case {
     const char* name;
     void (*change)(Z4OPEN_PARM&, const std::string&);
     int code;
+    // What z4geterror's message says of a block refused before any file
+    // was read; null for the failures of a file.
+    const char* refusal = nullptr;
   };
   const Case cases[] = {
       {"EWS without a path",
@@ -167,13 +177,17 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
          p.ewsflag = 'Y';
          p.config.ewspath = "";
        },
-       8},
+       8, "names no EWS folder"},
       {"EWS without a path pointer",
        [](Z4OPEN_PARM& p, const std::string&) {
          p.ewsflag = 'Y';
          p.config.ewspath = nullptr;
        },
-       8},
+       8, "names no EWS folder"},
+      {"an all-zero block", [](Z4OPEN_PARM& p, const std::string&) { std::memset(&p, 0, sizeof p); }, 1,
+       "names no directory folder"},
+      {"an over-long folder", [](Z4OPEN_PARM& p, const std::string&) { p.config.address1 = overLong.c_str(); }, 1,
+       "longer than 300 characters"},
       {"no directory", [](Z4OPEN_PARM& p, const std::string& m) { p.config.address1 = m.c_str(); }, 1},
       // Profile 9 (option 38) reports every module failure but SuiteLink
       // and EWS as the directory's.
@@ -210,9 +224,18 @@ TEST_F(OpenLibraryTest, FailedOpensReturnTheCodeOfWhatFailed) {
     c.change(parm, missing);
     EXPECT_EQ(Open(parm), c.code) << ErrorText();
     EXPECT_EQ(parm.status, 0);
+    if (c.refusal != nullptr) {
+      const Z4_ERROR error = LastError();
+      EXPECT_EQ(error.iErrorCode, 4);
+      EXPECT_EQ(error.iFileCode, c.code == 8 ? 11 : 1);
+      EXPECT_NE(std::string(error.strErrorMessage).find(c.refusal), std::string::npos) << error.strErrorMessage;
+    }
     // What the failed open built goes with the close.
     EXPECT_EQ(Close(), 0);
   }
+  // No block at all is refused the same way.
+  EXPECT_EQ(library_->Function<int(Z4OPEN_PARM*)>("z4opencfg")(nullptr), 1);
+  EXPECT_NE(std::string(LastError().strErrorMessage).find("no open block"), std::string::npos);
   // The failed opens left nothing in the way of a good one.
   Z4OPEN_PARM good = Block();
   EXPECT_EQ(Open(good), 0);

@@ -118,7 +118,7 @@ std::string Expected(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST_F(LoggerProcessTest, NoConfigurationWritesNothingAndTriesTheServerOnce) {
+TEST_F(LoggerProcessTest, NoConfigurationWritesNothingAndConnectsToNoServer) {
   tarnwicktest::LocalPort listening(true);
   dxl::SetLogServerKey(listening.Key());
   bool ready = false;
@@ -129,8 +129,23 @@ TEST_F(LoggerProcessTest, NoConfigurationWritesNothingAndTriesTheServerOnce) {
   bool secondReady = false;
   dxl::Log second(secondReady, "");
   EXPECT_FALSE(second.IsEnabled("int __cdecl f(int)"));
-  EXPECT_EQ(listening.Connections(), 1);
+  EXPECT_EQ(listening.Connections(), 0);
   EXPECT_EQ(testkit::ListDir(folder.path()), std::vector<std::string>{});
+}
+
+// A configuration that chooses no output asks the logging server, once;
+// when it cannot be reached logging stays off.
+TEST_F(LoggerProcessTest, AConfigurationWithoutAnOutputTriesTheServerOnce) {
+  tarnwicktest::LocalPort listening(true);
+  dxl::SetLogServerKey(listening.Key());
+  Configure("ENABLE_LOGGING\nENABLE_IMPLICIT\n");
+  bool ready = false;
+  dxl::Log first(ready, dxl::kLogConfigurationName);
+  static_cast<void>(first.IsEnabled("void __thiscall a::B::c(void)"));
+  bool secondReady = false;
+  dxl::Log second(secondReady, "");
+  static_cast<void>(second.IsEnabled("int __cdecl f(int)"));
+  EXPECT_EQ(listening.Connections(), 1);
 }
 
 TEST_F(LoggerProcessTest, RegistryFailuresAreAppendedToTheOpenedFile) {

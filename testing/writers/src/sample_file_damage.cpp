@@ -30,6 +30,20 @@ std::size_t ZeroedRunLength(std::size_t size) {
   return std::min(kLongestZeroedRun, std::max<std::size_t>(size / 2, 1));
 }
 
+// Zeroes up to kLongestZeroedRun bytes from half way in, or from a quarter
+// in when the bytes there are zeros already; false when neither run changes
+// a byte.
+bool ZeroRunAtHalf(std::vector<std::uint8_t>& bytes) {
+  for (const std::size_t start : {bytes.size() / 2, bytes.size() / 4}) {
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto last = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), start + kLongestZeroedRun));
+    if (std::all_of(first, last, [](std::uint8_t b) { return b == 0; })) continue;
+    std::fill(first, last, 0);
+    return true;
+  }
+  return false;
+}
+
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -41,6 +55,14 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 std::vector<SampleFileDamageName> EveryFileDamage() {
   std::vector<SampleFileDamageName> every(kSampleFileDamages.begin(), kSampleFileDamages.end());
   every.insert(every.end(), kTableFileDamages.begin(), kTableFileDamages.end());
+  return every;
+}
+
+std::vector<SampleFileDamageName> EveryFileDamageZeroedAtHalf() {
+  std::vector<SampleFileDamageName> every = EveryFileDamage();
+  for (SampleFileDamageName& damage : every) {
+    if (damage.damage == SampleFileDamage::kZeroedRun) damage = {SampleFileDamage::kZeroedRunAtHalf, "zeroed run at half"};
+  }
   return every;
 }
 
@@ -87,6 +109,8 @@ bool DamagedBytes(const std::vector<std::uint8_t>& bytes, SampleFileDamage damag
       std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(start), length, 0);
       return true;
     }
+    case SampleFileDamage::kZeroedRunAtHalf:
+      return !bytes.empty() && ZeroRunAtHalf(out);
   }
   return false;
 }

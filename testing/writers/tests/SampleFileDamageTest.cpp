@@ -29,6 +29,7 @@ TEST(SampleFileDamageTest, EachDamageWritesItsBytes) {
       {SampleFileDamage::kByteAppended, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x5A}},
       {SampleFileDamage::kDoubledWithZeros, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {SampleFileDamage::kZeroedRun, {0, 1, 2, 0, 0, 0, 0, 0, 0, 9, 10, 11}},
+      {SampleFileDamage::kZeroedRunAtHalf, {0, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> got;
@@ -45,6 +46,10 @@ TEST(SampleFileDamageTest, DamagesAFileCannotTakeAreRefused) {
   }
   EXPECT_FALSE(testkit::DamagedBytes(std::vector<std::uint8_t>(8, 1), SampleFileDamage::kCutAtByte8, got));
   EXPECT_FALSE(testkit::DamagedBytes({7}, SampleFileDamage::kCutAtHalf, got));
+  // A run at half that holds zeros only moves a quarter in; a file of zeros takes none.
+  ASSERT_TRUE(testkit::DamagedBytes({9, 9, 9, 9, 0, 0, 0, 0}, SampleFileDamage::kZeroedRunAtHalf, got));
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{9, 9, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(testkit::DamagedBytes({0, 0, 0, 0}, SampleFileDamage::kZeroedRunAtHalf, got));
   EXPECT_TRUE(testkit::DamagedBytes({7}, SampleFileDamage::kHeaderByte, got));
   EXPECT_EQ(got, (std::vector<std::uint8_t>{7 ^ 0x5A}));
 }

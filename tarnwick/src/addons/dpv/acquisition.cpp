@@ -9,6 +9,7 @@
 #include "addons/dpv/data_file.h"
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/pending_file_texts.h"
+#include "addons/dpv/zip4_translation.h"
 #include "database/open/deferred_reads.h"
 #include "lookup/lookup_options.h"
 
@@ -175,6 +176,12 @@ Acquisition::~Acquisition() { Release(); }
 bool Acquisition::AnswersAsNew() const {
   return loaded_ && !split_ && DpvFilesValid && !SharedTables.dpvDate.empty() &&
          SharedTables.tables[kTableHsa].image.size() == kDeliveryPointParts && openOptions_ == OpenOptionValues();
+}
+
+std::string SharedTranslationProblem() {
+  const std::lock_guard<std::mutex> hold(TableSetMutex);
+  if (SharedTables.translationImage.empty() || SharedTables.translationLength == 0) return {};
+  return TranslationTableProblem(SharedTables.translationImage[0].get(), SharedTables.translationLength);
 }
 
 void Acquisition::AttachZip4Translation() {

@@ -106,6 +106,11 @@ class Acquisition {
   bool split_ = false;
 };
 
+// Once the directory's deferred reads filled the shared translation image
+// ("lcd.dnx"): what breaks it (TranslationTableProblem); empty while no
+// image is loaded or the image is whole.
+std::string SharedTranslationProblem();
+
 // The full path of a DPV file: the DPV folder (or the database folder and
 // a separator), the "dpv/" subfolder as option 38 and the folder's end
 // decide, then the name. Sets the pending file texts to the name.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "platform/byteorder.h"
 #include "support/decimal_text.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int kZip9Length = 9;
 constexpr int kAddOnLength = 4;
+constexpr std::uint32_t kHighestZip4 = 999999999;
+constexpr std::uint32_t kHighestTranslatedAddOn = 9999;
 
 bool AllDigits(const char* text, int length) {
   for (int i = 0; i < length; ++i) {
@@ -65,6 +68,24 @@ bool TranslateZip4AddOn(const std::uint8_t* image, std::uint32_t count, const ch
   }
   WriteAddOnDigits(platform::LoadU16BE(entry + 4), addOn);
   return true;
+}
+
+std::string TranslationTableProblem(const std::uint8_t* image, std::uint32_t length) {
+  if (length % kTranslationEntryLength != 0) {
+    return "Bad file length: " + std::to_string(length) + " bytes is not a whole number of " +
+           std::to_string(kTranslationEntryLength) + "-byte entries";
+  }
+  std::uint32_t previous = 0;
+  for (std::uint32_t n = 0; n < length / kTranslationEntryLength; ++n) {
+    const std::uint8_t* entry = image + std::size_t{n} * kTranslationEntryLength;
+    const std::uint32_t key = platform::LoadU32BE(entry);
+    const std::string which = "Entry " + std::to_string(n + 1);
+    if (key > kHighestZip4) return which + " holds no ZIP+4";
+    if (platform::LoadU16BE(entry + 4) > kHighestTranslatedAddOn) return which + " holds an add-on above 9999";
+    if (key < previous) return which + " is out of key order";
+    previous = key;
+  }
+  return {};
 }
 
 }  // namespace dpv

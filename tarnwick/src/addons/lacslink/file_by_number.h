@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ class FileByNumber : public R {
   // Lets later tables of the file read this table's open stream instead of
   // opening the file (the file mapper's ShareStream).
   bool ShareStream() { return mapper_.ShareStream(); }
+  // The file's bytes when the table holds it in memory; empty otherwise.
+  std::span<const std::uint8_t> ImageBytes() const { return mapper_.ImageBytes(); }
 
   // The number of the record at which the last Find hit, 0 after a miss.
   std::uint32_t CurrentRecord() const { return currentRecord_; }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,14 @@ bool PreloadData::CheckTables() {
   // header names the data set: neither may be empty.
   CheckTable(zipCities_, false);
   CheckTable(streets_);
+  // The tables a conversion searches by a key field.
+  CheckKeyOrder(lastLineCities_, ncla::CharsField<6>::kName);
+  CheckKeyOrder(zipCities_, ncla::CharsField<5>::kName);
+  CheckKeyOrder(streets_, ncla::CharsField<5>::kName);
+  CheckKeyOrder(translations_, ncla::ElevenDigitZipField::kName);
+  CheckKeyOrder(urbanizations_, ncla::CharsField<9>::kName);
+  CheckKeyOrder(leftRight_, ncla::CharsField<9>::kName);
+  CheckKeyOrder(lcd_, ncla::NineDigitField::kName);
   CheckHashedTable(presence_);
   CheckTable(header_, false);
   for (const ncla::Clk* hashed : {&hashed1_, &hashed2_, &hashed3_, &hashed4_, &hashed5_, &hashed6_}) {
@@ -196,6 +206,45 @@ void PreloadData::CheckHashedSizesAgree() {
 }
 
 void PreloadData::PreloadHints() { const Hint hints(kHintsFile, kPreloadImage); }
+
+namespace {
+
+// The highest code an 11-digit code allows in its base-254 top digit,
+// stored one above.
+constexpr std::uint8_t kHighestTopDigitByte = 25;
+constexpr std::uint8_t kEmptyCodeSlot = 0;
+constexpr std::uint8_t kOtherKeySlot = 255;
+constexpr std::uint8_t kBlankHintByte = 254;
+
+// The first slot of the image whose code byte fails the test, or none.
+template <class Test>
+std::optional<std::size_t> FirstBadCodeSlot(std::span<const std::uint8_t> image, Test allowed) {
+  for (std::size_t slot = 0; slot < image.size(); ++slot) {
+    const std::uint8_t b = image[slot];
+    if (b != kEmptyCodeSlot && b != kOtherKeySlot && !allowed(b)) return slot;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool PreloadData::CheckConversionCodes() {
+  const Hint hints(kHintsFile, kPreloadImage);
+  const std::uint32_t hintRecords = hints.GetWidth() > 0 ? hints.GetFileSize() / static_cast<std::uint32_t>(hints.GetWidth()) : 0;
+  bool whole = true;
+  if (const std::optional<std::size_t> slot =
+          FirstBadCodeSlot(hashed5_.ImageBytes(), [](std::uint8_t b) { return b <= kHighestTopDigitByte; })) {
+    AppendLoadError(hashed5_.GetPath() + ": Slot " + std::to_string(*slot) + " holds a code of more than 11 digits");
+    whole = false;
+  }
+  if (const std::optional<std::size_t> slot = FirstBadCodeSlot(
+          hashed6_.ImageBytes(), [hintRecords](std::uint8_t b) { return b == kBlankHintByte || b <= hintRecords; })) {
+    AppendLoadError(hashed6_.GetPath() + ": Slot " + std::to_string(*slot) + " names a hint record that " +
+                    "llk_hint.dat does not hold");
+    whole = false;
+  }
+  return whole;
+}
 
 }  // namespace lacs
 

@@ -16,8 +16,12 @@
 // FirstLoadError and NextLoadError read.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "addons/lacslink/header_file.h"
 #include "addons/lacslink/record_tables.h"
@@ -46,6 +50,12 @@ class PreloadData {
   bool CheckTables();
   // Loads the hint file into memory, where the hashed-table lookups find it.
   void PreloadHints();
+  // Once the hints are loaded: the code bytes of the conversion tables held
+  // in memory are ones a conversion can use. "llk.hs5" holds the highest
+  // digit of an 11-digit code (1 to 25 stored, 0 to 24 meant), "llk.hs6" a
+  // hint: 254, or the number of a record of "llk_hint.dat". Lists the path
+  // of a table that holds another byte, with the slot; whether none did.
+  bool CheckConversionCodes();
   bool AllTablesOpen() const { return allTablesOpen_; }
 
   // Whether the table is open and its length one its records allow (whole
@@ -62,6 +72,24 @@ class PreloadData {
     if (width <= 0 || ((size != 0 || mayBeEmpty) && size % static_cast<std::uint32_t>(width) == 0)) return true;
     AppendLoadError(table.GetPath() + ": " + RecordLengthProblem(size, static_cast<std::uint32_t>(width)));
     return false;
+  }
+  // Whether a table that the conversions search by a key field holds its
+  // records in the order of that field (as unsigned bytes), as the search
+  // needs; lists its path with the first record out of order when it does
+  // not. Only a table held in memory is walked.
+  template <class Table>
+  bool CheckKeyOrder(Table& table, std::string_view keyName) {
+    if (!table.IsOpen() || !table.IsInMemory() || !table.SelectKeyField(std::string(keyName))) return true;
+    const std::span<const std::uint8_t> bytes = table.ImageBytes();
+    const auto width = static_cast<std::size_t>(table.GetWidth());
+    const auto offset = static_cast<std::size_t>(table.GetKeyOffset());
+    const auto length = static_cast<std::size_t>(table.GetKeyLength());
+    for (std::size_t at = width; width != 0 && at + width <= bytes.size(); at += width) {
+      if (std::memcmp(bytes.data() + at + offset, bytes.data() + at - width + offset, length) >= 0) continue;
+      AppendLoadError(table.GetPath() + ": Record " + std::to_string(at / width + 1) + " is out of key order");
+      return false;
+    }
+    return true;
   }
   // The same for a table addressed through a mask of its length, which must
   // be a power of two.

@@ -3,6 +3,7 @@
 #include "addons/dpv/acquisition.h"
 #include "addons/dpv/data_file.h"
 #include "addons/dpv/data_set_checks.h"
+#include "addons/dpv/zip4_translation.h"
 #include "addons/suitelink/suitelink_files.h"
 #include "addons/suitelink/word_lists.h"
 #include "database/open/directory_data.h"
@@ -22,6 +23,9 @@ struct SuiteLinkShared {
   int users = 0;
   dpv::ImageBlocks image;  // one block, or none
   std::uint32_t imageLength = 0;
+  // The translation file the image was loaded from.
+  std::string name;
+  std::string path;
 };
 SuiteLinkShared suiteLinkShared;
 
@@ -34,6 +38,8 @@ const std::uint8_t* SharedImage() { return suiteLinkShared.image.empty() ? nullp
 void LoadSuiteLinkImage(const std::string& path, const std::string& name) {
   const bool dpvFilesValid = dpv::DpvFilesValid.load();
   dpv::DataFile file(path, suiteLinkShared.image, 1, false);
+  suiteLinkShared.name = name;
+  suiteLinkShared.path = path;
   suiteLinkShared.imageLength = SharedImage() == nullptr ? 0 : file.LoadedLength();
   if (dpvFilesValid && !dpv::DpvFilesValid.load()) dpv::AppendDpvLogLine("DPV Error - AreFilesValid (" + name + ")\n");
   // A translation that did not load is named with what failed.
@@ -90,6 +96,14 @@ int PreloadData::Users() {
 std::uint32_t PreloadData::ImageLength() {
   std::lock_guard<std::mutex> lock(SuiteLinkPreloadMutex);
   return suiteLinkShared.imageLength;
+}
+
+std::string PreloadData::TranslationProblem(std::string& name, std::string& path) {
+  std::lock_guard<std::mutex> lock(SuiteLinkPreloadMutex);
+  if (SharedImage() == nullptr || suiteLinkShared.imageLength == 0) return {};
+  name = suiteLinkShared.name;
+  path = suiteLinkShared.path;
+  return dpv::TranslationTableProblem(SharedImage(), suiteLinkShared.imageLength);
 }
 
 void PreloadData::LoadTables() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <mutex>
 
 #include "addons/suitelink/lcd.h"
@@ -34,6 +35,10 @@ class PreloadData {
   // The shared state, for the directory's status and for tests.
   static int Users();
   static std::uint32_t ImageLength();
+  // Once the directory's deferred reads filled the translation image: what
+  // breaks it (dpv::TranslationTableProblem), with the name and path of its
+  // file; empty while no image is loaded or the image is whole.
+  static std::string TranslationProblem(std::string& name, std::string& path);
 
  private:
   void LoadTables();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "addons/suitelink/suitelink_files.h"
 #include "database/open/directory_data.h"
@@ -45,6 +46,26 @@ void CopySuiteText(char* out, const std::uint8_t* field, std::size_t width) {
   for (std::size_t i = 0; i < width && field[i] != 0; ++i) out[i] = static_cast<char>(field[i]);
 }
 
+// The packed number alphabet marks its unused places with '~'.
+constexpr char kNoSuiteCharacter = '~';
+
+// What breaks the records of the table: keys out of order, or a packed
+// number with a character the alphabet does not hold. Empty for a whole
+// table. (Bytes past the last whole record are not read.)
+template <typename Record>
+std::string SuiteRecordsProblem(const std::vector<Record>& records, bool packed) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0 && std::memcmp(records[i - 1].data(), records[i].data(), kSuiteRecordKeyLength) > 0) {
+      return "Record " + std::to_string(i + 1) + " is out of key order";
+    }
+    if (packed && DecodeSuiteLinkNumber(records[i].data() + kSuitePackedNumberAt).find(kNoSuiteCharacter) !=
+                      std::string::npos) {
+      return "Record " + std::to_string(i + 1) + " holds a suite number the alphabet does not spell";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool SuiteKeyLess::operator()(const SuiteKey& a, const SuiteKey& b) const {
@@ -68,8 +89,17 @@ SuiteLinkTable::SuiteLinkTable(const std::string& path, bool onDisk) {
   if (std::fseek(stream_, 0, SEEK_END) == 0) size = std::ftell(stream_);
   if (size >= 0 && std::fseek(stream_, 0, SEEK_SET) == 0) {
     recordCount_ = static_cast<std::uint32_t>(static_cast<std::uint64_t>(size) / RecordLength());
-    if (onDisk || LoadRecords(recordCount_)) {
+    if (onDisk) {
       suiteTableLoaded = true;
+      return;
+    }
+    if (LoadRecords(recordCount_)) {
+      // A table held in memory is held to its format.
+      const std::string problem = OnDisk() ? std::string() : LoadedRecordsProblem();
+      suiteTableLoaded = problem.empty();
+      if (problem.empty()) return;
+      RecordSuiteLinkError(kErrorFileRead, path, path);
+      directoryErrorState.diagnostic = problem + ": " + directoryErrorState.diagnostic;
       return;
     }
   }
@@ -142,6 +172,11 @@ bool SuiteLinkTable::LoadRecords(std::size_t count) {
     }
   }
   return PackedSuiteFormat() ? !SuiteLinkRecords16.empty() : !SuiteLinkRecords22.empty();
+}
+
+std::string SuiteLinkTable::LoadedRecordsProblem() const {
+  return PackedSuiteFormat() ? SuiteRecordsProblem(SuiteLinkRecords16, true)
+                             : SuiteRecordsProblem(SuiteLinkRecords22, false);
 }
 
 std::size_t SuiteLinkTable::RecordLength() const {

@@ -78,6 +78,8 @@ class SuiteLinkTable {
   bool FindRecord(const std::uint8_t* key, std::size_t& index);
   void CountRecord(const std::uint8_t* record);
   bool LoadRecords(std::size_t count);
+  // What breaks the records loaded; empty when they are whole.
+  std::string LoadedRecordsProblem() const;
   void OpenStream(const std::string& path);
 
   SuiteTextRecord textRecord_{};

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <string>
 
 #include "database/access/directory_readers.h"
 
@@ -68,4 +69,23 @@ void CollectLocationEntries(std::uint32_t key, LocationEntryList& list) {
 
 void CollectPlus4LocationEntries(std::uint32_t key, LocationEntryList& list) {
   CollectLocationBlock(key >> kNewerBlockShift, key & kNewerRestMask, kNewerEntryBytes, kNewerRestMask, list);
+}
+
+std::string LocationBlocksProblem() {
+  dgu::LocationFileReader* reader = LocationReader();
+  if (reader == nullptr || reader->OnDemand()) return {};
+  const bool older = reader->OlderSet();
+  const std::size_t width = older ? kOlderEntryBytes : kNewerEntryBytes;
+  const std::uint32_t mask = older ? kOlderRestMask : kNewerRestMask;
+  const std::lock_guard<std::mutex> lock(dgu::LocationLookupMutex);
+  for (std::uint32_t b = 0; b <= dgu::kLastLocationBlock; ++b) {
+    std::uint32_t length = 0;
+    const std::uint8_t* bytes = reader->ReadBlock(b, length);
+    if (bytes == nullptr || length == 0) continue;
+    const LocationBlockEntries block{bytes, length / width, width, mask};
+    for (std::size_t i = 1; i < block.count; ++i) {
+      if (block.Rest(i) < block.Rest(i - 1)) return "Block " + std::to_string(b) + " holds its entries out of order";
+    }
+  }
+  return {};
 }

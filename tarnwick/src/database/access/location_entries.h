@@ -9,6 +9,7 @@
 // one bisected. Both hold dgu::LocationLookupMutex while they read a block.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One entry: its 32-bit word and, in the five-byte form, its fifth byte.
@@ -25,3 +26,9 @@ using LocationEntryList = std::vector<LocationEntry>;
 // location reader or the block.
 void CollectLocationEntries(std::uint32_t key, LocationEntryList& list);
 void CollectPlus4LocationEntries(std::uint32_t key, LocationEntryList& list);
+
+// The first block of the location reader's memory image whose entries are
+// out of the order of their low bits (as the lookups bisect them); empty
+// when none is, and for a reader that reads its blocks on demand (whose
+// blocks are not all read).
+std::string LocationBlocksProblem();

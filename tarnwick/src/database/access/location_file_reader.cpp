@@ -28,7 +28,7 @@ std::string LocationFilePath(const std::string& folder, bool olderSet, const cha
 
 LocationFileReader::LocationFileReader(const std::string& folder, bool olderSet, bool onDemand,
                                        std::span<const std::uint8_t> image)
-    : onDemand_(onDemand), image_(image), dataPath_(LocationFilePath(folder, olderSet, ".bin")) {
+    : onDemand_(onDemand), olderSet_(olderSet), image_(image), dataPath_(LocationFilePath(folder, olderSet, ".bin")) {
   if (onDemand_) {
     struct stat status{};
     data_.reset(OpenRegularFile(dataPath_, status));
@@ -41,8 +41,8 @@ LocationFileReader::LocationFileReader(const std::string& folder, bool olderSet,
   // are empty and the last block listed runs to the end of the data.
   const std::uint32_t end = dataLength_ > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(dataLength_);
   index_.assign(kLocationIndexEntries, end);
-  const std::string indexPath = LocationFilePath(folder, olderSet, ".ndx");
-  usable_ = dataOpen && LoadIndex(indexPath);
+  indexPath_ = LocationFilePath(folder, olderSet, ".ndx");
+  usable_ = dataOpen && LoadIndex(indexPath_);
   if (!dataOpen || dataLength_ == 0) damage_ = {dataPath_, "Could not open file or file empty"};
   if (onDemand_ && usable_) {
     running_ = true;
@@ -80,12 +80,21 @@ void LocationFileReader::CheckIndex(const std::string& path, std::size_t indexBy
     damage_ = {path, "Bad file length: " + std::to_string(indexBytes) + " bytes is no whole number of entries"};
     return;
   }
-  // Every block lies within the data.
-  for (const std::uint32_t start : index_) {
+  // The blocks lie back to back within the data: every offset lies within
+  // it, and none before the one of the block ahead.
+  const std::string dataName = dataPath_.substr(dataPath_.find_last_of("/\\") + 1);
+  std::uint32_t previous = 0;
+  for (std::size_t b = 0; b < kLocationIndexEntries; ++b) {
+    const std::uint32_t start = index_[b];
     if (start > dataLength_) {
-      damage_ = {path, "Index lists a block past the end of " + dataPath_.substr(dataPath_.find_last_of("/\\") + 1)};
+      damage_ = {path, "Index lists a block past the end of " + dataName};
       return;
     }
+    if (start < previous) {
+      damage_ = {path, "Index lists block " + std::to_string(b) + " before the block ahead of it in " + dataName};
+      return;
+    }
+    previous = start;
   }
 }
 

@@ -63,13 +63,18 @@ class LocationFileReader {
 
   // What keeps the pair from being read whole: its data file missing or
   // empty, its index missing, empty, ending inside an entry, or listing a
-  // block past the end of the data. Empty for a whole pair; path names
-  // the file at fault.
+  // block past the end of the data or before the block ahead of it. Empty
+  // for a whole pair; path names the file at fault.
   struct Problem {
     std::string path;
     std::string reason;
   };
   const Problem& Damage() const { return damage_; }
+  // The index file the reader read, and the data file.
+  const std::string& IndexPath() const { return indexPath_; }
+  const std::string& DataPath() const { return dataPath_; }
+  bool OlderSet() const { return olderSet_; }
+  bool OnDemand() const { return onDemand_; }
 
  private:
   void CheckIndex(const std::string& path, std::size_t indexBytes);
@@ -81,8 +86,10 @@ class LocationFileReader {
   bool ReadFromFile(CongressionalDistrictFile& block);
 
   const bool onDemand_;
+  const bool olderSet_;
   std::span<const std::uint8_t> image_;
   std::string dataPath_;
+  std::string indexPath_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> data_{nullptr, &std::fclose};
   std::uint64_t dataLength_ = 0;
   bool usable_ = false;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "database/access/directory_readers.h"
 #include "database/access/directory_words.h"
+#include "database/access/street_name_list.h"
 #include "database/access/street_sections.h"
 #include "database/open/directory_data.h"
 #include "database/open/loader_helpers.h"
@@ -18,6 +20,16 @@ namespace {
 
 constexpr std::uint64_t kDataOffsetField = 0, kDataSizeField = 4, kNameListField = 12, kFirmAreaField = 20;
 constexpr std::size_t kNameListHead = 217;
+// The header's size of the ZIP Code's street-name list, its head included.
+constexpr std::size_t kNameListSizeField = 76;
+constexpr std::uint8_t kListUnchecked = 0, kListWhole = 1, kListDamaged = 2;
+
+// "strbin.%3.3d" of the ZIP Code's first digit.
+std::string StrbinNameOfZip(std::int32_t zip) {
+  char name[16];
+  std::snprintf(name, sizeof name, "strbin.%3.3d", zip / 10000);
+  return name;
+}
 constexpr std::size_t kNewerRecordBytes = 17;
 constexpr int kReadAheadOption = 37;
 constexpr std::uint32_t kHoldoutKeyMask = 0x7FFFFF;
@@ -155,10 +167,39 @@ const std::uint8_t* StreetDataRecords::SelectZipStreetHeader(std::int32_t zip) {
   return currentHeader_;
 }
 
+std::string StreetDataRecords::NameListProblem(std::int32_t zip) {
+  if (!IsStreetDataZip(zip) || StreetReferenceWord(zip, kDataSizeField) == 0 ||
+      StreetReferenceWord(zip, kNameListField) == 0) {
+    return {};
+  }
+  const std::span<const std::uint8_t> header = AreaOf(zip, StreetReferenceWord(zip, kDataOffsetField), false).bytes;
+  const std::span<const std::uint8_t> list = AreaOf(zip, StreetReferenceWord(zip, kNameListField), false).bytes;
+  if (header.size() < kStreetCountField + 2) return "a street-data header cut by the end of its section";
+  const std::uint32_t size = ReadBigEndian(header, kNameListSizeField, 4);
+  if (size > list.size()) return "a street-name list longer than its section";
+  const auto streets = static_cast<std::int32_t>(ReadBigEndian(header, kStreetCountField, 2));
+  return StreetNameListProblem(list.first(size), streets, directoryData.commonStreetSlots.size());
+}
+
+void StreetDataRecords::CheckNameListOnce(std::int32_t zip, dgu::StreetFile& section) {
+  std::atomic<std::uint8_t>& state = section.listChecks[static_cast<std::size_t>(zip % 100)];
+  std::uint8_t seen = state.load();
+  if (seen == kListUnchecked) {
+    seen = NameListProblem(zip).empty() ? kListWhole : kListDamaged;
+    state.store(seen);
+  }
+  if (seen == kListDamaged) {
+    throw DamagedStreetData("ZIP Code " + std::to_string(zip) + " has " + NameListProblem(zip) + " in " +
+                            StrbinNameOfZip(zip));
+  }
+}
+
 std::span<const std::uint8_t> StreetDataRecords::ZipStreetNameList(std::int32_t zip, bool readAhead) {
   if (!IsStreetDataZip(zip)) return {};
   if (StreetReader() != nullptr && directoryData.spans[static_cast<std::size_t>(zip / 100)] <= 0) return {};
-  return AreaOf(zip, StreetReferenceWord(zip, kNameListField), readAhead).bytes;
+  StreetArea area = AreaOf(zip, StreetReferenceWord(zip, kNameListField), readAhead);
+  if (area.holder != nullptr && !area.bytes.empty()) CheckNameListOnce(zip, *area.holder);
+  return area.bytes;
 }
 
 std::span<const std::uint8_t> StreetDataRecords::ZipStreetDataAt(std::int32_t zip, std::int64_t offset) {
@@ -166,6 +207,7 @@ std::span<const std::uint8_t> StreetDataRecords::ZipStreetDataAt(std::int32_t zi
   if (StreetReader() != nullptr && directoryData.spans[static_cast<std::size_t>(zip / 100)] <= 0) return {};
   const StreetArea area = AreaOf(zip, StreetReferenceWord(zip, kNameListField), false);
   if (area.bytes.empty()) return {};
+  if (area.holder != nullptr) CheckNameListOnce(zip, *area.holder);
   const std::int64_t listAt = area.bytes.data() - area.section.data();
   const std::int64_t at = listAt + offset;
   if (at < 0 || at >= static_cast<std::int64_t>(area.section.size())) return {};
@@ -447,3 +489,10 @@ void StreetDataRecords::RememberStreetSection(std::shared_ptr<dgu::StreetFile> s
 }
 
 void StreetDataRecords::ReleaseStreetSections() { sections_.clear(); }
+
+std::string LoadedStreetNameListProblem(std::int32_t zip) {
+  if (StreetReader() != nullptr) return {};
+  StreetDataRecords records;
+  const std::string problem = records.NameListProblem(zip);
+  return problem.empty() ? problem : "ZIP Code " + std::to_string(zip) + " has " + problem + " in " + StrbinNameOfZip(zip);
+}

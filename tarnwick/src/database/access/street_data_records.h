@@ -19,6 +19,8 @@
 #include <list>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "database/access/street_file_reader.h"
@@ -72,6 +74,19 @@ struct StreetListEntry {
   std::int32_t count = 0;
 };
 
+// Thrown by a lookup that meets a damaged street-name list in the street
+// data it reads: no answer can be taken from it. The text names the
+// strbin file and what is wrong.
+class DamagedStreetData : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What breaks the street-name list of the ZIP Code in the street data
+// loaded whole (StreetNameListProblem), with the strbin file's name; empty
+// when it is whole or not loaded whole.
+std::string LoadedStreetNameListProblem(std::int32_t zip);
+
 // One street related to a matched record, with its score.
 struct RelatedStreetItem {
   std::int32_t score = 0;
@@ -115,6 +130,10 @@ class StreetDataRecords {
   // same section, before or after the list. Empty when the offset leaves
   // the section or the ZIP Code has no list.
   std::span<const std::uint8_t> ZipStreetDataAt(std::int32_t zip, std::int64_t offset);
+
+  // What breaks the ZIP Code's street-name list (StreetNameListProblem, cut
+  // to the size its header gives); empty when it is whole or absent.
+  std::string NameListProblem(std::int32_t zip);
 
   std::int32_t CurrentZip() const { return currentZip_; }
   const std::uint8_t* CurrentHeader() const { return currentHeader_; }
@@ -207,6 +226,9 @@ class StreetDataRecords {
     std::shared_ptr<dgu::StreetFile> holder;
   };
   StreetArea AreaOf(std::int32_t zip, std::uint32_t offset, bool readAhead);
+  // On demand: the first lookup that reads a ZIP Code's list in a section
+  // checks it; a damaged one throws DamagedStreetData.
+  void CheckNameListOnce(std::int32_t zip, dgu::StreetFile& section);
   const std::uint8_t* RecordAt(std::int64_t index) const;
   const std::uint8_t* HoldoutData(const std::uint8_t* table, std::int32_t k, std::uint8_t& flags) const;
 

@@ -6,6 +6,7 @@
 // for in advance. Callers that miss the cache go to the worker one at a
 // time, so that no caller takes an answer another one waits for.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,10 @@ struct StreetFile {
   std::uint32_t useStamp = 0;
   std::uint32_t length = 0;
   std::int32_t section = 0;
+  // Per ZIP Code of the section (its last two digits): whether its
+  // street-name list was checked (0 not yet, 1 whole, 2 damaged), by the
+  // first lookup that read it.
+  std::array<std::atomic<std::uint8_t>, 100> listChecks{};
 };
 
 // Where a section lies: its strbin file, position and length.

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "database/access/directory_access.h"
+#include "database/access/name_list_reader.h"
 
 namespace {
 
@@ -107,4 +108,73 @@ const std::uint8_t* FindStreetNameGroup(std::span<const std::uint8_t> list, std:
   }
   for (; group != nullptr && number < n; ++number) group = NextStreetNameEntry(group, end);
   return group != nullptr && group < end ? group : nullptr;
+}
+
+namespace {
+
+// The alphabet marks the codes it does not use with '~'.
+constexpr char kUnusedNameCode = '~';
+constexpr std::uint8_t kPlainMarkerA = 0x80, kPlainMarkerB = 0xC0;
+constexpr std::uint8_t kLongestPlainPiece = 127;
+
+// The names of an own group: counted strings of name codes, back to back.
+bool NamesWhole(std::span<const std::uint8_t> names) {
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t count = names[at];
+    if (count == 0 || count > names.size() - at - 1) return false;
+    for (std::size_t i = at + 1; i <= at + count; ++i) {
+      if (names[i] >= NameTextAlphabet.size() || NameTextAlphabet[names[i]] == kUnusedNameCode) return false;
+    }
+    at += 1 + count;
+  }
+  return true;
+}
+
+// The plain form of a list: a marker, each street's names as one name
+// (pieces of 1 to 127 bytes, a zero byte after them), a closing marker.
+bool PlainNamesWhole(std::span<const std::uint8_t> list, std::int32_t streets) {
+  std::size_t at = 1;
+  for (std::int32_t street = 0; street < streets; ++street) {
+    if (at >= list.size() || list[at] == 0) return false;
+    while (at < list.size() && list[at] != 0) {
+      if (list[at] > kLongestPlainPiece) return false;
+      at += 1 + std::size_t{list[at]};
+    }
+    if (at >= list.size()) return false;
+    ++at;
+  }
+  return at < list.size() && (list[at] == kPlainMarkerA || list[at] == kPlainMarkerB);
+}
+
+}  // namespace
+
+std::string StreetNameListProblem(std::span<const std::uint8_t> list, std::int32_t streets, std::size_t commonGroups) {
+  if (!list.empty() && (list[0] == kPlainMarkerA || list[0] == kPlainMarkerB)) {
+    return PlainNamesWhole(list, streets) ? std::string() : "a plain street-name list that breaks its markers";
+  }
+  if (list.size() < kHeaderSize || list[0] != 0) return "a street-name list without its head";
+  for (std::size_t slot = 0; slot < kCheckpointSlots; ++slot) {
+    const std::uint32_t offset = Little32(list.data() + 1 + kCheckpointSize * slot);
+    if (offset != kEmptySlot && (offset < kHeaderSize || offset >= list.size())) {
+      return "a street-name list checkpoint past the list";
+    }
+  }
+  const std::uint8_t* end = list.data() + list.size();
+  std::int32_t groups = 0;
+  for (const std::uint8_t* group = list.data() + kHeaderSize; group < end; ++groups) {
+    const GroupExtent extent = ExtentOf(group, end);
+    if (extent.size == 0 || extent.size > static_cast<std::size_t>(end - group)) return "a street-name group cut by the end";
+    if (IsCommonReference(group[0])) {
+      // Without common groups loaded (earlier formats) a reference reads as
+      // no names.
+      if (commonGroups != 0 && static_cast<std::size_t>(group[1] << 8 | group[2]) >= commonGroups) {
+        return "a reference to a common street group the directory does not hold";
+      }
+    } else if (!NamesWhole({group + extent.head, extent.size - extent.head})) {
+      return "a street name of no codes or of codes the name alphabet does not hold";
+    }
+    group += extent.size;
+  }
+  if (groups != streets) return "another number of street-name groups than streets";
+  return {};
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 class DirectoryAccess;
 
@@ -31,3 +32,13 @@ std::span<const std::uint8_t> StreetNameEntryText(const std::uint8_t* group, con
 // else from group 0; null when the list ends before it or has no groups (its
 // first byte is not 0).
 const std::uint8_t* FindStreetNameGroup(std::span<const std::uint8_t> list, std::int32_t n);
+
+// What breaks a street-name list (cut to the size its ZIP Code's header
+// gives) of a ZIP Code of that many streets: a head that does not open
+// with 0 or a checkpoint past the list, a group cut by the end, a
+// reference to a common street group past the groups the directory holds
+// (when it holds any), a name of no codes or with a code the name alphabet
+// does not hold, or another number of groups than streets; for the plain
+// form (opening with a marker), a name per street between the markers.
+// Empty for a whole list.
+std::string StreetNameListProblem(std::span<const std::uint8_t> list, std::int32_t streets, std::size_t commonGroups);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 class ZipMoveRecord {
@@ -59,3 +60,16 @@ class ZipMoveRecord {
   char packedA_[7];
   char packedB_[7];
 };
+
+// What breaks the ZIP move pair, and in which of its files ("zipmove.ndx"
+// or "zipmove.zpm"): index entries out of (ZIP Code, low) order or a low
+// above its high (a record number past the record file finds no record,
+// as the lookups read it); a record whose
+// ZIP Code, add-on or number field holds other than its digits or
+// underscores. Bytes past the last whole entry or record are not read.
+// Empty texts for a whole pair.
+struct ZipMoveProblem {
+  std::string file;
+  std::string text;
+};
+ZipMoveProblem ZipMoveTablesProblem(std::span<const std::uint8_t> index, std::span<const std::uint8_t> records);

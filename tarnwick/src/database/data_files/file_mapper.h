@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "database/data_files/file_mapper_tables.h"
@@ -76,6 +77,10 @@ class FileMapper {
   bool ShareStream();
   // Whether the mapper reads a shared open file.
   bool ReadsSharedFile() const { return shared_ != nullptr; }
+  // The memory image's bytes; empty for a mapper that reads a stream.
+  std::span<const std::uint8_t> ImageBytes() const {
+    return mapped_ && image_ != nullptr ? std::span<const std::uint8_t>(*image_) : std::span<const std::uint8_t>();
+  }
   std::uint32_t GetPosition() const { return position_; }
 
  private:

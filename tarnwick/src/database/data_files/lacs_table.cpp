@@ -207,6 +207,11 @@ std::string LacsRecordProblem(const std::uint8_t* record, const std::uint8_t* pr
                                       std::pair{kLacsSecondaryHigh, kLacsSecondaryWidth}}) {
     if (!LacsFieldIsText(record, offset, width)) return "a range text that is not ended within its field";
   }
+  // A range gives both of its bounds, or neither.
+  if ((record[kLacsPrimaryLow] == 0) != (record[kLacsPrimaryHigh] == 0) ||
+      (record[kLacsSecondaryLow] == 0) != (record[kLacsSecondaryHigh] == 0)) {
+    return "a range with one bound only";
+  }
   if (previous != nullptr && CompareWithRecord(LacsRecordKey(previous), LacsRecordType(previous), record) > 0) {
     return "a record out of key order";
   }

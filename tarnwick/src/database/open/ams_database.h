@@ -182,6 +182,10 @@ class AmsDatabase : public DirectoryImageAccessors,
   void ResetDatabaseModules();
   bool StartDpv(bool skipDateCheck);
   bool StartSuiteLink(bool dpvSha256);
+  // Once the registered files are read: the DPV and SuiteLink translation
+  // tables must be whole. A damaged one stops its module (DatabaseStatus 7
+  // or 13), and the error names its file and what is wrong; false then.
+  bool CheckAddOnTranslations();
   bool IsDpvReady() const { return dpvReady_ != 0; }
   // The directory's EWS switch, set by the configuration open once the
   // directory is loaded.

@@ -17,6 +17,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
 #include "database/open/directory_path.h"
+#include "database/open/size_list.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/lookup_options.h"
 #include "platform/path.h"
@@ -106,7 +107,8 @@ void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
 
 bool AmsDatabase::OpenHeader() {
   dateText_ = "Invalid";
-  directoryData.outNdxSize = DirectoryFileSize(MakeDirectoryPath(directoryData.folder, "\\out\\out.ndx"));
+  const std::string path = MakeDirectoryPath(directoryData.folder, "\\out\\out.ndx");
+  directoryData.outNdxSize = DirectoryFileSize(path);
   directoryData.date = DirectoryDate{};
   deferReads_ = false;
   FileImage header = LoadDataFile("\\out\\out.ndx", NextRow(), false);
@@ -120,8 +122,20 @@ bool AmsDatabase::OpenHeader() {
     directoryErrorState.errorKind = kErrorFileRead;
     directoryErrorState.fileCode = kFileIdDirectory;
     SetErrorFileName("\\out\\out.ndx");
-    SetErrorDiagnostic(MakeDirectoryPath(directoryData.folder, "\\out\\out.ndx"));
+    SetErrorDiagnostic(path);
     DatabaseStatus.store(kStatusReadError);
+    return false;
+  }
+  if (ListedSizeDiffers(directoryData.folder, path)) {
+    // The directory's size list gives out.ndx another length: cut or
+    // padded, its trailer's marks would be read from the wrong bytes.
+    SetRowStatus(FileStatusRow(0), kRowSizeIncorrect);
+    LogDirectoryError("\\out\\out.ndx", "Checksum error");
+    directoryErrorState.errorKind = kErrorFileSync;
+    directoryErrorState.fileCode = kFileIdDirectory;
+    SetErrorFileName("\\out\\out.ndx");
+    SetErrorDiagnostic(path);
+    DatabaseStatus.store(kStatusSizeMismatch);
     return false;
   }
   DecodeDirectoryDate(true);

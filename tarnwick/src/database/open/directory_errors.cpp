@@ -74,6 +74,15 @@ void ReportDirectoryFileFailure(std::string_view text, const std::string& path, 
   DatabaseStatus.store(status);
 }
 
+void ReportRefusedCall(std::string_view message, std::int32_t fileCode) {
+  DatabaseErrorText.assign(message);
+  directoryErrorState.fileName.clear();
+  directoryErrorState.diagnostic.assign(message.substr(0, kDiagnosticRoom - 1));
+  directoryErrorState.diagnostic += '\n';
+  directoryErrorState.errorKind = kErrorFileFind;
+  directoryErrorState.fileCode = fileCode;
+}
+
 void ClearFileStatusTable() {
   for (FileStatusEntry& row : DirectoryFileStatusTable) row = FileStatusEntry{};
   spareRow = FileStatusEntry{};

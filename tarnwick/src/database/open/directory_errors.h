@@ -14,6 +14,7 @@
 #include <string_view>
 
 // The file codes and error kinds of the z4 error block.
+inline constexpr std::int32_t kFileIdConfig = 1;     // FILE_ID_CONFIG
 inline constexpr std::int32_t kFileIdDirectory = 2;  // FILE_ID_ZADRFLE
 inline constexpr std::int32_t kFileIdEws = 11;       // FILE_ID_EWS
 inline constexpr std::int32_t kFileIdLacsLink = 16;  // FILE_ID_LLK
@@ -74,6 +75,11 @@ void LogDirectoryError(std::string_view what, std::string_view message);
 // are set.
 void ReportDirectoryFileFailure(std::string_view text, const std::string& path, std::int32_t errorKind,
                                 DatabaseStatusCode status);
+
+// A call refused for its block, or for the state of the library, before
+// it read any file: the message (also the diagnostic), no file name, error
+// kind "file find" and the file code of what the call lacked.
+void ReportRefusedCall(std::string_view message, std::int32_t fileCode);
 
 // One row of the file-status table.
 struct FileStatusEntry {

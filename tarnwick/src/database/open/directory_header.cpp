@@ -88,8 +88,8 @@ std::string DateTextOf(const DecodedDate& decoded, char cycleLetter) {
 }
 
 // A table of the section reaching its last value.
-bool SectionFits(std::uint32_t offset, std::uint32_t reach, const FileImage& image) {
-  return Spans(image.View(), offset, reach);
+bool SectionFits(std::uint32_t offset, std::uint32_t reach, std::span<const std::uint8_t> tables) {
+  return Spans(tables, offset, reach);
 }
 
 }  // namespace
@@ -131,9 +131,14 @@ bool AmsDatabase::MapDirectorySections() {
   s.sectionD = ReadBigEndian(ndx.View(), 72, 4);
   s.sectionC = ReadBigEndian(ndx.View(), 76, 4);
   s.segmentArea = ReadBigEndian(ndx.View(), 92, 4);
-  const bool sectionsFit = Spans(ndx.View(), 0, 96) && SectionFits(s.sectionA, 36, ndx) &&
-                           SectionFits(s.sectionB, 16, ndx) && SectionFits(s.sectionC, 32, ndx) &&
-                           SectionFits(s.sectionD, 24, ndx);
+  // The section tables and the state table lie before the trailer's marks,
+  // which take the last 4,096 bytes: a file whose tables run into them is
+  // cut or padded.
+  const std::span<const std::uint8_t> tables =
+      ndx.View().first(ndx.size > kTrailerMarks ? ndx.size - kTrailerMarks : 0);
+  const bool sectionsFit = Spans(tables, 0, 96) && SectionFits(s.sectionA, 36, tables) &&
+                           SectionFits(s.sectionB, 16, tables) && SectionFits(s.sectionC, 32, tables) &&
+                           SectionFits(s.sectionD, 24, tables);
   if (sectionsFit) {
     s.scfTable = ReadDirectoryWord(ndx.View(), s.sectionB + 8ull);
     s.scfInformation = ReadDirectoryWord(ndx.View(), s.sectionB + 12ull);
@@ -148,7 +153,7 @@ bool AmsDatabase::MapDirectorySections() {
     s.segmentRecords = ReadBigEndian(ndx.View(), 100, 2);
   }
   s.mapped = sectionsFit && Spans(bin.View(), s.segmentArea, 0) && Spans(bin.View(), s.scfTable, 2ull * kScfCount) &&
-             Spans(bin.View(), s.scfInformation, 0) && Spans(ndx.View(), s.stateTable, 44ull * s.stateCount) &&
+             Spans(bin.View(), s.scfInformation, 0) && Spans(tables, s.stateTable, 44ull * s.stateCount) &&
              Spans(chr.View(), s.stateAbbreviations, 0) && Spans(chr.View(), s.textArea, 0) &&
              Spans(bin.View(), s.textIndex, 0);
   directoryData.sections = s;

@@ -5,8 +5,10 @@
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
 #include "database/access/directory_readers.h"
+#include "database/access/location_entries.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
+#include "database/open/size_list.h"
 #include "lookup/lacslink_start.h"
 
 bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
@@ -17,9 +19,22 @@ void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles)
 }
 bool LocationCodeStoreWhole() {
   const dgu::LocationFileReader* reader = LocationReader();
-  if (reader == nullptr || reader->Damage().path.empty()) return reader != nullptr;
-  const dgu::LocationFileReader::Problem& damage = reader->Damage();
-  ReportDirectoryFileFailure(damage.reason + ": ", damage.path, kErrorFileRead, kStatusReadError);
+  if (reader == nullptr) return false;
+  if (!reader->Damage().path.empty()) {
+    const dgu::LocationFileReader::Problem& damage = reader->Damage();
+    ReportDirectoryFileFailure(damage.reason + ": ", damage.path, kErrorFileRead, kStatusReadError);
+    return false;
+  }
+  // The reader serves an index shorter than one entry a block, but the
+  // directory's size list tells a cut one.
+  if (ListedSizeDiffers(directoryData.folder, reader->IndexPath())) {
+    ReportDirectoryFileFailure("Checksum error: the size list gives another length: ", reader->IndexPath(),
+                               kErrorFileSync, kStatusSizeMismatch);
+    return false;
+  }
+  const std::string problem = LocationBlocksProblem();
+  if (problem.empty()) return true;
+  ReportDirectoryFileFailure(problem + ": ", reader->DataPath(), kErrorFileRead, kStatusReadError);
   return false;
 }
 void CreateReadAheadReader(bool singleThread) { CreateStreetReader(singleThread); }

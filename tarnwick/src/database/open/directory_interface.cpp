@@ -66,7 +66,10 @@ DirectoryInterface::DirectoryInterface(const char* directoryPath, const ModuleSt
   settings.dpvOnly = dpvOnly;
   settings.backgroundLoad = BackgroundLoadRequested();
   database_ = std::make_unique<AmsDatabase>(settings);
-  if (dpvOnly) ReadRegisteredDpvFiles();
+  if (dpvOnly) {
+    ReadRegisteredDpvFiles();
+    database_->CheckAddOnTranslations();
+  }
 
   // Without a report from the caller the section goes to one of its own.
   ModuleStatusList own;
@@ -152,7 +155,7 @@ int DirectoryInterface::ReopenDpv() {
   if (database_ == nullptr) return 1;
   const bool ready = database_->StartDpv(true);
   ReadRegisteredDpvFiles();
-  return ready ? 1 : 0;
+  return ready && database_->CheckAddOnTranslations() ? 1 : 0;
 }
 
 void DirectoryInterface::CloseDpv() {

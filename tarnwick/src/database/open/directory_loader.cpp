@@ -9,9 +9,13 @@
 #include <mutex>
 #include <string>
 
+#include "database/access/box_data_checks.h"
 #include "database/access/coded_words.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_lookups.h"
+#include "database/access/street_data_records.h"
+#include "database/access/street_sections.h"
+#include "database/access/zip_move_record.h"
 #include "database/data_files/ews_table.h"
 #include "database/data_files/lacs_table.h"
 #include "database/open/ams_database.h"
@@ -25,6 +29,7 @@
 #include "database/open/size_list.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/unit_word_list.h"
+#include "database/open/word_lists.h"
 #include "lookup/lookup_options.h"
 #include "platform/ascii.h"
 #include "support/regular_file.h"
@@ -121,6 +126,45 @@ bool LacsTableWhole() {
   return false;
 }
 
+// The ZIP move pair (option 25): its index in order and naming records of
+// the record file, whose number fields hold digits.
+bool ZipMoveTablesWhole() {
+  const DirectoryData& d = directoryData;
+  if (!d.zipmoveNdx && !d.zipmoveZpm) return true;
+  const ZipMoveProblem problem = ZipMoveTablesProblem(d.zipmoveNdx.View(), d.zipmoveZpm.View());
+  if (problem.text.empty()) return true;
+  ReportDirectoryFileFailure(problem.text + ": ", MakeDirectoryPath(d.folder, "\\str\\" + problem.file), kErrorFileRead,
+                             kStatusReadError);
+  return false;
+}
+
+// The PO Box and rural-route data as their indexes give it.
+bool BoxDataWhole() {
+  for (const auto& [problem, name] : {std::pair{PoBoxDataProblem(), "\\pob\\pob.bin"},
+                                      std::pair{RuralRouteDataProblem(), "\\rrt\\rrt.bin"}}) {
+    if (problem.empty()) continue;
+    ReportDirectoryFileFailure(problem + ": ", MakeDirectoryPath(directoryData.folder, name), kErrorFileRead,
+                               kStatusReadError);
+    return false;
+  }
+  return true;
+}
+
+// The street-name lists of the street data loaded whole (the sections read
+// on demand are checked by the lookup that first reads a ZIP Code's list).
+bool StreetNameListsWhole() {
+  for (std::int32_t zip = 1; zip <= kHighestStreetZip; ++zip) {
+    const std::string problem = LoadedStreetNameListProblem(zip);
+    if (problem.empty()) continue;
+    char name[24];
+    std::snprintf(name, sizeof name, "\\str\\strbin.%3.3d", zip / 10000);
+    ReportDirectoryFileFailure(problem + ": ", MakeDirectoryPath(directoryData.folder, name), kErrorFileRead,
+                               kStatusReadError);
+    return false;
+  }
+  return true;
+}
+
 // Every state's abbreviation in out.chr is two capital letters.
 bool StateAbbreviationsWhole() {
   const std::int32_t states = DirectoryImageAccessors::GetStateCount();
@@ -135,10 +179,11 @@ bool StateAbbreviationsWhole() {
 }
 
 // The name lists of out.chr: each state's city-name block opens with its
-// marker and holds its cities' names, and the state abbreviation list
-// gives every state its code. Lists that do not are damaged.
+// marker and holds its cities' names, the state abbreviation list gives
+// every state its code, and the word list of text 0 ends with its marker.
+// Lists that do not are damaged.
 bool CityNamesWhole() {
-  if (stateCityNameIndex->Complete() && StateAbbreviationsWhole()) return true;
+  if (stateCityNameIndex->Complete() && StateAbbreviationsWhole() && WordListWhole()) return true;
   ReportDirectoryFileFailure("A name list breaks its markers or ends before its names: ",
                              MakeDirectoryPath(directoryData.folder, "\\out\\out.chr"), kErrorFileRead,
                              kStatusReadError);
@@ -160,7 +205,10 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
       return 1;
     }
   }
-  if (!LacsTableWhole()) return 1;
+  if (!LacsTableWhole() || !ZipMoveTablesWhole() || !BoxDataWhole() || !database.CheckAddOnTranslations() ||
+      (database.memoryMode_ && !StreetNameListsWhole())) {
+    return 1;
+  }
   BuildWordCodeMaps();
   SetStreetRecordWidths();
   if (!MapDirectorySections()) {

@@ -159,20 +159,35 @@ std::string UnreadableSizeList(const std::string& folder) {
   return std::string(kOutBinName);
 }
 
-bool VerifyListedSize(const std::string& folder, const std::string& path) {
+namespace {
+
+// The size the list gives the path's file; none when the list cannot be
+// read or names no such file.
+std::optional<long long> ExpectedSize(const std::string& folder, const std::string& path) {
   const std::string_view name = EntryNameOfPath(path);
-  if (name.empty()) return false;
+  if (name.empty()) return std::nullopt;
   const SizeListSource from = SettleSizeListSource(folder);
   const std::optional<std::string> text = ReadListText(folder, from);
-  if (!text) return false;
+  if (!text) return std::nullopt;
   const std::optional<std::size_t> line = FindListedLine(*text, name);
-  if (!line) return false;
+  if (!line) return std::nullopt;
   std::optional<long long> expected = ListedSize(*text, *line, name);
-  if (!expected) return false;
-  if (from == SizeListSource::kOutBinTail && EqualsIgnoringCase(name, "out.bin")) {
+  if (expected && from == SizeListSource::kOutBinTail && EqualsIgnoringCase(name, "out.bin")) {
     *expected += static_cast<long long>(kSizeListTail);
   }
-  return *expected == static_cast<long long>(DirectoryFileSize(path));
+  return expected;
+}
+
+}  // namespace
+
+bool VerifyListedSize(const std::string& folder, const std::string& path) {
+  const std::optional<long long> expected = ExpectedSize(folder, path);
+  return expected && *expected == static_cast<long long>(DirectoryFileSize(path));
+}
+
+bool ListedSizeDiffers(const std::string& folder, const std::string& path) {
+  const std::optional<long long> expected = ExpectedSize(folder, path);
+  return expected && *expected != static_cast<long long>(DirectoryFileSize(path));
 }
 
 bool UpdateSizeTableEntry(const std::string& folder, const std::string& path) {

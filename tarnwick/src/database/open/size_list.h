@@ -29,6 +29,9 @@ std::string UnreadableSizeList(const std::string& folder);
 
 // True when the size listed for the path's file name equals the file's size.
 bool VerifyListedSize(const std::string& folder, const std::string& path);
+// True only when the list reads, names the path's file and lists another
+// size than the file's.
+bool ListedSizeDiffers(const std::string& folder, const std::string& path);
 // Records the file's current size in the list: the old line of its name is
 // voided at its first character ('_') and a new line is added, to the end of
 // codir.csm or into the free room before out.bin's closing "------", which

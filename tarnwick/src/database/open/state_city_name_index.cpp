@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::uint8_t kMarkerA = 0x80;
 constexpr std::uint8_t kMarkerB = 0xC0;
+// A piece of a name holds at most 127 bytes: its length byte is below the
+// markers.
+constexpr std::uint8_t kLongestPiece = 127;
 // A city owns at most one byte's count of groups.
 constexpr std::int32_t kMostCityGroups = 256;
 
@@ -51,19 +54,20 @@ bool StateCityNameIndex::BuildState(std::int32_t state) {
   const FileImage& chr = directoryData.outChr;
   const std::size_t available = chr.size - static_cast<std::size_t>(q - chr.bytes.get());
   if (!IsNameBlockMarker(q[0])) return false;
-  list[0] = q;
+  // Each of the state's names: one piece at least (a length of 1 to 127 and
+  // its bytes), then the closing zero; the block's marker follows the last.
   std::size_t p = 1;
-  for (std::int32_t i = 1; i < n; ++p) {
-    if (p >= available) return false;
-    const std::uint8_t b = q[p];
-    if (IsNameBlockMarker(b)) return false;
-    if (b == 0) {
-      list[static_cast<std::size_t>(i++)] = q + p;
-    } else {
-      p += b;
+  for (std::int32_t i = 0; i < n; ++i) {
+    list[static_cast<std::size_t>(i)] = q + p - 1;
+    if (p >= available || q[p] == 0) return false;
+    while (q[p] != 0) {
+      if (q[p] > kLongestPiece) return false;
+      p += 1 + std::size_t{q[p]};
+      if (p >= available) return false;
     }
+    ++p;
   }
-  return true;
+  return p < available && IsNameBlockMarker(q[p]);
 }
 
 void BuildSegmentMap() {

@@ -30,7 +30,9 @@ class StateCityNameIndex {
   const EntryList& ListFor(std::int32_t state) const;
   // Entry n of the state, or null.
   const std::uint8_t* Entry(std::int32_t state, std::int32_t city) const;
-  // False when a block broke the marker rule or ran out before its count.
+  // False when a block broke the marker rule, held an empty name or a
+  // piece longer than 127 bytes, did not end with its marker after its
+  // count of names, or ran out before it.
   bool Complete() const { return complete_; }
 
  private:

@@ -80,6 +80,24 @@ void BuildWordGroupMap() {
   }
 }
 
+bool WordListWhole() {
+  const std::uint8_t* text = GetIndexedTextEntry(0);
+  // A directory without an indexed text has no word list.
+  if (text == nullptr) return directoryData.sections.textIndexLength <= 0;
+  if (text[0] != kGroupEnd && text[0] != kListEnd) return false;
+  const FileImage& chr = directoryData.outChr;
+  const std::size_t end = chr.size - static_cast<std::size_t>(text - chr.bytes.get());
+  for (std::size_t p = 1; p < end;) {
+    if (text[p] == kListEnd) return true;
+    if (text[p] == 0) return false;  // a word without a part
+    while (p < end && text[p] != 0) p += 1u + text[p];
+    if (p >= end) return false;
+    ++p;
+    if (p < end && text[p] == kGroupEnd) ++p;
+  }
+  return false;
+}
+
 std::int32_t DirectoryImageAccessors::GetFirstForeignCode() { return GetStateCount(); }
 
 std::int32_t DirectoryImageAccessors::GetRegionZipOffset(std::int32_t region) {

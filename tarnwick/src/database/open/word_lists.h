@@ -11,6 +11,11 @@ extern std::map<std::int32_t, std::int32_t> WordGroupMap;
 // Builds the map from text 0 (empty when there is no text 0); a list that
 // leaves its image ends the map at the last whole group.
 void BuildWordGroupMap();
+// Whether text 0 is a whole word list: it opens with 128 or 192, each word
+// is one part or more (a length byte, not 0, and its bytes) closed by a 0,
+// and a 192 after a word ends the list before the end of out.chr. True
+// without an indexed text; false when the index lists one outside out.chr.
+bool WordListWhole();
 
 struct RecordLayoutConstants {
   std::int32_t primaryNameOffset = 0;

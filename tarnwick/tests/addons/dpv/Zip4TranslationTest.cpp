@@ -12,6 +12,7 @@
 #include "addons/dpv/data_file.h"
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/lcd.h"
+#include "addons/dpv/zip4_translation.h"
 #include "addons/suitelink/lcd.h"
 #include "database/open/deferred_reads.h"
 #include "testing/addon_header_writer.h"
@@ -113,6 +114,35 @@ TYPED_TEST(Zip4TranslationTest, AViewOverALoadedFileIsADataFile) {
   EXPECT_TRUE(view.TranslateAddOn("152010002", addOn));
   EXPECT_EQ(std::string(addOn, 4), "0043");
   LoadedFileTable.Clear();
+}
+
+// What the open refuses a translation table for: a length of no whole
+// entries, a key that is no ZIP+4, an add-on above 9999, keys out of order;
+// a written table and one with a key given twice pass.
+TEST(Zip4TranslationTableTest, AProblemOfATableSaysWhatBreaksIt) {
+  const std::vector<std::uint8_t> table =
+      testkit::TranslationTableBytes({{100000000, 9999}, {123456789, 7}, {123456789, 8}, {999999999, 1234}});
+  const auto changed = [&table](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> bytes = table;
+    bytes[at] = value;
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* problem;
+  } cases[] = {
+      {"written", table, ""},
+      {"a byte short", std::vector<std::uint8_t>(table.begin(), table.end() - 1),
+       "Bad file length: 23 bytes is not a whole number of 6-byte entries"},
+      {"a key above every ZIP+4", changed(18, 0xFF), "Entry 4 holds no ZIP+4"},
+      {"an add-on above 9999", changed(4, 0x30), "Entry 1 holds an add-on above 9999"},
+      {"keys out of order", changed(6, 0x01), "Entry 2 is out of key order"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dpv::TranslationTableProblem(c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size())), c.problem)
+        << c.what;
+  }
 }
 
 }  // namespace

@@ -121,4 +121,44 @@ TEST(StreetNameListTest, EveryGroupIsFoundAsTheWalkFromTheFirstEntryFindsIt) {
   EXPECT_EQ(FindStreetNameGroup(list, 60), nullptr);
 }
 
+// What breaks a list, as the open or the first lookup that reads it
+// refuses it: its head, its checkpoints, its groups and their names, their
+// number, and the plain form's markers.
+TEST(StreetNameListTest, AProblemOfAListSaysWhatBreaksIt) {
+  const Bytes whole = testkit::TarnwickStreetNameList(
+      {{{"ELM"}, {}, false}, {{}, 7, false}, {{"OAK", "PINE"}, {}, true}, {{}, 0x0102, false}}, {{3, 1}});
+  const auto changed = [&whole](std::size_t at, std::uint8_t value) {
+    Bytes bytes = whole;
+    bytes[at] = value;
+    return bytes;
+  };
+  const Bytes plain = testkit::TarnwickTextBlock({{"ELM"}, {"OAK"}});
+  struct Case {
+    const char* name;
+    Bytes list;
+    std::int32_t streets;
+    std::size_t commonGroups;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"whole", whole, 4, 300, ""},
+      {"no common groups loaded", whole, 4, 0, ""},
+      {"another street count", whole, 5, 300, "another number of street-name groups than streets"},
+      {"a common group past the loaded ones", whole, 4, 200,
+       "a reference to a common street group the directory does not hold"},
+      {"a head not opening with 0", changed(0, 1), 4, 300, "a street-name list without its head"},
+      {"a checkpoint past the list", changed(1 + 6 * 3 + 1, 0x7F), 4, 300, "a street-name list checkpoint past the list"},
+      {"a code the alphabet does not hold", changed(217 + 2, 0x5A), 4, 300,
+       "a street name of no codes or of codes the name alphabet does not hold"},
+      {"a name of no codes", changed(217 + 1, 0), 4, 300,
+       "a street name of no codes or of codes the name alphabet does not hold"},
+      {"cut in its last group", Bytes(whole.begin(), whole.end() - 1), 4, 300, "a street-name group cut by the end"},
+      {"plain", plain, 2, 0, ""},
+      {"plain, a street more", plain, 3, 0, "a plain street-name list that breaks its markers"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StreetNameListProblem(c.list, c.streets, c.commonGroups), c.problem) << c.name;
+  }
+}
+
 }  // namespace

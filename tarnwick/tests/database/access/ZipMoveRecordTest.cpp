@@ -144,4 +144,61 @@ TEST(ZipMoveRecordTest, RecordsPastTheFileOrCutShortGiveNoMove) {
   ExpectZipMovePresence(r, {false, false, false, false, false, false, false, false}, "after a short record");
 }
 
+// The index entries: ZIP Code (4 bytes), low and high (2 bytes each) and a
+// record number (4 bytes), little-endian.
+struct ZipMoveEntry {
+  std::uint32_t zip;
+  std::uint16_t low, high;
+  std::uint32_t record;
+};
+
+std::vector<std::uint8_t> ZipMoveIndex(const std::vector<ZipMoveEntry>& entries) {
+  std::vector<std::uint8_t> bytes;
+  const auto put = [&bytes](std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  for (const ZipMoveEntry& e : entries) {
+    put(e.zip, 4);
+    put(e.low, 2);
+    put(e.high, 2);
+    put(e.record, 4);
+  }
+  return bytes;
+}
+
+// What the open refuses the pair for, named by its file: a number field of
+// a record holding other than digits or underscores, an index entry whose
+// low is above its high or that leaves (ZIP Code, low) order. Absent fields
+// and bytes past the last whole entry pass.
+TEST(ZipMoveRecordTest, TheTablesProblemNamesTheFileAndItsEntry) {
+  const std::vector<ZipMoveEntry> entries = {{10001, 0, 5, 0}, {10001, 3, 9, 1}, {10002, 0, 0, 1}};
+  const auto records = ZipMoveBytes(testkit::ZipMoveFile({EveryZipMoveField(), testkit::ZipMoveFields()}));
+  auto badNumber = records;
+  badNumber[ZipMoveRecord::kRecordSize + 24] = 'X';
+  auto grown = ZipMoveIndex(entries);
+  grown.insert(grown.end(), 5, 0xFF);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> index, records;
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"written", ZipMoveIndex(entries), records, "", ""},
+      {"bytes past the last whole entry", grown, records, "", ""},
+      {"a letter in a number", ZipMoveIndex(entries), badNumber, "zipmove.zpm",
+       "Record 2 holds a number field of other than digits"},
+      {"a low above its high", ZipMoveIndex({{10001, 0, 5, 0}, {10001, 10, 9, 1}}), records, "zipmove.ndx",
+       "Entry 2 holds a low above its high"},
+      {"a ZIP Code before the last", ZipMoveIndex({{10001, 0, 5, 0}, {10002, 0, 0, 1}, {10000, 0, 0, 1}}), records,
+       "zipmove.ndx", "Entry 3 is out of (ZIP Code, low) order"},
+      {"a low before the last of its ZIP Code", ZipMoveIndex({{10001, 3, 9, 0}, {10001, 0, 5, 1}}), records,
+       "zipmove.ndx", "Entry 2 is out of (ZIP Code, low) order"},
+  };
+  for (const auto& c : cases) {
+    const ZipMoveProblem problem = ZipMoveTablesProblem(c.index, c.records);
+    EXPECT_EQ(problem.file, c.file) << c.what;
+    EXPECT_EQ(problem.text, c.text) << c.what;
+  }
+}
+
 }  // namespace

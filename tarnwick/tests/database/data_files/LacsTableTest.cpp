@@ -184,6 +184,7 @@ TEST(LacsTableTest, ADamagedTableSaysWhatIsWrongWithWhichRecord) {
        "Record 1 holds a range text that is not ended within its field"},
       {"a control byte in a secondary text", sample, {{46 * 2 + 28, 0x07}},
        "Record 3 holds a range text that is not ended within its field"},
+      {"a primary range without its high", sample, {{17, 0}}, "Record 1 holds a range with one bound only"},
   };
   for (const ProblemCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -44,11 +44,11 @@ TEST(StateCityNameIndexTest, EveryCityGetsItsEntryStart) {
 
 TEST(StateCityNameIndexTest, ALengthByteSkipsItsBytes) {
   const WrittenImages images(ThreeStates());
-  // City 0 has a piece of two zero bytes; they do not begin entries.
-  RebuildWithFirstBlock({0x80, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00});
+  // City 0 has a piece of one zero byte; it does not begin an entry.
+  RebuildWithFirstBlock({0x80, 0x01, 0x00, 0x00, 0x01, 0x41, 0x00, 0x01, 0x42, 0x00, 0x80});
   const std::uint8_t* q = AmsDatabase::GetStateCityBlock(0);
   EXPECT_TRUE(stateCityNameIndex->Complete());
-  EXPECT_EQ(stateCityNameIndex->ListFor(0), (StateCityNameIndex::EntryList{q, q + 4, q + 5}));
+  EXPECT_EQ(stateCityNameIndex->ListFor(0), (StateCityNameIndex::EntryList{q, q + 3, q + 6}));
 }
 
 TEST(StateCityNameIndexTest, AMisplacedMarkerStopsTheBuild) {
@@ -56,7 +56,16 @@ TEST(StateCityNameIndexTest, AMisplacedMarkerStopsTheBuild) {
     std::vector<std::uint8_t> block;
     std::size_t found;
   };
-  const Case cases[] = {{{0x01}, 0}, {{0xC0, 0x00, 0x80}, 2}, {{0x80, 0x01, 0x41, 0xC0}, 1}};
+  const Case cases[] = {
+      {{0x01}, 0},
+      // An empty name: a name holds one piece at least.
+      {{0xC0, 0x00, 0x80}, 1},
+      {{0x80, 0x01, 0x41, 0xC0}, 1},
+      // A piece longer than 127 bytes.
+      {{0x80, 0x90, 0x41, 0x00}, 1},
+      // Three whole names, and no marker after the last.
+      {{0x80, 0x01, 0x41, 0x00, 0x01, 0x42, 0x00, 0x01, 0x43, 0x00, 0x01}, 3},
+  };
   for (const Case& c : cases) {
     const WrittenImages images(ThreeStates());
     RebuildWithFirstBlock(c.block);

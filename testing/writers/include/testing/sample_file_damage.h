@@ -5,7 +5,8 @@
 // records). Tables that carry a check, a hash or an index are also tried cut
 // at byte 8, with a byte flipped half way in, a byte appended, doubled with
 // zero bytes and with a run of zero bytes (a quarter in, up to 4 KB, at most
-// half the file). Each damage is written over the file in place; the caller
+// half the file) or half way in (up to 4 KB; a quarter in when that run holds
+// zeros only). Each damage is written over the file in place; the caller
 // keeps the undamaged bytes to put back.
 
 #include <array>
@@ -28,6 +29,7 @@ enum class SampleFileDamage {
   kByteAppended,
   kDoubledWithZeros,
   kZeroedRun,
+  kZeroedRunAtHalf,
 };
 
 struct SampleFileDamageName {
@@ -55,6 +57,11 @@ inline constexpr std::array<SampleFileDamageName, 5> kTableFileDamages = {{
 
 // Every damage: those of every file, then those of the tables.
 std::vector<SampleFileDamageName> EveryFileDamage();
+
+// Every damage with the run zeroed half way in instead of a quarter in: the
+// damages of a data set whose files put their headers and early records in
+// the first quarter.
+std::vector<SampleFileDamageName> EveryFileDamageZeroedAtHalf();
 
 // The offset of the byte a flip damage changes in a file of that size.
 std::size_t DamagedByteOffset(SampleFileDamage damage, std::size_t size);

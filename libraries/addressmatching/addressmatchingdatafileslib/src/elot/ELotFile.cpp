@@ -25,6 +25,8 @@ constexpr std::uint32_t kELotZipEntrySize = 10;
 constexpr std::uint32_t kRangeEntrySize = 6;
 constexpr std::uint32_t kPointEntrySize = 3;
 constexpr std::uint16_t kAddOnEntry = 0x8000;
+// Route codes lie below it: the highest base (R) is 5000.
+constexpr std::int32_t kNoRouteCode = 6000;
 
 [[noreturn]] void RaiseELotCorrupt() { throw FileCorruptError(ErrorType::DataFileCorrupt, "Elot.cas"); }
 
@@ -168,18 +170,23 @@ CGenericError CELotFileInterface::Load(std::int32_t version) {
     // The head gives the length of the whole file.
     if (header.length != size) RaiseELotCorrupt();
     if (tableOffset < kTableStart || tableOffset > size) RaiseELotCorrupt();
+    // The ZIP table runs to the end of the file in whole entries.
+    if ((size - tableOffset) % kELotZipEntrySize != 0) RaiseELotCorrupt();
     FileHandling::SeekOrRaise(file_, tableOffset);
     const std::uint64_t count = (size - tableOffset) / kELotZipEntrySize;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count * kELotZipEntrySize));
     if (!bytes.empty()) FileHandling::ReadFixedRecord(file_, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     std::vector<ZipEntry> zips(kZipSlots);
+    std::vector<bool> listed(kZipSlots, false);
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint8_t* e = bytes.data() + i * kELotZipEntrySize;
       const std::uint32_t zip = platform::LoadU32LE(e);
       ZipEntry entry{platform::LoadU32LE(e + 4), platform::LoadU16LE(e + 8)};
-      // Every ZIP Code needs a slot, and route lists lie between the head
-      // and the ZIP table.
-      if (zip >= static_cast<std::uint32_t>(kZipSlots)) RaiseELotCorrupt();
+      // Every entry names a ZIP Code of a slot of its own (0 is none, and a
+      // second entry would hide the first), and route lists lie between
+      // the head and the ZIP table.
+      if (zip == 0 || zip >= static_cast<std::uint32_t>(kZipSlots) || listed[zip]) RaiseELotCorrupt();
+      listed[zip] = true;
       if (entry.routes != 0 && (entry.offset < kTableStart || entry.offset >= tableOffset)) RaiseELotCorrupt();
       zips[zip] = entry;
     }
@@ -229,10 +236,15 @@ bool CELotFileInterface::LookupLOT(std::int32_t zip, const std::string& route, s
   const std::uint8_t* body = nullptr;
   std::uint16_t bodySize = 0;
   std::vector<std::uint8_t> bodyRead;
+  std::int32_t previous = -1;
   for (std::uint16_t r = 0; r < entry.routes; ++r) {
     const std::uint8_t* head = window.HeadAt(position);
     const std::int32_t code = platform::LoadU16LE(head);
     const std::uint16_t length = platform::LoadU16LE(head + 2);
+    // A list holds each route once, sorted by route code, and a code is a
+    // base of at most 5000 and three digits.
+    if (code <= previous || code >= kNoRouteCode) RaiseELotCorrupt();
+    previous = code;
     position += RouteWindow::kHeadSize;
     if (code == target) {
       if (length == 0) return notFound();

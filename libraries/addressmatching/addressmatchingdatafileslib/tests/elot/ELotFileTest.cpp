@@ -203,6 +203,40 @@ TEST_F(ELotFileTest, TruncatedFilesAndRouteListsOutsideTheRouteAreaAreCorrupt) {
   }
 }
 
+// The ZIP table names each ZIP Code once and holds whole entries; a route
+// list holds its routes in ascending order of route code. A zeroed run
+// breaks either.
+TEST_F(ELotFileTest, ZipCodesGivenTwiceOrAsZeroAndRoutesOutOfOrderAreCorrupt) {
+  const testkit::WrittenELotCas written = testkit::WriteELotCas(Sample());
+  const auto patched = [&written](std::size_t at, std::uint32_t value) {
+    testkit::ByteWriter w;
+    w.Bytes(written.bytes);
+    w.PatchU32LE(at, value);
+    return w.bytes();
+  };
+  std::vector<std::uint8_t> zeroedEntry = written.bytes;
+  std::fill(zeroedEntry.begin() + static_cast<std::ptrdiff_t>(written.zipTable) + 10,
+            zeroedEntry.begin() + static_cast<std::ptrdiff_t>(written.zipTable) + 20, 0);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } atOpen[] = {{"a zeroed entry", zeroedEntry},
+                {"a ZIP Code given twice", patched(written.zipTable + 10, 12345)}};
+  for (const auto& c : atOpen) {
+    CELotFileInterface fresh;
+    EXPECT_EQ(fresh.Open(sample::LocationOf(dir.WriteFile("ELot.cas", c.bytes))).code, kCorrupt) << c.what;
+  }
+  // The second route of 12345 (C012) given a code below the first (C001).
+  testkit::ByteWriter w;
+  w.Bytes(written.bytes);
+  const std::size_t firstHead = written.routeLists[0];
+  const std::uint16_t firstLength = static_cast<std::uint16_t>(written.bytes[firstHead + 2] | written.bytes[firstHead + 3] << 8);
+  w.PatchU16LE(firstHead + 4 + firstLength, 1500);
+  ASSERT_FALSE(OpenBytes(w.bytes()).IsError());
+  std::string result;
+  EXPECT_EQ(readertest::RaisedBy([&] { reader.LookupLOT(12345, "H001", 1, 0, result); }).code, kCorrupt);
+}
+
 // The head gives the length of the whole file: a file a byte shorter or
 // longer, or a head that names another length, is corrupt.
 TEST_F(ELotFileTest, AFileOfAnotherLengthThanItsHeadGivesIsCorrupt) {
