@@ -4,29 +4,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/sha256.h"
+#include "testing/bytes.h"
 #include "testing/sha256.h"
 
 namespace {
 
 using platform::Sha256Code;
 
-std::string Hex(const std::uint8_t* bytes, std::size_t count) {
-  std::string text;
-  char pair[3];
-  for (std::size_t i = 0; i < count; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
-    text += pair;
-  }
-  return text;
-}
-
-std::string Hex(const platform::Sha256Digest& digest) { return Hex(digest.data(), digest.size()); }
+std::string Hex(const platform::Sha256Digest& digest) { return testkit::HexText(digest.data(), digest.size()); }
 
 // Byte i is (37 i + 11) mod 256: every byte value, no two blocks alike.
 std::vector<std::uint8_t> Pattern(std::size_t length) {
@@ -115,8 +105,8 @@ TEST(Sha256Test, AZeroFilledContextStartedAgainDigestsAfresh) {
   context.Update("abc", 3);
   std::uint8_t second[platform::kSha256DigestLength];
   context.Finish(second);
-  EXPECT_EQ(Hex(second, sizeof second), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(Hex(first, sizeof first), Hex(testkit::Sha256("ab")));
+  EXPECT_EQ(testkit::HexText(second, sizeof second), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(testkit::HexText(first, sizeof first), Hex(testkit::Sha256("ab")));
 }
 
 }  // namespace
