@@ -8,6 +8,7 @@
 
 #include "app/config.h"
 #include "app/errors.h"
+#include "fuzz_setup.h"
 #include "z4/z4.h"
 
 namespace {
@@ -20,9 +21,7 @@ const char* const kNames[] = {
     "LIBPATH",   "OPENMETHOD", "libpath", "dpvflag",
 };
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // longest: the longest value the reading can have produced.
 void ReadEverySetting(std::size_t longest) {

@@ -21,14 +21,13 @@
 
 #include "app/config.h"
 #include "app/errors.h"
+#include "fuzz_setup.h"
 #include "testing/tempdir.h"
 #include "z4/z4.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The character fields, in input order.
 struct Block {

@@ -23,6 +23,7 @@
 #include "app/dpv_engine.h"
 #include "app/dpv_table.h"
 #include "app/lcd_table.h"
+#include "fuzz_setup.h"
 #include "testing/damage.h"
 #include "testing/dpv_tables.h"
 #include "testing/sha256.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct DpvFuzzFile {
   std::string path;

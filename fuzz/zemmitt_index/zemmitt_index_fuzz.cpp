@@ -17,6 +17,7 @@
 #include "app/errors.h"
 #include "app/file_layer.h"
 #include "app/zip5_file.h"
+#include "fuzz_setup.h"
 #include "testing/ams_address.h"
 #include "testing/ams_city.h"
 #include "testing/damage.h"
@@ -24,14 +25,8 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, '\0', N) != nullptr;
-}
+using fuzzing::Check;
+using fuzzing::Terminated;
 
 struct WrittenFile {
   std::string path;

@@ -20,6 +20,7 @@
 #include "app/engine_frame.h"
 #include "app/inquiry_frame.h"
 #include "app/slnk_query.h"
+#include "fuzz_setup.h"
 #include "testing/ams_dataset.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"
@@ -28,9 +29,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 std::string SlnkFuzzSuiteInput() {
   zemmitt::dp_key* key = zemmitt::dp_key_create();

@@ -15,15 +15,14 @@
 #include "app/config.h"
 #include "app/xref_file.h"
 #include "app/zip5_file.h"
+#include "fuzz_setup.h"
 #include "testing/ams_dataset.h"
 #include "testing/damage.h"
 #include "testing/tempdir.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct XrefFuzzFiles {
   std::string path;
