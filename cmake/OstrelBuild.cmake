@@ -264,6 +264,8 @@ function(ostrel_fuzz name)
     set_property(GLOBAL APPEND PROPERTY OSTREL_FUZZ_REPLAY_TARGETS_${group} ${name})
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  # The set-up the targets share (fuzz_setup.h).
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   set(archive ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}_seed_corpus.zip)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus)
   set(folders "")

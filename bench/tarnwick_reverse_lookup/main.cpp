@@ -18,8 +18,8 @@
 #include "database/open/ams_database.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/lookup_options.h"
+#include "memory_directory.h"
 #include "testing/directory_writer.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -77,19 +77,12 @@ testkit::DirectoryDescription ReverseLookupDirectory() {
 }
 
 AmsDatabase& OpenOnce() {
-  static const testkit::TempDir folder;
-  static std::optional<AmsDatabase> database;
-  if (!database) {
+  static std::optional<tarnwicktest::MemoryDirectory> directory;
+  if (!directory) {
     lookupOptions.Set(48, 1);
-    const testkit::WrittenDirectory written = testkit::DirectoryWriter(ReverseLookupDirectory()).Write(folder.Join("dir"));
-    DirectoryOpenSettings settings;
-    settings.folder = written.folder;
-    settings.ewsFolder = written.ewsFolder;
-    settings.memoryMode = true;
-    database.emplace(settings);
-    database->WaitForLoader();
+    directory.emplace(ReverseLookupDirectory());
   }
-  return *database;
+  return directory->Database();
 }
 
 void BM_LookupAndResults(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "datafiles/NormStringKey.h"
+#include "fuzz_setup.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TokenListProcessor.h"
@@ -40,18 +41,6 @@ constexpr char kFieldSeparator = '\x1D';
 testkit::SampleAddressData& Data() {
   static testkit::SampleAddressData data;
   return data;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return pieces;
 }
 
 // Every question about the current reading, its units and the lines.
@@ -128,13 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::deque<std::string> lines;
   int firmLine = -1;
   if (fields) {
-    std::vector<std::string> pieces = Split(text, kFieldSeparator);
+    std::vector<std::string> pieces = fuzzing::Split(text, kFieldSeparator);
     pieces.resize(5);
     firmLine = pieces[1].empty() ? -1 : 1;
     lines.assign(pieces.begin(), pieces.end());
   } else {
     const std::string separator = "\n";
-    for (const std::string& piece : Split(text, '\n')) {
+    for (const std::string& piece : fuzzing::Split(text, '\n')) {
       if (piece.rfind("X-X-X-X", 0) == 0) {
         parser.LoadLayoutMap(text, separator);
       } else {

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "browsedialog/AddressBrowsingDlg.h"
+#include "fuzz_setup.h"
 #include "generalcode/ConfigurationBuilder.h"
 #include "testing/environment.h"
 #include "testing/sample_data_set.h"
@@ -71,24 +72,7 @@ struct DialogFuzzData {
   std::string folder;
 };
 
-class ScriptReader {
- public:
-  ScriptReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool AtEnd() const { return at_ >= size_; }
-  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::string Text() {
-    std::size_t length = Byte();
-    if (length > size_ - at_) length = size_ - at_;
-    std::string text(reinterpret_cast<const char*>(data_ + at_), length);
-    at_ += length;
-    return text;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
+using ScriptReader = fuzzing::ByteReader;
 
 [[noreturn]] void Hang(const char* what) {
   std::fprintf(stderr, "browse dialog: %s did not end\n", what);
@@ -107,7 +91,7 @@ void WaitOrAbort(std::future<int>& future, const char* what) {
 // A host request as the browser object hands it: the texts live until the
 // dialog has taken them.
 void HostRequest(IBrowseDialogPtr& dialog, ScriptReader& script) {
-  const USImplementation::BrowseRequest request{script.Text(), script.Text(), script.Text()};
+  const USImplementation::BrowseRequest request{script.CountedText(), script.CountedText(), script.CountedText()};
   std::promise<int> ready;
   std::future<int> taken = ready.get_future();
   dialog->PostRequest(&request, std::move(ready));
@@ -118,10 +102,10 @@ void RunAction(testkit::WindowDriver& d, IBrowseDialogPtr& dialog, ScriptReader&
   switch (script.Byte() % kActionCount) {
     case kReplace: {
       const int edit = kFuzzEdits[script.Byte() % std::size(kFuzzEdits)];
-      d.Replace(edit, script.Text());
+      d.Replace(edit, script.CountedText());
       break;
     }
-    case kType: d.Type(script.Text()); break;
+    case kType: d.Type(script.CountedText()); break;
     case kKey: d.Key(kFuzzKeys[script.Byte() % std::size(kFuzzKeys)]); break;
     case kClickButton: d.Click(kFuzzButtons[script.Byte() % std::size(kFuzzButtons)]); break;
     case kClickRow: {
@@ -159,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool host = (script.Byte() & 1) == 0;
   const USImplementation::BrowseDialogOptions options =
       host ? USImplementation::BrowseDialogOptions{} : USImplementation::BrowseDialogOptions{true, true, true, false};
-  const USImplementation::BrowseRequest first{script.Text(), script.Text(), script.Text()};
+  const USImplementation::BrowseRequest first{script.CountedText(), script.CountedText(), script.CountedText()};
   IBrowseDialogPtr dialog = MakeAddressBrowsingDialog(options, first);
   if (!dialog) std::abort();
 

@@ -31,6 +31,7 @@
 #include "addressbrowsing/ZipQuery.h"
 #include "addressbrowsing/ZipQueryResults.h"
 #include "datatypes/PhoneticKey.h"
+#include "fuzz_setup.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "parsing/MatchingPrefs.h"
@@ -104,14 +105,7 @@ FuzzBrowse& Browse() {
 }
 
 std::vector<std::string> SplitFields(const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (static_cast<int>(pieces.size()) < kFieldCount) {
-    const std::size_t end = text.find(kFieldSeparator, start);
-    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> pieces = fuzzing::Split(text, kFieldSeparator, kFieldCount);
   pieces.resize(kFieldCount);
   return pieces;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "errorhandling/GenericError.h"
+#include "fuzz_setup.h"
 #include "generalcode/ConfigAccess.h"
 #include "platform/cstring.h"
 #include "tasksupport/AdaptiveHuffmanCoder.h"
@@ -29,9 +30,7 @@ namespace PropertyId = USImplementation::TaskPropertyId;
 
 constexpr const char* kSettingsFile = "Vokra.INI";
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 std::unique_ptr<CUSProperties> NewStore() {
   auto store = std::make_unique<CUSProperties>();

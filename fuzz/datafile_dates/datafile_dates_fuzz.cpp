@@ -16,6 +16,7 @@
 
 #include "datafiles/DataFileHeader.h"
 #include "datafiles/DataFileInfo.h"
+#include "fuzz_setup.h"
 #include "platform/comerror.h"
 #include "platform/registry.h"
 #include "testing/environment.h"
@@ -28,9 +29,7 @@ using AddressMatching::DataFiles::CPackedDate;
 using DataFileInfo::ComponentID;
 namespace FileIDs = DataFileInfo::FileIDs;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void CheckDateText(const std::string& text) {
   const CPackedDate date = AddressMatching::DataFiles::ParseDateText(text);

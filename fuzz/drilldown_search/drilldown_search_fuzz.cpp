@@ -22,6 +22,7 @@
 #include "datafiles/StringTableFile.h"
 #include "errorhandling/GenericError.h"
 #include "filehandling/FileLocation.h"
+#include "fuzz_setup.h"
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DPVLookupInterface.h"
 #include "matchinglogic/DrillDownLogic.h"
@@ -101,14 +102,7 @@ const std::vector<ML::DPAlternates::DPAltEntry>& Alternates() {
 }
 
 std::vector<std::string> SplitFields(const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (pieces.size() < 3) {
-    const std::size_t end = text.find(kFieldSeparator, start);
-    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> pieces = fuzzing::Split(text, kFieldSeparator, 3);
   pieces.resize(3);
   return pieces;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "geodata/GeoDataImp.h"
 #include "geodata/GeocodeBuilder.h"
 #include "geodata/GeoPostalPointsData.h"
@@ -58,10 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (builder.Create(path, {{2026, 11, 1}, {2026, 11, 15}}).IsError()) std::abort();
   std::vector<std::string> codes;
   std::map<std::string, AcceptedLines> byZip;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    const std::string_view line = text.substr(from, end - from);
-    from = end + 1;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::string_view line = fuzzing::NextLine(rest);
     if (!line.empty() && line.front() == '#') {
       if (builder.PartialPass().IsError()) std::abort();
       continue;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "errorhandling/GenericError.h"
+#include "fuzz_setup.h"
 #include "matchinglogic/CountryNames.h"
 #include "matchinglogic/ElementList.h"
 #include "matchinglogic/LayoutDescriptorText.h"
@@ -61,9 +62,7 @@ std::vector<std::string> Split(const std::string& text, std::size_t count) {
   return pieces;
 }
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void PrepareAddress(std::uint8_t flags, const std::string& text, bool fields) {
   ML::CMatchingInput input;

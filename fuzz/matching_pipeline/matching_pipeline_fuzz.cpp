@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
@@ -57,14 +58,7 @@ PipelineFuzzData& FuzzData() {
 }
 
 std::vector<std::string> PipelineFuzzFields(const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (pieces.size() < kFieldCount) {
-    const std::size_t end = text.find(kFieldSeparator, start);
-    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> pieces = fuzzing::Split(text, kFieldSeparator, kFieldCount);
   pieces.resize(kFieldCount);
   return pieces;
 }

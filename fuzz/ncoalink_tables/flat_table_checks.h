@@ -8,13 +8,12 @@
 #include <string>
 
 #include "errorhandling/GenericError.h"
+#include "fuzz_setup.h"
 #include "ncoalinkserver/NcoaLinkDataAccessor.h"
 
 namespace ncoalinkfuzz {
 
-inline void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
 
 // A range that crosses the end: the file table's reader raises its end of
 // file, the others answer false.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "flat_table_checks.h"
+#include "fuzz_setup.h"
 #include "ncoalinkserver/NcoaFieldDecoding.h"
 #include "ncoalinkserver/NcoaLinkFlatTables.h"
 #include "ncoalinkserver/NcoaLinkReturnCodeTable.h"
@@ -89,10 +90,9 @@ void FuzzRules(std::string_view input) {
   table.Open(WriteInput("rules.lst", input.substr(0, split)));
   std::string_view texts = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
   for (int n = 0; n < 8 && !texts.empty(); ++n) {
-    const std::size_t end = texts.find('\n');
+    const std::string_view text = fuzzing::NextLine(texts);
     platform::CString out;
-    Check(table.Find(platform::CString(std::string(texts.substr(0, std::min<std::size_t>(end, 64)))), out));
-    texts = end == std::string_view::npos ? std::string_view() : texts.substr(end + 1);
+    Check(table.Find(platform::CString(std::string(text.substr(0, 64))), out));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "datafiles/DataSourceBuffer.h"
 #include "errorhandling/GenericError.h"
 #include "datatypes/AddressRange.h"
+#include "fuzz_setup.h"
 
 using AddressMatching::DataFiles::CDataSourceBuffer;
 using AddressMatching::DataTypes::CAddressNumber;
@@ -23,9 +24,7 @@ using AddressMatching::DataTypes::CNumberMatch;
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
 
 // Uses a number read from the data the way the matcher does.
 void Exercise(const CAddressNumber& n, const CAddressRange& range) {

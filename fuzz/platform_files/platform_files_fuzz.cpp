@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "platform/errors.h"
 #include "platform/modules.h"
 #include "platform/path.h"
@@ -45,9 +46,7 @@ using platform::EqualsNoCaseAscii;
 
 constexpr std::size_t kMostLines = 32;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void ModuleEntry() {}
 
@@ -339,22 +338,11 @@ void EmptyFolder(const std::string& folder) {
   }
 }
 
-std::vector<std::string_view> Lines(std::string_view input) {
-  std::vector<std::string_view> lines;
-  while (lines.size() < kMostLines) {
-    const std::size_t end = input.find('\n');
-    lines.push_back(input.substr(0, end));
-    if (end == std::string_view::npos) break;
-    input.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& root = FilesFuzz().root.path();
-  const std::vector<std::string_view> lines = Lines(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<std::string> lines = fuzzing::Lines(data, size, kMostLines);
   {
     QueryRun run(root);
     bool queries = false;

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "platform/system_version.h"
 #include "sheet/friendly_name.h"
 #include "testing/shell_data_object.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void ReadBothWays(const std::vector<std::uint8_t>& block, bool nt4) {
   std::string direct;

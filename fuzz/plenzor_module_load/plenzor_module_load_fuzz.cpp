@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_setup.h"
 #include "platform/com.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -50,9 +51,7 @@ namespace {
 namespace reg = platform::registry;
 using platform::IID;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // An identifier from the text's first 16 bytes, or one of the known ones
 // when the text is one byte long.

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "catalogue/printer_models.h"
+#include "fuzz_setup.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "platform/spooler.h"
@@ -39,9 +40,7 @@ namespace reg = platform::registry;
 using plenzor::TSettingValue;
 using plenzor::TValueKind;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 const char* const kNames[] = {plenzor::kPrinterTypeValue, plenzor::kBarWidthCompensationValue,
                               plenzor::kCompressed9LpiValue};

@@ -31,6 +31,7 @@
 #include <cups/cups.h>
 
 #include "catalogue/printer_models.h"
+#include "fuzz_setup.h"
 #include "platform/printers.h"
 #include "platform/property_sheet.h"
 #include "platform/spooler.h"
@@ -45,9 +46,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct Destination {
   std::string name;

@@ -7,15 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_setup.h"
 #include "plenzor/webservices/client.h"
 
 namespace {
 
 using namespace plenzor::ws;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void CheckResult(const CallResult& result) {
   if (!result.Ok()) {

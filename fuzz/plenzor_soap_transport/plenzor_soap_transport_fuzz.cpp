@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "plenzor/webservices/client.h"
 #include "testing/loopbackserver.h"
 #include "testing/next_reply_server.h"
@@ -39,9 +40,7 @@ namespace {
 
 using namespace plenzor::ws;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The server and the answer it gives the next request.
 loopback::NextReplyServer& Replies() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "platform/profile.h"
 #include "testing/environment.h"
 
@@ -20,9 +21,7 @@ namespace {
 
 constexpr const char* kFile = "fuzz.ini";
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // A list as the reader returns it, read into a buffer of the given size.
 std::string ReadList(const char* section, std::uint32_t size, bool entries) {

@@ -25,6 +25,7 @@
 
 #include "bridge_scenario.h"
 #include "fuzz_bridge.h"
+#include "fuzz_setup.h"
 #include "testing/fuzz_blocks.h"
 #include "z4/z4.h"
 
@@ -38,9 +39,7 @@ using testkit::WrittenTexts;
 const quorbittest::ScenarioFiles kExportFuzzFiles{OSTREL_LIB_QUORBIT, OSTREL_LIB_FAKE_TOLVANE,
                                                   OSTREL_LIB_FAKE_MORAVEX};
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
 
 BridgeScenario& Bridge() { return quorbittest::FuzzBridge(kExportFuzzFiles); }
 
@@ -185,17 +184,8 @@ void FuzzLoads(FuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  FuzzInput in(data + 1, size - 1);
-  switch (data[0] % 8) {
-    case 0: FuzzMultipleLines(in); break;
-    case 1: FuzzDpvInquiry(in); break;
-    case 2: FuzzDpvOpening(in); break;
-    case 3: FuzzAddressBrowse(in); break;
-    case 4: FuzzCityNext(in); break;
-    case 5: FuzzZipRange(in); break;
-    case 6: FuzzStreetLists(in); break;
-    default: FuzzLoads(in); break;
-  }
-  return 0;
+  static constexpr void (*const kCases[])(FuzzInput&) = {FuzzMultipleLines, FuzzDpvInquiry, FuzzDpvOpening,
+                                                         FuzzAddressBrowse, FuzzCityNext,   FuzzZipRange,
+                                                         FuzzStreetLists,   FuzzLoads};
+  return fuzzing::RunChosenCase(data, size, kCases);
 }

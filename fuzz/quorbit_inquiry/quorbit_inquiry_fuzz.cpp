@@ -67,13 +67,7 @@ void FuzzAddressInquiry(FuzzInput& in) {
   BridgeScenario& bridge = OpenBridge();
   FuzzBlock block;
   ZIP4_PARM& p = *block.get();
-  in.Fill(p.iadl1, sizeof p.iadl1);
-  in.Fill(p.iadl2, sizeof p.iadl2);
-  in.Fill(p.iadl3, sizeof p.iadl3);
-  in.Fill(p.ictyi, sizeof p.ictyi);
-  in.Fill(p.istai, sizeof p.istai);
-  in.Fill(p.izipc, sizeof p.izipc);
-  in.Fill(p.iprurb, sizeof p.iprurb);
+  testkit::FillInquiryInput(in, p);
   in.Fill(p.misc, sizeof p.misc);
   in.Fill(p.zipc, sizeof p.zipc);
   p.rsvd4[Z4_RSVD4_ABADL_PREF] = in.Byte();

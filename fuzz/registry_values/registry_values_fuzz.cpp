@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "testing/environment.h"
@@ -22,9 +23,7 @@ namespace {
 
 namespace reg = platform::registry;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct StoredValue {
   std::uint32_t type = 0;

@@ -21,15 +21,14 @@
 
 #include <rapidjson/document.h>
 
+#include "fuzz_setup.h"
 #include "testing/loopbackserver.h"
 #include "testing/next_reply_server.h"
 #include "strandel/strandel.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The server and the answer it gives the next request.
 loopback::NextReplyServer& Replies() {

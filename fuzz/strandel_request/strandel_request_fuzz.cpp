@@ -18,15 +18,14 @@
 #include <cpprest/uri.h>
 #include <rapidjson/document.h>
 
+#include "fuzz_setup.h"
 #include "testing/loopbackserver.h"
 #include "strandel/strandel.h"
 #include "structureddata.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 constexpr char kAnswerBody[] = R"({"ok":true,"n":[1,2]})";
 constexpr char kFailureBody[] = R"({"error":"refused"})";

@@ -25,6 +25,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -223,9 +224,7 @@ void RunBlocks(AmsDatabase& db) {
   db.ReleaseCurrentBlocks();
 }
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 }  // namespace
 

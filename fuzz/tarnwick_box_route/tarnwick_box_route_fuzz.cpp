@@ -28,6 +28,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
+#include "fuzz_setup.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
@@ -124,9 +125,7 @@ void Sink(std::int64_t value) {
   sink = sink + value;
 }
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The line as a route line: its second word (reading order) as the route
 // number and its last word as the box, walked over the route ZIP Codes of

@@ -44,6 +44,7 @@
 
 #include "database/reverse/po_box_detail_cursor.h"
 #include "database/reverse/rural_route_detail_cursor.h"
+#include "fuzz_setup.h"
 #include "sample_inquiry_block.h"
 #include "testing/fuzz_blocks.h"
 #include "testing/sample_data.h"
@@ -105,13 +106,11 @@ struct BrowseFuzzSample {
   std::vector<std::string> cityLines;
 };
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
 
 BrowseFuzzSample& FuzzSample() {
   static BrowseFuzzSample sample;
-  Require(sample.opened);
+  Check(sample.opened);
   return sample;
 }
 
@@ -157,13 +156,13 @@ void PutSlot(Block& block, std::size_t at, std::int32_t slot) {
 // interface of the pool.
 void CheckSlot(std::int32_t before, std::int32_t after) {
   if (before == 0) {
-    Require(after == 0);
+    Check(after == 0);
   } else {
-    Require(after == before || (after >= 1 && after <= kPoolSize));
+    Check(after == before || (after >= 1 && after <= kPoolSize));
   }
 }
 
-#define CHECK_TEXT(texts, block, field) Require((texts).Ends((block), (block).field, sizeof((block).field)))
+#define CHECK_TEXT(texts, block, field) Check((texts).Ends((block), (block).field, sizeof((block).field)))
 
 void CheckRecordTexts(const testkit::WrittenTexts<ADDR_REC>& texts, const ADDR_REC& r) {
   CHECK_TEXT(texts, r, zip_code);
@@ -197,7 +196,7 @@ void CheckRecord(const ADDR_REC& before, const ADDR_REC& after) {
   constexpr std::size_t kSlotBytes = 4;
   const char* rest = after.municipality + kSlotBytes;
   const std::size_t restSize = sizeof after.municipality - kSlotBytes;
-  Require(std::memcmp(rest, before.municipality + kSlotBytes, restSize) == 0 ||
+  Check(std::memcmp(rest, before.municipality + kSlotBytes, restSize) == 0 ||
           std::memchr(rest, '\0', restSize) != nullptr);
 }
 
@@ -230,11 +229,11 @@ void CheckPage(const ZIP4_PARM& before, const ZIP4_PARM& after) {
   CHECK_TEXT(texts, after, cris);
   CHECK_TEXT(texts, after, county);
   // Of the inputs only the code's fields may change.
-  Require(std::memcmp(before.iadl1, after.iadl1, sizeof before.iadl1) == 0);
-  Require(std::memcmp(before.rsvd4 + Z4_RSVD4_ALT_ORDER, after.rsvd4 + Z4_RSVD4_ALT_ORDER, 1) == 0);
+  Check(std::memcmp(before.iadl1, after.iadl1, sizeof before.iadl1) == 0);
+  Check(std::memcmp(before.rsvd4 + Z4_RSVD4_ALT_ORDER, after.rsvd4 + Z4_RSVD4_ALT_ORDER, 1) == 0);
   for (std::size_t i = 0; i < 10; ++i) {
     CheckRecordTexts(testkit::WrittenTexts<ADDR_REC>(before.stack[i]), after.stack[i]);
-    Require(testkit::WrittenTexts<ADDR_REC>(before.stack[i]).Ends(after.stack[i], after.stack[i].municipality,
+    Check(testkit::WrittenTexts<ADDR_REC>(before.stack[i]).Ends(after.stack[i], after.stack[i].municipality,
                                                                   sizeof after.stack[i].municipality));
   }
 }
@@ -275,10 +274,10 @@ void CheckInquiryOutputs(const ZIP4_PARM& before, const ZIP4_PARM& after) {
   CHECK_TEXT(texts, after, punit2);
   CHECK_TEXT(texts, after, psnum2);
   // The input fields stay as the caller gave them.
-  Require(std::memcmp(before.iadl1, after.iadl1, sizeof before.iadl1) == 0);
-  Require(std::memcmp(before.iadl2, after.iadl2, sizeof before.iadl2) == 0);
-  Require(std::memcmp(before.ictyi, after.ictyi, sizeof before.ictyi) == 0);
-  Require(std::memcmp(before.izipc, after.izipc, sizeof before.izipc) == 0);
+  Check(std::memcmp(before.iadl1, after.iadl1, sizeof before.iadl1) == 0);
+  Check(std::memcmp(before.iadl2, after.iadl2, sizeof before.iadl2) == 0);
+  Check(std::memcmp(before.ictyi, after.ictyi, sizeof before.ictyi) == 0);
+  Check(std::memcmp(before.izipc, after.izipc, sizeof before.izipc) == 0);
   for (std::size_t i = 0; i < 10; ++i) {
     CheckRecordTexts(testkit::WrittenTexts<ADDR_REC>(before.stack[i]), after.stack[i]);
   }
@@ -293,7 +292,7 @@ void CheckLineCopy(const ZIP4_PARM& p) {
     std::memcpy(&length, p.rsvd4 + Z4_RSVD4_OCR_LINES + 2 * i, sizeof length);
     total += length;
   }
-  Require(total < Z4_OCR_LINES_ROOM);
+  Check(total < Z4_OCR_LINES_ROOM);
 }
 
 bool IsAnswer(int result, std::initializer_list<int> answers) {
@@ -338,8 +337,8 @@ class BrowseCaller {
     ADDR_REC& r = *record_.get();
     const ADDR_REC before = r;
     const int result = call();
-    Require(record_.GuardsIntact());
-    Require(result == 0 || result == 1 || result == kNotOpen);
+    Check(record_.GuardsIntact());
+    Check(result == 0 || result == 1 || result == kNotOpen);
     CheckRecord(before, r);
     if (!slotFromCity) CheckSlot(SlotAt(before, Z4_ADDR_REC_SLOT), SlotAt(r, Z4_ADDR_REC_SLOT));
     return result;
@@ -359,11 +358,11 @@ class BrowseCaller {
     tarnwicktest::SetBlockText(key.text, sizeof key.text, KeyFrom(in_, kWords));
     const FinanceKey before = key;
     OnRecord([&] { return z4adrget(record_.get(), key.text); });
-    Require(key_.GuardsIntact());
+    Check(key_.GuardsIntact());
     if (std::memcmp(&before, &key, sizeof key) != 0) {
       // Only a key word gives way to the number chosen, as six digits.
-      Require(std::strcmp(before.text, "xxxxxx") == 0 || std::strcmp(before.text, "yyyyyy") == 0);
-      Require(std::strlen(key.text) == 6 && std::strspn(key.text, "0123456789") == 6);
+      Check(std::strcmp(before.text, "xxxxxx") == 0 || std::strcmp(before.text, "yyyyyy") == 0);
+      Check(std::strlen(key.text) == 6 && std::strspn(key.text, "0123456789") == 6);
     }
     NextRecords();
   }
@@ -381,10 +380,10 @@ class BrowseCaller {
     CITY_BLOCK& c = *city_.get();
     const CITY_BLOCK before = c;
     const int result = call();
-    Require(city_.GuardsIntact());
-    Require(result == 0 || result == 1 || result == kNotOpen);
+    Check(city_.GuardsIntact());
+    Check(result == 0 || result == 1 || result == kNotOpen);
     CheckCityTexts(before.rec, c.rec);
-    Require(std::memcmp(before.rsvd, c.rsvd, sizeof c.rsvd) == 0);
+    Check(std::memcmp(before.rsvd, c.rsvd, sizeof c.rsvd) == 0);
     CheckSlot(SlotAt(before, Z4_CITY_BLOCK_SLOT), SlotAt(c, Z4_CITY_BLOCK_SLOT));
     return result;
   }
@@ -413,9 +412,9 @@ class BrowseCaller {
     const std::int32_t recordSlot = SlotAt(*record_.get(), Z4_ADDR_REC_SLOT);
     OnRecord([&] { return z4streetNamesByCityZip(record_.get(), city_.get()); }, true);
     const std::int32_t slotAfter = SlotAt(*record_.get(), Z4_ADDR_REC_SLOT);
-    Require(slotAfter == recordSlot || slotAfter == SlotAt(c, Z4_CITY_BLOCK_SLOT));
-    Require(city_.GuardsIntact());
-    Require(std::memcmp(&before, &c, Z4_CITY_BLOCK_SLOT) == 0);
+    Check(slotAfter == recordSlot || slotAfter == SlotAt(c, Z4_CITY_BLOCK_SLOT));
+    Check(city_.GuardsIntact());
+    Check(std::memcmp(&before, &c, Z4_CITY_BLOCK_SLOT) == 0);
     CheckSlot(SlotAt(before, Z4_CITY_BLOCK_SLOT), SlotAt(c, Z4_CITY_BLOCK_SLOT));
     NextRecords();
   }
@@ -438,8 +437,8 @@ class BrowseCaller {
     ZIP4_PARM& p = *parm_.get();
     const ZIP4_PARM before = p;
     const int result = call();
-    Require(parm_.GuardsIntact());
-    Require(IsAnswer(result, answers));
+    Check(parm_.GuardsIntact());
+    Check(IsAnswer(result, answers));
     CheckPage(before, p);
     CheckSlot(tarnwicktest::AffinitySlotOf(before), tarnwicktest::AffinitySlotOf(p));
     return result;
@@ -479,9 +478,9 @@ class BrowseCaller {
     std::memcpy(z.input_cityst, line.data(), std::min(line.size(), sizeof z.input_cityst - 1));
     const GET_ZIPCODE_STRUCT before = z;
     const int result = z4getzip(&z);
-    Require(zip_.GuardsIntact());
-    Require(result == 0 || result == 1 || result == kNotOpen);
-    Require(std::memcmp(before.input_cityst, z.input_cityst, sizeof z.input_cityst) == 0);
+    Check(zip_.GuardsIntact());
+    Check(result == 0 || result == 1 || result == kNotOpen);
+    Check(std::memcmp(before.input_cityst, z.input_cityst, sizeof z.input_cityst) == 0);
     const testkit::WrittenTexts<GET_ZIPCODE_STRUCT> texts(before);
     CHECK_TEXT(texts, z, output_cityst);
     CHECK_TEXT(texts, z, low_zipcode);
@@ -516,9 +515,9 @@ class BrowseCaller {
     const ZIP4_PARM before = p;
     const AdfDataDx adfBefore = adf;
     const int result = z4pvadrinq(nullptr, 0, 0, &p, adf, withDetail ? detail_ : nullptr);
-    Require(parm_.GuardsIntact() && adf_.GuardsIntact() && detailBytes_.GuardsIntact());
-    Require(result == 0 || result == 1 || result == kNotOpen);
-    Require(std::memcmp(&adfBefore, &adf, sizeof adf) == 0);
+    Check(parm_.GuardsIntact() && adf_.GuardsIntact() && detailBytes_.GuardsIntact());
+    Check(result == 0 || result == 1 || result == kNotOpen);
+    Check(std::memcmp(&adfBefore, &adf, sizeof adf) == 0);
     CheckInquiryOutputs(before, p);
     CheckSlot(tarnwicktest::AffinitySlotOf(before), tarnwicktest::AffinitySlotOf(p));
     if (result == 0) CheckLineCopy(p);
@@ -539,9 +538,9 @@ class BrowseCaller {
 template <typename Entry>
 void CheckCursorEntry(const Entry& entry) {
   constexpr std::size_t kCodeText = 6, kMostKey = 5, kAddOnDigits = 4;
-  Require(entry.codeText.size() == kCodeText);
-  Require(entry.key.size() <= kMostKey);
-  Require(entry.addOnLow.size() == kAddOnDigits);
+  Check(entry.codeText.size() == kCodeText);
+  Check(entry.key.size() <= kMostKey);
+  Check(entry.addOnLow.size() == kAddOnDigits);
 }
 
 // The bytes of the input as a block of exactly their size, so that a read
@@ -574,10 +573,10 @@ void PoBoxWalk(FuzzInput& in) {
   const std::size_t most = (data.Size() / kGroupHead + 1) * (data.Size() / kLeastEntry + 1);
   std::size_t delivered = 0;
   while (cursor.Next(entry)) {
-    Require(++delivered <= most);
+    Check(++delivered <= most);
     CheckCursorEntry(entry);
   }
-  Require(!cursor.Next(entry));
+  Check(!cursor.Next(entry));
 }
 
 // Damaged route data through its cursor. A false ends the walk when the
@@ -594,14 +593,14 @@ void RouteWalk(FuzzInput& in) {
   while (falses < 2) {
     if (cursor.Next(entry, inRoute)) {
       falses = 0;
-      Require(++delivered <= most);
+      Check(++delivered <= most);
       CheckCursorEntry(entry);
-      Require(entry.routeText.rfind("RR ", 0) == 0 || entry.routeText.rfind("HC ", 0) == 0);
+      Check(entry.routeText.rfind("RR ", 0) == 0 || entry.routeText.rfind("HC ", 0) == 0);
     } else {
       ++falses;
     }
   }
-  Require(!cursor.Next(entry, inRoute));
+  Check(!cursor.Next(entry, inRoute));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "database/open/database_tables.h"
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -31,9 +32,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 testkit::DirectoryDescription FuzzDirectory() {
   testkit::DirectoryDescription d;

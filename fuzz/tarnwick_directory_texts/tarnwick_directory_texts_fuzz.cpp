@@ -18,6 +18,7 @@
 #include "database/access/name_list_reader.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/unit_number.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "result/inquiry/address_record.h"
 #include "result/record/coded_text.h"
@@ -25,9 +26,8 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
+using fuzzing::Terminated;
 
 // The common street group i is a slice of the block.
 class BlockDirectory : public DirectoryAccess {
@@ -47,8 +47,6 @@ class BlockDirectory : public DirectoryAccess {
  private:
   std::span<const std::uint8_t> block_;
 };
-
-bool Terminated(const char* field, std::size_t size) { return std::memchr(field, '\0', size) != nullptr; }
 
 void CheckUnitNumber(const ncla::UnitNumber& unit) {
   Check(unit.Status() >= ncla::kUnitValid && unit.Status() <= ncla::kUnitTextPart3NotLetters);

@@ -23,6 +23,7 @@
 #include "database/access/coded_words.h"
 #include "database/open/directory_data.h"
 #include "dpv_table_set.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
@@ -48,7 +49,7 @@ struct DpvOpened {
 
 DpvOpened& OpenDpvOnce() {
   static DpvOpened opened;
-  static const bool prepared = [] {
+  fuzzing::Once([] {
     LoadUnitDesignatorTable();
     LoadLevelDesignatorTable();
     tarnwicktest::SetDpvTableOptions(false, false);
@@ -63,9 +64,7 @@ DpvOpened& OpenDpvOnce() {
     tarnwicktest::ReadRegisteredBlocks();
     opened.suiteLink = std::make_unique<slk::PreloadData>();
     opened.engine = std::make_unique<ZIP5>();
-    return true;
-  }();
-  (void)prepared;
+  });
   return opened;
 }
 

@@ -14,14 +14,13 @@
 #include <set>
 #include <string>
 
+#include "fuzz_setup.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/tempdir.h"
 
 namespace {
 
-void InquiryCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 testkit::AddonDpvSet InquirySet() {
   testkit::AddonDpvSet set;
@@ -82,25 +81,25 @@ bool IsFootnoteCode(const char* code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InquiryCheck(OpenOnce());
+  Check(OpenOnce());
   auto parm = std::make_unique<DPV_INQ_PARM>();
   std::memset(parm.get(), 0, sizeof *parm);
   if (size > 0) std::memcpy(parm.get(), data, std::min(size, sizeof *parm));
   DPV_INQ_PARM before;
   std::memcpy(&before, parm.get(), sizeof before);
   const int answer = z4DpvAdrInq(parm.get());
-  InquiryCheck(answer == 0 || answer == 9);
+  Check(answer == 0 || answer == 9);
   const auto* was = reinterpret_cast<const std::uint8_t*>(&before);
   const auto* now = reinterpret_cast<const std::uint8_t*>(parm.get());
-  for (std::size_t at = 0; at < sizeof before; ++at) InquiryCheck(IsOutputByte(at) || was[at] == now[at]);
+  for (std::size_t at = 0; at < sizeof before; ++at) Check(IsOutputByte(at) || was[at] == now[at]);
   // The footnotes: known codes, then the block's own bytes.
   std::size_t pair = 0;
   while (pair < 10 && std::memcmp(parm->foot.footnotes + 2 * pair, before.foot.footnotes + 2 * pair, 2) != 0) {
-    InquiryCheck(IsFootnoteCode(parm->foot.footnotes + 2 * pair));
+    Check(IsFootnoteCode(parm->foot.footnotes + 2 * pair));
     ++pair;
   }
   for (std::size_t rest = pair; rest < 10; ++rest) {
-    InquiryCheck(IsFootnoteCode(parm->foot.footnotes + 2 * rest) ||
+    Check(IsFootnoteCode(parm->foot.footnotes + 2 * rest) ||
                  std::memcmp(parm->foot.footnotes + 2 * rest, before.foot.footnotes + 2 * rest, 2) == 0);
   }
   return 0;

@@ -24,6 +24,7 @@
 #include "database/open/deferred_reads.h"
 #include "dpv_table_set.h"
 #include "fuzz_cases.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "lookup/zip_code_triple.h"
 #include "platform/memory_status.h"
@@ -33,9 +34,7 @@
 
 namespace {
 
-void DpvCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 testkit::AddonDpvSet DpvFuzzSet() {
   testkit::AddonDpvSet set;
@@ -117,24 +116,24 @@ void QueryDpvSet(dpv::Acquisition& acquisition, const testkit::AddonDpvSet& set)
       record.SetRequested(request, true);
     }
     DpvDetailRecord second = record;
-    DpvCheck(acquisition.QueryDeliveryPoint(record, 1, false));
-    DpvCheck(KnownLetter(record.Confirmation()));
-    DpvCheck(acquisition.ConfirmUnderLock(second, 33, false));
-    DpvCheck(KnownLetter(second.Confirmation()));
+    Check(acquisition.QueryDeliveryPoint(record, 1, false));
+    Check(KnownLetter(record.Confirmation()));
+    Check(acquisition.ConfirmUnderLock(second, 33, false));
+    Check(KnownLetter(second.Confirmation()));
     acquisition.QueryAttributes(second);
-    DpvCheck(KnownLetter(second.Confirmation()));
+    Check(KnownLetter(second.Confirmation()));
     for (std::size_t at : {DpvDetailRecord::kHscResult, DpvDetailRecord::kHsvResult, DpvDetailRecord::kHsxResult,
                            DpvDetailRecord::kHspResult, DpvDetailRecord::kHsuResult, DpvDetailRecord::kHsdResult}) {
-      DpvCheck(KnownAnswer(record.bytes[at]) && KnownAnswer(second.bytes[at]));
+      Check(KnownAnswer(record.bytes[at]) && KnownAnswer(second.bytes[at]));
     }
-    DpvCheck(static_cast<std::uint8_t>(second.bytes[DpvDetailRecord::kHsrCode]) <= 15 ||
+    Check(static_cast<std::uint8_t>(second.bytes[DpvDetailRecord::kHsrCode]) <= 15 ||
              second.bytes[DpvDetailRecord::kHsrCode] == ' ');
   }
   for (const ZipCodeTriple& triple : {ZipCodeTriple(15201, 1, -1, 0), ZipCodeTriple(15201, 2, 5, 0),
                                       ZipCodeTriple(15201, 0, -1, 0)}) {
     char indicator = 'x';
-    DpvCheck(dpv::RdiLookup(triple, indicator));
-    DpvCheck(KnownAnswer(indicator));
+    Check(dpv::RdiLookup(triple, indicator));
+    Check(KnownAnswer(indicator));
   }
 }
 
@@ -180,7 +179,7 @@ int FuzzDpvCase(const std::uint8_t* data, std::size_t size) {
       if (second.Loaded()) QueryDpvSet(second, d.set);
     }
   }
-  DpvCheck(DpvSetEmpty());
+  Check(DpvSetEmpty());
   platform::ClearAvailablePhysicalMemory();
   lookupOptions = saved;
   PutDpvFile(path, original);

@@ -18,6 +18,7 @@
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
 #include "database/access/zip_move_record.h"
+#include "fuzz_setup.h"
 #include "lookup/input_lines.h"
 #include "lookup/zip5.h"
 #include "testing/damage.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 ZIP5& Engine() {
   static ZIP5* engine = new ZIP5();
@@ -65,13 +64,8 @@ void Readers(const std::uint8_t* data, std::size_t size) {
   AFBUF& b = engine.Afbuf();
   b.Clear();
   InputLines lines;
-  std::string text(reinterpret_cast<const char*>(data + 8), size - 8);
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string line = text.substr(start, end - start);
+  for (std::string& line : fuzzing::Lines(data + 8, size - 8)) {
     lines.AddLine(line.data(), static_cast<int>(line.size()));
-    start = end + 1;
   }
   if (!engine.Candidates().ScanLines(lines)) return;
   const int count = engine.TextTable().positionCount;

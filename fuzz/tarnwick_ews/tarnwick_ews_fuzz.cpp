@@ -13,12 +13,11 @@
 #include "database/access/coded_words.h"
 #include "database/data_files/ews_street_check.h"
 #include "database/data_files/ews_table.h"
+#include "fuzz_setup.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 std::uint32_t ReadLe(const std::vector<std::uint8_t>& image, std::size_t at, std::size_t width) {
   Check(at + width <= image.size());

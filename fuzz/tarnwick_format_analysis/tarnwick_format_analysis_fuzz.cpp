@@ -25,7 +25,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_lines.h"
@@ -88,7 +88,7 @@ void PlaceImages(std::uint8_t damage, const std::uint8_t* rest, std::size_t rest
 }
 
 std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
-  return tarnwicktest::InputLinesOfBytes(text, size, 8);
+  return fuzzing::Lines(text, size, 8);
 }
 
 }  // namespace

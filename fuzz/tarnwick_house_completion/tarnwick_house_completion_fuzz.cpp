@@ -17,6 +17,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/zip5.h"
 #include "street/numbers/house_number_completion.h"
@@ -70,33 +71,21 @@ void PlaceCompletionImages(std::size_t damaged, const testkit::ByteVector& bytes
   BuildStateCityIndexAndSegmentMap();
 }
 
-class Bytes {
- public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-  std::size_t Used() const { return std::min(at_, size_); }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
+using Bytes = fuzzing::ByteReader;
 
 // The readings stand where the ZIP Code step leaves them in the AFBUF: the
 // hundreds as the first three digits, the tails as the last two.
 void ReadReadings(Bytes& in, AFBUF& r) {
-  r.zip_present = in.Next() & 1;
-  r.zip3_count = static_cast<std::int8_t>(in.Next());
-  r.zip2_count = static_cast<std::int8_t>(in.Next());
+  r.zip_present = in.Byte() & 1;
+  r.zip3_count = static_cast<std::int8_t>(in.Byte());
+  r.zip2_count = static_cast<std::int8_t>(in.Byte());
   for (auto& reading : r.zip3_readings)
-    for (char& c : reading) c = static_cast<char>(in.Next());
+    for (char& c : reading) c = static_cast<char>(in.Byte());
   for (auto& reading : r.zip2_readings)
-    for (char& c : reading) c = static_cast<char>(in.Next());
+    for (char& c : reading) c = static_cast<char>(in.Byte());
 }
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_line_filter.h"
 #include "lookup/input_lines.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void CheckBlock(const InputLines& lines) {
   Check(lines.count >= 0 && lines.count <= InputLines::kMaxLines);
@@ -127,15 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(38, (options & 1) != 0 ? 1 : 0);
   lookupOptions.Set(70, (options & 2) != 0 ? 1 : 0);
   InputLines lines;
-  std::string rest(reinterpret_cast<const char*>(data) + 4, size - 4);
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find('\n', start);
-    if (end == std::string::npos) end = rest.size();
-    std::string line = rest.substr(start, end - start);
+  for (std::string& line : fuzzing::Lines(data + 4, size - 4)) {
     lines.AddLine(line.data(), static_cast<int>(line.size()));
     CheckBlock(lines);
-    start = end + 1;
   }
   lines.Normalize();
   CheckBlock(lines);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_setup.h"
 #include "sample_inquiry_block.h"
 #include "testing/fuzz_blocks.h"
 #include "testing/sample_data.h"
@@ -59,94 +60,34 @@ struct InquiryFuzzSample {
   bool opened = false;
 };
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
+using fuzzing::CheckTerminated;
+using fuzzing::Terminated;
 
 InquiryFuzzSample& FuzzSample() {
   static InquiryFuzzSample sample;
-  Require(sample.opened);
+  Check(sample.opened);
   return sample;
 }
 
-bool Ends(const char* field, std::size_t size) { return std::memchr(field, '\0', size) != nullptr; }
-
-#define CHECK_ENDS(field) Require(Ends(field, sizeof(field)))
-
 void CheckEntry(const ADDR_REC& e) {
-  CHECK_ENDS(e.zip_code);
-  CHECK_ENDS(e.update_key);
-  CHECK_ENDS(e.carr_rt);
-  CHECK_ENDS(e.pre_dir);
-  CHECK_ENDS(e.str_name);
-  CHECK_ENDS(e.suffix);
-  CHECK_ENDS(e.post_dir);
-  CHECK_ENDS(e.prim_low);
-  CHECK_ENDS(e.prim_high);
-  CHECK_ENDS(e.sec_name);
-  CHECK_ENDS(e.unit);
-  CHECK_ENDS(e.sec_low);
-  CHECK_ENDS(e.sec_high);
-  CHECK_ENDS(e.addon_low);
-  CHECK_ENDS(e.addon_high);
-  CHECK_ENDS(e.finance);
-  CHECK_ENDS(e.state_abbrev);
-  CHECK_ENDS(e.county_no);
-  CHECK_ENDS(e.congress_dist);
-  CHECK_ENDS(e.municipality);
-  CHECK_ENDS(e.urbanization);
-  CHECK_ENDS(e.last_line);
+  CheckTerminated(e.zip_code, e.update_key, e.carr_rt, e.pre_dir, e.str_name, e.suffix, e.post_dir, e.prim_low,
+                  e.prim_high, e.sec_name, e.unit, e.sec_low, e.sec_high, e.addon_low, e.addon_high, e.finance,
+                  e.state_abbrev, e.county_no, e.congress_dist, e.municipality, e.urbanization, e.last_line);
 }
 
 // The output texts of a block that started zeroed.
 void CheckOutputs(const ZIP4_PARM& p) {
-  CHECK_ENDS(p.dadl3);
-  CHECK_ENDS(p.dadl1);
-  CHECK_ENDS(p.dadl2);
-  CHECK_ENDS(p.dlast);
-  CHECK_ENDS(p.dprurb);
-  CHECK_ENDS(p.dctys);
-  CHECK_ENDS(p.dstas);
-  CHECK_ENDS(p.abcty);
-  CHECK_ENDS(p.dstaa);
-  CHECK_ENDS(p.zipc);
-  CHECK_ENDS(p.addon);
-  CHECK_ENDS(p.dpbc);
-  CHECK_ENDS(p.cris);
-  CHECK_ENDS(p.county);
-  CHECK_ENDS(p.elot_num);
-  CHECK_ENDS(p.llk_rc);
-  CHECK_ENDS(p.misc);
-  CHECK_ENDS(p.ppnum);
-  CHECK_ENDS(p.psnum);
-  CHECK_ENDS(p.prote);
-  CHECK_ENDS(p.punit);
-  CHECK_ENDS(p.ppre1);
-  CHECK_ENDS(p.ppre2);
-  CHECK_ENDS(p.psuf1);
-  CHECK_ENDS(p.psuf2);
-  CHECK_ENDS(p.ppst1);
-  CHECK_ENDS(p.ppst2);
-  CHECK_ENDS(p.ppnam);
-  CHECK_ENDS(p.mpnum);
-  CHECK_ENDS(p.msnum);
-  CHECK_ENDS(p.pmb);
-  CHECK_ENDS(p.pmbnum);
-  CHECK_ENDS(p.footnotes);
-  CHECK_ENDS(p.punit2);
-  CHECK_ENDS(p.psnum2);
-  Require(Ends(p.rsvd2, 3));  // the delivery-point digits before CASS
+  CheckTerminated(p.dadl3, p.dadl1, p.dadl2, p.dlast, p.dprurb, p.dctys, p.dstas, p.abcty, p.dstaa, p.zipc, p.addon,
+                  p.dpbc, p.cris, p.county, p.elot_num, p.llk_rc, p.misc, p.ppnum, p.psnum, p.prote, p.punit, p.ppre1,
+                  p.ppre2, p.psuf1, p.psuf2, p.ppst1, p.ppst2, p.ppnam, p.mpnum, p.msnum, p.pmb, p.pmbnum, p.footnotes,
+                  p.punit2, p.psnum2);
+  Check(Terminated(p.rsvd2, 3));  // the delivery-point digits before CASS
   for (const ADDR_REC& entry : p.stack) CheckEntry(entry);
 }
 
 void FillBlock(FuzzInput& in, ZIP4_PARM& p) {
-  in.Fill(p.iadl1, sizeof p.iadl1);
-  in.Fill(p.iadl2, sizeof p.iadl2);
-  in.Fill(p.iadl3, sizeof p.iadl3);
-  in.Fill(p.ictyi, sizeof p.ictyi);
-  in.Fill(p.istai, sizeof p.istai);
-  in.Fill(p.izipc, sizeof p.izipc);
-  in.Fill(p.iprurb, sizeof p.iprurb);
+  testkit::FillInquiryInput(in, p);
   for (const std::size_t at : kTailSwitches) p.rsvd4[at] = in.Byte();
   tarnwicktest::SetAffinitySlot(p, in.Int());
 }
@@ -179,12 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string lines = LinesOf(in, count);
     result = z4adrmultiplelinesinq(&p, lines.data(), count);
   }
-  Require(block.GuardsIntact());
-  Require(result >= 0 && result <= 2);
+  Check(block.GuardsIntact());
+  Check(result >= 0 && result <= 2);
   CheckOutputs(p);
   // The PMB kind's terminator lands on the LACSLink switch, after it was read.
   for (const std::size_t at : kTailSwitches) {
-    if (at != Z4_RSVD4_LLK_OFF) Require(p.rsvd4[at] == before.rsvd4[at]);
+    if (at != Z4_RSVD4_LLK_OFF) Check(p.rsvd4[at] == before.rsvd4[at]);
   }
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "database/data_files/data_file_registry.h"
 #include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/ncoalink_file_sets.h"
+#include "fuzz_setup.h"
 #include "lacslink_sample_set.h"
 #include "control/format_analyzer.h"
 #include "lookup/candidate_list.h"
@@ -36,11 +37,11 @@
 
 namespace {
 
-class StepInput {
+using fuzzing::CheckTerminated;
+
+class StepInput : public fuzzing::ByteReader {
  public:
-  StepInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::int32_t Small() { return static_cast<std::int32_t>(static_cast<std::int8_t>(Byte())); }
+  using ByteReader::ByteReader;
   // A small number, or one of the ends of the range.
   std::int32_t Wide() {
     const std::uint8_t kind = Byte();
@@ -52,22 +53,6 @@ class StepInput {
     const std::uint8_t b = Byte();
     return b < N ? values[b] : static_cast<std::int32_t>(b);
   }
-  std::string Text(std::size_t n) {
-    const std::size_t length = Byte() % (n + 1);
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) text.push_back(static_cast<char>(Byte()));
-    return text;
-  }
-  std::string Rest() {
-    std::string text(reinterpret_cast<const char*>(data_ + at_), size_ - at_);
-    at_ = size_;
-    return text;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 struct StepSet {
@@ -114,14 +99,6 @@ StepSet& Set() {
     return made;
   }();
   return *set;
-}
-
-template <std::size_t N>
-void MustBeTerminated(const std::array<char, N>& field) {
-  for (const char c : field) {
-    if (c == '\0') return;
-  }
-  std::abort();
 }
 
 void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
@@ -200,24 +177,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vqm::LookupData lookup;
   StepInput in(data, size);
   FillStep(in, lookup.result, engine);
-  const std::string rest = in.Rest();
-  std::size_t start = 0;
-  for (int n = 0; n < 6 && start < rest.size(); ++n) {
-    std::size_t end = rest.find('\n', start);
-    if (end == std::string::npos) end = rest.size();
-    std::string line = rest.substr(start, end - start);
+  const std::string text = in.Rest();
+  std::string_view rest = text;
+  for (int n = 0; n < 6 && !rest.empty(); ++n) {
+    std::string line(fuzzing::NextLine(rest));
     lookup.lines.AddLine(line.data(), static_cast<int>(line.size()));
-    start = end + 1;
   }
   engine.Candidates().ScanLines(lookup.lines);
   engine.LacsProcessing(&lookup);
   const LookupResult& r = lookup.result;
-  MustBeTerminated(r.deliveryLine);
-  MustBeTerminated(r.lacsStatusText);
-  MustBeTerminated(r.streetName);
-  MustBeTerminated(r.primaryNumber);
-  MustBeTerminated(r.standardization.thirdLine);
-  MustBeTerminated(r.standardization.secondaryNumber);
+  CheckTerminated(r.deliveryLine);
+  CheckTerminated(r.lacsStatusText);
+  CheckTerminated(r.streetName);
+  CheckTerminated(r.primaryNumber);
+  CheckTerminated(r.standardization.thirdLine);
+  CheckTerminated(r.standardization.secondaryNumber);
   const std::int32_t kind = engine.lacsConversionKind;
   if (kind != 0 && kind != 1 && kind != 2 && kind != 4) std::abort();
   if (kind != 0 && r.recordTypeCode != 17 && r.recordTypeCode != 36 && r.recordTypeCode != 48 &&

@@ -22,6 +22,8 @@
 #include "database/data_files/file_mapper.h"
 #include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/ncoalink_file_sets.h"
+#include "fuzz_setup.h"
+#include "lacslink_fuzz_folder.h"
 #include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/fuzz_blocks.h"
@@ -33,25 +35,16 @@ namespace {
 // Reading more records than a damaged file can hold would be a loop.
 constexpr int kRecordsPerKey = 2000;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
+using fuzzing::Check;
+
+const tarnwicktest::LacsLinkFuzzFolder& LacsLinkFolder() {
+  static const tarnwicktest::LacsLinkFuzzFolder folder;
+  static const bool option = (lookupOptions.Set(68, 1), true);
+  (void)option;
+  return folder;
 }
 
-const testkit::TempDir& FuzzFolder() {
-  static const testkit::TempDir dir;
-  return dir;
-}
-
-void UseFuzzFolder() {
-  static const bool filed = [] {
-    SetLacsLinkFolder(FuzzFolder().path() + "/");
-    ncla::ClearDataFileRegistry();
-    lookupOptions.Set(68, 1);
-    return true;
-  }();
-  (void)filed;
-  ncla::UseLacsLinkFileNames();
-}
+const testkit::TempDir& FuzzFolder() { return LacsLinkFolder().Files(); }
 
 testkit::LacsLinkRange FuzzRange(const std::string& zip4, char type, const std::string& name, const std::string& low,
                                  const std::string& high, char oddEven) {
@@ -157,7 +150,7 @@ void Convert(const std::string& callerSecondary, std::uint8_t sha2) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  UseFuzzFolder();
+  LacsLinkFolder().Use();
   testkit::FuzzInput input(data, size);
   const unsigned char pick = input.Unsigned();
   const unsigned char flags = input.Unsigned();

@@ -20,6 +20,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_lines.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 constexpr std::array<int, 8> kRegionTypes = {1, 7, 50, 145, 162, 200, 110, 0};
 constexpr std::array<std::pair<char, char>, 6> kBracketPairs = {
@@ -139,7 +138,7 @@ constexpr std::int32_t kFirstForeign = 6;
 
 // The written directory's images, placed once for the whole run.
 void PlaceDirectory() {
-  static const bool placed = [] {
+  fuzzing::Once([] {
     testkit::DirectoryDescription d;
     d.states = {{"AE", {{.name = "APO", .zips = {9001}}}},
                 {"PA", {{.name = "PITTSBURGH", .zips = {15201, 15202}}, {.name = "ASPINWALL", .zips = {15215}}}},
@@ -164,9 +163,7 @@ void PlaceDirectory() {
     dd.newFormat = true;
     AmsDatabase::MapDirectorySections();
     BuildStateCityIndexAndSegmentMap();
-    return true;
-  }();
-  (void)placed;
+  });
 }
 
 const std::vector<std::uint8_t>& FuzzStateNames() {
@@ -242,14 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(22, (data[0] >> 7) & 1);
   PlaceDirectory();
   InputLines lines;
-  const std::string rest(reinterpret_cast<const char*>(data) + 8, size - 8);
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find('\n', start);
-    if (end == std::string::npos) end = rest.size();
-    std::string line = rest.substr(start, end - start);
+  for (std::string& line : fuzzing::Lines(data + 8, size - 8)) {
     lines.AddLine(line.data(), static_cast<int>(line.size()));
-    start = end + 1;
   }
   FuzzEngine engine;
   if (!engine.Candidates().ScanLines(lines)) return 0;

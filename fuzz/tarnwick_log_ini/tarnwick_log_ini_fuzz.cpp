@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "support/log_config.h"
 #include "support/log_sources.h"
 
@@ -20,9 +21,7 @@ constexpr int kDecisionsPerName = 3;
 constexpr const char* kLibrarySources[] = {"w32::RegistryKey::Get", "w32::RegistryKey::Put",
                                            "w32::RegistryKey::OpenReadOnly", "w32::RegistryKey::OpenReadWrite"};
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void CheckLine(const dxl::ConfigLine& line) {
   constexpr std::string_view kSeparators("= \t\n", 4);

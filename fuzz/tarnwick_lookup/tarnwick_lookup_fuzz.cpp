@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
@@ -26,9 +26,7 @@ constexpr std::size_t kMostLines = 12;
 constexpr std::size_t kMostBytes = 800;
 constexpr std::int32_t kHighestZip = 99999;
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The sample written, opened and given an engine once for the run.
 struct LookupFuzzSample {
@@ -47,16 +45,16 @@ struct LookupFuzzSample {
 
 LookupFuzzSample& FuzzSample() {
   static LookupFuzzSample sample;
-  Require(sample.directory->IsOpen());
+  Check(sample.directory->IsOpen());
   return sample;
 }
 
 void CheckLookup(const vqm::AddressLookupInterface& engine, const LookupResult& r) {
-  Require(engine.TimingDepth() == 0);
-  Require(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
-  Require(r.assignedCodes.zip4 >= 0 && r.assignedCodes.zip4 <= 9999);
-  Require(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
-  Require(r.terminationCode >= 0 && r.terminationCode < 256);
+  Check(engine.TimingDepth() == 0);
+  Check(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
+  Check(r.assignedCodes.zip4 >= 0 && r.assignedCodes.zip4 <= 9999);
+  Check(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
+  Check(r.terminationCode >= 0 && r.terminationCode < 256);
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > kMostBytes) return 0;
   LookupFuzzSample& sample = FuzzSample();
   auto lookup = std::make_unique<vqm::LookupData>();
-  for (std::string line : tarnwicktest::InputLinesOfBytes(data, size, kMostLines)) {
+  for (std::string line : fuzzing::Lines(data, size, kMostLines)) {
     lookup->lines.AddLine(line.data(), static_cast<int>(line.size()));
   }
   // The exported calls catch what the lookup lets leave; the engine serves

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/open/ams_database.h"
+#include "fuzz_setup.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
@@ -22,68 +23,47 @@
 
 namespace {
 
-constexpr std::size_t kField = 8;
+using fuzzing::Check;
+using fuzzing::CheckTerminated;
+using fuzzing::Terminated;
 
-class Input {
+constexpr std::size_t kField = 8;
+// Texts of the input take a length byte modulo 200.
+constexpr std::size_t kTextMost = 199;
+
+class Input : public fuzzing::ByteReader {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::int32_t Int() {
-    std::uint32_t value = 0;
-    for (int k = 0; k < 4; ++k) value = (value << 8) | Byte();
-    return static_cast<std::int32_t>(value);
-  }
-  // n bytes of the input, zero-filled past its end.
-  std::vector<std::uint8_t> Bytes(std::size_t n) {
-    std::vector<std::uint8_t> bytes(n);
-    for (auto& b : bytes) b = Byte();
-    return bytes;
-  }
+  using ByteReader::ByteReader;
   // A length byte, then that many bytes, then a terminator.
   std::vector<std::uint8_t> Coded() {
     auto bytes = Bytes(Byte() % 48);
     bytes.push_back(0);
     return bytes;
   }
-  std::string Text() {
-    const auto bytes = Bytes(Byte() % 200);
-    return std::string(bytes.begin(), bytes.end());
-  }
+  std::string Text() { return ByteReader::Text(kTextMost); }
   template <std::size_t N>
   void Fill(std::array<char, N>& field) {
     for (auto& c : field) c = static_cast<char>(Byte());
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
-template <std::size_t N>
-void Check(const std::array<char, N>& field) {
-  if (FixedText(field).size() >= N) std::abort();
-}
-
 void CheckTexts(const LookupResult& r) {
-  Check(r.carrierRoute), Check(r.lacsStatusText), Check(r.cityName), Check(r.cityNameAlt);
-  Check(r.cityNameCopy), Check(r.cityNameAltCopy), Check(r.stateName), Check(r.urbanization);
-  Check(r.streetName), Check(r.joinedNames), Check(r.preferredStreetName);
-  Check(r.matchedStreet.name), Check(r.preferredStreet.name), Check(r.preferredStreet.number);
-  Check(r.primaryLow), Check(r.primaryHigh), Check(r.secondaryLow), Check(r.secondaryHigh);
-  Check(r.primaryNumber), Check(r.numberText), Check(r.pmbNumber), Check(r.numberAsRead);
-  Check(r.lacsLastLine), Check(r.deliveryLine), Check(r.urbanizationOut), Check(r.lacsUnitDesignator);
-  Check(r.workText), Check(r.unitDesignator), Check(r.lacsCarrierRoute), Check(r.lastDpvFootnoteCode);
-  if (FixedText(r.unitDesignatorText.data(), 6).size() >= 6) std::abort();
-  if (FixedText(r.suiteLinkSecondary.data(), 5).size() >= 5) std::abort();
-  if (FixedText(r.suiteLinkSecondary.data() + 5, 9).size() >= 9) std::abort();
+  CheckTerminated(r.carrierRoute, r.lacsStatusText, r.cityName, r.cityNameAlt, r.cityNameCopy, r.cityNameAltCopy,
+                  r.stateName, r.urbanization, r.streetName, r.joinedNames, r.preferredStreetName, r.matchedStreet.name,
+                  r.preferredStreet.name, r.preferredStreet.number, r.primaryLow, r.primaryHigh, r.secondaryLow,
+                  r.secondaryHigh, r.primaryNumber, r.numberText, r.pmbNumber, r.numberAsRead, r.lacsLastLine,
+                  r.deliveryLine, r.urbanizationOut, r.lacsUnitDesignator, r.workText, r.unitDesignator,
+                  r.lacsCarrierRoute, r.lastDpvFootnoteCode);
+  Check(Terminated(r.unitDesignatorText.data(), 6));
+  Check(Terminated(r.suiteLinkSecondary.data(), 5));
+  Check(Terminated(r.suiteLinkSecondary.data() + 5, 9));
 }
 
 void WorkTexts(LookupResult& r, Input& in) {
-  r.SetWorkText(in.Text(), in.Int());
+  r.SetWorkText(in.Text(), in.Int32());
   r.ReverseWorkText();
   const auto coded = in.Coded();
-  r.SetDecodedText(coded.data(), in.Byte() % 10, in.Int());
+  r.SetDecodedText(coded.data(), in.Byte() % 10, in.Int32());
   r.ReverseWorkText();
 }
 
@@ -94,14 +74,14 @@ void Ranges(LookupResult& r, Input& in, int part) {
   const std::uint8_t* lowField = in.Byte() % 4 == 0 ? nullptr : low.data();
   const std::uint8_t* highField = in.Byte() % 4 == 0 ? nullptr : high.data();
   if (part == 1) {
-    r.SetPoBoxMatch(box.data(), lowField, highField, in.Int());
+    r.SetPoBoxMatch(box.data(), lowField, highField, in.Int32());
   } else if (part == 2) {
     static const InputTextTable table;
     vqm::ParseValues parse;
-    parse.urbanizationPosition = in.Int() % 1300;
-    parse.urbanizationLength = in.Int();
+    parse.urbanizationPosition = in.Int32() % 1300;
+    parse.urbanizationLength = in.Int32();
     SetFixedText(r.urbanization, in.Text());
-    r.SetRouteMatch(in.Byte(), in.Int(), box.data(), lowField, highField, in.Int(), in.Int(), parse, table);
+    r.SetRouteMatch(in.Byte(), in.Int32(), box.data(), lowField, highField, in.Int32(), in.Int32(), parse, table);
   } else {
     r.secondaryParityCode = in.Byte();
     r.SetSecondaryRange(lowField, highField, in.Byte(), in.Byte() % 2 == 0);
@@ -131,7 +111,7 @@ void LineTests(LookupResult& r, Input& in) {
   SetFixedText(r.numberAsRead, in.Text());
   in.Fill(r.inputZip);
   r.inputZip.back() = '\0';
-  r.assignedCodes = ZipCodeTriple(in.Int(), in.Int(), in.Int(), 32);
+  r.assignedCodes = ZipCodeTriple(in.Int32(), in.Int32(), in.Int32(), 32);
   r.recordKind = in.Byte() % 6;
   r.streetMatchKind = in.Byte() % 2 == 0 ? 18 : 0;
   r.recordTypeCode = in.Byte();
@@ -207,7 +187,7 @@ void StreetMatch(LookupResult& r, Input& in) {
   k.firstWord = in.Byte() % 16, k.lastWord = in.Byte() % 16, k.span = in.Byte() % 8;
   k.ownFlag = in.Byte() % 4, k.kind = in.Byte(), k.endFlag = in.Byte() % 2, k.line = in.Byte() % 4;
   k.parityByte = in.Byte();
-  k.numberText = Codes(in), k.readingText = Codes(in), k.numberLength = in.Int();
+  k.numberText = Codes(in), k.readingText = Codes(in), k.numberLength = in.Int32();
   for (int n = in.Byte() % 4; n > 0; --n) k.alternateZipTexts.push_back(in.Text());
   k.alternativeCount = in.Byte() % 16;
   k.secondaryLow = Codes(in), k.secondaryHigh = Codes(in), k.secondaryPresent = in.Byte() % 2;
@@ -222,7 +202,7 @@ void StreetMatch(LookupResult& r, Input& in) {
   m.firstWord = in.Byte() % 16, m.wordCount = in.Byte() % 8, m.matchByte = in.Byte() % 2;
   m.restoreByte = in.Byte() % 2, m.spanValue1 = in.Byte() % 64, m.spanValue2 = in.Byte() % 64;
   m.flagWord = in.Byte(), m.typeByte = in.Byte(), m.streetMatchKind = in.Byte() % 20;
-  m.aliasByte = static_cast<std::int8_t>(in.Byte()), m.streetNameCode = in.Int();
+  m.aliasByte = static_cast<std::int8_t>(in.Byte()), m.streetNameCode = in.Int32();
   in.Fill(m.numberText), in.Fill(m.primaryText), in.Fill(m.ownNumberText);
   SetFixedText(r.primaryNumber, in.Text());
   SetFixedText(r.numberAsRead, in.Text());
@@ -270,6 +250,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
   }
   CheckTexts(r);
-  const char* text = TermcodeText(r.terminationCode + in.Int() % 300);
+  const char* text = TermcodeText(r.terminationCode + in.Int32() % 300);
   return text[0] == '[' ? 0 : 1;
 }

@@ -28,12 +28,14 @@
 #include "database/open/ams_database.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "database/reverse/zip4_reverse_lookup.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "memory_directory.h"
 #include "nine_digit_samples.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
@@ -44,43 +46,19 @@ constexpr std::uint32_t kAddOns[] = {1001, 1002, 1003, 1004, 1010, 1011, 100, 20
 constexpr std::size_t kFields = 12;
 
 struct Opened {
-  testkit::TempDir folder;
-  std::optional<AmsDatabase> database;
+  std::optional<tarnwicktest::MemoryDirectory> directory;
   std::unique_ptr<ZIP5> engine;
 };
 
 Opened& OpenOnce() {
   static Opened opened;
-  static const bool prepared = [] {
-    LoadSuffixTable();
-    LoadDirectionalTable();
-    LoadUnitDesignatorTable();
-    LoadLevelDesignatorTable();
+  fuzzing::Once([] {
+    tarnwicktest::LoadWordTables();
     lookupOptions.Set(48, 1);
-    const testkit::WrittenDirectory written =
-        testkit::DirectoryWriter(tarnwicktest::NineDigitDirectory()).Write(opened.folder.Join("dir"));
-    DirectoryOpenSettings settings;
-    settings.folder = written.folder;
-    settings.ewsFolder = written.ewsFolder;
-    settings.memoryMode = true;
-    opened.database.emplace(settings);
-    opened.database->WaitForLoader();
+    opened.directory.emplace(tarnwicktest::NineDigitDirectory());
     opened.engine = std::make_unique<ZIP5>();
-    return true;
-  }();
-  (void)prepared;
+  });
   return opened;
-}
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, from)) {
-    parts.emplace_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-  parts.emplace_back(text.substr(from));
-  return parts;
 }
 
 void Damage(Zip4DetailRecord& r, std::size_t field, const std::string& text) {
@@ -147,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Opened& o = OpenOnce();
   const std::uint8_t head = data[0];
   const std::vector<std::string> parts =
-      Split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\x1e');
-  std::vector<std::string> lines = Split(parts[0], '\n');
+      fuzzing::Split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\x1e');
+  std::vector<std::string> lines = fuzzing::Split(parts[0], '\n');
   const std::uint32_t addOn = kAddOns[head & 7];
   char zipLine[32];
   std::snprintf(zipLine, sizeof zipLine, "PITTSBURGH PA 15201-%04u", addOn);

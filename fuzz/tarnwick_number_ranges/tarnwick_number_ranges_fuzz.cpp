@@ -19,6 +19,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "placed_street_directory.h"
 #include "street/binary/street_profile_scan.h"
@@ -36,20 +37,14 @@ constexpr std::size_t kField = 8;
 constexpr std::size_t kReading = kInputReadingBytes;
 
 // Takes the next n bytes of the input, zero-filled past its end.
-class Input {
+class Input : public fuzzing::ByteReader {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  using ByteReader::ByteReader;
   std::unique_ptr<std::uint8_t[]> Take(std::size_t n) {
     auto bytes = std::make_unique<std::uint8_t[]>(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = at_ < size_ ? data_[at_++] : 0;
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = Byte();
     return bytes;
   }
-  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 void Compare(Input& in) {

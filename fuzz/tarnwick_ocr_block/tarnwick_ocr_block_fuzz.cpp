@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_lines.h"
 #include "lookup/input_text_table.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void BuildAndScan(const OcrCandidateBlock& block, bool kind18) {
   InputLines lines;

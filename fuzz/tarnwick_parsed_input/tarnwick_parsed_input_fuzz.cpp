@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "database/access/coded_words.h"
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
@@ -34,9 +34,8 @@ constexpr int kEntryCodes[] = {0, 1, 2, 9, 10};
 constexpr std::int32_t kAddressTypes[] = {0, 1, 2, 4};
 constexpr std::size_t kMarks = 16;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
+using fuzzing::CheckTerminated;
 
 struct Bytes {
   const std::uint8_t* data;
@@ -44,11 +43,6 @@ struct Bytes {
   std::size_t at = 0;
   std::uint8_t Next() { return at < size ? data[at++] : 0; }
 };
-
-template <std::size_t N>
-void RequireTerminated(const std::array<char, N>& field) {
-  Require(FixedText(field).size() < N);
-}
 
 void GiveEntries(ZIP5& engine, Bytes& in) {
   LexiconEntryList& lexicon = engine.Lexicon();
@@ -119,14 +113,12 @@ void SetChoice(ZIP5& engine, Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool tablesLoaded = [] {
+  fuzzing::Once([] {
     LoadUnitDesignatorTable();
     LoadLevelDesignatorTable();
     LoadDirectionalTable();
     LoadSuffixTable();
-    return true;
-  }();
-  (void)tablesLoaded;
+  });
   std::size_t split = 0;
   while (split < size && data[split] != 0xFF) ++split;
   if (split < 2 || split >= size) return 0;
@@ -134,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static LookupResult result;
   result = LookupResult();
   InputLines lines;
-  const std::vector<std::string> texts = tarnwicktest::InputLinesOfBytes(data + split + 1, size - split - 1, 5);
+  const std::vector<std::string> texts = fuzzing::Lines(data + split + 1, size - split - 1, 5);
   for (std::string line : texts) lines.AddLine(line.data(), static_cast<int>(line.size()));
   std::string lastLine = "PITTSBURGH PA 15201";
   lines.AddLine(lastLine.data(), static_cast<int>(lastLine.size()));
@@ -159,19 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetFixedText(result.cityName, texts.empty() ? "" : texts.back());
   engine->SetTheParsedInput(nullptr);
   const ParsedParts& p = result.parsed;
-  RequireTerminated(p.parsedPrimaryNumber);
-  RequireTerminated(p.parsedStreetName);
-  RequireTerminated(p.parsedCity);
-  RequireTerminated(p.parsedName32);
-  RequireTerminated(p.parsedSuffix);
-  RequireTerminated(p.parsedPreDirectional);
-  RequireTerminated(p.parsedPostDirectional);
+  CheckTerminated(p.parsedPrimaryNumber);
+  CheckTerminated(p.parsedStreetName);
+  CheckTerminated(p.parsedCity);
+  CheckTerminated(p.parsedName32);
+  CheckTerminated(p.parsedSuffix);
+  CheckTerminated(p.parsedPreDirectional);
+  CheckTerminated(p.parsedPostDirectional);
   std::string text = texts.empty() ? "" : texts.front();
   const std::size_t before = text.size();
   engine->CleanExtraneousText(text);
-  Require(text.size() <= before);
+  Check(text.size() <= before);
   engine->StoreExtraneousText(texts.empty() ? "" : texts.front(), (flags & 64) != 0);
-  Require(FixedText(p.parsedSecondaryText).size() <= 63);
+  Check(FixedText(p.parsedSecondaryText).size() <= 63);
   engine->currentResult = nullptr;
   return 0;
 }

@@ -29,7 +29,7 @@
 #include "database/open/state_city_name_index.h"
 #include "database/open/unit_word_list.h"
 #include "database/open/word_lists.h"
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "joined_delivery_directory.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
@@ -45,9 +45,7 @@ constexpr int kMostLines = 12;
 constexpr int kOptionBits[8] = {13, 25, 26, 31, 38, 63, 64, 72};
 constexpr std::int32_t kHighestZip = 99999;
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The joined directory's images, placed once for the whole run, exact in
 // size so that a read past an end is seen.
@@ -90,24 +88,24 @@ std::int32_t TimeUp() { return --timeChecksLeft == 0 ? 1 : 0; }
 
 void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
   const LookupResult& r = driver.Result();
-  Require(driver.TimingDepth() == 0);
-  Require(driver.lacsConversionKind == 0 || driver.lacsConversionKind == 1 || driver.lacsConversionKind == 2 ||
-          driver.lacsConversionKind == 4 || driver.lacsConversionKind == 8);
-  Require(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
-  Require(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
-  Require(r.terminationCode >= 0 && r.terminationCode < 256);
+  Check(driver.TimingDepth() == 0);
+  Check(driver.lacsConversionKind == 0 || driver.lacsConversionKind == 1 || driver.lacsConversionKind == 2 || driver.lacsConversionKind == 4 ||
+          driver.lacsConversionKind == 8);
+  Check(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
+  Check(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
+  Check(r.terminationCode >= 0 && r.terminationCode < 256);
 }
 
 // The parsed input of a matched block: every field keeps its terminator.
 void CheckParsedInput(tarnwicktest::AddressBlockDriver& driver) {
   if (driver.Result().recordTypeCode == 0) return;
   driver.SetTheParsedInput(driver.data.get());
-  Require(driver.TimingDepth() == 0);
+  Check(driver.TimingDepth() == 0);
   const ParsedParts& p = driver.Result().parsed;
-  Require(FixedText(p.parsedSecondaryText).size() <= 63);
-  Require(FixedText(p.parsedStreetName).size() < p.parsedStreetName.size());
-  Require(FixedText(p.parsedPrimaryNumber).size() < p.parsedPrimaryNumber.size());
-  Require(FixedText(p.parsedCity).size() < p.parsedCity.size());
+  Check(FixedText(p.parsedSecondaryText).size() <= 63);
+  Check(FixedText(p.parsedStreetName).size() < p.parsedStreetName.size());
+  Check(FixedText(p.parsedPrimaryNumber).size() < p.parsedPrimaryNumber.size());
+  Check(FixedText(p.parsedCity).size() < p.parsedCity.size());
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   driver.timeoutCheck = timeChecksLeft != 0 ? TimeUp : nullptr;
   bool timedOut = false;
   try {
-    driver.Run(tarnwicktest::InputLinesOfBytes(data + 2, size - 2, kMostLines));
+    driver.Run(fuzzing::Lines(data + 2, size - 2, kMostLines));
   } catch (const MailProcessingTimeoutException&) {
     timedOut = true;
   }

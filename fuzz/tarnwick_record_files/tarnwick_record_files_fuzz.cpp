@@ -28,6 +28,8 @@
 #include "database/data_files/hint_list.h"
 #include "database/data_files/ncoalink_file_sets.h"
 #include "database/data_files/zip_index_lists.h"
+#include "fuzz_setup.h"
+#include "lacslink_fuzz_folder.h"
 #include "platform/memory_status.h"
 #include "support/fixed_record_file.h"
 #include "testing/damage.h"
@@ -40,25 +42,14 @@ namespace {
 constexpr int kKinds = 9;
 constexpr std::size_t kKeyRoom = 64;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
+using fuzzing::Check;
+
+const tarnwicktest::LacsLinkFuzzFolder& LacsLinkFolder() {
+  static const tarnwicktest::LacsLinkFuzzFolder folder;
+  return folder;
 }
 
-const testkit::TempDir& FuzzFolder() {
-  static const testkit::TempDir dir;
-  return dir;
-}
-
-// The LACSLink set, filed once over the fuzz folder, for this thread.
-void UseFuzzFolder() {
-  static const bool filed = [] {
-    SetLacsLinkFolder(FuzzFolder().path() + "/");
-    ncla::ClearDataFileRegistry();
-    return true;
-  }();
-  (void)filed;
-  ncla::UseLacsLinkFileNames();
-}
+const testkit::TempDir& FuzzFolder() { return LacsLinkFolder().Files(); }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -275,7 +266,7 @@ void FuzzHintList(testkit::FuzzInput& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   testkit::FuzzInput input(data, size);
-  UseFuzzFolder();
+  LacsLinkFolder().Use();
   const int kind = input.Unsigned() % kKinds;
   if (kind < 7) {
     FuzzTable(kind, input);

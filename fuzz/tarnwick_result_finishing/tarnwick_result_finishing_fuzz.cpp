@@ -21,11 +21,13 @@
 #include "control/format_analyzer.h"
 #include "database/access/coded_words.h"
 #include "database/open/ams_database.h"
+#include "fuzz_setup.h"
 #include "lookup/input_lines.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "memory_directory.h"
 #include "nine_digit_samples.h"
 #include "support/fixed_text.h"
 #include "testing/directory_writer.h"
@@ -38,30 +40,17 @@ constexpr std::int32_t kZips[] = {0, 15201, 15299, 99999};
 constexpr std::int32_t kTermcodes[] = {0, 50, 53, 104, 167};
 
 struct Opened {
-  testkit::TempDir folder;
-  std::optional<AmsDatabase> database;
+  std::optional<tarnwicktest::MemoryDirectory> directory;
   std::unique_ptr<ZIP5> engine;
 };
 
 Opened& OpenOnce() {
   static Opened opened;
-  static const bool prepared = [] {
-    LoadSuffixTable();
-    LoadDirectionalTable();
-    LoadUnitDesignatorTable();
-    LoadLevelDesignatorTable();
-    const testkit::WrittenDirectory written =
-        testkit::DirectoryWriter(tarnwicktest::NineDigitDirectory()).Write(opened.folder.Join("dir"));
-    DirectoryOpenSettings settings;
-    settings.folder = written.folder;
-    settings.ewsFolder = written.ewsFolder;
-    settings.memoryMode = true;
-    opened.database.emplace(settings);
-    opened.database->WaitForLoader();
+  fuzzing::Once([] {
+    tarnwicktest::LoadWordTables();
+    opened.directory.emplace(tarnwicktest::NineDigitDirectory());
     opened.engine = std::make_unique<ZIP5>();
-    return true;
-  }();
-  (void)prepared;
+  });
   return opened;
 }
 
@@ -195,10 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vqm::LookupData lookup;
   std::string_view text(reinterpret_cast<const char*>(data + kFieldBytes), size - kFieldBytes);
   while (!text.empty() && lookup.lines.count < InputLines::kMaxLines) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string line(text.substr(0, end));
+    std::string line(fuzzing::NextLine(text));
     lookup.lines.AddLine(line.data(), static_cast<int>(line.size()));
-    text.remove_prefix(std::min(end + 1, text.size()));
   }
   engine.TextTable().Reset();
   engine.Afbuf().Clear();

@@ -23,6 +23,7 @@
 #include "database/open/directory_data.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/lookup_options.h"
+#include "memory_directory.h"
 #include "reverse_lookup_samples.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -38,9 +39,7 @@ constexpr std::size_t kZipGroup = (tarnwicktest::kReverseZip / 100) % 100;
 constexpr std::uint32_t kAbsentAddOns[] = {0, 1, 1233, 9998};
 
 struct Opened {
-  testkit::TempDir folder;
-  std::string directory;
-  std::optional<AmsDatabase> database;
+  std::optional<tarnwicktest::MemoryDirectory> written;
   std::optional<AmsDatabase> engine;
   std::vector<std::uint32_t> zip4s;
 };
@@ -50,14 +49,7 @@ ByteVector BytesOf(const FileImage& image) { return ByteVector(image.bytes.get()
 bool Prepare(Opened& o) {
   lookupOptions.Set(48, 1);
   const testkit::DirectoryDescription d = tarnwicktest::ReverseLookupDirectory();
-  const testkit::WrittenDirectory written = testkit::DirectoryWriter(d).Write(o.folder.Join("dir"));
-  o.directory = written.folder;
-  DirectoryOpenSettings settings;
-  settings.folder = written.folder;
-  settings.ewsFolder = written.ewsFolder;
-  settings.memoryMode = true;
-  o.database.emplace(settings);
-  o.database->WaitForLoader();
+  o.written.emplace(d);
   o.engine.emplace(nullptr);
   for (const testkit::ReverseIndexEntry& e : d.reverseEntries) o.zip4s.push_back(e.zip4);
   for (const std::uint32_t addOn : kAbsentAddOns) o.zip4s.push_back(tarnwicktest::Zip4Of(addOn));
@@ -143,7 +135,7 @@ void DamageAndLookUp(Opened& o, int part, const std::uint8_t* data, std::size_t 
   switch (part) {
     case 0: {
       DamagedImage damaged(dd.locationBin, Spread(dd.locationBin.size), data, size);
-      CreateLocationReader(o.directory, false);
+      CreateLocationReader(o.written->Folder(), false);
       LookUpEverything(o);
       break;
     }
@@ -180,17 +172,17 @@ void DamageAndLookUp(Opened& o, int part, const std::uint8_t* data, std::size_t 
     }
     case 7: {
       DamagedImage firms(dd.commonFirmsBin, Spread(dd.commonFirmsBin.size), data, size);
-      DamagedFile names(o.directory + "/str/strfrm.chr", data, size);
+      DamagedFile names(o.written->Folder() + "/str/strfrm.chr", data, size);
       LookUpEverything(o);
       break;
     }
     default: {
-      DamagedFile states(o.directory + "/out/scfst.ndx", data, size);
+      DamagedFile states(o.written->Folder() + "/out/scfst.ndx", data, size);
       Zip4DetailRecord::CloseNameFiles();
-      Zip4DetailRecord::OpenNameFiles(o.directory);
+      Zip4DetailRecord::OpenNameFiles(o.written->Folder());
       LookUpEverything(o);
       Zip4DetailRecord::CloseNameFiles();
-      Zip4DetailRecord::OpenNameFiles(o.directory);
+      Zip4DetailRecord::OpenNameFiles(o.written->Folder());
       break;
     }
   }
@@ -206,6 +198,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flipped) directoryData.formatVersion = static_cast<std::int8_t>(directoryData.formatVersion == 6 ? 4 : 6);
   DamageAndLookUp(o, (data[0] & 0x7F) % 9, data + 1, size - 1);
   if (flipped) directoryData.formatVersion = static_cast<std::int8_t>(directoryData.formatVersion == 6 ? 4 : 6);
-  if ((data[0] & 0x7F) % 9 == 0) CreateLocationReader(o.directory, false);
+  if ((data[0] & 0x7F) % 9 == 0) CreateLocationReader(o.written->Folder(), false);
   return 0;
 }

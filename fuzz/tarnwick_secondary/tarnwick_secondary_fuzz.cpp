@@ -19,6 +19,7 @@
 #include "database/access/street_sections.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
@@ -33,25 +34,7 @@ namespace {
 
 constexpr std::size_t kPackedBytes = 8;
 
-class SecondaryInput {
- public:
-  SecondaryInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::vector<std::uint8_t> Bytes(std::size_t n) {
-    std::vector<std::uint8_t> bytes(n);
-    for (auto& b : bytes) b = Byte();
-    return bytes;
-  }
-  std::string Text(std::size_t most) {
-    const auto bytes = Bytes(Byte() % (most + 1));
-    return std::string(bytes.begin(), bytes.end());
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
+using SecondaryInput = fuzzing::ByteReader;
 
 ZIP5& Engine() {
   static ZIP5 engine;

@@ -16,12 +16,11 @@
 #include <system_error>
 
 #include "database/data_files/standard_cities_file.h"
+#include "fuzz_setup.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // A folder of its own for the process, removed when the process ends.
 struct CitiesFolderHolder {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/route_matching.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
@@ -29,36 +30,9 @@
 
 namespace {
 
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::int32_t Small() { return static_cast<std::int32_t>(static_cast<std::int8_t>(Byte())); }
-  // A text of up to n bytes: its length byte, then the bytes.
-  std::string Text(std::size_t n) {
-    const std::size_t length = Byte() % (n + 1);
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) text.push_back(static_cast<char>(Byte()));
-    return text;
-  }
-  std::string Rest() {
-    std::string text(reinterpret_cast<const char*>(data_ + at_), size_ - at_);
-    at_ = size_;
-    return text;
-  }
+using fuzzing::CheckTerminated;
 
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-template <std::size_t N>
-void Terminated(const std::array<char, N>& field) {
-  bool zero = false;
-  for (const char c : field) zero = zero || c == '\0';
-  if (!zero) std::abort();
-}
+using Input = fuzzing::ByteReader;
 
 void FillResult(Input& in, LookupResult& r, StandardizationFields& f, ZIP5& engine) {
   r.assignedCodes = ZipCodeTriple(in.Byte() * 391, in.Small() * 80, in.Small(), 32);
@@ -151,30 +125,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vqm::LookupData lookup;
   Input in(data, size);
   FillResult(in, lookup.result, lookup.result.standardization, engine);
-  const std::string rest = in.Rest();
-  std::size_t start = 0;
-  for (int n = 0; n < 6 && start < rest.size(); ++n) {
-    std::size_t end = rest.find('\n', start);
-    if (end == std::string::npos) end = rest.size();
-    std::string line = rest.substr(start, end - start);
+  const std::string text = in.Rest();
+  std::string_view rest = text;
+  for (int n = 0; n < 6 && !rest.empty(); ++n) {
+    std::string line(fuzzing::NextLine(rest));
     lookup.lines.AddLine(line.data(), static_cast<int>(line.size()));
-    start = end + 1;
   }
   engine.Candidates().ScanLines(lookup.lines);
   StandardizationBuilder::Build(lookup, engine, 1, nullptr, 0);
   const LookupResult& r = lookup.result;
   const StandardizationFields& f = r.standardization;
-  Terminated(r.deliveryLine);
-  Terminated(r.urbanizationOut);
-  Terminated(r.unitDesignatorText);
-  Terminated(f.secondLine);
-  Terminated(f.thirdLine);
-  Terminated(f.lastLine);
-  Terminated(f.outputCity);
-  Terminated(f.outputState);
-  Terminated(f.extraText);
-  Terminated(f.secondaryNumber);
-  Terminated(f.unitDesignatorOut);
+  CheckTerminated(r.deliveryLine);
+  CheckTerminated(r.urbanizationOut);
+  CheckTerminated(r.unitDesignatorText);
+  CheckTerminated(f.secondLine);
+  CheckTerminated(f.thirdLine);
+  CheckTerminated(f.lastLine);
+  CheckTerminated(f.outputCity);
+  CheckTerminated(f.outputState);
+  CheckTerminated(f.extraText);
+  CheckTerminated(f.secondaryNumber);
+  CheckTerminated(f.unitDesignatorOut);
   if (f.cityText.size() > 127) std::abort();
   return 0;
 }

@@ -24,7 +24,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
@@ -40,7 +40,7 @@
 namespace {
 
 void PlaceDictionary() {
-  static const bool placed = [] {
+  fuzzing::Once([] {
     testkit::DirectoryDescription d;
     d.states = {{"PA", {{.name = "PITTSBURGH", .zips = {15201}}}}};
     d.zips = {{.zip = 15201, .cities = {{0, 0, 0, 0}}}};
@@ -71,27 +71,19 @@ void PlaceDictionary() {
     directoryData.outBin = tarnwicktest::ImageOf(files.at("out/out.bin"), tarnwicktest::ImageEnd::kExact);
     AmsDatabase::MapDirectorySections();
     BuildWordGroupMap();
-    return true;
-  }();
-  (void)placed;
+  });
 }
 
 std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
-  return tarnwicktest::InputLinesOfBytes(text, size, 6);
+  return fuzzing::Lines(text, size, 6);
 }
 
 // The input's control bytes after the text, read in turn; 0 once used up.
-class ControlBytes {
+class ControlBytes : public fuzzing::ByteReader {
  public:
-  ControlBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  int Next() { return at_ < size_ ? data_[at_++] : 0; }
+  using ByteReader::ByteReader;
   // A signed position around the table, reaching past both ends.
-  int Position() { return (Next() << 3 | Next() >> 5) - 40; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
+  int Position() { return (Byte() << 3 | Byte() >> 5) - 40; }
 };
 
 void CheckChoices(const StreetCandidateMatcher& matcher) {
@@ -133,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int g = 0; g < table->groupCount; ++g) designators.AnalyzeLine(g);
 
   afbuf->puerto_rico = (flags & 8) != 0 ? 1 : 0;
-  afbuf->city_end_position = control.Next() % 64;
-  afbuf->zip_position = control.Next() % 64;
+  afbuf->city_end_position = control.Byte() % 64;
+  afbuf->zip_position = control.Byte() % 64;
   if ((flags & 32) != 0) {
     analyzer.pbpFound = 1;
     analyzer.pbpPosition = control.Position();
@@ -151,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workspace->wordGroup = currentGroup;
   workspace->routeStarts[0] = control.Position();
   workspace->mailboxStart = control.Position();
-  workspace->mailboxWord = control.Next() % 8;
-  workspace->mailboxLength = control.Next() % 8;
+  workspace->mailboxWord = control.Byte() % 8;
+  workspace->mailboxLength = control.Byte() % 8;
 
   // The locators as the second control step and the street search use them.
   for (int g = 0; g < table->groupCount; ++g) {
@@ -164,11 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (group.formats[static_cast<std::size_t>(i)][0] == 6) matcher.LocateStreetNameSpan(start);
     }
     matcher.FindDesignatorInGroup(bfbuf->span_state, g);
-    const WordAlternative& picked = group.words[static_cast<std::size_t>(control.Next() % group.wordCount)];
+    const WordAlternative& picked = group.words[static_cast<std::size_t>(control.Byte() % group.wordCount)];
     matcher.IsDesignatorWord(picked, g);
     matcher.RejectsStreetWord(picked, g, currentGroup);
     matcher.RejectsSpan(picked, group.wordCount, g, currentGroup);
-    if ((control.Next() & 1) != 0) matcher.MarkDesignatorFromWord(picked);
+    if ((control.Byte() & 1) != 0) matcher.MarkDesignatorFromWord(picked);
   }
   matcher.LocateDesignatorSpan(control.Position());
   matcher.LocateStreetNameSpan(control.Position());
@@ -179,20 +171,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckChoices(matcher);
   }
   const int last = control.Position();
-  const int count = control.Next() % 48 - 4;
-  const int mode = control.Next();
+  const int count = control.Byte() % 48 - 4;
+  const int mode = control.Byte();
   matcher.AddCandidatesFromInput(last, count, (mode & 1) != 0, mode >> 4, (mode & 2) != 0, (mode & 4) != 0,
                                  (mode & 8) != 0);
   CheckChoices(matcher);
   // A house-number token of the input's bytes, then the first choice trimmed.
   HouseNumberToken token;
-  token.count = control.Next() % 11;
-  for (auto& cls : token.classes) cls = static_cast<std::uint8_t>(control.Next() % 16);
+  token.count = control.Byte() % 11;
+  for (auto& cls : token.classes) cls = static_cast<std::uint8_t>(control.Byte() % 16);
   for (std::size_t i = 0; i < token.readings.size(); ++i) {
-    token.readings[i] = static_cast<std::uint8_t>(control.Next());
+    token.readings[i] = static_cast<std::uint8_t>(control.Byte());
     token.text[i] = static_cast<std::uint8_t>(48 + i % 10);
   }
-  token.form = control.Next() % 3;
+  token.form = control.Byte() % 3;
   token.position = control.Position();
   if ((mode & 32) != 0) matcher.ClearCandidates();
   matcher.AddHouseNumberChoice(token);
@@ -202,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The trimmed choice is a part of the first choice, which may have been
     // a combination of two.
     const StreetChoice first = matcher.choices.front();
-    matcher.TrimFirstChoice(control.Next() % 14 - 2);
+    matcher.TrimFirstChoice(control.Byte() % 14 - 2);
     if (matcher.choices.size() > 1) std::abort();
     if (!matcher.choices.empty() && (!first.text.starts_with(matcher.choices[0].text) ||
                                      !first.secondText.starts_with(matcher.choices[0].secondText))) {

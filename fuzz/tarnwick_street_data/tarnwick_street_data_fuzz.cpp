@@ -43,6 +43,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "database/reverse/street_detail_cursor.h"
+#include "fuzz_setup.h"
 #include "lookup/lookup_options.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -372,14 +373,12 @@ std::uint32_t WalkCursor(AmsDatabase& engine, std::int32_t zip, bool single) {
 
 void WalkStreetData(const std::map<std::string, testkit::ByteVector>& files, const std::string& folder, bool onDemand,
                     bool stream) {
-  static const bool tables = [] {
+  fuzzing::Once([] {
     LoadUnitDesignatorTable();
     LoadLevelDesignatorTable();
     LoadDirectionalTable();
     LoadSuffixTable();
-    return true;
-  }();
-  (void)tables;
+  });
   PlaceStreetData(files, folder, onDemand, stream);
   {
     AmsDatabase engine(nullptr);

@@ -32,7 +32,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
@@ -97,17 +97,13 @@ std::map<std::string, Bytes> LineDirectoryFiles() {
 // The directory put in place once; the images are exact copies, so a read
 // past their end is seen.
 void PlaceLineDirectory() {
-  static const bool placed = [] {
+  fuzzing::Once([] {
     static const std::map<std::string, Bytes> files = LineDirectoryFiles();
     tarnwicktest::PlaceStreetDirectory(files, tarnwicktest::ImageEnd::kExact);
-    return true;
-  }();
-  (void)placed;
+  });
 }
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzing::Check;
 
 // The accepted candidates become the entry's candidate ZIPs, their choice
 // bytes drawn from a and b.
@@ -137,10 +133,10 @@ void ChooseForEntry(ZIP5& engine, int entry) {
   std::int32_t addOn = 0, zip = 0, score = 0, slot = -1;
   bool unique = false;
   const bool chosen = engine.ChooseZipCandidate(entry, addOn, zip, score, slot, unique);
-  Require(slot >= 0 && slot < StreetMatchWorkspace::kZipCandidates);
-  if (!chosen) Require(addOn == 0);
+  Check(slot >= 0 && slot < StreetMatchWorkspace::kZipCandidates);
+  if (!chosen) Check(addOn == 0);
   if (chosen && ws.zipCandidateCount > 0) {
-    Require(zip == ws.zipCandidates[static_cast<std::size_t>(slot)].Zip());
+    Check(zip == ws.zipCandidates[static_cast<std::size_t>(slot)].Zip());
     ws.TakeZipCandidate(score, slot, entry);
   }
   engine.StreetWorkspace().AcceptEntry((score & 1) != 0, entry, engine.Lexicon(), engine.Afbuf());
@@ -170,9 +166,10 @@ void RunStreetStep(ZIP5& engine, int start) {
   }
   engine.timeoutCheck = nullptr;
   const StreetMatchWorkspace& ws = engine.StreetWorkspace();
-  Require(answer >= 0 && ws.entryCount >= 0 && ws.entryCount <= StreetMatchWorkspace::kEntries);
-  Require(ws.zipCandidateCount >= 0 && ws.zipCandidateCount <= StreetMatchWorkspace::kZipCandidates);
-  if (answer == 2 && !timedOut) Require(engine.Bfbuf().result_code >= kStreetUnlistedError && engine.Bfbuf().result_code <= 122);
+  Check(answer >= 0 && ws.entryCount >= 0 && ws.entryCount <= StreetMatchWorkspace::kEntries);
+  Check(ws.zipCandidateCount >= 0 && ws.zipCandidateCount <= StreetMatchWorkspace::kZipCandidates);
+  if (answer == 2 && !timedOut)
+    Check(engine.Bfbuf().result_code >= kStreetUnlistedError && engine.Bfbuf().result_code <= 122);
 }
 
 }  // namespace
@@ -187,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine->currentResult = &result;
   result.zipConfirmed = 0;
   InputLines lines;
-  for (std::string line : tarnwicktest::InputLinesOfBytes(data + 4, size - 4, 5)) {
+  for (std::string line : fuzzing::Lines(data + 4, size - 4, 5)) {
     lines.AddLine(line.data(), static_cast<int>(line.size()));
   }
   std::string lastLine = "PITTSBURGH PA 15201";
@@ -229,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine->SelectStreetNameStarts(input);
   const std::int32_t before = ws.entryCount;
   const std::int32_t kept = ws.PruneCandidates(afbuf, engine->Lexicon(), table);
-  Require(kept >= 0 && kept <= before && kept == ws.entryCount && kept <= StreetMatchWorkspace::kEntries);
+  Check(kept >= 0 && kept <= before && kept == ws.entryCount && kept <= StreetMatchWorkspace::kEntries);
   StreetMatchSummary summary;
   StreetMatchSummary chosen;
   std::list<std::int32_t> searched = {kLastLineZip};
@@ -244,19 +241,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (found != 0 || ws.nameSearch.resultBlock.matchCount <= 0) continue;
     const int evaluated = engine->process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
     if (evaluated < 0) continue;
-    Require(ws.candidateCount >= 0 && ws.candidateCount <= StreetMatchWorkspace::kZipCandidates);
+    Check(ws.candidateCount >= 0 && ws.candidateCount <= StreetMatchWorkspace::kZipCandidates);
     ListAcceptedCandidates(ws, i, data[2], data[3]);
     ChooseForEntry(*engine, i);
   }
   std::int32_t best = -1;
   if (ws.ChooseBestEntry(best, afbuf, engine->Lexicon())) {
-    Require(best >= 0 && best < ws.entryCount);
+    Check(best >= 0 && best < ws.entryCount);
     ws.AcceptChosenEntry(best, *engine);
   }
   bfbuf.zip_list_c.Clear();
   ZipIndexList& third = engine->BuildStreetZipList();
-  for (auto it = third.Begin(); it != third.End(); ++it) Require(it->Zip() >= 0 && it->Zip() <= kHighestBlockZip);
+  for (auto it = third.Begin(); it != third.End(); ++it) Check(it->Zip() >= 0 && it->Zip() <= kHighestBlockZip);
   engine->ExcludeSearchedZips(third, searched);
-  Require(third.ResolvedCount() >= 0);
+  Check(third.ResolvedCount() >= 0);
   return 0;
 }

@@ -45,7 +45,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
-#include "input_lines_of_bytes.h"
+#include "fuzz_setup.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
@@ -142,16 +142,14 @@ std::map<std::string, Bytes> WrittenFiles() {
 // The directory put in place once, as the open leaves it; the images are
 // exact copies, so a read past their end is seen.
 void PlaceDirectory() {
-  static const bool placed = [] {
+  fuzzing::Once([] {
     static const std::map<std::string, Bytes> files = WrittenFiles();
     tarnwicktest::PlaceStreetDirectory(files, tarnwicktest::ImageEnd::kExact);
-    return true;
-  }();
-  (void)placed;
+  });
 }
 
 std::vector<std::string> Lines(const std::uint8_t* text, std::size_t size) {
-  return tarnwicktest::InputLinesOfBytes(text, size, 6);
+  return fuzzing::Lines(text, size, 6);
 }
 
 void CheckCount(const StreetMatchWorkspace& ws) {

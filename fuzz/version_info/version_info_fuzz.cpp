@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "platform/version_info.h"
 #include "testing/elf_sections.h"
 #include "testing/tempdir.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 void CheckInside(const std::vector<char>& block, const void* value, platform::UINT length) {
   const char* at = static_cast<const char*>(value);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "support/errors.h"
 #include "z4/z4.h"
@@ -20,9 +21,7 @@ const char* const kNames[] = {
     "LIBPATH",   "OPENMETHOD", "libpath", "dpvflag",
 };
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // longest: the longest value the reading can have produced.
 void ReadEverySetting(std::size_t longest) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "support/errors.h"
 #include "testing/tempdir.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // The character fields, in input order.
 struct Block {

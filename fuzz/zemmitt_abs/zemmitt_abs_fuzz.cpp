@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "addons/abs/abs_engine.h"
+#include "fuzz_setup.h"
 #include "testing/abs_files.h"
 #include "testing/damage.h"
 #include "testing/tempdir.h"
 
 namespace {
 
-void AbsFuzzCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 testkit::AbsDataSet& AbsFuzzSet() {
   static testkit::AbsDataSet set = [] {
@@ -53,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.WriteFile("abs/zabrfle.ndx", damage_index ? std::string(damaged.begin(), damaged.end()) : files.index);
 
   void* engine = reinterpret_cast<void*>(zemmitt::abs_interface(nullptr, zemmitt::kAbsCreate, 0, 0));
-  AbsFuzzCheck(engine != nullptr);
+  Check(engine != nullptr);
   const std::string folder = dir.Join("abs");
   if ((data[0] & 2) != 0) zemmitt::abs_interface(engine, zemmitt::kAbsSetFlags, zemmitt::kAbsBothSlots, zemmitt::kAbsKeepImage);
   zemmitt::abs_interface(engine, zemmitt::kAbsSetPath, zemmitt::kAbsBothSlots, AbsFuzzArg(folder.c_str()));
@@ -63,16 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   keys.insert(keys.end(), {"0", "NNNNNNNNNNNNNNN", "99999"});
   for (const std::string& key : keys) {
     const std::intptr_t found = zemmitt::abs_interface(engine, zemmitt::kAbsLookUp, AbsFuzzArg(key.c_str()), -1);
-    AbsFuzzCheck(found == 0 || found == 1);
+    Check(found == 0 || found == 1);
     const char* base = reinterpret_cast<const char*>(zemmitt::abs_interface(engine, zemmitt::kAbsText, zemmitt::kAbsBaseText, 0));
     const char* abbr =
         reinterpret_cast<const char*>(zemmitt::abs_interface(engine, zemmitt::kAbsText, zemmitt::kAbsAbbreviatedText, 0));
-    AbsFuzzCheck(strnlen(base, zemmitt::kAbsBaseSize) < zemmitt::kAbsBaseSize);
-    AbsFuzzCheck(strnlen(abbr, zemmitt::kAbsAbbreviatedSize) < zemmitt::kAbsAbbreviatedSize);
-    AbsFuzzCheck((found == 1) == (base[0] != '\0' || abbr[0] != '\0'));
+    Check(strnlen(base, zemmitt::kAbsBaseSize) < zemmitt::kAbsBaseSize);
+    Check(strnlen(abbr, zemmitt::kAbsAbbreviatedSize) < zemmitt::kAbsAbbreviatedSize);
+    Check((found == 1) == (base[0] != '\0' || abbr[0] != '\0'));
   }
   const std::intptr_t status = zemmitt::abs_interface(engine, zemmitt::kAbsStatus, 0, 0);
-  AbsFuzzCheck(status >= zemmitt::ABS_OK && status <= zemmitt::ABS_READ_FAILED);
+  Check(status >= zemmitt::ABS_OK && status <= zemmitt::ABS_READ_FAILED);
   zemmitt::abs_interface(engine, zemmitt::kAbsDestroy, 0, 0);
   return 0;
 }

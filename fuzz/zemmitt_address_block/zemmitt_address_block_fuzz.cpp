@@ -9,27 +9,17 @@
 
 #include "data/address_record.h"
 #include "data/keys.h"
+#include "fuzz_setup.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-template <std::size_t N>
-void CheckTerminated(const char (&field)[N]) {
-  Check(std::memchr(field, '\0', N) != nullptr);
-}
+using fuzzing::Check;
+using fuzzing::CheckTerminated;
 
 void CheckRecord(const zemmitt::ADDR_DETAIL& r) {
-  CheckTerminated(r.zip_code), CheckTerminated(r.str_name), CheckTerminated(r.prim_low);
-  CheckTerminated(r.prim_high), CheckTerminated(r.pre_dir1), CheckTerminated(r.pre_dir2);
-  CheckTerminated(r.suffix1), CheckTerminated(r.suffix2), CheckTerminated(r.post_dir1);
-  CheckTerminated(r.post_dir2), CheckTerminated(r.sec_name), CheckTerminated(r.sec_low);
-  CheckTerminated(r.sec_high), CheckTerminated(r.carr_rt), CheckTerminated(r.std_pre_dir);
-  CheckTerminated(r.std_str_name), CheckTerminated(r.std_suffix), CheckTerminated(r.std_post_dir);
-  CheckTerminated(r.unit), CheckTerminated(r.last_line), CheckTerminated(r.urbanization);
-  CheckTerminated(r.congress_dist), CheckTerminated(r.state_abbrev);
+  CheckTerminated(r.zip_code, r.str_name, r.prim_low, r.prim_high, r.pre_dir1, r.pre_dir2, r.suffix1, r.suffix2,
+                  r.post_dir1, r.post_dir2, r.sec_name, r.sec_low, r.sec_high, r.carr_rt, r.std_pre_dir, r.std_str_name,
+                  r.std_suffix, r.std_post_dir, r.unit, r.last_line, r.urbanization, r.congress_dist, r.state_abbrev);
 }
 
 }  // namespace

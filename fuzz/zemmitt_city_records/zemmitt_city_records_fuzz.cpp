@@ -11,17 +11,12 @@
 #include "data/city_state_file.h"
 #include "data/nibble_text.h"
 #include "data/zip5_file.h"
+#include "fuzz_setup.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, '\0', N) != nullptr;
-}
+using fuzzing::Check;
+using fuzzing::Terminated;
 
 void CityRecord(const std::vector<std::uint8_t>& record) {
   static zemmitt::CITY_DETAIL detail;

@@ -15,7 +15,9 @@
 
 #include "data/keys.h"
 #include "exports/engine_frame.h"
+#include "fuzz_setup.h"
 #include "lookup/last_line_inquiry.h"
+#include "support/config.h"
 #include "platform/ascii.h"
 #include "support/config.h"
 #include "testing/ams_dataset.h"
@@ -25,9 +27,7 @@
 
 namespace {
 
-void DfltFuzzCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 std::vector<std::uint8_t> DfltFuzzKey(const char* name) {
   std::uint8_t key[4];
@@ -100,7 +100,7 @@ const testkit::TempDir& DfltFuzzOpen() {
   for (const char* flag : {"EWSFLAG", "ORAFLAG", "ELOTFLAG", "LLKFLAG", "DPVFLAG", "SLNKFLAG", "ABRSTFLAG"}) {
     zemmitt::config_set(flag, -1, "N", -1);
   }
-  DfltFuzzCheck(zemmitt::frame_open() == 0);  // a set-up that does not open would test nothing
+  Check(zemmitt::frame_open() == 0);  // a set-up that does not open would test nothing
   open = true;
   return dir;
 }
@@ -119,17 +119,17 @@ void DfltFuzzAsk(const DfltFuzzInput& in) {
   char out[64];
   std::memset(out, 'X', sizeof out);
   const int answer = zemmitt::last_line_inquiry(parm.get(), out);
-  DfltFuzzCheck(answer == 0 || answer == 1);
-  DfltFuzzCheck(strnlen(parm->dctya, sizeof parm->dctya) < sizeof parm->dctya);
-  DfltFuzzCheck(strnlen(parm->zipc, sizeof parm->zipc) < sizeof parm->zipc);
+  Check(answer == 0 || answer == 1);
+  Check(strnlen(parm->dctya, sizeof parm->dctya) < sizeof parm->dctya);
+  Check(strnlen(parm->zipc, sizeof parm->zipc) < sizeof parm->zipc);
   if (answer != 0) {
-    for (const char c : out) DfltFuzzCheck(c == 'X');
+    for (const char c : out) Check(c == 'X');
     return;
   }
   const std::size_t length = strnlen(out, sizeof out);
-  DfltFuzzCheck(length <= zemmitt::LAST_LINE_OUT_SIZE - 1 && length >= 6);
-  DfltFuzzCheck(platform::ascii::AllDigits(std::string_view(out + length - 5, 5)));
-  DfltFuzzCheck(out[length + 1] == 'X');
+  Check(length <= zemmitt::LAST_LINE_OUT_SIZE - 1 && length >= 6);
+  Check(platform::ascii::AllDigits(std::string_view(out + length - 5, 5)));
+  Check(out[length + 1] == 'X');
 }
 
 }  // namespace

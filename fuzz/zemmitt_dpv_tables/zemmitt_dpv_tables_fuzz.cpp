@@ -23,6 +23,7 @@
 #include "addons/dpv/dpv_engine.h"
 #include "addons/dpv/dpv_lcd_table.h"
 #include "addons/dpv/dpv_table.h"
+#include "fuzz_setup.h"
 #include "testing/damage.h"
 #include "testing/dpv_tables.h"
 #include "testing/sha256.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct DpvFuzzFile {
   std::string path;

@@ -13,6 +13,7 @@
 
 #include "data/elot_file.h"
 #include "data/zip5_file.h"
+#include "fuzz_setup.h"
 #include "lookup/engine_records.h"
 #include "support/config.h"
 #include "testing/ams_dataset.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct ElotFuzzFile {
   std::string path;

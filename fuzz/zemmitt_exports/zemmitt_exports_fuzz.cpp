@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "testing/environment.h"
 #include "testing/fuzz_blocks.h"
 #include "testing/tempdir.h"
@@ -48,9 +49,7 @@ using testkit::FuzzInput;
 using testkit::GuardedBlock;
 using testkit::WrittenTexts;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct Host {
   Host() : library(OSTREL_LIB_ZEMMITT), data(zemmittfuzz::WriteExportFuzzData(dir)) {
@@ -426,17 +425,8 @@ void FuzzService(FuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  FuzzInput in(data + 1, size - 1);
-  switch (data[0] % 8) {
-    case 0: FuzzBrowse(in); break;
-    case 1: FuzzCrossReference(in); break;
-    case 2: FuzzInquiry(in); break;
-    case 3: FuzzDpv(in); break;
-    case 4: FuzzEnvironment(in); break;
-    case 5: FuzzService(in); break;
-    case 6: FuzzAfterInquiry(in); break;
-    default: FuzzCityLookup(in); break;
-  }
-  return 0;
+  static constexpr void (*const kCases[])(FuzzInput&) = {FuzzBrowse,       FuzzCrossReference, FuzzInquiry,
+                                                         FuzzDpv,          FuzzEnvironment,    FuzzService,
+                                                         FuzzAfterInquiry, FuzzCityLookup};
+  return fuzzing::RunChosenCase(data, size, kCases);
 }

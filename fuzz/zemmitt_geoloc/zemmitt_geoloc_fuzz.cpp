@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "modules/geoloc/geoloc_data.h"
 #include "testing/damage.h"
 #include "testing/geoloc_file.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-void GeolocFuzzCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 const testkit::GeolocDataSet& GeolocFuzzSet() {
   static const testkit::GeolocDataSet set = [] {
@@ -35,10 +34,10 @@ const testkit::GeolocDataSet& GeolocFuzzSet() {
 }
 
 void GeolocFuzzCheckEntry(const zemmitt::geoloc::GeolocEntry& e) {
-  GeolocFuzzCheck(strnlen(e.code, sizeof e.code) < sizeof e.code);
-  GeolocFuzzCheck(strnlen(e.name, sizeof e.name) < sizeof e.name);
-  GeolocFuzzCheck(strnlen(e.latitude, sizeof e.latitude) < sizeof e.latitude);
-  GeolocFuzzCheck(strnlen(e.longitude, sizeof e.longitude) < sizeof e.longitude);
+  Check(strnlen(e.code, sizeof e.code) < sizeof e.code);
+  Check(strnlen(e.name, sizeof e.name) < sizeof e.name);
+  Check(strnlen(e.latitude, sizeof e.latitude) < sizeof e.latitude);
+  Check(strnlen(e.longitude, sizeof e.longitude) < sizeof e.longitude);
 }
 
 }  // namespace
@@ -61,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   zemmitt::geoloc::GeolocData file;
   const int answer = zemmitt::geoloc::geoloc_open_folder(file, dir.Join("geo").c_str());
-  GeolocFuzzCheck(answer == zemmitt::geoloc::kGeolocOpened || answer == zemmitt::geoloc::kGeolocMissingData);
+  Check(answer == zemmitt::geoloc::kGeolocOpened || answer == zemmitt::geoloc::kGeolocMissingData);
   if (answer == zemmitt::geoloc::kGeolocOpened) {
-    GeolocFuzzCheck(file.records * zemmitt::geoloc::kGeolocRecordSize + zemmitt::geoloc::kGeolocHeaderSize ==
+    Check(file.records * zemmitt::geoloc::kGeolocRecordSize + zemmitt::geoloc::kGeolocHeaderSize ==
                     text.size());
   }
   std::vector<std::string> keys;
@@ -75,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string addon = key.substr(5);
     const int count = zemmitt::geoloc::geoloc_find(file, zip.c_str(), addon.c_str(), entries,
                                                     zemmitt::geoloc::kGeolocMaxEntries);
-    GeolocFuzzCheck(count >= 0 && count <= zemmitt::geoloc::kGeolocMaxEntries);
-    GeolocFuzzCheck(answer == zemmitt::geoloc::kGeolocOpened || count == 0);
+    Check(count >= 0 && count <= zemmitt::geoloc::kGeolocMaxEntries);
+    Check(answer == zemmitt::geoloc::kGeolocOpened || count == 0);
     for (int i = 0; i < count; ++i) GeolocFuzzCheckEntry(entries[i]);
   }
   zemmitt::geoloc::geoloc_close(file);

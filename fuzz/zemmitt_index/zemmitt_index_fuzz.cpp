@@ -16,6 +16,7 @@
 #include "data/city_state_file.h"
 #include "data/file_layer.h"
 #include "data/zip5_file.h"
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "support/errors.h"
 #include "testing/ams_address.h"
@@ -25,14 +26,8 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-template <std::size_t N>
-bool Terminated(const char (&field)[N]) {
-  return std::memchr(field, '\0', N) != nullptr;
-}
+using fuzzing::Check;
+using fuzzing::Terminated;
 
 struct WrittenFile {
   std::string path;

@@ -25,6 +25,7 @@
 #include "exports/engine_frame.h"
 #include "exports/inquiry_frame.h"
 #include "exports/lookup_frame.h"
+#include "fuzz_setup.h"
 #include "lookup/last_line_inquiry.h"
 #include "support/config.h"
 #include "testing/ams_dataset.h"
@@ -32,49 +33,28 @@
 #include "testing/lacslink_files.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"
+#include "tests/inquiry_test_data.h"
 #include "z4/z4.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-constexpr std::uint32_t kInquiryFuzzFinance = 171234;
-
-testkit::AmsAddressRecord InquiryFuzzRecord(const char* street, const char* low, const char* high,
-                                            std::uint16_t addon) {
-  testkit::AmsAddressRecord r;
-  r.finance = kInquiryFuzzFinance;
-  std::uint8_t key[4];
-  zemmitt::name_key(street, key);
-  std::copy(key, key + 4, r.streetKey.begin());
-  r.zip = "62701";
-  r.primaryLow = low;
-  r.primaryHigh = high;
-  r.primaryParity = 3;
-  r.streetName = street;
-  r.suffix2 = "ST";
-  r.addonHigh = addon;
-  r.carrierRoute = "C001";
-  r.county = "167";
-  r.lastLine = "C00001";
-  return r;
-}
+using fuzzing::Check;
+using fuzzing::CheckTerminated;
+using zemmitt::inquirytest::Street;
 
 std::vector<testkit::AmsAddressRecord> InquiryFuzzRecords() {
   std::vector<testkit::AmsAddressRecord> records;
-  testkit::AmsAddressRecord north = InquiryFuzzRecord("MAIN", "100", "198", 1000);
+  testkit::AmsAddressRecord north = Street("MAIN", "100", "198", 1000);
   north.preDir1 = "N";
   records.push_back(north);
-  testkit::AmsAddressRecord south = InquiryFuzzRecord("MAIN", "100", "198", 1001);
+  testkit::AmsAddressRecord south = Street("MAIN", "100", "198", 1001);
   south.preDir1 = "S";
   records.push_back(south);
   for (int i = 1; i <= 23; ++i) {
-    records.push_back(InquiryFuzzRecord("CEDAR", std::to_string(100 * i).c_str(), std::to_string(100 * i + 98).c_str(),
-                                        static_cast<std::uint16_t>(1999 + i)));
+    records.push_back(Street("CEDAR", std::to_string(100 * i).c_str(), std::to_string(100 * i + 98).c_str(),
+                             static_cast<std::uint16_t>(1999 + i)));
   }
-  testkit::AmsAddressRecord highRise = InquiryFuzzRecord("OAK", "500", "500", 1200);
+  testkit::AmsAddressRecord highRise = Street("OAK", "500", "500", 1200);
   highRise.typeBits = 64;
   highRise.unit = "APT";
   highRise.secondaryLow = "1";
@@ -83,26 +63,26 @@ std::vector<testkit::AmsAddressRecord> InquiryFuzzRecords() {
   records.push_back(highRise);
   // A building matched to its default record, whose firm's suite the
   // SuiteLink files hold.
-  testkit::AmsAddressRecord building = InquiryFuzzRecord("OAK", "600", "600", 1600);
+  testkit::AmsAddressRecord building = Street("OAK", "600", "600", 1600);
   building.typeBits = 64;
   building.groupToggle = true;
   records.push_back(building);
-  testkit::AmsAddressRecord suites = InquiryFuzzRecord("OAK", "600", "600", 1601);
+  testkit::AmsAddressRecord suites = Street("OAK", "600", "600", 1601);
   suites.typeBits = 64;
   suites.unit = "STE";
   suites.secondaryLow = "200";
   suites.secondaryHigh = "298";
   suites.secondaryParity = 3;
   records.push_back(suites);
-  testkit::AmsAddressRecord shared = InquiryFuzzRecord("ELM", "1", "99", 1300);
+  testkit::AmsAddressRecord shared = Street("ELM", "1", "99", 1300);
   shared.flagsE = 0x80;
   records.push_back(shared);
-  testkit::AmsAddressRecord box = InquiryFuzzRecord("PO BOX", "1", "99", 1400);
+  testkit::AmsAddressRecord box = Street("PO BOX", "1", "99", 1400);
   box.typeBits = 4;
   box.streetKey = {0x99, 0x99, 0x99, 0x99};
   box.suffix2.clear();
   records.push_back(box);
-  testkit::AmsAddressRecord route = InquiryFuzzRecord("RR 1", "1", "50", 1500);
+  testkit::AmsAddressRecord route = Street("RR 1", "1", "50", 1500);
   route.typeBits = 16;
   route.streetKey = {0xFF, 0x00, 0x00, 0x01};
   route.suffix2.clear();
@@ -118,32 +98,7 @@ testkit::LacsLinkHashKey InquiryFuzzLacsKey(const std::string& line, std::uint64
 }
 
 testkit::AmsDataSet InquiryFuzzSet() {
-  testkit::AmsDataSet set;
-  set.addresses = InquiryFuzzRecords();
-  testkit::AmsZip5Record zip;
-  zip.zip = 62701;
-  zip.finance = kInquiryFuzzFinance;
-  testkit::AmsZip5Entry entry;
-  entry.name = "SPRINGFIELD";
-  entry.mailingName = true;
-  entry.state = "IL";
-  entry.lastLineKey = "C00001";
-  zip.entries = {entry};
-  set.zips = {zip};
-  testkit::AmsCityRecord city;
-  city.state = "IL";
-  std::uint8_t sound[4];
-  zemmitt::name_key("SPRINGFIELD", sound);
-  city.soundCode = {sound[0], sound[1], sound[2], sound[3]};
-  city.name = "SPRINGFIELD";
-  city.cityKey = "C00001";
-  city.zips = {62701};
-  city.finances = {kInquiryFuzzFinance};
-  set.cities = {city};
-  testkit::AmsXrefStream stream;
-  for (const testkit::AmsAddressRecord& r : set.addresses) stream.entries.push_back({0, r.addonHigh, r.addonHigh});
-  set.xref = {{62701, stream}};
-  set.cityValues = {{"DBDATE_C", "20240115"}, {"FILEDATE_C", "20240101"}};
+  testkit::AmsDataSet set = zemmitt::inquirytest::SpringfieldSet(InquiryFuzzRecords());
   set.defaultZips = std::vector<testkit::AmsDefaultZip>{{"IL", "SPRINGFIELD", "62701", {}}};
   testkit::LacsLinkDataSet llk;
   llk.hints = {"5", "A", "1/2", "BSMT"};
@@ -182,46 +137,11 @@ bool OpenInquiryFuzzData() {
   return true;
 }
 
-template <std::size_t N>
-void CheckTerminated(const char (&field)[N]) {
-  Check(strnlen(field, N) < N);
-}
-
 void CheckOutput(const ZIP4_PARM& p) {
-  CheckTerminated(p.dadl1);
-  CheckTerminated(p.dadl2);
-  CheckTerminated(p.dadl3);
-  CheckTerminated(p.dlast);
-  CheckTerminated(p.dprurb);
-  CheckTerminated(p.dctys);
-  CheckTerminated(p.dstas);
-  CheckTerminated(p.dctya);
-  CheckTerminated(p.abcty);
-  CheckTerminated(p.dstaa);
-  CheckTerminated(p.zipc);
-  CheckTerminated(p.addon);
-  CheckTerminated(p.dpbc);
-  CheckTerminated(p.cris);
-  CheckTerminated(p.county);
-  CheckTerminated(p.misc);
-  CheckTerminated(p.ppnum);
-  CheckTerminated(p.psnum);
-  CheckTerminated(p.prote);
-  CheckTerminated(p.punit);
-  CheckTerminated(p.ppre1);
-  CheckTerminated(p.ppre2);
-  CheckTerminated(p.psuf1);
-  CheckTerminated(p.psuf2);
-  CheckTerminated(p.ppst1);
-  CheckTerminated(p.ppst2);
-  CheckTerminated(p.ppnam);
-  CheckTerminated(p.mpnum);
-  CheckTerminated(p.msnum);
-  CheckTerminated(p.pmb);
-  CheckTerminated(p.pmbnum);
-  CheckTerminated(p.footnotes);
-  CheckTerminated(p.punit2);
-  CheckTerminated(p.psnum2);
+  CheckTerminated(p.dadl1, p.dadl2, p.dadl3, p.dlast, p.dprurb, p.dctys, p.dstas, p.dctya, p.abcty, p.dstaa, p.zipc,
+                  p.addon, p.dpbc, p.cris, p.county, p.misc, p.ppnum, p.psnum, p.prote, p.punit, p.ppre1, p.ppre2,
+                  p.psuf1, p.psuf2, p.ppst1, p.ppst2, p.ppnam, p.mpnum, p.msnum, p.pmb, p.pmbnum, p.footnotes, p.punit2,
+                  p.psnum2);
   Check(p.respn >= 0 && p.respn <= 128);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "addons/lacslink/lacslink_engine.h"
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "testing/damage.h"
 #include "testing/lacslink_files.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-void LacsFuzzCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 const testkit::LacsLinkDataSet& LacsFuzzSet() {
   static const testkit::LacsLinkDataSet set = [] {
@@ -58,8 +57,8 @@ void LacsFuzzProbe(const LacsFuzzStream& stream, bool tables_whole, const std::u
   std::memset(&r, 0, sizeof r);
   std::memcpy(r.digests[0], stream.data(), zemmitt::LLK_DIGEST_SIZE);
   const int found = zemmitt::llk_probe();
-  LacsFuzzCheck(found == 0 || found == 1);
-  if (tables_whole && expected != nullptr) LacsFuzzCheck(found == 1 && std::memcmp(r.probe, expected, 6) == 0);
+  Check(found == 0 || found == 1);
+  if (tables_whole && expected != nullptr) Check(found == 1 && std::memcmp(r.probe, expected, 6) == 0);
 }
 
 }  // namespace
@@ -86,13 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder = dir.Join("llk");
   zemmitt::config_set("LLKPATH", -1, folder.c_str(), -1);
   const int opened = zemmitt::llk_open();
-  LacsFuzzCheck(opened == 0 || opened == -1);
-  LacsFuzzCheck(strnlen(zemmitt::llk_error_text(), 257) <= 256);
-  LacsFuzzCheck((opened == 0) == (zemmitt::llk_error_text()[0] == '\0'));
-  LacsFuzzCheck(strnlen(zemmitt::llk_data_date(), 9) <= 8);
-  LacsFuzzCheck(zemmitt::llk_hint_count() >= 0 && zemmitt::llk_hint_count() <= zemmitt::LLK_HINT_WORDS_MAX);
+  Check(opened == 0 || opened == -1);
+  Check(strnlen(zemmitt::llk_error_text(), 257) <= 256);
+  Check((opened == 0) == (zemmitt::llk_error_text()[0] == '\0'));
+  Check(strnlen(zemmitt::llk_data_date(), 9) <= 8);
+  Check(zemmitt::llk_hint_count() >= 0 && zemmitt::llk_hint_count() <= zemmitt::LLK_HINT_WORDS_MAX);
   for (int code = 1; code <= zemmitt::llk_hint_count(); ++code) {
-    LacsFuzzCheck(strnlen(zemmitt::llk_hint_word(code), 9) <= zemmitt::LLK_HINT_WORD_MAX);
+    Check(strnlen(zemmitt::llk_hint_word(code), 9) <= zemmitt::LLK_HINT_WORD_MAX);
   }
   for (std::size_t k = 0; k < LacsFuzzSet().keys.size(); ++k) {
     LacsFuzzProbe(LacsFuzzStreams()[k], tables_whole && opened == 0, LacsFuzzSet().keys[k].values.data());
@@ -101,22 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LacsFuzzProbe(unlisted, false, nullptr);
   for (const char* key : {"627011234", "627015555", "100011234", "999991234", "62A011234"}) {
     const int code = zemmitt::llk_leftrite_code(key);
-    LacsFuzzCheck(code >= 0 && code <= 255);
+    Check(code >= 0 && code <= 255);
   }
   for (const char* code : {"62701123401", "10001000102", "99999000001"}) {
     zemmitt::LLK_RESULT& r = zemmitt::llk_result();
     std::memset(&r, 0, sizeof r);
     std::memcpy(r.new_code, code, 11);
     const int missing = zemmitt::llk_translate_x11();
-    LacsFuzzCheck(missing == 0 || missing == 1);
-    LacsFuzzCheck(strnlen(r.translated, sizeof r.translated) < sizeof r.translated);
+    Check(missing == 0 || missing == 1);
+    Check(strnlen(r.translated, sizeof r.translated) < sizeof r.translated);
   }
   for (const char* zip : {"62701", "62702", "10001", "99999"}) {
     zemmitt::LLK_QUERY query{};
     std::strcpy(query.zip, zip);
     std::strcpy(query.marked, "12 N MAIN ST");
     const int matched = zemmitt::llk_load_strname_group(query);
-    LacsFuzzCheck(matched == 0 || matched == 1);
+    Check(matched == 0 || matched == 1);
   }
   zemmitt::llk_close();
   zemmitt::config_clear();

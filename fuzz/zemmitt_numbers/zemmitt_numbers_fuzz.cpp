@@ -10,16 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_setup.h"
 #include "scan/address_number_range.h"
 #include "scan/number_pattern.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool Terminated(const char* field, std::size_t size) { return std::memchr(field, '\0', size) != nullptr; }
+using fuzzing::Check;
+using fuzzing::Terminated;
 
 struct Texts {
   std::string_view number;
@@ -29,11 +27,7 @@ struct Texts {
 
 Texts Split(std::string_view rest) {
   std::string_view parts[3];
-  for (std::string_view& part : parts) {
-    const std::size_t end = rest.find('\n');
-    part = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  }
+  for (std::string_view& part : parts) part = fuzzing::NextLine(rest);
   return {parts[0], parts[1], parts[2]};
 }
 

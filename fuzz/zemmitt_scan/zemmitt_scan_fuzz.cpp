@@ -18,6 +18,7 @@
 #include "data/address_file.h"
 #include "data/keys.h"
 #include "data/zip5_file.h"
+#include "fuzz_setup.h"
 #include "lookup/engine_records.h"
 #include "lookup/engine_state.h"
 #include "rules/standardize.h"
@@ -27,32 +28,17 @@
 #include "support/strutil.h"
 #include "testing/ams_dataset.h"
 #include "testing/tempdir.h"
+#include "tests/inquiry_test_data.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-constexpr std::uint32_t kScanFuzzFinance = 171234;
+using fuzzing::Check;
+using fuzzing::CopyToField;
+using fuzzing::NextLine;
 
 testkit::AmsAddressRecord ScanFuzzRecord(const char* street, const char* low, const char* high, std::uint8_t type) {
-  testkit::AmsAddressRecord r;
-  r.finance = kScanFuzzFinance;
-  std::uint8_t key[4];
-  zemmitt::name_key(street, key);
-  std::copy(key, key + 4, r.streetKey.begin());
+  testkit::AmsAddressRecord r = zemmitt::inquirytest::Street(street, low, high, 1000);
   r.typeBits = type;
-  r.zip = "62701";
-  r.primaryLow = low;
-  r.primaryHigh = high;
-  r.primaryParity = 3;
-  r.streetName = street;
-  r.suffix2 = "ST";
-  r.addonHigh = 1000;
-  r.carrierRoute = "C001";
-  r.county = "167";
-  r.lastLine = "C00001";
   return r;
 }
 
@@ -100,45 +86,15 @@ bool OpenScanFuzzData() {
   if (data.open) return true;
   testkit::AmsDataSet set;
   set.addresses = ScanFuzzRecords();
-  testkit::AmsZip5Record zip;
-  zip.zip = 62701;
-  zip.finance = kScanFuzzFinance;
-  testkit::AmsZip5Entry entry;
-  entry.name = "SPRINGFIELD";
-  entry.mailingName = true;
-  entry.state = "IL";
-  entry.lastLineKey = "C00001";
-  entry.facility = 'P';
-  zip.entries = {entry};
-  set.zips = {zip};
-  testkit::AmsCityRecord city;
-  city.state = "IL";
-  city.soundCode = {0xC1, 0x20, 0, 0};
-  city.name = "SPRINGFIELD";
-  city.cityKey = "C00001";
-  city.zips = {62701};
-  city.finances = {kScanFuzzFinance};
-  set.cities = {city};
+  set.zips = {zemmitt::enginetest::Zip5Record(zemmitt::enginetest::kZip)};
+  set.zips[0].entries[0].facility = 'P';
+  set.cities = zemmitt::enginetest::SampleDataSet().cities;
   for (const auto& [name, folder] : testkit::WriteAmsDataSet(data.dir, "data", set)) {
     zemmitt::config_set(name.c_str(), -1, folder.c_str(), -1);
   }
   data.open = zemmitt::address_file_op('O', nullptr, nullptr) == 0 && zemmitt::zip5_file_op('O', nullptr, nullptr) == 0;
   zemmitt::engine_state().open_count = data.open ? 1 : 0;
   return data.open;
-}
-
-template <std::size_t N>
-void ScanFuzzFill(char (&field)[N], std::string_view text) {
-  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  if (n > 0) std::memcpy(field, text.data(), n);
-  field[n] = '\0';
-}
-
-std::string_view ScanFuzzLine(std::string_view& rest) {
-  const std::size_t end = rest.find('\n');
-  const std::string_view line = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return line;
 }
 
 }  // namespace
@@ -153,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto stack = std::make_unique<zemmitt::STACK_ENTRY[]>(zemmitt::RESPONSE_STACK_SIZE);
   parsed->mode = '3';
   parsed->addon = (control & 0x10) != 0 ? 1000 : -1;
-  ScanFuzzFill(parsed->adl1, ScanFuzzLine(rest));
-  ScanFuzzFill(parsed->adl2, ScanFuzzLine(rest));
-  ScanFuzzFill(parsed->secline, ScanFuzzLine(rest));
+  CopyToField(parsed->adl1, NextLine(rest));
+  CopyToField(parsed->adl2, NextLine(rest));
+  CopyToField(parsed->secline, NextLine(rest));
   zemmitt::standardize_address(parsed.get());
   zemmitt::bounded_copy(parsed->zip, "62701", sizeof parsed->zip);
   zemmitt::pack_bcd(parsed->finance, 3, "171234", 6);

@@ -19,6 +19,7 @@
 #include "addons/suitelink/suitelink_query.h"
 #include "exports/engine_frame.h"
 #include "exports/inquiry_frame.h"
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/slk_files.h"
@@ -28,9 +29,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 std::string SlnkFuzzSuiteInput() {
   zemmitt::dp_key* key = zemmitt::dp_key_create();

@@ -10,23 +10,20 @@
 #include <vector>
 
 #include "data/special_lists.h"
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "testing/tempdir.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 const testkit::TempDir& ListFolder() {
   static testkit::TempDir dir;
-  static const bool configured = [] {
+  fuzzing::Once([] {
     zemmitt::config_set("EWSPATH", -1, dir.path().c_str(), -1);
     zemmitt::config_set("ORAPATH", -1, dir.path().c_str(), -1);
-    return true;
-  }();
-  (void)configured;
+  });
   return dir;
 }
 

@@ -11,42 +11,24 @@
 #include <cstring>
 #include <string_view>
 
+#include "fuzz_setup.h"
 #include "lookup/engine_records.h"
 #include "rules/standardize.h"
 #include "rules/token_list.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-template <std::size_t N>
-void Fill(char (&field)[N], std::string_view text) {
-  const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  if (n > 0) std::memcpy(field, text.data(), n);
-  field[n] = '\0';
-}
-
-template <std::size_t N>
-bool Ends(const char (&field)[N]) {
-  return std::memchr(field, '\0', N) != nullptr;
-}
-
-std::string_view NextLine(std::string_view& rest) {
-  const std::size_t end = rest.find('\n');
-  const std::string_view line = rest.substr(0, end);
-  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  return line;
-}
+using fuzzing::Check;
+using fuzzing::CopyToField;
+using fuzzing::NextLine;
+using fuzzing::Terminated;
 
 bool AllFieldsEnd(const zemmitt::PARSED_ADDR& p) {
-  bool ends = Ends(p.ppnum) && Ends(p.adl1) && Ends(p.adl3) && Ends(p.leftover) && Ends(p.psnum) && Ends(p.prote) &&
-              Ends(p.zip) && Ends(p.city) && Ends(p.cityname) && Ends(p.state) && Ends(p.statename) && Ends(p.adl2) &&
-              Ends(p.ppre1) && Ends(p.ppre2) && Ends(p.psuf1) && Ends(p.psuf2) && Ends(p.ppst1) && Ends(p.ppst2) &&
-              Ends(p.ppnam) && Ends(p.secline) && Ends(p.line3) && Ends(p.urbin) && Ends(p.urb) && Ends(p.punit) &&
-              Ends(p.punit2) && Ends(p.psnum2) && Ends(p.secraw) && Ends(p.adl1std) && Ends(p.line3raw);
-  for (const auto& alternative : p.altcity) ends = ends && Ends(alternative);
+  bool ends = fuzzing::AllTerminated(p.ppnum, p.adl1, p.adl3, p.leftover, p.psnum, p.prote, p.zip, p.city, p.cityname,
+                                     p.state, p.statename, p.adl2, p.ppre1, p.ppre2, p.psuf1, p.psuf2, p.ppst1, p.ppst2,
+                                     p.ppnam, p.secline, p.line3, p.urbin, p.urb, p.punit, p.punit2, p.psnum2, p.secraw,
+                                     p.adl1std, p.line3raw);
+  for (const auto& alternative : p.altcity) ends = ends && Terminated(alternative);
   return ends;
 }
 
@@ -64,15 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              (control & 0x20 ? 0x80 : 0) | (control & 0x40 ? 0x01 : 0));
   parsed.altcount = control & 0x80 ? 13 : 0;
   parsed.addon = -1;
-  Fill(parsed.adl1, NextLine(rest));
-  Fill(parsed.adl2, NextLine(rest));
-  Fill(parsed.adl3, NextLine(rest));
-  Fill(parsed.secline, NextLine(rest));
-  Fill(parsed.line3, NextLine(rest));
-  Fill(parsed.city, NextLine(rest));
-  Fill(parsed.statename, NextLine(rest));
-  Fill(parsed.zip, NextLine(rest));
-  Fill(parsed.urbin, NextLine(rest));
+  CopyToField(parsed.adl1, NextLine(rest));
+  CopyToField(parsed.adl2, NextLine(rest));
+  CopyToField(parsed.adl3, NextLine(rest));
+  CopyToField(parsed.secline, NextLine(rest));
+  CopyToField(parsed.line3, NextLine(rest));
+  CopyToField(parsed.city, NextLine(rest));
+  CopyToField(parsed.statename, NextLine(rest));
+  CopyToField(parsed.zip, NextLine(rest));
+  CopyToField(parsed.urbin, NextLine(rest));
   zemmitt::standardize_address(&parsed);
   Check(AllFieldsEnd(parsed));
   Check(parsed.altcount >= 0 && parsed.altcount <= zemmitt::ALTERNATIVE_CITY_MAX);

@@ -13,15 +13,14 @@
 
 #include "addons/dpv/dpv_key.h"
 #include "addons/suitelink/suitelink_engine.h"
+#include "fuzz_setup.h"
 #include "testing/damage.h"
 #include "testing/slk_files.h"
 #include "testing/tempdir.h"
 
 namespace {
 
-void SlkFuzzCheck(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 std::intptr_t SlkFuzzArg(const char* text) { return reinterpret_cast<std::intptr_t>(text); }
 
@@ -60,20 +59,20 @@ void SlkFuzzQuery(void* engine, const char* firm, const char* primary, const cha
   slk_interface(engine, kSlkSetInput, kSlkPrimaryInput, SlkFuzzArg(primary));
   slk_interface(engine, kSlkSetInput, kSlkFirmInput, SlkFuzzArg(firm));
   const std::intptr_t found = slk_interface(engine, kSlkQuery, 0, 0);
-  SlkFuzzCheck(found == 0 || found == 1);
+  Check(found == 0 || found == 1);
   const std::intptr_t tokens = slk_interface(engine, kSlkTokenCount, 0, 0);
-  SlkFuzzCheck(tokens >= 0 && tokens <= 512);
+  Check(tokens >= 0 && tokens <= 512);
   for (std::intptr_t t = 0; t < tokens; ++t) {
     const char* token = reinterpret_cast<const char*>(slk_interface(engine, kSlkToken, t, 0));
-    SlkFuzzCheck(token != nullptr && token[0] != '\0' && strnlen(token, 32) <= 31);
+    Check(token != nullptr && token[0] != '\0' && strnlen(token, 32) <= 31);
   }
   const char* unit = reinterpret_cast<const char*>(slk_interface(engine, kSlkResult, kSlkUnitSlot, 0));
   const char* secondary = reinterpret_cast<const char*>(slk_interface(engine, kSlkResult, kSlkSecondarySlot, 0));
-  SlkFuzzCheck((found == 1) == (unit != nullptr && secondary != nullptr));
-  if (found == 1) SlkFuzzCheck(strnlen(unit, 6) <= 4 && strnlen(secondary, 10) <= 8);
+  Check((found == 1) == (unit != nullptr && secondary != nullptr));
+  if (found == 1) Check(strnlen(unit, 6) <= 4 && strnlen(secondary, 10) <= 8);
   const char* lcd = reinterpret_cast<const char*>(slk_interface(engine, kSlkResult, kSlkLcdSlot, 0));
-  SlkFuzzCheck(lcd != nullptr && strnlen(lcd, 16) == 9);
-  SlkFuzzCheck(std::strlen(reinterpret_cast<const char*>(slk_interface(engine, kSlkResult, kSlkEmdpSlot, 0))) == 16);
+  Check(lcd != nullptr && strnlen(lcd, 16) == 9);
+  Check(std::strlen(reinterpret_cast<const char*>(slk_interface(engine, kSlkResult, kSlkEmdpSlot, 0))) == 16);
 }
 
 }  // namespace
@@ -93,21 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, bytes] : files) dir.WriteFile("slk/" + name, bytes);
 
   void* engine = reinterpret_cast<void*>(slk_interface(nullptr, kSlkCreate, 0, 0));
-  SlkFuzzCheck(engine != nullptr);
+  Check(engine != nullptr);
   const std::string folder = dir.Join("slk");
   if ((data[0] & 8) != 0) slk_interface(engine, kSlkSetOptions, kSlkAllModules, kSlkUseCache);
   if ((data[0] & 16) != 0) slk_interface(engine, kSlkSetOptions, kSlkLcdModule, kTableInMemory);
   slk_interface(engine, kSlkSetPath, kSlkAllModules, SlkFuzzArg(folder.c_str()));
   const std::intptr_t opened = slk_interface(engine, kSlkOpen, kSlkAllModules, 0);
-  SlkFuzzCheck(opened == 0 || opened == 1);
+  Check(opened == 0 || opened == 1);
   const std::intptr_t status = slk_interface(engine, kSlkStatus, 0, 0);
-  SlkFuzzCheck(status >= 0 && status <= 17);
-  SlkFuzzCheck(reinterpret_cast<const char*>(slk_interface(engine, kSlkStatusText, 0, 0)) != nullptr);
+  Check(status >= 0 && status <= 17);
+  Check(reinterpret_cast<const char*>(slk_interface(engine, kSlkStatusText, 0, 0)) != nullptr);
   for (std::intptr_t file = 0; file < 6; ++file) {
     for (std::intptr_t field = 0; field < 20; ++field) {
       const char* value = reinterpret_cast<const char*>(slk_interface(engine, kSlkHeaderValue, file, field));
       const std::intptr_t width = slk_interface(engine, kSlkHeaderWidth, field, 0);
-      SlkFuzzCheck(value != nullptr && width > 0 && width <= 50);
+      Check(value != nullptr && width > 0 && width <= 50);
       volatile std::size_t length = strnlen(value, static_cast<std::size_t>(width));
       (void)length;
     }
@@ -120,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SlkFuzzQuery(engine, "X", "1", "999990000");
   SlkFuzzQuery(engine, "nobody", "1", "000000000");
   const char* merged = reinterpret_cast<const char*>(slk_interface(engine, kSlkGetPath, kSlkAllModules, 0));
-  SlkFuzzCheck(strnlen(merged, kSlkPathSize) < kSlkPathSize);
+  Check(strnlen(merged, kSlkPathSize) < kSlkPathSize);
   slk_interface(engine, kSlkClose, kSlkAllModules, 0);
   slk_interface(engine, kSlkDestroy, 0, 0);
   return 0;

@@ -14,6 +14,7 @@
 #include "data/address_file.h"
 #include "data/xref_file.h"
 #include "data/zip5_file.h"
+#include "fuzz_setup.h"
 #include "support/config.h"
 #include "testing/ams_dataset.h"
 #include "testing/damage.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 struct XrefFuzzFiles {
   std::string path;

@@ -104,4 +104,16 @@ BitWriter& BitWriter::AlignToByte() {
   return *this;
 }
 
+std::string HexText(const void* bytes, std::size_t count) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto* at = static_cast<const std::uint8_t*>(bytes);
+  std::string text;
+  text.reserve(2 * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += kDigits[at[i] >> 4];
+    text += kDigits[at[i] & 15];
+  }
+  return text;
+}
+
 }  // namespace testkit

@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "testing/bytes.h"
 #include "testing/sha256.h"
 
 namespace {
 
-std::string Hex(const testkit::Sha256Digest& digest) {
-  std::string text;
-  char pair[3];
-  for (std::uint8_t b : digest) {
-    std::snprintf(pair, sizeof pair, "%02x", b);
-    text += pair;
-  }
-  return text;
-}
+std::string Hex(const testkit::Sha256Digest& digest) { return testkit::HexText(digest.data(), digest.size()); }
 
 TEST(Sha256Test, PublishedVectors) {
   struct Case {

@@ -14,53 +14,38 @@ namespace {
 
 constexpr std::size_t kAmsBlock = 2048;
 
-const char* const kAmsDirections[] = {"N", "E", "S", "W", "NE", "NW", "SE", "SW"};
-const char* const kAmsDesignators[] = {"APT",  "BLDG", "BSMT", "DEPT", "FL",   "FRNT", "HNGR", "LBBY",
-                                       "LOT",  "LOWR", "OFC",  "PH",   "PIER", "REAR", "RM",   "SIDE",
-                                       "SLIP", "SPC",  "STE",  "STOP", "TRLR", "UNIT", "UPPR"};
-const char* const kAmsSuffixes[] = {
-    "ST",   "AVE",  "RD",   "DR",   "CT",   "LN",   "PL",   "BLVD", "CIR",  "WAY",  "TER",  "HWY",  "HL",   "TRL",
-    "PARK", "PKWY", "CRK",  "RDG",  "VW",   "PLZ",  "LK",   "VLY",  "CTR",  "PT",   "PIKE", "SQ",   "CV",   "RUN",
-    "HLS",  "EXT",  "GRV",  "MALL", "VIS",  "ML",   "LOOP", "RIV",  "SPGS", "HOLW", "CLB",  "HTS",  "VLG",  "MDWS",
-    "PNES", "BCH",  "FRST", "BRK",  "GLN",  "BRG",  "IS",   "ALY",  "GDNS", "MNR",  "BND",  "SHR",  "CYN",  "MTN",
-    "FRY",  "TPKE", "EST",  "GRN",  "BR",   "PATH", "EXPY", "TRCE", "KNLS", "STA",  "HVN",  "ROW",  "FWY",  "SPG",
-    "LKS",  "BLF",  "XING", "BYP",  "WALK", "LNDG", "PASS", "RNCH", "FLS",  "HBR",  "CRES", "FLD",  "ORCH", "CLFS",
-    "PLNS", "MLS",  "SHRS", "FRD",  "NCK",  "FRK",  "DL",   "ISLE", "CP",   "SPUR", "COR",  "DM",   "FRG",  "CSWY",
-    "CRSE", "WLS",  "CORS", "PLN",  "TRFY", "KY",   "UN",   "STRM", "TRAK", "PR",   "OVAL", "LDG",  "FLT",  "RPDS",
-    "CTS",  "SHLS", "LGT",  "BTM",  "SMT",  "MSN",  "FRKS", "BYU",  "DV",   "ARC",  "ANX",  "MT",   "RST",  "FLDS",
-    "FT",   "VIA",  "PRT",  "JCT",  "STRA", "VL",   "RADL", "GTWY", "LCKS", "FALL", "INLT", "ISS",  "CPE",  "LF",
-    "SHL",  "TUNL", "BG",   "CMN",  "RTE",  "CRST", "XRD",  "CURV", "MEWS", "SKWY", "PSGE", "MTWY", "RUE",  "KNL",
-    "LAND", "RAMP", "OPAS", "WALL", "MDW",  "PNE",  "BLFS", "BGS",  "BRKS", "CIRS", "CTRS", "CVS",  "DRS",  "ESTS",
-    "EXTS", "FLTS", "FRDS", "FRGS", "GDN",  "GLNS", "GRNS", "GRVS", "HBRS", "JCTS", "KYS",  "LCK",  "LGTS", "MNRS",
-    "MTNS", "PRTS", "PTS",  "RDS",  "RPD",  "SQS",  "STS",  "TRWY", "UNS",  "UPAS", "VLGS", "VLYS", "VWS",  "WAYS",
-    "WL",   "RDGS", "CLF",  "XRDS", "CMNS"};
-static_assert(sizeof kAmsSuffixes / sizeof kAmsSuffixes[0] == 201);
+// The abbreviations that the coding writes as their place in these lists.
+constexpr std::string_view kAmsDirections = "N E S W NE NW SE SW";
+constexpr std::string_view kAmsDesignators =
+    "APT BLDG BSMT DEPT FL FRNT HNGR LBBY LOT LOWR OFC PH PIER REAR RM SIDE SLIP SPC STE STOP TRLR UNIT UPPR";
+constexpr std::string_view kAmsSuffixes =
+    "ST AVE RD DR CT LN PL BLVD CIR WAY TER HWY HL TRL PARK PKWY CRK RDG VW PLZ LK VLY CTR PT PIKE SQ CV "
+    "RUN HLS EXT GRV MALL VIS ML LOOP RIV SPGS HOLW CLB HTS VLG MDWS PNES BCH FRST BRK GLN BRG IS ALY "
+    "GDNS MNR BND SHR CYN MTN FRY TPKE EST GRN BR PATH EXPY TRCE KNLS STA HVN ROW FWY SPG LKS BLF XING "
+    "BYP WALK LNDG PASS RNCH FLS HBR CRES FLD ORCH CLFS PLNS MLS SHRS FRD NCK FRK DL ISLE CP SPUR COR DM "
+    "FRG CSWY CRSE WLS CORS PLN TRFY KY UN STRM TRAK PR OVAL LDG FLT RPDS CTS SHLS LGT BTM SMT MSN FRKS "
+    "BYU DV ARC ANX MT RST FLDS FT VIA PRT JCT STRA VL RADL GTWY LCKS FALL INLT ISS CPE LF SHL TUNL BG "
+    "CMN RTE CRST XRD CURV MEWS SKWY PSGE MTWY RUE KNL LAND RAMP OPAS WALL MDW PNE BLFS BGS BRKS CIRS "
+    "CTRS CVS DRS ESTS EXTS FLTS FRDS FRGS GDN GLNS GRNS GRVS HBRS JCTS KYS LCK LGTS MNRS MTNS PRTS PTS "
+    "RDS RPD SQS STS TRWY UNS UPAS VLGS VLYS VWS WAYS WL RDGS CLF XRDS CMNS";
+// The carrier-route type letters by their code.
+constexpr std::string_view kAmsRouteLetters = "BCGHR ";
 
-template <std::size_t N>
-int AmsIndexIn(const char* const (&table)[N], std::string_view text, const char* what) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (text == table[i]) return static_cast<int>(i);
+// The place of a word in a list of blank-separated words.
+int AmsIndexIn(std::string_view list, std::string_view word, const char* what) {
+  int index = 0;
+  for (std::size_t at = 0; at < list.size(); ++index) {
+    const std::size_t end = std::min(list.find(' ', at), list.size());
+    if (!word.empty() && list.substr(at, end - at) == word) return index;
+    at = end + 1;
   }
-  throw std::invalid_argument(std::string("not in the ") + what + " table: " + std::string(text));
+  throw std::invalid_argument(std::string("not in the ") + what + " table: " + std::string(word));
 }
 
 int AmsRouteLetterIndex(char letter) {
-  switch (letter) {
-    case 'B':
-      return 0;
-    case 'C':
-      return 1;
-    case 'G':
-      return 2;
-    case 'H':
-      return 3;
-    case 'R':
-      return 4;
-    case ' ':
-      return 5;
-    default:
-      throw std::invalid_argument("carrier route type letter");
-  }
+  const std::size_t at = kAmsRouteLetters.find(letter);
+  if (at == std::string_view::npos) throw std::invalid_argument("carrier route type letter");
+  return static_cast<int>(at);
 }
 
 // A number the coding can carry as such: digits, no leading zero, below
@@ -201,20 +186,7 @@ std::array<std::uint8_t, 5> AmsNumberKey(std::string_view number) {
     std::copy(packed.begin(), packed.end(), key.begin());
     return key;
   }
-  static const std::string_view kEbcdicRows[] = {"ABCDEFGHI", "JKLMNOPQR", "STUVWXYZ"};
-  static const std::uint8_t kUpperStarts[] = {0xC1, 0xD1, 0xE2};
-  static const std::uint8_t kLowerStarts[] = {0x81, 0x91, 0xA2};
-  for (std::size_t i = 0; i < collected.size() && i < 5; ++i) {
-    const char c = collected[i];
-    const bool lower = c >= 'a';
-    const char upper = lower ? static_cast<char>(c - 32) : c;
-    for (int row = 0; row < 3; ++row) {
-      const std::size_t at = kEbcdicRows[row].find(upper);
-      if (at != std::string_view::npos) {
-        key[i] = static_cast<std::uint8_t>((lower ? kLowerStarts[row] : kUpperStarts[row]) + at);
-      }
-    }
-  }
+  for (std::size_t i = 0; i < collected.size() && i < 5; ++i) key[i] = AmsEbcdicLetter(collected[i]);
   return key;
 }
 

@@ -48,4 +48,16 @@ std::vector<std::uint8_t> AmsNameItem(std::string_view text, int flags, bool for
   return item;
 }
 
+std::uint8_t AmsEbcdicLetter(char letter) {
+  const bool small = letter >= 'a' && letter <= 'z';
+  const char capital = small ? static_cast<char>(letter - 'a' + 'A') : letter;
+  constexpr std::string_view kRows[] = {"ABCDEFGHI", "JKLMNOPQR", "STUVWXYZ"};
+  constexpr std::uint8_t kRowStarts[] = {0xC1, 0xD1, 0xE2};
+  for (std::size_t row = 0; row < 3; ++row) {
+    const std::size_t at = kRows[row].find(capital);
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[row] + at - (small ? 0x40 : 0));
+  }
+  return 0;
+}
+
 }  // namespace testkit

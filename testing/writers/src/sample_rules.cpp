@@ -1,10 +1,13 @@
-// The inquiry rules the sample answers rest on: delivery-point digits of
-// primary and secondary numbers, the check digit, and the name key that
-// decides which names the engines can tell apart.
+// The inquiry rules the sample answers rest on, as the address data and its
+// barcode state them: the name key that decides which names the engines can
+// tell apart, the delivery-point digits of primary and secondary numbers,
+// and the check digit.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/ascii.h"
+#include "testing/ams_text.h"
 #include "testing/sample_data.h"
 
 namespace testkit {
@@ -13,172 +16,129 @@ namespace {
 
 using platform::ascii::IsDigit;
 using platform::ascii::IsLetter;
+using platform::ascii::IsUpper;
 
-// Letter-only values and letter values of the secondary-number rule, A to Z.
-constexpr int kSampleLetterOnlyValue[26] = {73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
-                                            86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
-constexpr int kSampleLetterValue[26] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0,  21, 22, 23,
-                                        24, 25, 26, 27, 28, 29, 30, 41, 42, 43, 44, 45, 46};
+constexpr std::size_t kKeyDigits = 8;
+constexpr std::size_t kKeyLetters = 50;
+constexpr std::size_t kKeyCodes = 5;
 
-char SampleUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// The sound code of each letter A to Z: '-' gives none; C and G are coded
+// by the letter after them.
+constexpr std::string_view kSoundCodes = "-1C4-5G--67822-17304-5---0";
 
-// The text cut to width characters and then at its first blank.
-std::string SampleCutWord(const std::string& text, std::size_t width) {
-  std::string cut = text.substr(0, width);
-  const std::size_t blank = cut.find(' ');
-  return blank == std::string::npos ? cut : cut.substr(0, blank);
-}
+// The two values of a letter A to Z in the secondary-number rule: alone,
+// and beside digits.
+constexpr int kLetterOnlyValues[26] = {73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85,
+                                       86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
+constexpr int kLetterBesideDigitValues[26] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0,  21, 22, 23,
+                                              24, 25, 26, 27, 28, 29, 30, 41, 42, 43, 44, 45, 46};
 
-// Sound code of a letter after the first, -1 for none (vowels, H, W, X, Y).
-int SampleSoundCode(char c) {
-  switch (c) {
-    case 'B':
-    case 'P':
-      return 1;
-    case 'M':
-    case 'N':
-      return 2;
-    case 'R':
-      return 3;
-    case 'D':
-    case 'T':
-      return 4;
-    case 'F':
-    case 'V':
-      return 5;
-    case 'J':
-      return 6;
-    case 'K':
-    case 'Q':
-      return 7;
-    case 'L':
-      return 8;
-    case 'S':
-    case 'Z':
-      return 0;
-    default:
-      return -1;
-  }
-}
+char Upper(char c) { return IsLetter(c) && !IsUpper(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::uint8_t SampleEbcdicLetter(char c) {
-  if (c <= 'I') return static_cast<std::uint8_t>(0xC1 + (c - 'A'));
-  if (c <= 'R') return static_cast<std::uint8_t>(0xD1 + (c - 'J'));
-  return static_cast<std::uint8_t>(0xE2 + (c - 'S'));
-}
+bool SoftensC(char next) { return next == 'E' || next == 'I' || next == 'Y'; }
 
-std::uint32_t SampleDigitKey(const std::string& name) {
+// From the first digit on, up to eight digits, packed right-aligned; other
+// characters are passed over and the first letter ends the digits.
+std::uint32_t DigitKey(std::string_view name) {
   std::uint32_t key = 0;
-  int count = 0;
-  bool started = false;
-  for (char c : name) {
-    if (IsDigit(c)) {
-      started = true;
-      if (count < 8) key = (key << 4) | static_cast<std::uint32_t>(c - '0');
-      ++count;
-    } else if (started && IsLetter(c)) {
-      break;
-    }
+  std::size_t taken = 0;
+  for (std::size_t at = name.find_first_of("0123456789"); at < name.size() && taken < kKeyDigits; ++at) {
+    if (IsLetter(name[at])) break;
+    if (!IsDigit(name[at])) continue;
+    key = key << 4 | static_cast<std::uint32_t>(name[at] - '0');
+    ++taken;
   }
   return key;
 }
 
-std::uint32_t SampleLetterKey(const std::string& name) {
+// The letter of a leading run, then up to five sound codes of the letters
+// after it, two to a byte.
+std::uint32_t LetterKey(std::string_view name) {
   std::string letters;
   for (char c : name) {
-    const char u = SampleUpper(c);
-    if (u >= 'A' && u <= 'Z' && letters.size() < 50) letters.push_back(u);
+    if (IsUpper(c) && letters.size() < kKeyLetters) letters += c;
   }
   if (letters.empty()) return 0;
-  std::size_t at = 1;
-  while (at < letters.size() && letters[at] == letters[0]) ++at;
-  int codes[5] = {0, 0, 0, 0, 0};
-  int n = 0;
-  for (; at < letters.size() && n < 5; ++at) {
-    const char c = letters[at];
-    if (at + 1 < letters.size() && letters[at + 1] == c) continue;
-    const bool softNext = at + 1 < letters.size() &&
-                          (letters[at + 1] == 'E' || letters[at + 1] == 'I' || letters[at + 1] == 'Y');
-    int code = SampleSoundCode(c);
-    if (c == 'C' || c == 'G') {
-      code = softNext ? (c == 'C' ? 0 : 6) : 7;
-      if (softNext) ++at;
+  std::size_t at = letters.find_first_not_of(letters[0]);
+  std::uint32_t codes = 0;
+  std::size_t coded = 0;
+  for (; at < letters.size() && coded < kKeyCodes; ++at) {
+    const char letter = letters[at];
+    const char next = at + 1 < letters.size() ? letters[at + 1] : '\0';
+    if (next == letter) continue;
+    char code = kSoundCodes[static_cast<std::size_t>(letter - 'A')];
+    if (code == 'C' || code == 'G') {
+      const bool soft = SoftensC(next);
+      code = !soft ? '7' : code == 'C' ? '0' : '6';
+      if (soft) ++at;
     }
-    if (code >= 0) codes[n++] = code;
+    if (code == '-') continue;
+    codes |= static_cast<std::uint32_t>(code - '0') << (20 - 4 * coded);
+    ++coded;
   }
-  return static_cast<std::uint32_t>(SampleEbcdicLetter(letters[0])) << 24 |
-         static_cast<std::uint32_t>(codes[0] << 4 | codes[1]) << 16 |
-         static_cast<std::uint32_t>(codes[2] << 4 | codes[3]) << 8 | static_cast<std::uint32_t>(codes[4] << 4);
+  return static_cast<std::uint32_t>(AmsEbcdicLetter(letters[0])) << 24 | codes;
+}
+
+// The text cut to width characters and then at its first blank.
+std::string FirstWord(const std::string& text, std::size_t width) {
+  const std::string cut = text.substr(0, width);
+  return cut.substr(0, cut.find(' '));
+}
+
+// The value of a secondary number that has no letter.
+int NumberValue(const std::string& digits) {
+  const long n = digits.empty() ? 0 : std::stol(digits);
+  const bool keepsLastTwo = n < 100 || (n >= 10000 && n / 100 % 100 == 0);
+  return static_cast<int>(keepsLastTwo ? n % 100 : n / 100 % 4 * 25 + n % 100 % 25);
 }
 
 }  // namespace
 
 std::uint32_t SampleNameKey(const std::string& name) {
-  for (char c : name) {
-    if (IsDigit(c)) return SampleDigitKey(name);
-  }
-  return SampleLetterKey(name);
+  return name.find_first_of("0123456789") != std::string::npos ? DigitKey(name) : LetterKey(name);
 }
 
 std::string SampleDpDigitsOfNumber(const std::string& number) {
-  const std::string t = SampleCutWord(number, 10);
-  if (t.find('/') != std::string::npos) return "99";
-  std::size_t last = t.size();
-  for (std::size_t i = t.size(); i-- > 0;) {
-    if (IsDigit(t[i])) {
-      last = i;
-      break;
-    }
-    if (t[i] == '-') return "99";
-  }
-  if (last == t.size()) return "99";
-  const char before = last > 0 && IsDigit(t[last - 1]) ? t[last - 1] : '0';
-  return std::string{before, t[last]};
+  const std::string word = FirstWord(number, 10);
+  if (word.find('/') != std::string::npos) return "99";
+  const std::size_t last = word.find_last_of("0123456789");
+  if (last == std::string::npos || word.find('-', last) != std::string::npos) return "99";
+  const char tens = last > 0 && IsDigit(word[last - 1]) ? word[last - 1] : '0';
+  return std::string{tens, word[last]};
 }
 
 std::string SampleDpDigitsOfSecondary(const std::string& secondary) {
-  const std::string t = SampleCutWord(secondary, 15);
-  const bool fraction = t.find('/') != std::string::npos;
-  std::string digits;
-  char firstLetter = 0, lastLetter = 0, lastChar = 0, lastDigit = 0;
-  for (char c : t) {
-    const char u = SampleUpper(c);
-    if (IsDigit(u)) {
-      digits.push_back(u);
-      lastDigit = u;
-    } else if (u >= 'A' && u <= 'Z') {
-      if (firstLetter == 0) firstLetter = u;
-      lastLetter = u;
-    }
-    lastChar = u;
+  const std::string word = FirstWord(secondary, 15);
+  std::string digits, letters;
+  for (char c : word) {
+    if (IsDigit(c)) digits += c;
+    if (IsLetter(c)) letters += Upper(c);
   }
-  int v = 0;
-  if (fraction && (firstLetter == 0 || (firstLetter == lastLetter && lastChar == lastLetter))) {
-    v = 0;
-  } else if (firstLetter == 0) {
-    const long n = digits.empty() ? 0 : std::stol(digits.substr(0, 15));
-    if (n < 100 || (n >= 10000 && (n / 100) % 10 == 0 && (n / 1000) % 10 == 0)) {
-      v = static_cast<int>(n % 100);
-    } else {
-      v = static_cast<int>((n / 100 % 4) * 25 + (n % 100) % 25);
-    }
+  const char last = word.empty() ? '\0' : Upper(word.back());
+  const bool fraction = word.find('/') != std::string::npos;
+  int value = 0;
+  if (fraction && (letters.empty() || (letters.front() == letters.back() && last == letters.back()))) {
+    value = 0;
+  } else if (letters.empty()) {
+    value = NumberValue(digits);
   } else if (digits.empty()) {
-    v = kSampleLetterOnlyValue[lastLetter - 'A'];
-  } else if (IsDigit(lastChar)) {
-    v = (kSampleLetterValue[firstLetter - 'A'] * 10 + (lastDigit - '0')) % 100;
+    value = kLetterOnlyValues[letters.back() - 'A'];
+  } else if (IsDigit(last)) {
+    value = (kLetterBesideDigitValues[letters.front() - 'A'] * 10 + (digits.back() - '0')) % 100;
   } else {
-    v = (kSampleLetterValue[lastLetter - 'A'] + (lastDigit - '0') * 10) % 100;
+    value = (kLetterBesideDigitValues[letters.back() - 'A'] + (digits.back() - '0') * 10) % 100;
   }
-  char out[8];
-  std::snprintf(out, sizeof out, "%02d", v);
-  return out;
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
 }
 
 char SampleCheckDigit(const std::string& zip, const std::string& addon, const std::string& digits) {
-  const std::string text = zip.substr(0, 5) + addon.substr(0, 4) + digits.substr(0, 2);
   int sum = 0;
-  for (char c : text) sum += c - '0';
-  return static_cast<char>('0' + (10 - ((sum % 10) + 10) % 10) % 10);
+  for (const std::string& part : {zip.substr(0, 5), addon.substr(0, 4), digits.substr(0, 2)}) {
+    for (char c : part) sum += c - '0';
+  }
+  return static_cast<char>('0' + (10 - (sum % 10 + 10) % 10) % 10);
 }
 
 }  // namespace testkit

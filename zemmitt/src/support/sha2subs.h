@@ -6,17 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/sha256.h"
+
 namespace zemmitt {
 
-inline constexpr std::size_t kSha256DigestSize = 32;
-inline constexpr std::size_t kSha256BlockSize = 64;
+inline constexpr std::size_t kSha256DigestSize = platform::kSha256DigestLength;
 
-// The running state of one digest.
-struct SHA256_CTX {
-  std::uint32_t state[8];
-  std::uint64_t bit_count;
-  std::uint8_t buffer[kSha256BlockSize];
-};
+// The running state of one digest: the hash words, the bit count and the
+// not yet compressed tail of the message.
+using SHA256_CTX = platform::Sha256Context;
 
 // A reusable digest, zero-filled when created.
 struct DIGEST_OBJECT {

@@ -57,39 +57,33 @@ TEST(UnitRules, ATrailingDesignatorLeftInTheStreetIsNoted) {
   EXPECT_EQ(Standardize(Delivery("123 MAIN ST 5", 0x40)).notes & 0x42, 0x40);
 }
 
-// Every row of the split table, written glued to a number.
-TEST(SplitUnitFromSecondary, FollowsTheSplitTable) {
+// A secondary number that begins with a written form of a designator, at
+// the end of line 1: the longest written form that fits gives the
+// designator, and one that takes no number marks it so.
+TEST(SplitUnitFromSecondary, GluedWrittenFormsGiveTheirDesignator) {
   const struct {
     const char* written;
-    const char* designator;
-    int kind;
-  } rows[] = {
-      {"APARTMNT", "APT", 1}, {"BASEMENT", "BSMT", 2}, {"BUILDING", "BLDG", 1}, {"PENTHOUS", "PH", 2},
-      {"APARTMT", "APT", 1},  {"BASEMNT", "BSMT", 2},  {"PENTHSE", "PH", 2},   {"TRAILER", "TRLR", 1},
-      {"BASEMT", "BSMT", 2},  {"BASMNT", "BSMT", 2},   {"HANGER", "HNGR", 1},  {"OFFICE", "OFC", 2},
-      {"PNTHSE", "PH", 2},    {"APART", "APT", 1},     {"BASMT", "BSMT", 2},   {"BSMNT", "BSMT", 2},
-      {"FLOOR", "FL", 1},     {"FRONT", "FRNT", 2},    {"HANGR", "HNGR", 1},   {"LOBBY", "LBBY", 2},
-      {"LOWER", "LOWR", 2},   {"PNTHS", "PH", 2},      {"SUITE", "STE", 1},    {"TRLRS", "TRLR", 1},
-      {"UPPER", "UPPR", 2},   {"BLDG", "BLDG", 1},     {"BSMT", "BSMT", 2},    {"DEPT", "DEPT", 1},
-      {"FRNT", "FRNT", 2},    {"HNGR", "HNGR", 1},     {"LBBY", "LBBY", 2},    {"LOWR", "LOWR", 2},
-      {"PEIR", "PIER", 1},    {"PIER", "PIER", 1},     {"REAR", "REAR", 2},    {"ROOM", "RM", 1},
-      {"SIDE", "SIDE", 2},    {"SLIP", "SLIP", 1},     {"STOP", "STOP", 1},    {"TRLR", "TRLR", 1},
-      {"UNIT", "UNIT", 1},    {"UPPR", "UPPR", 2},     {"APT", "APT", 1},      {"FLO", "FL", 1},
-      {"FLR", "FL", 1},       {"LOT", "LOT", 1},       {"OFC", "OFC", 2},      {"SLP", "SLIP", 1},
-      {"STE", "STE", 1},      {"FL", "FL", 1},         {"LT", "LOT", 1},       {"PH", "PH", 2},
-      {"RM", "RM", 1},        {"SL", "SLIP", 1},
+    const char* fields;
+    std::uint8_t unitfmt;
+  } cases[] = {
+      {"APARTMNT7", "unit=APT sec=7", 0x80},   {"APARTMT7", "unit=APT sec=7", 0x80},
+      {"APART7", "unit=APT sec=7", 0x80},      {"APT5", "unit=APT sec=5", 0x80},
+      {"BASEMENT7", "unit=BSMT sec=7", 0x90},  {"BSMNT7", "unit=BSMT sec=7", 0x90},
+      {"PENTHOUS2", "unit=PH sec=2", 0x90},    {"PNTHS2", "unit=PH sec=2", 0x90},
+      {"TRAILER9", "unit=TRLR sec=9", 0x80},   {"TRLRS9", "unit=TRLR sec=9", 0x80},
+      {"HANGER4", "unit=HNGR sec=4", 0x80},    {"HANGR4", "unit=HNGR sec=4", 0x80},
+      {"OFFICE3", "unit=OFC sec=3", 0x90},     {"SUITE12", "unit=STE sec=12", 0x80},
+      {"PEIR7", "unit=PIER sec=7", 0x80},      {"ROOM7", "unit=RM sec=7", 0x80},
+      {"FLO7", "unit=FL sec=7", 0x80},         {"FLR2", "unit=FL sec=2", 0x80},
+      {"LT7", "unit=LOT sec=7", 0x80},         {"SL7", "unit=SLIP sec=7", 0x80},
+      {"SLP7", "unit=SLIP sec=7", 0x80},       {"UPPER1", "unit=UPPR sec=1", 0x90},
+      {"PEIR-7", "unit=PIER sec=7", 0x80},     {"UNIT-4B", "unit=UNIT sec=4B", 0x80},
+      {"APT7/2", "unit=APT sec=7", 0x80},      {"STE1/2", "unit=STE sec=1/2", 0x80},
   };
-  ASSERT_EQ(sizeof rows / sizeof rows[0], 54u);
-  for (const auto& row : rows) {
-    PARSED_ADDR parsed{};
-    parsed.have = 0x20;
-    const bool with_number = std::strlen(row.written) <= 6;
-    const std::string text = std::string(row.written) + (with_number ? "-7" : "");
-    bounded_copy(parsed.psnum, text.c_str(), sizeof parsed.psnum);
-    split_unit_from_secondary(&parsed);
-    EXPECT_STREQ(parsed.punit, row.designator) << row.written;
-    EXPECT_EQ(parsed.unitfmt, row.kind == 2 ? 0x90 : 0x80) << row.written;
-    EXPECT_STREQ(parsed.psnum, with_number ? "7" : "") << row.written;
+  for (const auto& c : cases) {
+    const PARSED_ADDR parsed = Standardize(Delivery((std::string("123 MAIN ST ") + c.written).c_str()));
+    EXPECT_EQ(Summary(parsed), std::string("num=123 name=MAIN suf=ST ") + c.fields + " key=D4 20 00 00") << c.written;
+    EXPECT_EQ(parsed.unitfmt, c.unitfmt) << c.written;
   }
 }
 

@@ -5,23 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "testing/bytes.h"
+
 namespace zemmitt {
 namespace {
 
-std::string sha2_test_hex(const std::uint8_t* digest) {
-  std::string text;
-  char pair[3];
-  for (std::size_t i = 0; i < kSha256DigestSize; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    text += pair;
-  }
-  return text;
-}
+std::string sha2_test_hex(const std::uint8_t* digest) { return testkit::HexText(digest, kSha256DigestSize); }
 
 std::string sha2_test_context_digest(const std::vector<std::uint8_t>& message, std::size_t piece) {
   SHA256_CTX context;

@@ -2,28 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "testing/bytes.h"
 
 namespace {
 
 using LACSLink::CSha256Key;
 using LACSLink::Sha256OfShortText;
 
-std::string Hex(const std::uint8_t* bytes, std::size_t n) {
-  std::string out;
-  char two[3];
-  for (std::size_t i = 0; i < n; ++i) {
-    std::snprintf(two, sizeof two, "%02x", bytes[i]);
-    out += two;
-  }
-  return out;
-}
+using testkit::HexText;
 
 std::string DigestOf(const std::string& text) {
   std::uint8_t digest[32];
   EXPECT_EQ(Sha256OfShortText(text.size(), text.data(), digest), 0);
-  return Hex(digest, 32);
+  return HexText(digest, 32);
 }
 
 TEST(Sha256Test, MatchesTheStandardVectorsUpToTheOneBlockLimit) {
@@ -75,7 +68,7 @@ TEST(Sha256Test, EightBigEndianKeyBytesHashAsGiven) {
   const std::uint8_t key[8] = {0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
   std::uint8_t digest[32];
   ASSERT_EQ(Sha256OfShortText(8, key, digest), 0);
-  EXPECT_EQ(Hex(digest, 32), "cbbc48750debb8535093b3deaf88ac7f4cff87425576a58de2bac754acdb4616");
+  EXPECT_EQ(HexText(digest, 32), "cbbc48750debb8535093b3deaf88ac7f4cff87425576a58de2bac754acdb4616");
 }
 
 TEST(Sha256Test, MoreThanFiftyFiveBytesAreRefusedWithoutWriting) {
@@ -98,7 +91,7 @@ TEST(Sha256KeyTest, FiftyFiveBytesAreHashedAndFiftySixLeaveTheKeyAsItWas) {
   CSha256Key key;
   EXPECT_FALSE(key.SetFromString(std::string(55, 'a')).IsError());
   EXPECT_TRUE(key.IsValid());
-  EXPECT_EQ(Hex(key.GetDigest().data(), 32), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
+  EXPECT_EQ(HexText(key.GetDigest().data(), 32), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
 
   const CSha256Key before = key;
   const auto error = key.SetFromString(std::string(56, 'a'));
@@ -117,7 +110,7 @@ TEST(Sha256KeyTest, TheEmptyTextMakesAValidKey) {
   CSha256Key key;
   EXPECT_FALSE(key.SetFromString("").IsError());
   EXPECT_TRUE(key.IsValid());
-  EXPECT_EQ(Hex(key.GetDigest().data(), 32), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(HexText(key.GetDigest().data(), 32), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 TEST(SwapBytesTest, ReadBigEndianFieldsLoadedInMemoryOrder) {

@@ -1,25 +1,23 @@
 #pragma once
-// SHA-256 as FIPS 180-4 publishes it: the incremental operations and the
-// one-shot digests of short keys (at most 55 bytes).
+// SHA-256 for the add-on tables: the incremental operations over the
+// platform's digest, and the one-shot digests of short keys (at most 55
+// bytes).
 
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr std::size_t kSha256DigestLength = 32;
-inline constexpr std::size_t kSha256BlockLength = 64;
+#include "platform/sha256.h"
 
-struct Sha256Context {
-  std::uint32_t state[8];
-  std::uint32_t waiting;
-  std::uint64_t compressed;
-  // Room for the two blocks of the final padding.
-  std::uint8_t buffer[2 * kSha256BlockLength];
-};
+using platform::kSha256DigestLength;
+using Sha256Context = platform::Sha256Context;
 
-void sha256Init(Sha256Context& context);
-void sha256Update(Sha256Context& context, const void* data, std::size_t length);
-void sha256Transform(std::uint32_t state[8], const std::uint8_t block[kSha256BlockLength]);
-void sha256Finish(Sha256Context& context, std::uint8_t digest[kSha256DigestLength]);
+inline void sha256Init(Sha256Context& context) { context.Start(); }
+inline void sha256Update(Sha256Context& context, const void* data, std::size_t length) {
+  context.Update(data, length);
+}
+inline void sha256Finish(Sha256Context& context, std::uint8_t digest[kSha256DigestLength]) {
+  context.Finish(digest);
+}
 
 // The digest of length bytes; false (nothing written) for a length below 0
 // or above 55.

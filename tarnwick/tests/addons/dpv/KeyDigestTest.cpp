@@ -16,18 +16,11 @@
 #include "addons/dpv/key_digest.h"
 #include "addons/dpv/sha1.h"
 #include "addons/dpv/sha256.h"
+#include "testing/bytes.h"
 
 namespace {
 
-std::string Hex(const std::uint8_t* bytes, std::size_t count) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
-  return text;
-}
+using testkit::HexText;
 
 std::string Sha1Hex(const std::string& message) {
   std::uint8_t digest[kShaDigestLength];
@@ -35,7 +28,7 @@ std::string Sha1Hex(const std::string& message) {
   shaInit(context);
   shaUpdate(context, message.data(), message.size());
   shaFinish(context, digest);
-  return Hex(digest, sizeof digest);
+  return HexText(digest, sizeof digest);
 }
 
 std::string Sha256Hex(const std::string& message) {
@@ -44,7 +37,7 @@ std::string Sha256Hex(const std::string& message) {
   sha256Init(context);
   sha256Update(context, message.data(), message.size());
   sha256Finish(context, digest);
-  return Hex(digest, sizeof digest);
+  return HexText(digest, sizeof digest);
 }
 
 TEST(KeyDigestTest, FipsVectors) {
@@ -69,8 +62,8 @@ TEST(KeyDigestTest, FipsVectors) {
     EXPECT_EQ(Sha256Hex(c.message), c.sha256);
     KeyDigestSha1 sha1;
     KeyDigestSha256 sha256;
-    EXPECT_EQ(Hex(sha1.Digest(c.message.data(), c.message.size()), 20), c.sha1);
-    EXPECT_EQ(Hex(sha256.Digest(c.message.data(), c.message.size()), 20), std::string(c.sha256).substr(0, 40));
+    EXPECT_EQ(HexText(sha1.Digest(c.message.data(), c.message.size()), 20), c.sha1);
+    EXPECT_EQ(HexText(sha256.Digest(c.message.data(), c.message.size()), 20), std::string(c.sha256).substr(0, 40));
   }
 }
 
@@ -91,8 +84,8 @@ TEST(KeyDigestTest, PiecesOfAnyLengthGiveTheWholeMessagesDigest) {
     std::uint8_t digest256[32];
     shaFinish(sha1, digest1);
     sha256Finish(sha256, digest256);
-    EXPECT_EQ(Hex(digest1, 20), Sha1Hex(message)) << piece;
-    EXPECT_EQ(Hex(digest256, 32), Sha256Hex(message)) << piece;
+    EXPECT_EQ(HexText(digest1, 20), Sha1Hex(message)) << piece;
+    EXPECT_EQ(HexText(digest256, 32), Sha256Hex(message)) << piece;
   }
 }
 
@@ -131,8 +124,8 @@ TEST(KeyDigestTest, TheDigestIsBlankUntilTheFirstKeyAndEachKeyStartsAfresh) {
   sha256.Digest8(second);
   EXPECT_EQ(sha1.Bytes(), fresh1.Bytes());
   EXPECT_EQ(sha256.Bytes(), fresh256.Bytes());
-  EXPECT_EQ(Hex(sha1.Digest(nullptr, 0), 20), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-  EXPECT_EQ(Hex(sha256.Digest(nullptr, 0), 20), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4");
+  EXPECT_EQ(HexText(sha1.Digest(nullptr, 0), 20), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+  EXPECT_EQ(HexText(sha256.Digest(nullptr, 0), 20), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4");
 }
 
 TEST(KeyDigestTest, DigestKeyChoosesTheAlgorithm) {

@@ -72,4 +72,7 @@ class BitWriter {
   std::size_t bitCount_ = 0;
 };
 
+// The bytes as text, two small hexadecimal digits a byte ("ba7816bf...").
+std::string HexText(const void* bytes, std::size_t count);
+
 }  // namespace testkit

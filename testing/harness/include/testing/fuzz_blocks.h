@@ -1,7 +1,8 @@
 #pragma once
 // What the fuzz targets of the exports share: a fuzz input read one part
-// after another, a caller's block between guard bytes, and the test that a
-// text the library wrote into a block ends inside its field.
+// after another, the input fields of an inquiry block filled from it, a
+// caller's block between guard bytes, and the test that a text the library
+// wrote into a block ends inside its field.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,20 @@ class FuzzInput {
   const std::uint8_t* data_;
   std::size_t size_;
 };
+
+// Fills the input fields of an inquiry block from the input, one after the
+// other: the three address lines, the city, state and ZIP Code, and the
+// urbanization.
+template <typename InquiryBlock>
+void FillInquiryInput(FuzzInput& in, InquiryBlock& p) {
+  in.Fill(p.iadl1, sizeof p.iadl1);
+  in.Fill(p.iadl2, sizeof p.iadl2);
+  in.Fill(p.iadl3, sizeof p.iadl3);
+  in.Fill(p.ictyi, sizeof p.ictyi);
+  in.Fill(p.istai, sizeof p.istai);
+  in.Fill(p.izipc, sizeof p.izipc);
+  in.Fill(p.iprurb, sizeof p.iprurb);
+}
 
 // A zeroed block with guard bytes on both sides, which no call may touch.
 template <typename Block>

@@ -20,4 +20,9 @@ std::vector<std::uint8_t> AmsNibbleBytes(std::string_view text);
 // a number 0-7.
 std::vector<std::uint8_t> AmsNameItem(std::string_view text, int flags = 0, bool forcePlain = false);
 
+// The code of a letter in EBCDIC (code page 037): A to I 0xC1 to 0xC9, J to
+// R 0xD1 to 0xD9, S to Z 0xE2 to 0xE9, and the small letters 0x40 below
+// them; 0 for any other character.
+std::uint8_t AmsEbcdicLetter(char letter);
+
 }  // namespace testkit
