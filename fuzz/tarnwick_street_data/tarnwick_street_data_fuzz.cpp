@@ -29,12 +29,14 @@
 #include <memory>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/access/coded_words.h"
 #include "database/access/directory_readers.h"
 #include "database/access/location_entries.h"
 #include "database/access/location_file_reader.h"
+#include "database/access/street_data_records.h"
 #include "database/access/street_file_reader.h"
 #include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
@@ -384,20 +386,26 @@ void WalkStreetData(const std::map<std::string, testkit::ByteVector>& files, con
     AmsDatabase engine(nullptr);
     std::uint32_t sum = 0;
     for (const std::int32_t zip : kStreetZips) {
-      sum += WalkCursor(engine, zip, false) + WalkCursor(engine, zip, true);
-      if (engine.SelectZipStreetHeader(zip) != nullptr) {
-        for (std::int32_t street = 0; street < engine.StreetCount() && street < 64; ++street)
-          sum += ReadStreet(engine, zip, street);
-        for (std::int32_t firm = -1; firm < 4; ++firm) {
-          char name[41] = {};
-          engine.GetFirmNameText(firm, name, 40);
-          sum += static_cast<std::uint32_t>(name[0]) + (engine.GetFirmSlot(firm) != nullptr ? 1u : 0u);
+      // A damaged street-name list stops the lookup that reads it, naming
+      // the street data file; the next ZIP Code is asked as before.
+      try {
+        sum += WalkCursor(engine, zip, false) + WalkCursor(engine, zip, true);
+        if (engine.SelectZipStreetHeader(zip) != nullptr) {
+          for (std::int32_t street = 0; street < engine.StreetCount() && street < 64; ++street)
+            sum += ReadStreet(engine, zip, street);
+          for (std::int32_t firm = -1; firm < 4; ++firm) {
+            char name[41] = {};
+            engine.GetFirmNameText(firm, name, 40);
+            sum += static_cast<std::uint32_t>(name[0]) + (engine.GetFirmSlot(firm) != nullptr ? 1u : 0u);
+          }
         }
+        sum += static_cast<std::uint32_t>(engine.FindCarrierRouteEntry(nullptr, zip, 12, "1", "99", 'S'));
+        sum += engine.GetZipStreetNames(zip, true, true) != nullptr ? 1u : 0u;
+        sum += engine.GetZipFirmNameArea(zip) != nullptr ? 1u : 0u;
+        sum += static_cast<std::uint32_t>(engine.ZipHasStreetNames(zip));
+      } catch (const DamagedStreetData& damaged) {
+        fuzzing::Check(std::string_view(damaged.what()).find("strbin.") != std::string_view::npos);
       }
-      sum += static_cast<std::uint32_t>(engine.FindCarrierRouteEntry(nullptr, zip, 12, "1", "99", 'S'));
-      sum += engine.GetZipStreetNames(zip, true, true) != nullptr ? 1u : 0u;
-      sum += engine.GetZipFirmNameArea(zip) != nullptr ? 1u : 0u;
-      sum += static_cast<std::uint32_t>(engine.ZipHasStreetNames(zip));
       engine.ReleaseStreetSections();
     }
     if (sum == 0xFFFFFFFFu) std::fputs("", stderr);

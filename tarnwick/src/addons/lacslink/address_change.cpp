@@ -149,10 +149,7 @@ void AddressChange::BuildAddresses(Reverse9ExpandedRecord& range) {
     }
     std::array<char, 8> secondary = point->Secondary();
     if (IsNumericText(secondary.data(), secondary.size())) LeftJustifyNumber(secondary.data(), secondary.size());
-    const bool seen = std::any_of(candidates_.begin(), candidates_.end(), [&](const auto& candidate) {
-      return candidate->primaryNumber == primary && candidate->secondaryNumber == secondary;
-    });
-    if (seen) continue;
+    if (!candidateNumbers_.emplace(primary, secondary).second) continue;
     auto record = std::make_shared<TRecord>(sha2_);
     record->callerSecondary = callerSecondary_;
     record->primaryNumber = primary;

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "addons/lacslink/reverse9_esd.h"
@@ -73,6 +75,9 @@ class AddressChange {
   std::shared_ptr<Reverse9Esd> reverse9_;
   std::shared_ptr<TRecord> result_;
   std::vector<std::shared_ptr<TRecord>> candidates_;
+  // The primary and secondary numbers of the candidates, to tell a new
+  // address from one another range gave already.
+  std::set<std::pair<std::array<char, 10>, std::array<char, 8>>> candidateNumbers_;
   Zip4ReverseLookup* detailSource_ = nullptr;
   std::uint8_t sha2_ = 0;
 };
