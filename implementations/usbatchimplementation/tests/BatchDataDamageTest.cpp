@@ -185,6 +185,14 @@ const Case kCases[] = {
      "SuiteLink.cas: Concatenation table is corrupt: its components pass the end of the file."},
     {"SuiteLink.cas", Damage::HeadByte, Answers::Refused, kCorrupt, "SuiteLink.cas: File signature mismatch: "},
     {"SuiteLink.cas", Damage::RecordByte, Answers::AsWhole, 0, ""},
+    // A byte flipped half way in sends a read past the end of the file.
+    {"SuiteLink.cas", Damage::MiddleByte, Answers::Refused, kCorrupt, "SuiteLink.cas: Unexpected EOF reading from file."},
+    // The head's length of the whole file tells a longer file (the message is the head check's own).
+    {"SuiteLink.cas", Damage::ByteAppended, Answers::Refused, kCorrupt, "Data file has been corrupted."},
+    {"SuiteLink.cas", Damage::DoubledWithZeros, Answers::Refused, kCorrupt, "Data file has been corrupted."},
+    // The zeroed run gives a field of no bits.
+    {"SuiteLink.cas", Damage::ZeroedRun, Answers::Refused, kCorrupt,
+     "SuiteLink.cas: The bit width of a field must be a positive integer, not 0."},
     {"ELot.cas", Damage::Missing, Answers::Refused, kMissing, "Can not find \"ELot.cas\" in the directory "},
     {"ELot.cas", Damage::Empty, Answers::Refused, kCorrupt, "ELot.cas: Data file ends inside a record."},
     {"ELot.cas", Damage::CutAt8, Answers::Refused, kCorrupt, "ELot.cas: Data file ends inside a record."},
