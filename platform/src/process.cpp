@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <link.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -38,7 +39,22 @@ std::string ModulePathOf(const void* addressInModule) {
 
 std::uint32_t ProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
-std::uint32_t ThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }
+namespace {
+
+// The calling thread's id, asked of the system once per thread; a forked
+// child forgets it, its one thread having an id of its own.
+thread_local std::uint32_t threadIdSeen = 0;
+
+void ForgetThreadId() { threadIdSeen = 0; }
+
+}  // namespace
+
+std::uint32_t ThreadId() {
+  static const bool forgetsAtFork = ::pthread_atfork(nullptr, nullptr, ForgetThreadId) == 0;
+  static_cast<void>(forgetsAtFork);
+  if (threadIdSeen == 0) threadIdSeen = static_cast<std::uint32_t>(::syscall(SYS_gettid));
+  return threadIdSeen;
+}
 
 std::optional<std::string> GetEnvironmentVariable(const std::string& name) {
   std::lock_guard lock(EnvironmentLock());

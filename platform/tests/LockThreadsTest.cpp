@@ -4,6 +4,9 @@
 // the hidden marks of files, the temporary names and the printer lists a
 // test puts in place. Every thread gets the answers of one thread alone.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <map>
@@ -215,6 +218,34 @@ TEST(PlatformLockThreads, PrinterListsReadWhileAnotherThreadSwapsThem) {
   platform::SetPrinterOverride(std::nullopt);
   platform::SetPrinterModelOverride(std::nullopt);
   EXPECT_EQ(reads, std::vector<std::string>(static_cast<std::size_t>(kLockThreads)));
+}
+
+// The thread id is asked of the system once per thread: each thread, and
+// the one thread of a forked child, still gets its own.
+TEST(PlatformLockThreads, EachThreadAndAForkedChildGetTheirOwnThreadId) {
+  const std::uint32_t main = platform::ThreadId();
+  EXPECT_EQ(main, static_cast<std::uint32_t>(::syscall(SYS_gettid)));
+  EXPECT_EQ(platform::ThreadId(), main);
+  const std::vector<std::string> seen = testkit::OnThreads(kLockThreads, [](int) {
+    const std::uint32_t id = platform::ThreadId();
+    return std::to_string(id == static_cast<std::uint32_t>(::syscall(SYS_gettid)) && platform::ThreadId() == id) +
+           ":" + std::to_string(id);
+  });
+  std::set<std::string> distinct(seen.begin(), seen.end());
+  EXPECT_EQ(distinct.size(), seen.size());
+  for (const std::string& s : seen) {
+    EXPECT_EQ(s.rfind("1:", 0), 0u) << s;
+    EXPECT_NE(s, "1:" + std::to_string(main));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::uint32_t id = platform::ThreadId();
+    ::_exit(id == static_cast<std::uint32_t>(::syscall(SYS_gettid)) && id != main ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
