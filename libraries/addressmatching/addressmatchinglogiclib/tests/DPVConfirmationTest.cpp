@@ -1,7 +1,8 @@
 // DPV confirmation of an answer: the adapter onto the DPV and DSF2 readers
 // over written DPV.cas and DSF.cas files, field by field; the withdrawal of
 // the ZIP+4 and the fallback to the input by confirmation letter and logic
-// level through a scripted lookup.
+// level through a scripted lookup; the query built from an answer with its
+// own unit and PMB or with the secondary given.
 
 #include <gtest/gtest.h>
 
