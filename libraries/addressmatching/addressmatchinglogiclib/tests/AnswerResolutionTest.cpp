@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "AddressCasFixture.h"
 #include "CandidateFixtures.h"
-#include "datafiles/StringTableFile.h"
 #include "matchinglogic/AnswerStack.h"
 #include "parsing/SemanticStringTable.h"
 
@@ -308,15 +308,7 @@ class MilitaryRuleTest : public ::testing::Test {
     testkit::AddressCas cas = testkit::SampleCityStateCas();
     cas.strings.words.push_back("CMR");
     cas.strings.words.push_back("PSC");
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    ASSERT_FALSE(error.IsError());
-    AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    ASSERT_FALSE(error.IsError());
+    ASSERT_TRUE(addressCas_.Load(cas));
     table_ = AddressMatching::Parsing::GetSemanticStringTable();
     ASSERT_NE(table_, nullptr);
   }
@@ -328,7 +320,7 @@ class MilitaryRuleTest : public ::testing::Test {
     return c;
   }
 
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile addressCas_;
   const AddressMatching::Parsing::CSemanticStringTable* table_ = nullptr;
 };
 

@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "AddressCasFixture.h"
 #include "datafiles/CityStateFile.h"
-#include "datafiles/StringTableFile.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
-#include "parsing/SemanticStringTable.h"
-#include "platform/text.h"
 #include "testing/address_corpus.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -35,19 +32,11 @@ class CityNamingTest : public ::testing::Test {
     }
     ASSERT_NE(losAngeles_, -1);
     ASSERT_NE(madison_, -1);
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    ASSERT_FALSE(error.IsError());
-    AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    ASSERT_FALSE(error.IsError());
-    ASSERT_FALSE(cityState_.Open(location).IsError());
+    ASSERT_TRUE(addressCas_.Load(cas));
+    ASSERT_FALSE(cityState_.Open(addressCas_.Location()).IsError());
   }
 
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile addressCas_;
   DF::CCityStateFileInterface cityState_;
   std::int32_t losAngeles_ = -1;
   std::int32_t madison_ = -1;

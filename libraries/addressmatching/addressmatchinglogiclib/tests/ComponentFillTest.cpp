@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AddressCasFixture.h"
 #include "CandidateFixtures.h"
 #include "DrillDownFixtures.h"
 #include "ForwardingParser.h"
@@ -16,11 +17,8 @@
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "parsing/SemanticStringTable.h"
-#include "datafiles/StringTableFile.h"
-#include "platform/text.h"
 #include "testing/address_corpus.h"
 #include "testing/parser_harness.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -291,34 +289,16 @@ TEST_F(ComponentFillTest, BuildingWordOfAStreetAnswerBecomesTheExtraInformation)
   }
 }
 
-// The sample dictionary with the military box words, loaded as the
-// process's word table.
-class MilitaryWordsData {
- public:
-  MilitaryWordsData() {
-    testkit::AddressCas cas = testkit::SampleCityStateCas();
-    for (const char* word : {"CMR", "CPR", "PSC", "UMR", "OMC", "UPR", "OPC"}) cas.strings.words.push_back(word);
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    if (!error.IsError()) AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    loaded = !error.IsError() && AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
-    message = error.what();
-  }
-
-  bool loaded = false;
-  std::string message;
-
- private:
-  testkit::TempDir dir_;
-};
+// The sample dictionary with the military box words.
+testkit::AddressCas MilitaryWordsCas() {
+  testkit::AddressCas cas = testkit::SampleCityStateCas();
+  for (const char* word : {"CMR", "CPR", "PSC", "UMR", "OMC", "UPR", "OPC"}) cas.strings.words.push_back(word);
+  return cas;
+}
 
 TEST(MilitaryComponentFillTest, BoxWordsKeepTheirCapitalsUnderProperCasing) {
-  MilitaryWordsData data;
-  ASSERT_TRUE(data.loaded) << data.message;
+  address_cas_fixture::AddressCasFile data;
+  ASSERT_TRUE(data.Load(MilitaryWordsCas()));
   AddressMatching::Parsing::CTokenListProcessor processor;
   testkit::ParserHarness harness{processor, nullptr};
   struct Row {

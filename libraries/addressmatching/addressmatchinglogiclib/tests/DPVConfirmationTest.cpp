@@ -1,11 +1,13 @@
 // DPV confirmation of an answer: the adapter onto the DPV and DSF2 readers
 // over written DPV.cas and DSF.cas files, field by field; the withdrawal of
 // the ZIP+4 and the fallback to the input by confirmation letter and logic
-// level through a scripted lookup.
+// level through a scripted lookup; the query built from an answer with its
+// own unit and PMB or with the secondary given.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,7 @@ struct Confirmation {
   ScriptedLookup dpv;
   ScriptedLookup dsf2;
   std::string leftover;
+  std::optional<ML::CMatchingOutput> plain;  // the output itself unless set
 
   Confirmation() {
     prefs.dpvEnabled = true;
@@ -220,9 +223,9 @@ struct Confirmation {
   void Run(const AddressMatching::Parsing::CAddressBlockParser& parser) {
     ML::CDPVLookups lookups{&dpv, &dsf2};
     FakeLastLine lastLine;
-    const ML::CMatchingOutput plain = output;
-    Matcher::ConfirmDPVWithSecondary(ML::CMatchingInput(), prefs, answer, parser, lastLine, plain, output, false,
-                                     lookups, leftover);
+    const ML::CMatchingOutput withoutSecondary = plain.value_or(output);
+    Matcher::ConfirmDPVWithSecondary(ML::CMatchingInput(), prefs, answer, parser, lastLine, withoutSecondary, output,
+                                     false, lookups, leftover);
   }
 };
 
@@ -405,6 +408,24 @@ TEST_F(ConfirmDPVTest, QueryOfAHighRiseAnswerWithAPoundSign) {
   EXPECT_EQ(street.dpv.last.pmbDesignator, "");
 }
 
+TEST_F(ConfirmDPVTest, QueryTakesTheUnitOfTheAnswerWithoutTheSecondary) {
+  const auto& parser = Parse("123 MAIN ST");
+  Confirmation c;
+  c.output.UnitDesignator = "APT";
+  c.output.UnitNumber = "5";
+  c.output.PMBDesignator = "PMB";
+  c.output.PMBNumber = "12";
+  c.plain = StreetOutput(123);
+  c.plain->UnitDesignator = "STE";
+  c.plain->UnitNumber = "9";
+  c.Run(parser);
+  ASSERT_EQ(c.dpv.calls, 1);
+  EXPECT_EQ(c.dpv.last.unitDesignator, "STE");
+  EXPECT_EQ(c.dpv.last.unitNumber, "9");
+  EXPECT_EQ(c.dpv.last.pmbDesignator, "PMB");
+  EXPECT_EQ(c.dpv.last.pmbNumber, "12");
+}
+
 TEST_F(ConfirmDPVTest, LookupChoiceAndOutputFlags) {
   const auto& parser = Parse("123 MAIN ST");
   Confirmation dsf;
@@ -440,6 +461,68 @@ TEST_F(ConfirmDPVTest, LookupChoiceAndOutputFlags) {
   x.Run(parser);
   EXPECT_EQ(x.output.DPVConfirmation, 'X');
   EXPECT_EQ(x.output.ZipPlus4Withdrawn, 0);
+}
+
+// Every field of a query, in the order the query keeps them.
+std::string QueryFields(const ML::CDPVQuery& q) {
+  std::string text;
+  for (const std::string* field : {&q.zip, &q.addOn, &q.primary, &q.predirectional, &q.street, &q.suffix,
+                                   &q.postdirectional, &q.unitNumber, &q.unitDesignator, &q.pmbDesignator,
+                                   &q.pmbNumber}) {
+    text += *field + '|';
+  }
+  text += q.recordLetter;
+  for (const bool flag : {q.hasCarrierRoute, q.twoPoundSigns, q.uniqueZip, q.military, q.addOnSuppressed,
+                          q.secondaryLineTest, q.passThrough}) {
+    text += flag ? '1' : '0';
+  }
+  return text;
+}
+
+TEST(DPVQueryTest, FieldsFromTheAnswerAndFromTheSecondaryGiven) {
+  const ML::CDPVQuerySecondary given{"STE", "9", "#", "# 14"};
+  struct Row {
+    const char* what;
+    std::function<void(ML::CMatchingOutput&, FakeLastLine&)> change;
+    bool answersOwnSecondary;
+    bool secondaryLineTest;
+    const char* fields;
+  };
+  const std::vector<Row> rows = {
+      {"the answer's own unit and PMB", [](ML::CMatchingOutput&, FakeLastLine&) {}, true, false,
+       "12345|6789|123|N|MAIN|ST|SW|5|APT|PMB|12|S1000000"},
+      {"the secondary given", [](ML::CMatchingOutput&, FakeLastLine&) {}, false, false,
+       "12345|6789|123|N|MAIN|ST|SW|9|STE|#|# 14|S1000000"},
+      {"every flag set, high-rise",
+       [](ML::CMatchingOutput& o, FakeLastLine& lastLine) {
+         o.MatchType = 2;
+         o.TwoPoundSigns = 1;
+         o.LastLineFlag = 1;
+         o.AddOnSuppressed = 1;
+         o.MatchedToDefault = 1;
+         lastLine.military = true;
+       },
+       false, true, "12345|6789|123|N|MAIN|ST|SW|9|STE|#|# 14|H1111111"},
+      {"no carrier route: no record letter",
+       [](ML::CMatchingOutput& o, FakeLastLine&) { o.CarrierRoute.clear(); }, true, false,
+       "12345|6789|123|N|MAIN|ST|SW|5|APT|PMB|12| 0000000"},
+  };
+  for (const Row& row : rows) {
+    ML::CMatchingOutput answer = StreetOutput(123);
+    answer.PreDirectional = "N";
+    answer.StreetName = "MAIN";
+    answer.Suffix = "ST";
+    answer.PostDirectional = "SW";
+    answer.UnitDesignator = "APT";
+    answer.UnitNumber = "5";
+    answer.PMBDesignator = "PMB";
+    answer.PMBNumber = "12";
+    FakeLastLine lastLine;
+    row.change(answer, lastLine);
+    const ML::CDPVQuerySecondary secondary = row.answersOwnSecondary ? ML::CDPVQuerySecondary::Of(answer) : given;
+    EXPECT_EQ(QueryFields(ML::BuildDPVQuery(answer, secondary, lastLine, row.secondaryLineTest)), row.fields)
+        << row.what;
+  }
 }
 
 }  // namespace

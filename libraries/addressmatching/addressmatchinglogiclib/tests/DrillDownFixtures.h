@@ -11,22 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "AddressCasFixture.h"
 #include "datafiles/CityStateFile.h"
 #include "datafiles/LastLineInfo.h"
 #include "datafiles/Plus4FileInterface.h"
-#include "datafiles/StringTableFile.h"
 #include "errorhandling/GenericError.h"
-#include "filehandling/FileLocation.h"
 #include "matchinglogic/AnswerStack.h"
 #include "matchinglogic/DrillDownLogic.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/SemanticStringTable.h"
 #include "parsing/TokenListProcessor.h"
-#include "platform/text.h"
 #include "testing/address_cas_phonetic.h"
 #include "testing/parser_harness.h"
 #include "testing/street_corpus.h"
-#include "testing/tempdir.h"
 
 namespace drilldown_fixtures {
 
@@ -57,18 +54,10 @@ class CorpusData {
  public:
   explicit CorpusData(std::size_t streets = 0) : corpus(testkit::BuildStreetCorpus(streets)) {
     testkit::UseEnginePhoneticKeys(corpus.cas);
-    const testkit::WrittenAddressCas written = testkit::WriteAddressCas(corpus.cas);
-    const std::string path = dir_.WriteFile("Address.cas", written.bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    if (!error.IsError()) AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    file.Close();
-    if (!error.IsError()) error = cityState.Open(location);
-    if (!error.IsError()) zip4.Open(error, location, false);
-    loaded_ = !error.IsError() && AddressMatching::Parsing::GetSemanticStringTable() != nullptr;
+    if (!file_.Load(corpus.cas)) return;
+    ErrorHandling::CGenericError error = cityState.Open(file_.Location());
+    if (!error.IsError()) zip4.Open(error, file_.Location(), false);
+    loaded_ = !error.IsError();
   }
 
   bool Loaded() const { return loaded_; }
@@ -78,7 +67,7 @@ class CorpusData {
   DF::CPlus4FileInterface zip4;
 
  private:
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile file_;
   bool loaded_ = false;
 };
 

@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "AddressCasFixture.h"
 #include "CandidateFixtures.h"
 #include "datafiles/CityStateFile.h"
-#include "datafiles/StringTableFile.h"
 #include "matchinglogic/MatchingInput.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
-#include "parsing/SemanticStringTable.h"
-#include "platform/text.h"
 #include "testing/sample_dictionary.h"
-#include "testing/tempdir.h"
 
 namespace {
 
@@ -70,16 +67,8 @@ class LastLineFillTest : public ::testing::Test {
     city("JEROME", ids::kIllinois, {{62704, false, 0, 0}});
     city("MADISON", ids::kWisconsin, {{53703, true, 0, 0}});
     city("HOLTSVILLE", ids::kNewYork, {{501, true, 0, 0}});
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    ASSERT_FALSE(error.IsError());
-    AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    ASSERT_FALSE(error.IsError());
-    ASSERT_FALSE(cityState_.Open(location).IsError());
+    ASSERT_TRUE(addressCas_.Load(cas));
+    ASSERT_FALSE(cityState_.Open(addressCas_.Location()).IsError());
     prefs_.casingOff = false;
     prefs_.CASING = 0;
   }
@@ -110,7 +99,7 @@ class LastLineFillTest : public ::testing::Test {
   DF::CCityStateFileInterface cityState_;
 
  private:
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile addressCas_;
 };
 
 TEST_F(LastLineFillTest, CityKeptReplacedOrForcedByTheZipCode) {

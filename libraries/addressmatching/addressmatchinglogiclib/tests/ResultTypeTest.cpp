@@ -8,10 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "datafiles/StringTableFile.h"
+#include "AddressCasFixture.h"
 #include "matchinglogic/ResultType.h"
 #include "parsing/SemanticStringTable.h"
-#include "platform/text.h"
 #include "testing/fresh_word_table.h"
 #include "testing/parser_harness.h"
 
@@ -28,19 +27,10 @@ class ResultTypeTest : public ::testing::Test {
     if (militaryWords) {
       for (const char* word : {"CMR", "CPR", "PSC", "UMR", "OMC", "UPR", "OPC"}) cas.strings.words.push_back(word);
     }
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    ASSERT_FALSE(error.IsError());
-    AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    ASSERT_FALSE(error.IsError());
-    ASSERT_NE(AddressMatching::Parsing::GetSemanticStringTable(), nullptr);
+    ASSERT_TRUE(addressCas_.Load(cas));
   }
 
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile addressCas_;
 };
 
 TEST_F(ResultTypeTest, FromRecordTypeFlagsAndWord) {

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/StringTableFile.h"
+#include "AddressCasFixture.h"
 #include "matchinglogic/OutputCasing.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
 #include "parsing/SemanticStringTable.h"
 #include "platform/comerror.h"
-#include "platform/text.h"
 #include "testing/parser_harness.h"
 #include "testing/sample_dictionary.h"
 
@@ -27,15 +26,7 @@ class WordFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const testkit::AddressCas cas = testkit::SampleAddressCas();
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    ASSERT_FALSE(error.IsError());
-    AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    ASSERT_FALSE(error.IsError());
+    ASSERT_TRUE(addressCas_.Load(cas));
   }
 
   static ML::CMatchingPrefs Prefs(int casing) {
@@ -45,7 +36,7 @@ class WordFormsTest : public ::testing::Test {
     return prefs;
   }
 
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile addressCas_;
 };
 
 TEST(OutputCasingTest, ModesKindsAndSuppression) {

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "AddressCasFixture.h"
 #include "CandidateFixtures.h"
 #include "datafiles/CityStateFile.h"
 #include "datafiles/ELotFile.h"
 #include "datafiles/RDIFile.h"
-#include "datafiles/StringTableFile.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/MatchingPrefs.h"
-#include "parsing/SemanticStringTable.h"
 #include "platform/text.h"
 #include "testing/address_corpus.h"
 #include "testing/elot_cas.h"
@@ -128,19 +127,11 @@ class CountyTest : public ::testing::Test {
   void SetUp() override {
     testkit::AddressCas cas = testkit::SampleCityStateCas();
     cas.counties = {{17167, "SANGAMON"}, {55025, "DANE"}};
-    const std::string path = dir_.WriteFile("Address.cas", testkit::WriteAddressCas(cas).bytes);
-    FileHandling::CFileLocation location;
-    location.SetFullPath(platform::NarrowToWide(path));
-    DF::CStringTableFile file(true, false);
-    ErrorHandling::CGenericError error;
-    file.Open(error, location);
-    ASSERT_FALSE(error.IsError());
-    AddressMatching::Parsing::CreateSemanticStringTable(file, error);
-    ASSERT_FALSE(error.IsError());
-    ASSERT_FALSE(cityState_.Open(location).IsError());
+    ASSERT_TRUE(addressCas_.Load(cas));
+    ASSERT_FALSE(cityState_.Open(addressCas_.Location()).IsError());
   }
 
-  testkit::TempDir dir_;
+  address_cas_fixture::AddressCasFile addressCas_;
   DF::CCityStateFileInterface cityState_;
 };
 

@@ -1,14 +1,15 @@
 #pragma once
 // The DPV query of the ZIP+4 candidate matcher: what it asks about one
-// standardized address, the result block it reads back, the small lookup
-// interface behind which the DPV and DSF2 readers sit, and the adapter onto
-// those readers.
+// standardized address and how it is built from an answer, the result block
+// it reads back, the small lookup interface behind which the DPV and DSF2
+// readers sit, and the adapter onto those readers.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace AddressMatching::DataFiles {
+class CLastLineInterface;
 class IDPVDataInterface;
 struct DPVLookupInput;
 struct DPVLookupResult;
@@ -17,6 +18,7 @@ struct DPVLookupResult;
 namespace AddressMatching::MatchingLogic {
 
 class CMatchingInput;
+class CMatchingOutput;
 
 // The standardized address the matcher asks about.
 struct CDPVQuery {
@@ -40,6 +42,25 @@ struct CDPVQuery {
   bool secondaryLineTest = false;
   bool passThrough = false;
 };
+
+// The unit and PMB a query asks about. The module's lookup asks with the
+// answer's own (Of); the matcher's confirmation with the unit of the answer
+// built without the secondary and the PMB it reads from the leftover
+// secondary.
+struct CDPVQuerySecondary {
+  std::string unitDesignator;
+  std::string unitNumber;
+  std::string pmbDesignator;
+  std::string pmbNumber;
+
+  static CDPVQuerySecondary Of(const CMatchingOutput& answer);
+};
+
+// The query about a standardized answer: its ZIP+4, primary number, street
+// parts, record letter and flags, the unit and PMB of the secondary given,
+// military from the last line.
+CDPVQuery BuildDPVQuery(const CMatchingOutput& answer, CDPVQuerySecondary secondary,
+                        const DataFiles::CLastLineInterface& lastLine, bool secondaryLineTest);
 
 // The answer of one query; every field at its default before the lookup.
 struct CDPVResultBlock {

@@ -6,8 +6,6 @@
 #include "matchinglogic/DPVConfirmation.h"
 #include "matchinglogic/MatchingModule.h"
 #include "matchinglogic/MatchingOutput.h"
-#include "matchinglogic/ParsedInputTerms.h"
-#include "matchinglogic/RecordTypeCodes.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/AddressBlockParser.h"
 
@@ -22,31 +20,6 @@ bool ModuleLookupHasSecondary(Parsing::CAddressBlockParser& parser, CMatchingOut
   std::string predirectional;
   parser.GetPreDirectionalText(predirectional);
   return output.HasUnabsorbedPrimaryLetter(predirectional);
-}
-
-CDPVQuery ModuleLookupQuery(const CMatchingOutput& output, const DataFiles::CLastLineInterface& lastLine,
-                            bool secondaryPresent) {
-  CDPVQuery q;
-  q.zip = output.ZipCode;
-  q.addOn = output.AddOn;
-  q.primary = output.PrimaryNumber;
-  q.predirectional = output.PreDirectional;
-  q.street = output.StreetName;
-  q.suffix = output.Suffix;
-  q.postdirectional = output.PostDirectional;
-  q.unitNumber = output.UnitNumber;
-  q.unitDesignator = output.UnitDesignator;
-  q.pmbDesignator = output.PMBDesignator;
-  q.pmbNumber = output.PMBNumber;
-  q.recordLetter = RecordTypeToLetter(output.GetRecordType());
-  q.hasCarrierRoute = !output.CarrierRoute.empty();
-  q.twoPoundSigns = output.TwoPoundSigns != 0;
-  q.uniqueZip = output.LastLineFlag != 0;
-  q.military = LastLineTerms::IsMilitary(lastLine);
-  q.addOnSuppressed = output.AddOnSuppressed != 0;
-  q.secondaryLineTest = secondaryPresent;
-  q.passThrough = output.MatchedToDefault != 0;
-  return q;
 }
 
 }  // namespace
@@ -65,7 +38,8 @@ DataFiles::CDPVQuickCheck CMatchingModule::LookupDPV(const CMatchingInput& input
   const bool secondaryPresent = ModuleLookupHasSecondary(*parser, output);
 
   CDPVResultBlock reply;
-  CDPVReaderAdapter(*reader).LookupDPV(input, ModuleLookupQuery(output, lastLine, secondaryPresent), reply);
+  CDPVReaderAdapter(*reader).LookupDPV(
+      input, BuildDPVQuery(output, CDPVQuerySecondary::Of(output), lastLine, secondaryPresent), reply);
 
   const char confirmation = reply.confirmation;
   check.indicatorY = confirmation == 'Y';

@@ -4,8 +4,6 @@
 
 #include "matchinglogic/AnswerCandidate.h"
 #include "matchinglogic/MatchingOutput.h"
-#include "matchinglogic/ParsedInputTerms.h"
-#include "matchinglogic/RecordTypeCodes.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 #include "parsing/AddressBlockParser.h"
 #include "parsing/MatchingPrefs.h"
@@ -65,52 +63,24 @@ bool IsConfirmedLetter(char c) { return c == 'Y' || c == 'D' || c == 'S' || c ==
 
 bool KeepsZipPlus4Letter(char c) { return c == 'D' || c == 'P' || c == 'R' || c == 'S' || c == 'T' || c == 'Y'; }
 
-struct PmbQuery {
-  std::string designator;
-  std::string number;
-};
-
-// The PMB the query carries: the output's own, or for a high-rise answer
-// without one a single '#' of the leftover secondary with what follows it.
-PmbQuery QueryPmb(const CMatchingOutput& output, const std::string& leftover, bool twoPoundSigns) {
-  PmbQuery pmb{output.PMBDesignator, output.PMBNumber};
+// The secondary the confirmation asks about: the unit of the answer built
+// without the secondary, and the output's PMB or, for a high-rise answer
+// without one, a single '#' of the leftover secondary with what follows it.
+CDPVQuerySecondary QuerySecondary(const CMatchingOutput& plain, const CMatchingOutput& output,
+                                  const std::string& leftover, bool twoPoundSigns) {
+  CDPVQuerySecondary secondary{plain.UnitDesignator, plain.UnitNumber, output.PMBDesignator, output.PMBNumber};
   const std::size_t at = leftover.find('#');
-  if (pmb.designator.empty() && pmb.number.empty() && output.GetRecordType() == kHighRiseRecordType &&
-      !twoPoundSigns && at != std::string::npos) {
-    pmb.designator = "#";
-    pmb.number = Parsing::TrimmedCopy(leftover.substr(at));
+  if (secondary.pmbDesignator.empty() && secondary.pmbNumber.empty() &&
+      output.GetRecordType() == kHighRiseRecordType && !twoPoundSigns && at != std::string::npos) {
+    secondary.pmbDesignator = "#";
+    secondary.pmbNumber = Parsing::TrimmedCopy(leftover.substr(at));
   }
-  return pmb;
+  return secondary;
 }
 
 bool HasTwoPoundSigns(const std::string& leftover) {
   const std::size_t first = leftover.find('#');
   return first != std::string::npos && leftover.find('#', first + 1) != std::string::npos;
-}
-
-CDPVQuery BuildQuery(const CMatchingOutput& plain, const DataFiles::CLastLineInterface& lastLine,
-                     const CMatchingOutput& output, const PmbQuery& pmb, bool twoPoundSigns, bool secondaryLineTest) {
-  CDPVQuery q;
-  q.zip = output.ZipCode;
-  q.addOn = output.AddOn;
-  q.primary = output.PrimaryNumber;
-  q.predirectional = output.PreDirectional;
-  q.street = output.StreetName;
-  q.suffix = output.Suffix;
-  q.postdirectional = output.PostDirectional;
-  q.unitNumber = plain.UnitNumber;
-  q.unitDesignator = plain.UnitDesignator;
-  q.pmbDesignator = pmb.designator;
-  q.pmbNumber = pmb.number;
-  q.recordLetter = RecordTypeToLetter(output.GetRecordType());
-  q.hasCarrierRoute = !output.CarrierRoute.empty();
-  q.twoPoundSigns = twoPoundSigns;
-  q.uniqueZip = output.LastLineFlag != 0;
-  q.military = LastLineTerms::IsMilitary(lastLine);
-  q.addOnSuppressed = output.AddOnSuppressed != 0;
-  q.secondaryLineTest = secondaryLineTest;
-  q.passThrough = output.MatchedToDefault != 0;
-  return q;
 }
 
 bool FallsBack(const CMatchingPrefs& prefs, const CAnswerCandidate& answer, const Parsing::CAddressBlockParser& parser,
@@ -157,11 +127,11 @@ void CZip4CandidateMatcher::ConfirmDPVWithSecondary(const CMatchingInput& input,
                                                     const std::string& leftoverSecondary) {
   const bool twoPoundSigns = HasTwoPoundSigns(leftoverSecondary);
   output.TwoPoundSigns = twoPoundSigns ? 1 : 0;
-  const PmbQuery pmb = QueryPmb(output, leftoverSecondary, twoPoundSigns);
   if (!prefs.dpvEnabled && !prefs.dsf2Enabled) return;
   IDPVConfirmationLookup* lookup = prefs.dsf2Enabled ? lookups.dsf2 : lookups.dpv;
   if (lookup == nullptr) return;
-  const CDPVQuery query = BuildQuery(plain, lastLine, output, pmb, twoPoundSigns, secondaryLineFlag);
+  const CDPVQuery query =
+      BuildDPVQuery(output, QuerySecondary(plain, output, leftoverSecondary, twoPoundSigns), lastLine, secondaryLineFlag);
   CDPVResultBlock block;
   lookup->LookupDPV(input, query, block);
   StoreResult(prefs, answer, parser, lastLine, block, output);
