@@ -16,8 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +33,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
-#include "memory_directory.h"
-#include "nine_digit_samples.h"
+#include "nine_digit_memory_engine.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 
@@ -44,22 +41,6 @@ namespace {
 
 constexpr std::uint32_t kAddOns[] = {1001, 1002, 1003, 1004, 1010, 1011, 100, 200};
 constexpr std::size_t kFields = 12;
-
-struct Opened {
-  std::optional<tarnwicktest::MemoryDirectory> directory;
-  std::unique_ptr<ZIP5> engine;
-};
-
-Opened& OpenOnce() {
-  static Opened opened;
-  fuzzing::Once([] {
-    tarnwicktest::LoadWordTables();
-    lookupOptions.Set(48, 1);
-    opened.directory.emplace(tarnwicktest::NineDigitDirectory());
-    opened.engine = std::make_unique<ZIP5>();
-  });
-  return opened;
-}
 
 void Damage(Zip4DetailRecord& r, std::size_t field, const std::string& text) {
   std::string* fields[kFields] = {&r.Type,     &r.PrimaryLow,  &r.PrimaryHigh, &r.PreDirection,
@@ -122,7 +103,9 @@ void CheckOutcome(ZIP5& engine, LookupResult& result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 2048) return 0;
-  Opened& o = OpenOnce();
+  // Detail records are read at the open (option position 48).
+  lookupOptions.Set(48, 1);
+  tarnwicktest::NineDigitMemoryEngine& o = tarnwicktest::NineDigitMemoryEngineOnce();
   const std::uint8_t head = data[0];
   const std::vector<std::string> parts =
       fuzzing::Split(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), '\x1e');

@@ -12,8 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +25,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
-#include "memory_directory.h"
-#include "nine_digit_samples.h"
+#include "nine_digit_memory_engine.h"
 #include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
@@ -38,21 +35,6 @@ namespace {
 constexpr std::size_t kFieldBytes = 96;
 constexpr std::int32_t kZips[] = {0, 15201, 15299, 99999};
 constexpr std::int32_t kTermcodes[] = {0, 50, 53, 104, 167};
-
-struct Opened {
-  std::optional<tarnwicktest::MemoryDirectory> directory;
-  std::unique_ptr<ZIP5> engine;
-};
-
-Opened& OpenOnce() {
-  static Opened opened;
-  fuzzing::Once([] {
-    tarnwicktest::LoadWordTables();
-    opened.directory.emplace(tarnwicktest::NineDigitDirectory());
-    opened.engine = std::make_unique<ZIP5>();
-  });
-  return opened;
-}
 
 class Fields {
  public:
@@ -174,7 +156,7 @@ void CheckResult(const LookupResult& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kFieldBytes || size > 2048) return 0;
-  Opened& o = OpenOnce();
+  tarnwicktest::NineDigitMemoryEngine& o = tarnwicktest::NineDigitMemoryEngineOnce();
   ZIP5& engine = *o.engine;
   Fields fields(std::string_view(reinterpret_cast<const char*>(data), kFieldBytes));
   const std::uint8_t options = fields.Byte();
