@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/access/street_sections.h"
@@ -47,6 +48,24 @@ std::vector<std::uint32_t> WidenCommonOffsets(const FileImage& index, std::size_
 void FailCommonNames(const char* kind) {
   LogDirectoryError(kind, "Could not open");
   DatabaseStatus.store(kStatusFileMissing);
+}
+
+// How the open refuses the directory's header file out.ndx.
+struct HeaderRefusal {
+  std::string_view rowStatus;
+  std::string_view logText;
+  std::int32_t errorKind;
+  DatabaseStatusCode status;
+};
+
+void RefuseDirectoryHeader(const std::string& path, const HeaderRefusal& refusal) {
+  SetRowStatus(FileStatusRow(0), refusal.rowStatus);
+  LogDirectoryError("\\out\\out.ndx", refusal.logText);
+  directoryErrorState.errorKind = refusal.errorKind;
+  directoryErrorState.fileCode = kFileIdDirectory;
+  SetErrorFileName("\\out\\out.ndx");
+  SetErrorDiagnostic(path);
+  DatabaseStatus.store(refusal.status);
 }
 
 }  // namespace
@@ -117,25 +136,13 @@ bool AmsDatabase::OpenHeader() {
   directoryData.outNdx = std::move(header);
   if (directoryData.outNdx.size < std::max(kLeastHeaderBytes, kTrailerMarks)) {
     // Too short for its header and trailer: nothing is read past its end.
-    SetRowStatus(FileStatusRow(0), kRowReadFailed);
-    LogDirectoryError("\\out\\out.ndx", "File read error");
-    directoryErrorState.errorKind = kErrorFileRead;
-    directoryErrorState.fileCode = kFileIdDirectory;
-    SetErrorFileName("\\out\\out.ndx");
-    SetErrorDiagnostic(path);
-    DatabaseStatus.store(kStatusReadError);
+    RefuseDirectoryHeader(path, {kRowReadFailed, "File read error", kErrorFileRead, kStatusReadError});
     return false;
   }
   if (ListedSizeDiffers(directoryData.folder, path)) {
     // The directory's size list gives out.ndx another length: cut or
     // padded, its trailer's marks would be read from the wrong bytes.
-    SetRowStatus(FileStatusRow(0), kRowSizeIncorrect);
-    LogDirectoryError("\\out\\out.ndx", "Checksum error");
-    directoryErrorState.errorKind = kErrorFileSync;
-    directoryErrorState.fileCode = kFileIdDirectory;
-    SetErrorFileName("\\out\\out.ndx");
-    SetErrorDiagnostic(path);
-    DatabaseStatus.store(kStatusSizeMismatch);
+    RefuseDirectoryHeader(path, {kRowSizeIncorrect, "Checksum error", kErrorFileSync, kStatusSizeMismatch});
     return false;
   }
   DecodeDirectoryDate(true);
