@@ -11,6 +11,7 @@
 
 #include "sample_answer.h"
 #include "sample_inquiry_block.h"
+#include "sample_library_test.h"
 
 #include <cstddef>
 #include <cstring>
@@ -62,35 +63,22 @@ std::string ErrorText(const Z4_ERROR& error) {
          std::string(error.strDiagnostics, ::strnlen(error.strDiagnostics, sizeof error.strDiagnostics));
 }
 
-class DataFileDamageTest : public ::testing::Test {
+// The sample with one inquiry of each kind.
+testkit::SampleDescription DamageSample() {
+  testkit::SampleDescription description;
+  description.seed = 7;
+  description.inquiriesPerKind = 1;
+  return description;
+}
+
+class DataFileDamageTest : public tarnwicktest::SampleLibraryTest {
  protected:
-  DataFileDamageTest() : working_(work_.path()) {
-    testkit::SampleDescription description;
-    description.seed = 7;
-    description.inquiriesPerKind = 1;
-    sample_ = testkit::WriteTarnwickSample(work_, "data", description);
-    paths_ = std::make_unique<tarnwicktest::SampleOpenPaths>(sample_.folders);
-    library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
-    open_ = library_->Function<int(Z4OPEN_PARM*)>("z4opencfg");
-    close_ = library_->Function<int()>("z4close");
-    inquire_ = library_->Function<int(ZIP4_PARM*)>("z4adrinq");
-    lastError_ = library_->Function<int(Z4_ERROR*)>("z4geterror");
-    reload_ = library_->Function<int(Z4OPEN_PARM*)>("z4ReloadDpv");
-  }
-  ~DataFileDamageTest() override {
-    close_();
-    library_.reset();
-  }
+  DataFileDamageTest() : SampleLibraryTest(DamageSample()) {}
 
   std::string DataFolder() const { return work_.Join("data"); }
 
   // The open block of the sample with every product on.
-  Z4OPEN_PARM SampleBlock() const {
-    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '1');
-    tarnwicktest::OpenSampleAddOns(parm, *paths_);
-    parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
-    return parm;
-  }
+  Z4OPEN_PARM SampleBlock() const { return EveryProductBlock('1'); }
 
   // Every inquiry's answer; an inquiry that does not answer 0 gives an
   // empty answer.
@@ -120,17 +108,6 @@ class DataFileDamageTest : public ::testing::Test {
     close_();
     return outcome;
   }
-
-  testkit::TempDir work_;
-  testkit::ScopedWorkingDirectory working_;
-  testkit::TarnwickSample sample_;
-  std::unique_ptr<tarnwicktest::SampleOpenPaths> paths_;
-  std::unique_ptr<testkit::LoadedLibrary> library_;
-  int (*open_)(Z4OPEN_PARM*) = nullptr;
-  int (*close_)() = nullptr;
-  int (*inquire_)(ZIP4_PARM*) = nullptr;
-  int (*lastError_)(Z4_ERROR*) = nullptr;
-  int (*reload_)(Z4OPEN_PARM*) = nullptr;
 };
 
 // Damages whose refusal says what is wrong: a text the error's file name,

@@ -7,6 +7,7 @@
 
 #include "sample_answer.h"
 #include "sample_inquiry_block.h"
+#include "sample_library_test.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,29 +56,12 @@ std::string DifferenceOf(const AskedInquiry& got, const AskedInquiry& want) {
   return tarnwicktest::FirstDifference(got.answer, want.answer);
 }
 
-class DpvReloadThreadsTest : public ::testing::Test {
+class DpvReloadThreadsTest : public tarnwicktest::SampleLibraryTest {
  protected:
-  DpvReloadThreadsTest() : working_(work_.path()) {
-    sample_ = testkit::WriteTarnwickSample(work_, "data", testkit::SampleDescriptionFor(7, 3000, 150));
-    paths_ = std::make_unique<tarnwicktest::SampleOpenPaths>(sample_.folders);
-    library_ = std::make_unique<testkit::LoadedLibrary>(OSTREL_LIB_TARNWICK);
-    open_ = library_->Function<int(Z4OPEN_PARM*)>("z4opencfg");
-    close_ = library_->Function<int()>("z4close");
-    inquire_ = library_->Function<int(ZIP4_PARM*)>("z4adrinq");
-    reload_ = library_->Function<int(Z4OPEN_PARM*)>("z4ReloadDpv");
-  }
-  ~DpvReloadThreadsTest() override {
-    close_();
-    library_.reset();
-  }
+  DpvReloadThreadsTest() : SampleLibraryTest(testkit::SampleDescriptionFor(7, 3000, 150)) {}
 
   // Every product on, one lookup interface per thread.
-  Z4OPEN_PARM Block() const {
-    Z4OPEN_PARM parm = tarnwicktest::SampleOpenBlock(*paths_, true, '0' + kAskingThreads);
-    tarnwicktest::OpenSampleAddOns(parm, *paths_);
-    parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG] = 'Y';
-    return parm;
-  }
+  Z4OPEN_PARM Block() const { return EveryProductBlock('0' + kAskingThreads); }
 
   AskedInquiry Ask(std::size_t inquiry, ZIP4_PARM& parm) const {
     AskedInquiry asked;
@@ -97,16 +81,6 @@ class DpvReloadThreadsTest : public ::testing::Test {
     for (std::size_t n = 0; n < sample_.inquiries.size(); ++n) answers.push_back(Ask(n, *parm));
     return answers;
   }
-
-  testkit::TempDir work_;
-  testkit::ScopedWorkingDirectory working_;
-  testkit::TarnwickSample sample_;
-  std::unique_ptr<tarnwicktest::SampleOpenPaths> paths_;
-  std::unique_ptr<testkit::LoadedLibrary> library_;
-  int (*open_)(Z4OPEN_PARM*) = nullptr;
-  int (*close_)() = nullptr;
-  int (*inquire_)(ZIP4_PARM*) = nullptr;
-  int (*reload_)(Z4OPEN_PARM*) = nullptr;
 };
 
 TEST_F(DpvReloadThreadsTest, AReloadUnderEightAskingThreadsWaitsOnlyForTheRunningInquiriesAndChangesNoAnswer) {
