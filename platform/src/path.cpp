@@ -94,7 +94,12 @@ std::string ResolvePath(std::string_view path) {
     current = current.empty() ? matches.front()
                               : (current.back() == '/' ? current + matches.front() : current + "/" + matches.front());
   }
-  return current;
+  // A twin that names no entry with what follows it (a file taken for a
+  // folder that ".." steps back out of) resolves nothing: the path stays as
+  // given. A trailing separator stays, also after a file's name.
+  std::string entry = current;
+  while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+  return Exists(entry) ? current : native;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {

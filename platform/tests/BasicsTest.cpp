@@ -97,6 +97,11 @@ TEST(PathTest, MissingNamesAreFoundIgnoringCase) {
   dir.WriteFile("Data/USData/Address.CAS", "x");
   EXPECT_EQ(platform::ResolvePath(dir.path() + "\\data\\usdata\\address.cas"), dir.path() + "/Data/USData/Address.CAS");
   EXPECT_EQ(platform::ResolvePath(dir.path() + "/data/nothing"), dir.path() + "/data/nothing");
+  // A file's twin taken for a folder names nothing: the path stays as given.
+  dir.WriteFile("x", "");
+  EXPECT_EQ(platform::ResolvePath(dir.path() + "/./X//.."), dir.path() + "/./X//..");
+  EXPECT_EQ(platform::ResolvePath(dir.path() + "/DATA/usdata/.."), dir.path() + "/Data/USData/..");
+  EXPECT_EQ(platform::ResolvePath(dir.path() + "/data/usdata/address.cas/"), dir.path() + "/Data/USData/Address.CAS/");
   EXPECT_TRUE(platform::IsRegularFile(dir.path() + "/DATA/usdata/ADDRESS.cas"));
   EXPECT_TRUE(platform::IsDirectory(dir.path() + "/DATA"));
 }
