@@ -42,7 +42,9 @@ void MarkLastCodes(std::span<const std::uint32_t> run, std::span<const std::uint
     const auto code = static_cast<std::uint8_t>(std::countr_zero(codes));
     codes &= codes - 1;
     from = std::lower_bound(from, lasts.end(), code);
-    for (; from != lasts.end() && *from == code; ++from) Mark(marks, run[static_cast<std::size_t>(from - lasts.begin())]);
+    for (; from != lasts.end() && *from == code; ++from) {
+      Mark(marks, run[static_cast<std::size_t>(from - lasts.begin())]);
+    }
   }
 }
 
