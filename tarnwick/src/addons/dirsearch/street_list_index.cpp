@@ -26,24 +26,25 @@ constexpr std::size_t kShortRun = 16;
 
 bool HoldsLastCode(std::uint64_t codes, std::uint8_t code) { return code < kOtherCode && ((codes >> code) & 1) != 0; }
 
-// Marks every place of the sorted run whose last code is in the set.
-void MarkLastCodes(std::span<const IndexedStreetName> names, std::span<const std::uint32_t> run,
-                   std::uint64_t codes, std::vector<std::uint64_t>& marks) {
-  const auto lastOf = [&](std::uint32_t place) { return names[place].last; };
+// Marks every place of the sorted run whose last code is in the set; lasts
+// holds the run's last codes, place for place.
+void MarkLastCodes(std::span<const std::uint32_t> run, std::span<const std::uint8_t> lasts, std::uint64_t codes,
+                   std::vector<std::uint64_t>& marks) {
   if (run.size() <= kShortRun) {
-    for (const std::uint32_t place : run) {
-      if (HoldsLastCode(codes, lastOf(place))) Mark(marks, place);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (HoldsLastCode(codes, lasts[i])) Mark(marks, run[i]);
     }
     return;
   }
   // The codes ascend, as the run does: each is searched after the last.
-  auto from = run.begin();
+  auto from = lasts.begin();
   while (codes != 0) {
     const auto code = static_cast<std::uint8_t>(std::countr_zero(codes));
     codes &= codes - 1;
-    from = std::lower_bound(from, run.end(), code,
-                            [&](std::uint32_t place, std::uint8_t c) { return lastOf(place) < c; });
-    for (; from != run.end() && lastOf(*from) == code; ++from) Mark(marks, *from);
+    from = std::lower_bound(from, lasts.end(), code);
+    for (; from != lasts.end() && *from == code; ++from) {
+      Mark(marks, run[static_cast<std::size_t>(from - lasts.begin())]);
+    }
   }
 }
 
@@ -147,6 +148,12 @@ void StreetListIndex::Group() {
     ++perCode[CodeSlot(name.first)];
     ++perLength[name.length];
   }
+  byFirstLengths_.resize(count);
+  byLengthLasts_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    byFirstLengths_[i] = names_[byFirst_[i]].length;
+    byLengthLasts_[i] = names_[byLength_[i]].last;
+  }
   for (std::size_t c = 0; c < kCodeSlots; ++c) firstStarts_[c + 1] = firstStarts_[c] + perCode[c];
   for (std::size_t l = 0; l <= kLongestName; ++l) lengthStarts_[l + 1] = lengthStarts_[l] + perLength[l];
 }
@@ -181,18 +188,20 @@ void StreetListIndex::MarkCandidates(const DirectorySearchEarlyExit& exit, std::
   if (marks.size() < MarkWords()) marks.resize(MarkWords(), 0);
   if (longest <= 0) return;
   const std::span<const std::uint32_t> byFirst(byFirst_), byLength(byLength_);
+  const std::span<const std::uint8_t> lasts(byLengthLasts_);
   for (std::uint64_t codes = exit.FirstCodes(); codes != 0; codes &= codes - 1) {
     const auto code = static_cast<std::size_t>(std::countr_zero(codes));
     for (std::uint32_t i = firstStarts_[code]; i < firstStarts_[code + 1]; ++i) {
-      if (names_[byFirst[i]].length > longest) break;
+      if (byFirstLengths_[i] > longest) break;
       Mark(marks, byFirst[i]);
     }
   }
   for (std::int32_t length = 1; length <= longest; ++length) {
     const std::uint64_t codes = exit.LastCodesFor(length);
     const auto l = static_cast<std::size_t>(length);
-    if (codes == 0 || lengthStarts_[l] == lengthStarts_[l + 1]) continue;
-    MarkLastCodes(names_, byLength.subspan(lengthStarts_[l], lengthStarts_[l + 1] - lengthStarts_[l]), codes, marks);
+    const std::size_t from = lengthStarts_[l], count = lengthStarts_[l + 1] - from;
+    if (codes == 0 || count == 0) continue;
+    MarkLastCodes(byLength.subspan(from, count), lasts.subspan(from, count), codes, marks);
   }
 }
 

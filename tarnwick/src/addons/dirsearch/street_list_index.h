@@ -86,6 +86,10 @@ class StreetListIndex {
   std::vector<std::uint32_t> byFirst_;  // by first code, then length, then place
   std::array<std::uint32_t, kCodeSlots + 1> firstStarts_{};
   std::vector<std::uint32_t> byLength_;  // by length, then last code, then place
+  // The lengths of byFirst_'s names and the last codes of byLength_'s, place
+  // for place: the marking walks read them in their order.
+  std::vector<std::uint8_t> byFirstLengths_;
+  std::vector<std::uint8_t> byLengthLasts_;
   std::array<std::uint32_t, kLongestName + 2> lengthStarts_{};
   std::vector<std::uint8_t> lengths_;
   std::array<std::vector<std::uint8_t>, FirstStepsLoss::kReadCodes> firstCodes_;
