@@ -23,7 +23,8 @@ constexpr int kMillCourtAddOn = 9303;
 void AddStreets(testkit::SampleModel& model) {
   const testkit::SampleCity& city = CityOfTwoZipCodes(model);
   model.ranges.push_back(StreetRangeOf(city.zips[0], "", "HILL", "LN", "", "401", "499", 3, kHillLaneAddOn));
-  model.ranges.push_back(StreetRangeOf(city.zips[0], "NW", "HILL", "ST", "", "200", "298", 2, kNorthwestHillStreetAddOn));
+  model.ranges.push_back(
+      StreetRangeOf(city.zips[0], "NW", "HILL", "ST", "", "200", "298", 2, kNorthwestHillStreetAddOn));
   model.ranges.push_back(StreetRangeOf(city.zips[1], "", "MILL", "CT", "", "101", "199", 3, kMillCourtAddOn));
 }
 

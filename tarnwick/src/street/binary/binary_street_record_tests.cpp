@@ -95,22 +95,23 @@ std::int32_t ProcessStreetBinary::ChangedComponents(const std::uint8_t* record) 
   const std::int32_t s = RecordSuffixCode(record);
   const std::int32_t p = RecordPreDirectional(record);
   const std::int32_t q = RecordPostDirectional(record);
-  const bool suffixGiven = CountOf(input_.suffixCodeCount, input_.suffixCodes) > 0;
-  const bool suffixKept = suffixGiven ? HoldsCode(input_.suffixCodeCount, input_.suffixCodes, s) ||
-                                            (s == kEquivalentRecordSuffix &&
-                                             FirstCode(input_.suffixCodeCount, input_.suffixCodes) == kEquivalentInputSuffix)
-                                      : s == 0;
-  // A directional is kept on its side, or moved to the other side when the
-  // record has none on its own.
-  const auto directionalKept = [&](std::int32_t count, const auto& codes, std::int32_t same, std::int32_t other) {
-    if (CountOf(count, codes) == 0) return same == 0 || HoldsCode(input_.preDirectionalAlternativeCount,
-                                                                  input_.preDirectionalAlternatives, same) ||
-                                           HoldsCode(input_.postDirectionalAlternativeCount,
-                                                     input_.postDirectionalAlternatives, same);
+  const bool equivalentSuffix =
+      s == kEquivalentRecordSuffix && FirstCode(input_.suffixCodeCount, input_.suffixCodes) == kEquivalentInputSuffix;
+  const bool suffixKept = CountOf(input_.suffixCodeCount, input_.suffixCodes) == 0
+                              ? s == 0
+                              : HoldsCode(input_.suffixCodeCount, input_.suffixCodes, s) || equivalentSuffix;
+  const auto inputHolds = [this](std::int32_t code) {
+    return HoldsCode(input_.preDirectionalAlternativeCount, input_.preDirectionalAlternatives, code) ||
+           HoldsCode(input_.postDirectionalAlternativeCount, input_.postDirectionalAlternatives, code);
+  };
+  // A directional is kept on its side, or written on the other side of a
+  // record that has none there.
+  const auto kept = [&](std::int32_t count, const auto& codes, std::int32_t same, std::int32_t other) {
+    if (CountOf(count, codes) == 0) return same == 0 || inputHolds(same);
     return HoldsCodeOrAny(count, codes, same, false) || (same == 0 && HoldsCode(count, codes, other));
   };
-  const bool preKept = directionalKept(input_.preDirectionalAlternativeCount, input_.preDirectionalAlternatives, p, q);
-  const bool postKept = directionalKept(input_.postDirectionalAlternativeCount, input_.postDirectionalAlternatives, q, p);
+  const bool preKept = kept(input_.preDirectionalAlternativeCount, input_.preDirectionalAlternatives, p, q);
+  const bool postKept = kept(input_.postDirectionalAlternativeCount, input_.postDirectionalAlternatives, q, p);
   return (suffixKept ? 0 : 1) + (preKept ? 0 : 1) + (postKept ? 0 : 1);
 }
 
