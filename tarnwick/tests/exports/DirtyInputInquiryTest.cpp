@@ -1,7 +1,6 @@
 // Whole inquiries (z4adrinq) of dirty input: a street name one letter off
 // a street the ZIP Code files under other directionals and suffix (MILL
-// written for HILL), and the common spellings of PO Box and rural-route
-// lines.
+// written for HILL), and the common spellings of a PO Box line.
 #include <gtest/gtest.h>
 
 #include "tarnwick/tarnwick.h"
@@ -57,7 +56,7 @@ std::string ExpectedAnswer(const testkit::SampleInquiry& q) {
 
 std::string LastWord(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
 
-TEST(DirtyInputInquiryTest, ANearNameIsNoMatchOnceTheSuffixOrADirectionalChangesBesideIt) {
+TEST(DirtyInputInquiryTest, ANearNameIsNoMatchOnceTwoOfItsSuffixAndDirectionalsChange) {
   OpenedInquiryLibrary::Settings settings;
   settings.dpv = false;
   settings.editModel = AddStreets;
