@@ -1,6 +1,7 @@
 // The PO Box marker recogniser: learning its samples and replaying them.
 #include "control/po_box_markers.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "control/format_analyzer.h"
@@ -50,6 +51,23 @@ PoBoxMarkers::PoBoxMarkers(AmsDatabase* database) : database_(database) {
   AddMarker("PO BOX 1", "PO BOX", kPoBoxClass);
   AddMarker("P O BOX 1", "P O BOX", kPoBoxClass);
   AddMarker("POB 1", "POB", kPoBoxClass);
+  LendLearnedEntry();
+}
+
+// Every marker names the one PO Box word. A dictionary that lists only some
+// of the spellings leaves the others' samples without a PO Box line; those
+// replay what the first marker that came out as one learned.
+void PoBoxMarkers::LendLearnedEntry() {
+  const auto learned = std::find_if(items_.begin(), items_.end(),
+                                    [](const auto& item) { return item->groupClass == item->classValue; });
+  if (learned == items_.end()) return;
+  for (auto& item : items_) {
+    if (item->groupClass == item->classValue || item->classValue != (*learned)->classValue) continue;
+    item->entry = (*learned)->entry;
+    item->code = (*learned)->code;
+    item->groupClass = (*learned)->groupClass;
+    item->groupValue = (*learned)->groupValue;
+  }
 }
 
 PoBoxMarkers* PoBoxMarkers::Shared(AmsDatabase* database) {

@@ -4,7 +4,8 @@
 // line of each marker over the loaded dictionary, which lexicon entry and
 // line format the analysis gives; a live line of at most three words that
 // begins with a marker then gets that result replayed without a search.
-// A marker whose sample did not come out as a PO Box line is not replayed.
+// A marker whose sample did not come out as a PO Box line replays what the
+// first marker that did learned; when none did, no marker is replayed.
 
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@ class PoBoxMarkers {
   const std::vector<std::shared_ptr<vqm::FormatAnalyzerLexItem>>& Items() const { return items_; }
 
  private:
+  void LendLearnedEntry();
   bool StartsWithFirstCharacter() const;
   bool MatchesLineStart(const vqm::FormatAnalyzerLexItem& item) const;
 

@@ -96,6 +96,22 @@ TEST(PoBoxMarkersTest, LongLinesAndMarkersThatDoNotEndWithAWordAreNotRecognised)
   }
 }
 
+// A dictionary without POB: its marker replays what "PO BOX 1" learned.
+TEST(PoBoxMarkersTest, AMarkerTheDictionaryLacksReplaysTheFirstLearnedEntry) {
+  const WrittenDictionary dictionary({{{{"PO BOX"}, 3, 'N', 1}, {{"BOX"}, 3, 'N', 2}}});
+  const PoBoxMarkers* markers = PoBoxMarkers::Shared(nullptr);
+  ASSERT_EQ(markers->Items().size(), 3u);
+  EXPECT_EQ(markers->Items()[2]->groupClass, 2);
+  EXPECT_EQ(markers->Items()[2]->code.value, 1);
+  AnalysedBlock block({"PITTSBURGH PA 15201", "POB 12"});
+  block.Analyse(false);
+  EXPECT_EQ(block.analyzer.specialRoute, 1);
+  const WordGroup& line = block.Line(1);
+  ASSERT_EQ(line.formatCount, 1);
+  EXPECT_EQ(line.formats[0][0], 2);
+  EXPECT_EQ(OnlyEntry(block, line.words[1]).code->value, 1);
+}
+
 TEST(PoBoxMarkersTest, AMarkerWhoseSampleGaveNoPoBoxLineIsNotReplayed) {
   // Without the dictionary words the samples come out as no PO Box line.
   const WrittenDictionary dictionary({{{{"MAIN"}, 0, 0, 5}}});

@@ -37,7 +37,8 @@ using testkit::StagePerturbation;
 // boxes and Puerto Rico streets asked at their city and state alone all get
 // their ZIP+4, each Puerto Rico street the add-on of the urbanization it is
 // asked in. Of the kinds after those: a rural route written "R R n" finds no
-// route; "POB n" finds no box; a numbered street written out is not read as
+// route (the route rule asks for a two-letter marker and the directory's
+// words do not hold "R R"); a numbered street written out is not read as
 // its number (as above).
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
@@ -65,7 +66,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
     {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::RuralRouteWords, 75.0, 100.0, 75.0},
-    {StagePerturbation::PoBoxPob, 0.0, 100.0, 0.0},
+    {StagePerturbation::PoBoxPob, 100.0, 100.0, 100.0},
     {StagePerturbation::OrdinalSpelled, 0.0, 100.0, 0.0},
     {StagePerturbation::MilitaryNoZip, 100.0, 100.0, 100.0},
     {StagePerturbation::SuffixBeforePostDirectional, 100.0, 100.0, 100.0},

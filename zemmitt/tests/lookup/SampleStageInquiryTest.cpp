@@ -27,8 +27,7 @@ using testkit::StagePerturbation;
 // street search is keyed on the name's sound key, so a typo that changes a
 // consonant (any letter of the first two, most of the later ones) finds
 // another key's streets or none; a typo in the city's first letter without
-// the ZIP Code finds no city; a rural route written with its number glued
-// to RR ("RR1 BOX 44") finds no route.
+// the ZIP Code finds no city.
 const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::LowerCase, 100.0, 100.0, 100.0},
     {StagePerturbation::ExtraSpaces, 100.0, 100.0, 100.0},
@@ -54,7 +53,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::BothDirectionals, 100.0, 100.0, 100.0},
     {StagePerturbation::SeveralZips, 100.0, 100.0, 100.0},
     {StagePerturbation::CityAloneNoZip, 100.0, 100.0, 100.0},
-    {StagePerturbation::RuralRouteWords, 75.0, 100.0, 75.0},
+    {StagePerturbation::RuralRouteWords, 100.0, 100.0, 100.0},
     {StagePerturbation::PoBoxPob, 100.0, 100.0, 100.0},
     {StagePerturbation::OrdinalSpelled, 100.0, 100.0, 100.0},
     {StagePerturbation::MilitaryNoZip, 100.0, 100.0, 100.0},

@@ -24,6 +24,9 @@ constexpr std::int32_t kLevel1 = 1;
 // Suffix codes the suffix-and-directional test takes as equivalent.
 constexpr std::int32_t kEquivalentRecordSuffix = 98;
 constexpr std::int32_t kEquivalentInputSuffix = 27;
+// A record that changes this many of the suffix and directionals is no
+// match for a street name matched only near.
+constexpr std::int32_t kMostChangesBesideTheName = 2;
 // A one-position word of class 2 reading "/".
 constexpr int kRecordTestLetterWord = 2;
 
@@ -65,6 +68,15 @@ std::int32_t ProcessStreetBinary::InputKind() const {
 
 std::int32_t ProcessStreetBinary::GradeRecord(bool& stop, StreetRecordCandidate& working, int pass, int round,
                                               const std::uint8_t* record) {
+  const std::int32_t status = GradeRecordByKind(stop, working, pass, round, record);
+  if (working.grade != 0 && !NameMatchedWhole() && ChangedComponents(record) >= kMostChangesBesideTheName) {
+    working.grade = 0;
+  }
+  return status;
+}
+
+std::int32_t ProcessStreetBinary::GradeRecordByKind(bool& stop, StreetRecordCandidate& working, int pass, int round,
+                                                    const std::uint8_t* record) {
   switch (kind_ >= 0 ? kind_ : InputKind()) {
     case 0: return TestNoComponents(stop, working, pass, round, record);
     case 1: return TestSuffixOnly(stop, working, pass, round, record);
@@ -75,6 +87,32 @@ std::int32_t ProcessStreetBinary::GradeRecord(bool& stop, StreetRecordCandidate&
     case 6: return TestBothDirectionals(stop, working, pass, round, record);
     default: return TestAllComponents(stop, working, pass, round, record);
   }
+}
+
+bool ProcessStreetBinary::NameMatchedWhole() const { return streetWorkspace_.currentExactFlag != 0; }
+
+std::int32_t ProcessStreetBinary::ChangedComponents(const std::uint8_t* record) const {
+  const std::int32_t s = RecordSuffixCode(record);
+  const std::int32_t p = RecordPreDirectional(record);
+  const std::int32_t q = RecordPostDirectional(record);
+  const bool equivalentSuffix =
+      s == kEquivalentRecordSuffix && FirstCode(input_.suffixCodeCount, input_.suffixCodes) == kEquivalentInputSuffix;
+  const bool suffixKept = CountOf(input_.suffixCodeCount, input_.suffixCodes) == 0
+                              ? s == 0
+                              : HoldsCode(input_.suffixCodeCount, input_.suffixCodes, s) || equivalentSuffix;
+  const auto inputHolds = [this](std::int32_t code) {
+    return HoldsCode(input_.preDirectionalAlternativeCount, input_.preDirectionalAlternatives, code) ||
+           HoldsCode(input_.postDirectionalAlternativeCount, input_.postDirectionalAlternatives, code);
+  };
+  // A directional is kept on its side, or written on the other side of a
+  // record that has none there.
+  const auto kept = [&](std::int32_t count, const auto& codes, std::int32_t same, std::int32_t other) {
+    if (CountOf(count, codes) == 0) return same == 0 || inputHolds(same);
+    return HoldsCodeOrAny(count, codes, same, false) || (same == 0 && HoldsCode(count, codes, other));
+  };
+  const bool preKept = kept(input_.preDirectionalAlternativeCount, input_.preDirectionalAlternatives, p, q);
+  const bool postKept = kept(input_.postDirectionalAlternativeCount, input_.postDirectionalAlternatives, q, p);
+  return (suffixKept ? 0 : 1) + (preKept ? 0 : 1) + (postKept ? 0 : 1);
 }
 
 bool ProcessStreetBinary::NumberMissing() const { return input_.numberMissing != 0 || input_.numberAbsent != 0; }

@@ -105,8 +105,19 @@ class ProcessStreetBinary {
   // passes of the round end), in round 2 it goes through SetStatus and the
   // record stays graded 0. Answer 0, or that status.
   std::int32_t InputKind() const;
+  // A record that changes two or more of the suffix and directionals is
+  // graded 0 when the street name was matched only near.
   std::int32_t GradeRecord(bool& stop, StreetRecordCandidate& working, int pass, int round,
                            const std::uint8_t* record);
+  std::int32_t GradeRecordByKind(bool& stop, StreetRecordCandidate& working, int pass, int round,
+                                 const std::uint8_t* record);
+  // Whether the name under the walk was matched whole (the street
+  // workspace's exact flag of the candidate under preparation).
+  bool NameMatchedWhole() const;
+  // How many of the record's suffix, predirectional and postdirectional
+  // differ from the input's (a directional given on the other side of a
+  // record that has none on its own side is kept).
+  std::int32_t ChangedComponents(const std::uint8_t* record) const;
   std::int32_t TestNoComponents(bool& stop, StreetRecordCandidate& working, int pass, int round,
                                 const std::uint8_t* record);
   std::int32_t TestSuffixOnly(bool& stop, StreetRecordCandidate& working, int pass, int round,

@@ -260,6 +260,8 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   }
   const WordAlternative& a = *run.copy.word;
   const WordAlternative& before = WordBeside(a, -1);
+  ws.currentMatchedLength = length;
+  ws.currentExactFlag = m.flags & kAcceptedExactFlag;
   for (StreetSearchInput& r : run.recordInputs) {
     { ProcessStreetBinary walk(*this, r, binary, *candidatePool_, *database_); }
     AssignCurrentStreetAfterWalk(r);

@@ -36,7 +36,11 @@ struct GradeRow {
   bool stop = false;
   std::int32_t status = 0;
   bool exemption = false;
+  // The street name was matched only near (not whole).
+  bool nearName = false;
 };
+
+constexpr std::int32_t kNameMatchedWhole = 0x80;
 
 class BinaryRecordTests {
  public:
@@ -52,6 +56,7 @@ class BinaryRecordTests {
     input_.formCount = row.readings;
     input_.numberMissing = row.missing ? 1 : 0;
     input_.strictDirectional = row.strict ? 1 : 0;
+    engine_.StreetWorkspace().currentExactFlag = row.nearName ? 0 : kNameMatchedWhole;
     engine_.CandidatePool().header.recordCount = row.records;
     record_[0] = row.record[0];
     record_[1] = row.record[1];
@@ -169,6 +174,22 @@ std::vector<GradeRow> GradeRows() {
        .pass = 4, .readings = 2, .missing = true},
       {.name = "all/pass 4 lone record", .suffixes = {kSt}, .pre = {kN}, .post = {kS}, .record = {kAve, kE, kE},
        .pass = 4, .records = 1, .level = 1},
+      // A name matched only near: a record that changes two of the three
+      // is no match, one that changes one or none still is.
+      {.name = "near name/suffix and dropped predirectional", .suffixes = {kSt}, .pre = {kE}, .record = {kAve, 0, 0},
+       .pass = 4, .nearName = true},
+      {.name = "whole name/suffix and dropped predirectional", .suffixes = {kSt}, .pre = {kE}, .record = {kAve, 0, 0},
+       .pass = 4, .level = 1},
+      {.name = "near name/suffix and changed predirectional", .suffixes = {kSt}, .pre = {kNe}, .record = {kAve, kN, 0},
+       .pass = 4, .nearName = true},
+      {.name = "near name/added suffix and postdirectional", .record = {kSt, 0, kS}, .pass = 4, .records = 1,
+       .nearName = true},
+      {.name = "whole name/added suffix and postdirectional", .record = {kSt, 0, kS}, .pass = 4, .records = 1,
+       .level = 1},
+      {.name = "near name/suffix alone", .suffixes = {kSt}, .pre = {kE}, .record = {kAve, kE, 0}, .pass = 3,
+       .level = 12, .nearName = true},
+      {.name = "near name/directional on the other side", .suffixes = {kAve}, .pre = {kN}, .record = {kAve, 0, kN},
+       .pass = 1, .level = 18, .nearName = true},
       {.name = "all/pass 5 runs out", .suffixes = {kSt}, .pre = {kN}, .post = {kS}, .record = {kSt, kN, kS},
        .pass = 5, .stop = true, .status = 108},
   };
