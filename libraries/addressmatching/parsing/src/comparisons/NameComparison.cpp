@@ -364,6 +364,48 @@ std::string RecentWordCode(std::vector<RecentCode>& recent, CPhoneticCodeCache& 
   return code;
 }
 
+// What CompareTokenTexts finds of a pair of words it compared lately:
+// the letter-order similarity of the texts and, once asked, CompareWords'
+// score, both of which depend on the texts, the codes and the short-word
+// flag alone (the score's strict is the caller's).
+struct RecentPair {
+  bool filled = false;
+  bool compared = false;
+  bool shortWord = false;
+  int similarity = 0;
+  std::string inputText;
+  std::string inputCode;
+  std::string candidateText;
+  std::string candidateCode;
+  CStreetMatchScore word;
+
+  bool Holds(bool shortFlag, const std::string& input, const std::string& inputCoded, const std::string& candidate,
+             const std::string& candidateCoded) const {
+    return filled && shortWord == shortFlag && inputText == input && candidateText == candidate &&
+           inputCode == inputCoded && candidateCode == candidateCoded;
+  }
+};
+constexpr std::size_t kRecentPairs = 1024;
+
+// Out of line as ThreadGroupPairTests is.
+[[gnu::noinline]] std::vector<RecentPair>& ThreadRecentPairs() {
+  thread_local std::vector<RecentPair> recent(kRecentPairs);
+  return recent;
+}
+
+// The slot of a pair among the recent pairs: the words of one street group
+// and one input meet again and again.
+RecentPair& RecentPairSlot(std::vector<RecentPair>& recent, bool shortWord, const std::string& input,
+                           const std::string& candidate) {
+  std::size_t slot = input.size() * 131u + candidate.size() * 37u + (shortWord ? 1u : 0u);
+  if (!input.empty()) slot += static_cast<unsigned char>(input.front()) * 17u + static_cast<unsigned char>(input.back()) * 3u;
+  if (!candidate.empty()) {
+    slot += static_cast<unsigned char>(candidate.front()) * 29u + static_cast<unsigned char>(candidate.back()) * 11u;
+    if (candidate.size() > 2) slot += static_cast<unsigned char>(candidate[candidate.size() / 2]) * 7u;
+  }
+  return recent[slot % kRecentPairs];
+}
+
 // Copies every field of from into to, except strict.
 void TakeScore(CStreetMatchScore& to, const CStreetMatchScore& from) {
   const int strict = to.strict;
@@ -1020,18 +1062,33 @@ void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, 
                                             CStreetMatchScore& total, CStreetMatchScore& word) {
   const std::string& inputText = input.GetText();
   const std::string& candidateText = candidate.GetText();
-  CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
   const CSemanticStringTable* table = Table();
   std::vector<RecentCode>& recent = ThreadRecentCodes();
   const std::string inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
   const std::string candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
+  RecentPair& pair = RecentPairSlot(ThreadRecentPairs(), shortWord, inputText, candidateText);
+  if (!pair.Holds(shortWord, inputText, inputCode, candidateText, candidateCode)) {
+    pair.filled = true;
+    pair.compared = false;
+    pair.shortWord = shortWord;
+    pair.similarity = WordSimilarityScore(inputText, candidateText);
+    pair.inputText = inputText;
+    pair.inputCode = inputCode;
+    pair.candidateText = candidateText;
+    pair.candidateCode = candidateCode;
+  }
+  CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, pair.similarity);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
                               {Length(inputCode), Length(candidateCode), 0}, false,
                               input.IsAlias() || candidate.IsAlias(), aligned);
     return;
   }
-  CompareWords(shortWord, inputText, inputCode, candidateText, candidateCode, word);
+  if (!pair.compared) {
+    CompareWords(shortWord, inputText, inputCode, candidateText, candidateCode, pair.word);
+    pair.compared = true;
+  }
+  TakeScore(word, pair.word);
 }
 
 bool CTokenListProcessor::AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,
