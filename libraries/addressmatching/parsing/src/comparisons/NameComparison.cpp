@@ -364,25 +364,31 @@ std::string RecentWordCode(std::vector<RecentCode>& recent, CPhoneticCodeCache& 
   return code;
 }
 
-// What CompareTokenTexts finds of a pair of words it compared lately:
-// the letter-order similarity of the texts and, once asked, CompareWords'
-// score, both of which depend on the texts, the codes and the short-word
-// flag alone (the score's strict is the caller's).
+// What CompareTokenTexts finds of a pair of words it compared lately: the
+// words' codes, the letter-order similarity of the texts and, once asked,
+// CompareWords' score. Like a word's code, each depends on the words' texts
+// and keys, the code mode and the table alone, the score on the short-word
+// flag as well (its strict is the caller's).
 struct RecentPair {
   bool filled = false;
   bool compared = false;
   bool shortWord = false;
+  int mode = 0;
+  std::uint64_t tableSerial = 0;
   int similarity = 0;
+  DataFiles::CNormStringKey inputKey;
+  DataFiles::CNormStringKey candidateKey;
   std::string inputText;
-  std::string inputCode;
   std::string candidateText;
+  std::string inputCode;
   std::string candidateCode;
   CStreetMatchScore word;
 
-  bool Holds(bool shortFlag, const std::string& input, const std::string& inputCoded, const std::string& candidate,
-             const std::string& candidateCoded) const {
-    return filled && shortWord == shortFlag && inputText == input && candidateText == candidate &&
-           inputCode == inputCoded && candidateCode == candidateCoded;
+  bool Holds(std::uint64_t serial, int codeMode, bool shortFlag, const CParseToken& input,
+             const CParseToken& candidate) const {
+    return filled && tableSerial == serial && mode == codeMode && shortWord == shortFlag &&
+           inputKey == input.GetKey() && candidateKey == candidate.GetKey() && inputText == input.GetText() &&
+           candidateText == candidate.GetText();
   }
 };
 constexpr std::size_t kRecentPairs = 1024;
@@ -1063,29 +1069,32 @@ void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, 
   const std::string& inputText = input.GetText();
   const std::string& candidateText = candidate.GetText();
   const CSemanticStringTable* table = Table();
-  std::vector<RecentCode>& recent = ThreadRecentCodes();
-  const std::string inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
-  const std::string candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
+  const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
   RecentPair& pair = RecentPairSlot(ThreadRecentPairs(), shortWord, inputText, candidateText);
-  if (!pair.Holds(shortWord, inputText, inputCode, candidateText, candidateCode)) {
+  if (!pair.Holds(serial, options.codeMode, shortWord, input, candidate)) {
+    std::vector<RecentCode>& recent = ThreadRecentCodes();
     pair.filled = true;
     pair.compared = false;
     pair.shortWord = shortWord;
+    pair.mode = options.codeMode;
+    pair.tableSerial = serial;
     pair.similarity = WordSimilarityScore(inputText, candidateText);
+    pair.inputKey = input.GetKey();
+    pair.candidateKey = candidate.GetKey();
     pair.inputText = inputText;
-    pair.inputCode = inputCode;
     pair.candidateText = candidateText;
-    pair.candidateCode = candidateCode;
+    pair.inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
+    pair.candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
   }
   CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, pair.similarity);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
-                              {Length(inputCode), Length(candidateCode), 0}, false,
+                              {Length(pair.inputCode), Length(pair.candidateCode), 0}, false,
                               input.IsAlias() || candidate.IsAlias(), aligned);
     return;
   }
   if (!pair.compared) {
-    CompareWords(shortWord, inputText, inputCode, candidateText, candidateCode, pair.word);
+    CompareWords(shortWord, inputText, pair.inputCode, candidateText, pair.candidateCode, pair.word);
     pair.compared = true;
   }
   TakeScore(word, pair.word);
