@@ -63,8 +63,7 @@ std::int64_t CountedRunInstructions(const std::vector<std::string>& command, con
   if (command.empty() || ::access(kValgrindProgram, X_OK) != 0) return -1;
   TempDir dir;
   const std::string counts = dir.Join("callgrind.out");
-  std::vector<std::string> counted = {kValgrindProgram,        "--tool=callgrind",
-                                      "--log-file=" + dir.Join("valgrind.log"),
+  std::vector<std::string> counted = {kValgrindProgram, "--tool=callgrind", "--log-file=" + dir.Join("valgrind.log"),
                                       "--callgrind-out-file=" + counts, "--toggle-collect=" + function};
   counted.insert(counted.end(), command.begin(), command.end());
   if (RunProgram(counted) != 0) return -1;

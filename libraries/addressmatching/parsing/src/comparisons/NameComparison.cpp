@@ -404,7 +404,9 @@ constexpr std::size_t kRecentPairs = 1024;
 RecentPair& RecentPairSlot(std::vector<RecentPair>& recent, bool shortWord, const std::string& input,
                            const std::string& candidate) {
   std::size_t slot = input.size() * 131u + candidate.size() * 37u + (shortWord ? 1u : 0u);
-  if (!input.empty()) slot += static_cast<unsigned char>(input.front()) * 17u + static_cast<unsigned char>(input.back()) * 3u;
+  if (!input.empty()) {
+    slot += static_cast<unsigned char>(input.front()) * 17u + static_cast<unsigned char>(input.back()) * 3u;
+  }
   if (!candidate.empty()) {
     slot += static_cast<unsigned char>(candidate.front()) * 29u + static_cast<unsigned char>(candidate.back()) * 11u;
     if (candidate.size() > 2) slot += static_cast<unsigned char>(candidate[candidate.size() / 2]) * 7u;
