@@ -7,10 +7,14 @@
 //   BM_ParseFields   the same addresses as separate fields (with the repair
 //                    of the two address lines)
 //
-// Counters: blocks per second on one thread, allocations and bytes
-// allocated per address (counted by the replaced global operator new below,
+// Counters: blocks per second on one thread, instructions per block (from
+// the hardware counter over the timed loop where the machine has one, else
+// from a counted run: "bench_address_block_parser count" under callgrind,
+// collecting inside its second pass over the blocks only), allocations and
+// bytes allocated per address (counted by the replaced global operator new,
 // over the timed loop only), and the peak resident memory of the process
-// (KiB).
+// (KiB). After the benchmarks a line gives the instructions per block beside
+// the figure before the token groups were read by span and the goal.
 //
 // "bench_address_block_parser dump FILE" runs no benchmark: it writes what
 // the parser answers for each address of the corpus (as a block, then as
@@ -35,52 +39,9 @@
 #include "parsing/AvailableTokenList.h"
 #include "parsing/TokenListProcessor.h"
 #include "testing/address_corpus.h"
+#include "testing/counted_allocations.h"
+#include "testing/instruction_count.h"
 #include "testing/parser_harness.h"
-
-// Every allocation passes through these counters, kept per thread (plain
-// counters, so that counting costs next to nothing); the benchmarks read
-// those of their own thread, which does all the parsing.
-namespace {
-thread_local std::uint64_t benchAllocationCount = 0;
-thread_local std::uint64_t benchAllocatedBytes = 0;
-
-void* CountedAllocation(std::size_t size, std::size_t alignment) {
-  ++benchAllocationCount;
-  benchAllocatedBytes += size;
-  if (size == 0) size = 1;
-  void* memory = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
-    memory = std::malloc(size);
-  } else if (posix_memalign(&memory, alignment, size) != 0) {
-    memory = nullptr;
-  }
-  return memory;
-}
-
-// Out of line, so the compiler does not pair the inlined free with a new.
-[[gnu::noinline]] void CountedRelease(void* memory) noexcept { std::free(memory); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* memory = CountedAllocation(size, 0)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  if (void* memory = CountedAllocation(size, static_cast<std::size_t>(alignment))) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size, 0); }
-void operator delete(void* memory) noexcept { CountedRelease(memory); }
-void operator delete[](void* memory) noexcept { CountedRelease(memory); }
-void operator delete(void* memory, std::size_t) noexcept { CountedRelease(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { CountedRelease(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { CountedRelease(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { CountedRelease(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { CountedRelease(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { CountedRelease(memory); }
 
 namespace {
 
@@ -119,8 +80,33 @@ std::int64_t WalkReadings(P::CAddressBlockParser& parser) {
 
 // Parses every address of the corpus per iteration; parse(harness, block)
 // loads one address and chooses its delivery line.
+// Instructions per block of the blocks as free-form blocks: from the
+// hardware counter over BM_ParseBlocks' loop, else from a counted run's pass
+// over the blocks (-1: not counted).
+struct InstructionFigure {
+  double figure = -1;
+  const char* source = "";
+};
+InstructionFigure blockInstructions;
+
+// Parses every block of the corpus once, as BM_ParseBlocks does.
+void ParseBlocksOnce(const Corpus& corpus, testkit::ParserHarness& harness) {
+  for (const testkit::AddressBlock& block : corpus.blocks) {
+    if (harness.ParseBlockLines(block.lines)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
+  }
+}
+
+// The instructions per block of the second of two passes, counted by
+// callgrind in "bench_address_block_parser count": the first pass fills
+// what the parser keeps from block to block, as the timed loop's first
+// iteration does.
+constexpr const char* kCountedPass = "blockbench::CountedPass*";
+constexpr double kInstructionsBefore = 36000;
+constexpr double kInstructionsGoal = 18000;
+
+// freeForm: the addresses are parsed as blocks (the counted run's form).
 template <class Parse>
-void ParseCorpus(benchmark::State& state, Parse parse) {
+void ParseCorpus(benchmark::State& state, bool freeForm, Parse parse) {
   Corpus& corpus = TheCorpus();
   if (!corpus.data.Loaded()) {
     state.SkipWithError("the sample data did not load");
@@ -129,31 +115,40 @@ void ParseCorpus(benchmark::State& state, Parse parse) {
   P::CTokenListProcessor processor;
   testkit::ParserHarness harness(processor, &corpus.data.cityState);
   std::int64_t blocks = 0;
-  const std::uint64_t allocationsBefore = benchAllocationCount;
-  const std::uint64_t bytesBefore = benchAllocatedBytes;
+  testkit::HardwareInstructionCounter instructions;
+  const testkit::AllocationCounts before = testkit::ThreadAllocations();
+  instructions.Start();
   for (auto _ : state) {
     for (const testkit::AddressBlock& block : corpus.blocks) {
       if (parse(harness, block)) benchmark::DoNotOptimize(WalkReadings(harness.Parser()));
       ++blocks;
     }
   }
+  const std::uint64_t counted = instructions.Stop();
+  const testkit::AllocationCounts after = testkit::ThreadAllocations();
   const double perAddress = blocks > 0 ? 1.0 / static_cast<double>(blocks) : 0.0;
   state.counters["blocks_per_second"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
-  state.counters["allocs_per_address"] =
-      static_cast<double>(benchAllocationCount - allocationsBefore) * perAddress;
-  state.counters["bytes_per_address"] = static_cast<double>(benchAllocatedBytes - bytesBefore) * perAddress;
+  if (instructions.Available()) {
+    const double figure = static_cast<double>(counted) * perAddress;
+    state.counters["instructions_per_block"] = figure;
+    if (freeForm) blockInstructions = {figure, "hardware counter"};
+  } else if (freeForm && blockInstructions.figure >= 0) {
+    state.counters["instructions_per_block"] = blockInstructions.figure;
+  }
+  state.counters["allocs_per_address"] = static_cast<double>(after.count - before.count) * perAddress;
+  state.counters["bytes_per_address"] = static_cast<double>(after.bytes - before.bytes) * perAddress;
   state.counters["peak_rss_kib"] = PeakResidentKiB();
 }
 
 void BM_ParseBlocks(benchmark::State& state) {
-  ParseCorpus(state, [](testkit::ParserHarness& harness, const testkit::AddressBlock& block) {
+  ParseCorpus(state, true, [](testkit::ParserHarness& harness, const testkit::AddressBlock& block) {
     return harness.ParseBlockLines(block.lines);
   });
 }
 BENCHMARK(BM_ParseBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_ParseFields(benchmark::State& state) {
-  ParseCorpus(state, [](testkit::ParserHarness& harness, const testkit::AddressBlock& b) {
+  ParseCorpus(state, false, [](testkit::ParserHarness& harness, const testkit::AddressBlock& b) {
     return harness.ParseFields({b.urbanization, b.firm, b.deliveryLine, b.secondLine,
                                 b.city + " " + b.state + " " + b.zip});
   });
@@ -320,11 +315,42 @@ int DumpCorpus(const char* path) {
 
 }  // namespace
 
+namespace blockbench {
+
+[[gnu::noinline]] void CountedPass(const Corpus& corpus, testkit::ParserHarness& harness) {
+  ParseBlocksOnce(corpus, harness);
+}
+
+// The two passes of a counted run.
+int CountBlocks() {
+  Corpus& corpus = TheCorpus();
+  if (!corpus.data.Loaded()) return 1;
+  P::CTokenListProcessor processor;
+  testkit::ParserHarness harness(processor, &corpus.data.cityState);
+  ParseBlocksOnce(corpus, harness);
+  CountedPass(corpus, harness);
+  return 0;
+}
+
+}  // namespace blockbench
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return DumpCorpus(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "count") == 0) return blockbench::CountBlocks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!testkit::HardwareInstructionCounter().Available()) {
+    const std::int64_t counted = testkit::CountedRunInstructions({testkit::OwnProgramPath(), "count"}, kCountedPass);
+    if (counted >= 0) blockInstructions = {static_cast<double>(counted) / static_cast<double>(kBlocks), "counted run"};
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (blockInstructions.figure < 0) {
+    std::printf("instructions per block: not counted (no hardware counter, and valgrind did not run)\n");
+    return 0;
+  }
+  std::printf("instructions per block: %.0f (%s; before %.0f, goal %.0f): %s\n", blockInstructions.figure,
+              blockInstructions.source, kInstructionsBefore, kInstructionsGoal,
+              blockInstructions.figure <= kInstructionsGoal ? "met" : "not met");
   return 0;
 }

@@ -1,4 +1,5 @@
-// The street stack's merge on push and the location stack's two sorts.
+// The street stack's merge on push, the location stack's two sorts, and
+// both stacks filled again after a clear.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ TEST(StreetStackTest, OutsideIndexesGiveTheResetEntry) {
   EXPECT_TRUE(stack.IsEmpty());
 }
 
+// A cleared stack keeps its entries' storage: the entries of the earlier
+// filling neither merge with a street pushed again nor sort into the new one.
+TEST(StreetStackTest, AClearedStackFilledAgainHoldsOnlyTheNewEntries) {
+  ML::CCASSStreetStack stack;
+  stack.Push(Street(1, 100, 4));
+  stack.Push(Street(2, 200, 5));
+  stack.Push(Street(3, 300, 5));
+  stack.Clear();
+  stack.Push(Street(2, 200, 2));  // the earlier, better entry of this street is gone
+  stack.Push(Street(4, 400, 4));
+  ASSERT_EQ(stack.Count(), 2);
+  stack.Sort();
+  ML::CStreetStackEntry out;
+  stack.GetAt(0, out);
+  EXPECT_EQ(out.Score.kind, 4);
+  EXPECT_EQ(out.StreetKeys.GetAt(0).GetId(), 400);
+  stack.GetAt(1, out);
+  EXPECT_EQ(out.Score.kind, 2);
+  EXPECT_EQ(out.StreetKeys.GetAt(0).GetId(), 200);
+  stack.GetAt(2, out);
+  EXPECT_EQ(out.Score.kind, 0);
+}
+
 ML::CLocationStackEntry Located(int kind, int grade) {
   ML::CLocationStackEntry e;
   e.Match = CleanMatch(grade);
@@ -87,6 +111,24 @@ TEST(LocationStackTest, TiesSortByAliasKind) {
   ML::CLocationStackEntry first;
   stack.GetAt(1, first);
   EXPECT_EQ(first.AliasLocation.locationType, 4);
+}
+
+TEST(LocationStackTest, AClearedStackFilledAgainHoldsOnlyTheNewEntries) {
+  ML::CCASSLocationStack stack;
+  for (const int kind : {0, 4, 6}) stack.Push(Located(kind, 5));
+  stack.Clear();
+  EXPECT_TRUE(stack.IsEmpty());
+  ML::CLocationStackEntry weaker = Located(2, 5);
+  weaker.Match.ZipMatchesInput = 0;
+  stack.Push(weaker);
+  stack.Push(Located(3, 5));
+  stack.Sort();
+  ASSERT_EQ(stack.Count(), 2);
+  EXPECT_EQ(stack.At(0).AliasLocation.locationType, 3);
+  EXPECT_EQ(stack.At(1).AliasLocation.locationType, 2);
+  ML::CLocationStackEntry out;
+  stack.GetAt(2, out);
+  EXPECT_EQ(out.Match.Score.kind, 0);
 }
 
 TEST(LocationStackTest, TheBetterMatchSortsFirstInBothModes) {

@@ -5,6 +5,7 @@
 // sorted best-first, and are read by index.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "matchinglogic/StackEntries.h"
@@ -43,11 +44,38 @@ class CLocationStackInterface {
   ~CLocationStackInterface() = default;
 };
 
+// The entries of a stack: a cleared stack keeps its entries' storage, and an
+// entry copied in is assigned over one of them, so that the lists and texts
+// inside it keep theirs; a stack filled again for candidate after candidate
+// allocates only when it grows past its longest filling.
+template <class Entry>
+class CRetainedEntries {
+ public:
+  void Clear() { count_ = 0; }
+  std::size_t Count() const { return count_; }
+  Entry* begin() { return slots_.data(); }
+  Entry* end() { return slots_.data() + count_; }
+  const Entry& operator[](std::size_t index) const { return slots_[index]; }
+  template <class From>
+  void Add(From&& entry) {
+    if (count_ < slots_.size()) {
+      slots_[count_] = std::forward<From>(entry);
+    } else {
+      slots_.push_back(std::forward<From>(entry));
+    }
+    ++count_;
+  }
+
+ private:
+  std::vector<Entry> slots_;
+  std::size_t count_ = 0;
+};
+
 class CCASSStreetStack : public CStreetStackInterface {
  public:
   void Clear() override;
-  int Count() const override { return static_cast<int>(entries_.size()); }
-  bool IsEmpty() const override { return entries_.empty(); }
+  int Count() const override { return static_cast<int>(entries_.Count()); }
+  bool IsEmpty() const override { return entries_.Count() == 0; }
   void GetAt(int index, CStreetStackEntry& out) const override;
   // Entry index, 0 <= index < Count(); valid until the next push or clear.
   const CStreetStackEntry& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
@@ -61,7 +89,7 @@ class CCASSStreetStack : public CStreetStackInterface {
  private:
   CStreetStackEntry* FindSameStreet(const CStreetStackEntry& entry);
 
-  std::vector<CStreetStackEntry> entries_;
+  CRetainedEntries<CStreetStackEntry> entries_;
 };
 
 class CCASSLocationStack final : public CLocationStackInterface {
@@ -69,13 +97,13 @@ class CCASSLocationStack final : public CLocationStackInterface {
   ~CCASSLocationStack() = default;
 
   void Clear() override;
-  int Count() const override { return static_cast<int>(entries_.size()); }
-  bool IsEmpty() const override { return entries_.empty(); }
+  int Count() const override { return static_cast<int>(entries_.Count()); }
+  bool IsEmpty() const override { return entries_.Count() == 0; }
   void GetAt(int index, CLocationStackEntry& out) const override;
   // Entry index, 0 <= index < Count(); valid until the next push or clear.
   const CLocationStackEntry& At(int index) const { return entries_[static_cast<std::size_t>(index)]; }
-  void Push(const CLocationStackEntry& entry) override { entries_.push_back(entry); }
-  void Push(CLocationStackEntry&& entry) override { entries_.push_back(std::move(entry)); }
+  void Push(const CLocationStackEntry& entry) override { entries_.Add(entry); }
+  void Push(CLocationStackEntry&& entry) override { entries_.Add(std::move(entry)); }
   // Best match first; ties by the alias kind of the alias location.
   void Sort() override { SortBy(false); }
   // The same when the resolved ZIP Code lies outside the input city's
@@ -88,7 +116,7 @@ class CCASSLocationStack final : public CLocationStackInterface {
  private:
   void SortBy(bool outsideFinance);
 
-  std::vector<CLocationStackEntry> entries_;
+  CRetainedEntries<CLocationStackEntry> entries_;
 };
 
 }  // namespace AddressMatching::MatchingLogic

@@ -288,9 +288,14 @@ class CDrillDownLogic : public DataFiles::CFinPlusStreetFilterInterface,
   DataFiles::CNormStringKeyList areaWalkKeys_;
   // The marks of the group the street filter sifts, reused group by group.
   std::vector<std::uint8_t> siftMarks_;
-  // The parser's street tokens, read afresh by each rule that asks for them
-  // (the location rules, the initial variants, the trailing-word test) into
-  // storage reused from call to call.
+  // The entries the street and location filters build before they push them
+  // (a push copies an entry over one the stack keeps), reused candidate by
+  // candidate, so that their lists keep their storage.
+  CStreetStackEntry stackedStreet_;
+  CLocationStackEntry stackedLocation_;
+  // The parser's street tokens, read afresh by the rules that ask for them
+  // (the location rules of each location, the initial variants, the
+  // trailing-word test) into storage reused from call to call.
   mutable Parsing::CAvailableTokenList streetTokens_;
   // The stacks of the searches, lent to one search at a time and emptied
   // when it ends, so that their storage serves search after search: the

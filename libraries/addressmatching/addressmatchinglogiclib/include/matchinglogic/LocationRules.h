@@ -58,7 +58,9 @@ class CLocationRules {
   bool PassesLastLineRules(const DataFiles::CLocationMinusData& location, CLocationMatch& match) const;
   // The text of the street's data key i; empty when none.
   std::string DataKeyText(int i) const;
-  // The parser's street tokens on its current reading, read afresh.
+  // The parser's street tokens on its current reading, read on the first
+  // request: the reading does not change while the rules of one location
+  // run.
   const Parsing::CAvailableTokenList& StreetTokens() const;
 
   const CParsedAddressInterface& parsed_;
@@ -68,6 +70,7 @@ class CLocationRules {
   const Parsing::CSemanticStringTable* table_;
   mutable Parsing::CAvailableTokenList ownTokens_;
   Parsing::CAvailableTokenList& streetTokens_;
+  mutable bool streetTokensRead_ = false;
 };
 
 }  // namespace AddressMatching::MatchingLogic

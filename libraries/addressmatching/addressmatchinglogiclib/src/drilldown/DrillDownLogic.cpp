@@ -323,12 +323,14 @@ void CDrillDownLogic::FilterStreet(const CNormStringKeyList& words, const DataFi
 
 void CDrillDownLogic::StackStreet(const CNormStringKeyList& words, const DataFiles::CFinPlusStreetKey& key,
                                   const CStreetMatchScore& score) {
-  CStreetStackEntry entry;
+  static const CStreetStackEntry kFreshEntry;
+  CStreetStackEntry& entry = stackedStreet_;
+  entry = kFreshEntry;
   entry.StreetKeys = words;
   entry.LinePosition = parsed->GetCursor();
   entry.Score = score;
   entry.StreetKey = key;
-  streetStack_->Push(std::move(entry));
+  streetStack_->Push(entry);
 }
 
 void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
@@ -336,7 +338,9 @@ void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
   match.Build(location, streetEntry_.Score, *parsed, *lastLine);
   const CLocationRules rules(*parsed, *lastLine, streetEntry_, level, stringTable, &streetTokens_);
   if (rules.IsRejectedAtLevel(match) || !rules.AcceptsLocation(location, match)) return;
-  CLocationStackEntry entry;
+  static const CLocationStackEntry kFreshEntry;
+  CLocationStackEntry& entry = stackedLocation_;
+  entry = kFreshEntry;
   entry.Match = match;
   entry.LinePosition = streetEntry_.LinePosition;
   if (location.locationType == 0) {
@@ -347,7 +351,7 @@ void CDrillDownLogic::FilterLocation(const CLocationMinusData& location) {
     entry.AliasLocation = location;
     entry.IsAlias = 1;
   }
-  locationStack_->Push(std::move(entry));
+  locationStack_->Push(entry);
 }
 
 void CDrillDownLogic::FilterAlias(const DataFiles::CAliasData& alias) {

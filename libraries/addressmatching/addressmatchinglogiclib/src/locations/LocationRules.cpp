@@ -33,7 +33,8 @@ std::string CLocationRules::DataKeyText(int i) const {
 }
 
 const Parsing::CAvailableTokenList& CLocationRules::StreetTokens() const {
-  parsed_.GetStreetTokens(streetTokens_);
+  if (!streetTokensRead_) parsed_.GetStreetTokens(streetTokens_);
+  streetTokensRead_ = true;
   return streetTokens_;
 }
 

@@ -7,7 +7,7 @@
 
 namespace AddressMatching::MatchingLogic {
 
-void CCASSStreetStack::Clear() { entries_.clear(); }
+void CCASSStreetStack::Clear() { entries_.Clear(); }
 
 void CCASSStreetStack::GetAt(int index, CStreetStackEntry& out) const {
   if (index < 0 || index >= Count()) {
@@ -26,14 +26,20 @@ CStreetStackEntry* CCASSStreetStack::FindSameStreet(const CStreetStackEntry& ent
   return nullptr;
 }
 
-void CCASSStreetStack::Push(const CStreetStackEntry& entry) { Push(CStreetStackEntry(entry)); }
+void CCASSStreetStack::Push(const CStreetStackEntry& entry) {
+  if (CStreetStackEntry* stored = FindSameStreet(entry)) {
+    if (DataTypes::CStreetMatchScore::IsBetter(entry.Score, stored->Score)) *stored = entry;
+    return;
+  }
+  entries_.Add(entry);
+}
 
 void CCASSStreetStack::Push(CStreetStackEntry&& entry) {
   if (CStreetStackEntry* stored = FindSameStreet(entry)) {
     if (DataTypes::CStreetMatchScore::IsBetter(entry.Score, stored->Score)) *stored = std::move(entry);
     return;
   }
-  entries_.push_back(std::move(entry));
+  entries_.Add(std::move(entry));
 }
 
 void CCASSStreetStack::Sort() {
@@ -44,7 +50,7 @@ void CCASSStreetStack::Sort() {
   });
 }
 
-void CCASSLocationStack::Clear() { entries_.clear(); }
+void CCASSLocationStack::Clear() { entries_.Clear(); }
 
 void CCASSLocationStack::GetAt(int index, CLocationStackEntry& out) const {
   if (index < 0 || index >= Count()) {

@@ -364,6 +364,56 @@ std::string RecentWordCode(std::vector<RecentCode>& recent, CPhoneticCodeCache& 
   return code;
 }
 
+// What CompareTokenTexts finds of a pair of words it compared lately: the
+// words' codes, the letter-order similarity of the texts and, once asked,
+// CompareWords' score. Like a word's code, each depends on the words' texts
+// and keys, the code mode and the table alone, the score on the short-word
+// flag as well (its strict is the caller's).
+struct RecentPair {
+  bool filled = false;
+  bool compared = false;
+  bool shortWord = false;
+  int mode = 0;
+  std::uint64_t tableSerial = 0;
+  int similarity = 0;
+  DataFiles::CNormStringKey inputKey;
+  DataFiles::CNormStringKey candidateKey;
+  std::string inputText;
+  std::string candidateText;
+  std::string inputCode;
+  std::string candidateCode;
+  CStreetMatchScore word;
+
+  bool Holds(std::uint64_t serial, int codeMode, bool shortFlag, const CParseToken& input,
+             const CParseToken& candidate) const {
+    return filled && tableSerial == serial && mode == codeMode && shortWord == shortFlag &&
+           inputKey == input.GetKey() && candidateKey == candidate.GetKey() && inputText == input.GetText() &&
+           candidateText == candidate.GetText();
+  }
+};
+constexpr std::size_t kRecentPairs = 1024;
+
+// Out of line as ThreadGroupPairTests is.
+[[gnu::noinline]] std::vector<RecentPair>& ThreadRecentPairs() {
+  thread_local std::vector<RecentPair> recent(kRecentPairs);
+  return recent;
+}
+
+// The slot of a pair among the recent pairs: the words of one street group
+// and one input meet again and again.
+RecentPair& RecentPairSlot(std::vector<RecentPair>& recent, bool shortWord, const std::string& input,
+                           const std::string& candidate) {
+  std::size_t slot = input.size() * 131u + candidate.size() * 37u + (shortWord ? 1u : 0u);
+  if (!input.empty()) {
+    slot += static_cast<unsigned char>(input.front()) * 17u + static_cast<unsigned char>(input.back()) * 3u;
+  }
+  if (!candidate.empty()) {
+    slot += static_cast<unsigned char>(candidate.front()) * 29u + static_cast<unsigned char>(candidate.back()) * 11u;
+    if (candidate.size() > 2) slot += static_cast<unsigned char>(candidate[candidate.size() / 2]) * 7u;
+  }
+  return recent[slot % kRecentPairs];
+}
+
 // Copies every field of from into to, except strict.
 void TakeScore(CStreetMatchScore& to, const CStreetMatchScore& from) {
   const int strict = to.strict;
@@ -1020,18 +1070,36 @@ void CTokenListProcessor::CompareTokenTexts(const CNameCompareOptions& options, 
                                             CStreetMatchScore& total, CStreetMatchScore& word) {
   const std::string& inputText = input.GetText();
   const std::string& candidateText = candidate.GetText();
-  CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, WordSimilarityScore(inputText, candidateText));
   const CSemanticStringTable* table = Table();
-  std::vector<RecentCode>& recent = ThreadRecentCodes();
-  const std::string inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
-  const std::string candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
+  const std::uint64_t serial = table != nullptr ? table->GetSerial() : 0;
+  RecentPair& pair = RecentPairSlot(ThreadRecentPairs(), shortWord, inputText, candidateText);
+  if (!pair.Holds(serial, options.codeMode, shortWord, input, candidate)) {
+    std::vector<RecentCode>& recent = ThreadRecentCodes();
+    pair.filled = true;
+    pair.compared = false;
+    pair.shortWord = shortWord;
+    pair.mode = options.codeMode;
+    pair.tableSerial = serial;
+    pair.similarity = WordSimilarityScore(inputText, candidateText);
+    pair.inputKey = input.GetKey();
+    pair.candidateKey = candidate.GetKey();
+    pair.inputText = inputText;
+    pair.candidateText = candidateText;
+    pair.inputCode = RecentWordCode(recent, codes_, table, input, options.codeMode);
+    pair.candidateCode = RecentWordCode(recent, codes_, table, candidate, options.codeMode);
+  }
+  CStreetMatchScore::UpdateLetterOrderAverage(total, inputText, pair.similarity);
   if (table != nullptr && table->TokensSemanticallyEqual(input, candidate)) {
     word.SetFromWordDistances({Length(inputText), Length(candidateText), 0},
-                              {Length(inputCode), Length(candidateCode), 0}, false,
+                              {Length(pair.inputCode), Length(pair.candidateCode), 0}, false,
                               input.IsAlias() || candidate.IsAlias(), aligned);
     return;
   }
-  CompareWords(shortWord, inputText, inputCode, candidateText, candidateCode, word);
+  if (!pair.compared) {
+    CompareWords(shortWord, inputText, pair.inputCode, candidateText, pair.candidateCode, pair.word);
+    pair.compared = true;
+  }
+  TakeScore(word, pair.word);
 }
 
 bool CTokenListProcessor::AlignTokens(CParseToken& input, CParseToken& candidate, const CNameCompareOptions& options,

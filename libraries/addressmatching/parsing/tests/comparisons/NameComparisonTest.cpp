@@ -286,6 +286,59 @@ TEST(NameComparisonTest, WordPairs) {
   }
 }
 
+// A word pair compared again under another short-word rule or code mode
+// scores as that comparison does on its own: the rows give the same scores
+// in either order, and the two rows of a pair score differently.
+TEST(NameComparisonTest, WordPairsMetAgainScoreAsTheirOwnComparison) {
+  LoadSample(Dictionary());
+  CTokenListProcessor processor;
+  struct Row {
+    const char* what;
+    CNameCompareOptions options;
+    bool shortWord;
+    std::shared_ptr<CParseToken> candidate;
+    std::shared_ptr<CParseToken> input;
+  };
+  const Row rows[] = {
+      {"B / BE short", CNameCompareOptions::ForStreet(0), true, Unknown("BE"), Unknown("B")},
+      {"B / BE", CNameCompareOptions::ForStreet(0), false, Unknown("BE"), Unknown("B")},
+      // Code mode 1 codes every vowel, mode 0 a leading one only.
+      {"MAPEL / MAPL", CNameCompareOptions::ForStreet(0), false, Unknown("MAPL"), Unknown("MAPEL")},
+      {"MAPEL / MAPL key list", CNameCompareOptions::ForStreetKeyList(0), false, Unknown("MAPL"), Unknown("MAPEL")},
+  };
+  using Score = AddressMatching::DataTypes::CStreetMatchScore;
+  const auto compare = [&](const Row& row, Score& total, Score& word) {
+    total = Score();
+    word = Marker();
+    processor.CompareTokenTexts(row.options, row.shortWord, *row.candidate, *row.input, false, total, word);
+  };
+  const auto same = [](const Score& a, const Score& b) {
+    return a.kind == b.kind && a.textDistance.distance == b.textDistance.distance &&
+           a.textDistance.firstLength == b.textDistance.firstLength &&
+           a.codeDistance.distance == b.codeDistance.distance &&
+           a.codeDistance.firstLength == b.codeDistance.firstLength &&
+           a.codeDistance.secondLength == b.codeDistance.secondLength && a.pluralWords == b.pluralWords &&
+           a.abbreviatedWords == b.abbreviatedWords && a.letterOrderAverage == b.letterOrderAverage &&
+           a.letterOrderWeight == b.letterOrderWeight && a.strict == b.strict;
+  };
+  constexpr std::size_t kRows = std::size(rows);
+  Score forwardTotal[kRows];
+  Score forwardWord[kRows];
+  for (std::size_t i = 0; i < kRows; ++i) compare(rows[i], forwardTotal[i], forwardWord[i]);
+  for (std::size_t i = kRows; i-- > 0;) {
+    Score total;
+    Score word;
+    compare(rows[i], total, word);
+    EXPECT_TRUE(same(total, forwardTotal[i])) << rows[i].what;
+    EXPECT_TRUE(same(word, forwardWord[i])) << rows[i].what;
+  }
+  for (std::size_t i = 0; i < kRows; i += 2) EXPECT_FALSE(same(forwardWord[i], forwardWord[i + 1])) << rows[i].what;
+  EXPECT_EQ(forwardWord[0].textDistance.distance, 2);  // B and BE are incomparable under the short-word rule
+  EXPECT_EQ(forwardWord[1].textDistance.distance, 1);
+  EXPECT_EQ(forwardWord[2].codeDistance.distance, 1);  // MAPAL / MAPL
+  EXPECT_EQ(forwardWord[3].codeDistance.distance, 0);  // MPL / MPL
+}
+
 TEST(NameComparisonTest, AlignedAndAliasTokens) {
   LoadSample(Dictionary());
   CTokenListProcessor processor;
