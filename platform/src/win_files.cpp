@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +121,18 @@ bool Fail(int err) {
   return false;
 }
 
+// A name longer than the system holds: a path through it names nothing,
+// even where a ".." after it would step back out.
+bool HoldsTooLongName(const std::string& native) {
+  std::size_t start = 0;
+  while (start <= native.size()) {
+    const std::size_t end = std::min(native.find('/', start), native.size());
+    if (end - start > NAME_MAX) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 FILETIME FromTimespec(std::int64_t seconds, std::uint32_t nanoseconds) {
   const std::int64_t since1601 = seconds + kSecondsFrom1601To1970;
   if (since1601 < 0) return {};
@@ -199,7 +213,12 @@ std::string GetTempPathA() {
   // Only a folder no one else can reach is used: below a folder others can
   // change, or when none can be made, the answer is empty.
   std::error_code error;
-  std::string folder = fs::absolute(NativePath(PrivateTempFolder()), error).lexically_normal().string();
+  const std::string asked = NativePath(PrivateTempFolder());
+  if (HoldsTooLongName(asked)) {
+    Fail(ENAMETOOLONG);
+    return {};
+  }
+  std::string folder = fs::absolute(asked, error).lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (error || folder == "/" || !AncestorsArePrivate(folder)) {
     Fail(EACCES);

@@ -13,6 +13,7 @@
 #include "platform/memory_status.h"
 #include "platform/path.h"
 #include "platform/text.h"
+#include "platform/win_files.h"
 #include "testing/environment.h"
 
 namespace {
@@ -104,6 +105,20 @@ TEST(PathTest, MissingNamesAreFoundIgnoringCase) {
   EXPECT_EQ(platform::ResolvePath(dir.path() + "/data/usdata/address.cas/"), dir.path() + "/Data/USData/Address.CAS/");
   EXPECT_TRUE(platform::IsRegularFile(dir.path() + "/DATA/usdata/ADDRESS.cas"));
   EXPECT_TRUE(platform::IsDirectory(dir.path() + "/DATA"));
+}
+
+// A private temporary folder asked for through a name longer than the
+// system holds is refused, also where a ".." after the name steps back out.
+TEST(PathTest, ATemporaryFolderThroughATooLongNameIsRefused) {
+  testkit::TempDir dir;
+  const std::string tooLong(300, 'n');
+  for (const std::string& asked : {dir.path() + "\\" + tooLong, dir.path() + "\\" + tooLong + "\\.."}) {
+    const testkit::ScopedEnv temp("OSTREL_TEMP_DIR", asked);
+    EXPECT_EQ(platform::GetTempPathA(), "") << asked.size();
+    EXPECT_EQ(platform::GetLastError(), platform::ERROR_INVALID_NAME);
+  }
+  const testkit::ScopedEnv temp("OSTREL_TEMP_DIR", dir.path() + "\\private");
+  EXPECT_EQ(platform::GetTempPathA(), dir.path() + "/private\\");
 }
 
 TEST(PathTest, SpellingsOfOneFolderAreOneFile) {
