@@ -73,15 +73,9 @@ struct AnswerRow {
   std::int32_t code;
 };
 
-class DirtyInputAnswersTest : public ::testing::Test {
+class DirtyInputAnswersTest : public PipelineTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(data.Open(module)); }
-
-  ML::CMatchingOutput Process(const ML::CMatchingInput& input) {
-    ML::CMatchingOutput output;
-    error = module.ProcessRecord(input, 5, prefs, output);
-    return output;
-  }
+  DirtyInputAnswersTest() : PipelineTest(AddDirtyInputStreets) {}
 
   ML::CMatchingOutput ProcessBlock(const std::string& block) {
     ML::CMatchingInput input;
@@ -100,11 +94,6 @@ class DirtyInputAnswersTest : public ::testing::Test {
       EXPECT_EQ(out.ResultCode, row.code);
     }
   }
-
-  testkit::CorpusFolder data{AddDirtyInputStreets};
-  ML::CMatchingModule module;
-  ML::CMatchingPrefs prefs = PipelinePrefs();
-  ErrorHandling::CGenericError error;
 };
 
 // The city written APACHE JCT is the city filed so, not APACHE JUNCTION,

@@ -18,21 +18,7 @@ namespace {
 
 using namespace pipeline_fixtures;
 
-class DirtyInputPipelineTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(data.Open(module)); }
-
-  ML::CMatchingOutput Process(const ML::CMatchingInput& input) {
-    ML::CMatchingOutput output;
-    error = module.ProcessRecord(input, 5, prefs, output);
-    return output;
-  }
-
-  CorpusFolder data;
-  ML::CMatchingModule module;
-  ML::CMatchingPrefs prefs = PipelinePrefs();
-  ErrorHandling::CGenericError error;
-};
+class DirtyInputPipelineTest : public PipelineTest {};
 
 // The corpus's box PO BOX 45 (62701-4045), its box words written apart, with
 // periods, glued and in lower case: each is the box.

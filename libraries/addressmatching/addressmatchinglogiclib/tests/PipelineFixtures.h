@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,5 +70,26 @@ inline ML::CMatchingInput PipelineInput(const std::string& line1, const std::str
   input.LastLine = lastLine;
   return input;
 }
+
+// A module opened before each test on a corpus folder (the corpus as the
+// extension leaves it), running records through the pipeline with the batch
+// preferences; `error` holds the last record's error.
+class PipelineTest : public ::testing::Test {
+ protected:
+  explicit PipelineTest(const std::function<void(testkit::StreetCorpus&)>& extend = {}) : data(extend) {}
+
+  void SetUp() override { ASSERT_TRUE(data.Open(module)); }
+
+  ML::CMatchingOutput Process(const ML::CMatchingInput& input) {
+    ML::CMatchingOutput output;
+    error = module.ProcessRecord(input, 5, prefs, output);
+    return output;
+  }
+
+  CorpusFolder data;
+  ML::CMatchingModule module;
+  ML::CMatchingPrefs prefs = PipelinePrefs();
+  ErrorHandling::CGenericError error;
+};
 
 }  // namespace pipeline_fixtures
