@@ -3,10 +3,11 @@
 # it, except the includes its exception list names. The list only shrinks:
 # an include it does not name fails, and so does a line naming an include
 # that is gone.
-#   cmake -DSOURCES=<folder of the sources> -DORDER=<folder,folder,...>
-#         -DEXCEPTIONS=<exception list> -P CheckStageOrder.cmake
+#   cmake -DSOURCES=<folder of the sources> -DEXCEPTIONS=<exception list>
+#         -P CheckStageOrder.cmake
 #
-# The exception list holds two kinds of lines ('#' starts a comment line):
+# The exception list holds three kinds of lines ('#' starts a comment line):
+#   order <folder> <folder> ...   the folders below SOURCES, lowest first
 #   reason <name>: <why>          a reason, stated once
 #   <source> <header> <name>      an include, by the paths below SOURCES, and
 #                                 the name of its reason
@@ -14,14 +15,24 @@
 # a path is its first component.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable SOURCES ORDER EXCEPTIONS)
+foreach(variable SOURCES EXCEPTIONS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "CheckStageOrder: -D${variable}=... is missing")
   endif()
 endforeach()
 
 get_filename_component(SOURCES "${SOURCES}" ABSOLUTE)
-string(REPLACE "," ";" order "${ORDER}")
+file(STRINGS ${EXCEPTIONS} lines)
+set(order "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^order +(.+)$")
+    string(REGEX REPLACE " +" ";" order "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT order)
+  message(FATAL_ERROR "CheckStageOrder: ${EXCEPTIONS} names no order (a line \"order <folder> <folder> ...\")")
+endif()
+string(REPLACE ";" " < " ORDER "${order}")
 set(rank 0)
 foreach(folder IN LISTS order)
   set(rank_of_${folder} ${rank})
@@ -31,7 +42,6 @@ endforeach()
 set(problems "")
 
 # The exception list: its reasons, then its includes.
-file(STRINGS ${EXCEPTIONS} lines)
 set(reasons "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^reason ([A-Za-z0-9_-]+): *(.+)$")
@@ -43,7 +53,7 @@ set(number 0)
 foreach(line IN LISTS lines)
   math(EXPR number "${number} + 1")
   string(STRIP "${line}" line)
-  if(line STREQUAL "" OR line MATCHES "^#" OR line MATCHES "^reason ")
+  if(line STREQUAL "" OR line MATCHES "^#" OR line MATCHES "^(reason|order) ")
     continue()
   endif()
   if(NOT line MATCHES "^([^ ]+) +([^ ]+) +([A-Za-z0-9_-]+)$")
@@ -68,7 +78,7 @@ list(SORT sources)
 foreach(source IN LISTS sources)
   string(REGEX REPLACE "/.*" "" own "${source}")
   if(NOT DEFINED rank_of_${own})
-    string(APPEND problems "${source}: its folder ${own} has no place in the order (${ORDER})\n")
+    string(APPEND problems "${source}: its folder ${own} has no place in the order ${ORDER}\n")
     continue()
   endif()
   file(STRINGS ${SOURCES}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
