@@ -33,7 +33,7 @@
 #include "joined_delivery_directory.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "support/file_image.h"
 #include "support/fixed_text.h"
 #include "testing/directory_writer.h"

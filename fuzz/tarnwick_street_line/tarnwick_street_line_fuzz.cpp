@@ -39,7 +39,7 @@
 #include "lookup/input_lines.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "placed_street_directory.h"
 #include "street/binary/street_search_input.h"

@@ -43,7 +43,7 @@
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/assignment/firm_name_search.h"
 #include "street/assignment/firm_search_area.h"

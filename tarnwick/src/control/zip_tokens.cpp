@@ -11,7 +11,7 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 
 namespace {

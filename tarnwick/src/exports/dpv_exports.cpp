@@ -20,6 +20,7 @@
 #include "lookup/address_lookup_interface.h"
 #include "lookup/dpv_lookup_interface.h"
 #include "lookup/dpv_pool.h"
+#include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/module_starts.h"

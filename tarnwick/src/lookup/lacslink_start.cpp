@@ -11,7 +11,9 @@
 #include "database/data_files/file_mapper_tables.h"
 #include "database/data_files/hint_list.h"
 #include "database/data_files/ncoalink_file_sets.h"
+#include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
+#include "database/open/directory_hooks.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
 #include "platform/path.h"
@@ -148,3 +150,7 @@ void ReleaseLacsLinkUse() {
 
 bool LacsLinkTablesHeld() { return HeldLacsTables().preload != nullptr; }
 std::int32_t LacsLinkPreloadMode() { return HeldLacsTables().mode; }
+
+bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
+
+void ReleaseLacsLinkModule() { ReleaseLacsLinkUse(); }

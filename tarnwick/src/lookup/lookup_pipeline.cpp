@@ -9,7 +9,7 @@
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/second_pass_rule.h"
 #include "lookup/zip5.h"
 #include "result/inquiry/detail_record.h"

@@ -26,12 +26,6 @@
 #include "support/log_site.h"
 #include "support/regular_file.h"
 
-std::string LacsLinkStatusText = kModuleUninitialized;
-std::string LacsLinkDateText;
-std::atomic<std::uint8_t> LacsLinkReady{0};
-std::int32_t LacsLinkUseCount = 0;
-std::string SuiteLinkDateText;
-
 namespace {
 
 constexpr int kStartOptionDpv = 34;
@@ -44,10 +38,6 @@ constexpr const char* kStartDpvSignature = "bool __thiscall AmsDatabase::StartDp
 bool StartOption(int position) { return lookupOptions.Get(position) != 0; }
 
 }  // namespace
-
-bool IsLacsLinkReady() { return LacsLinkReady.load() != 0; }
-const std::string& GetLacsLinkDate() { return LacsLinkDateText; }
-const std::string& GetSuiteLinkDate() { return SuiteLinkDateText; }
 
 void SetDpvDirectory(const std::string& path) { dpv::SetDpvFolder(path); }
 void SetSuiteLinkDirectory(const std::string& path) { SetSuiteLinkFolder(path); }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "last_line_fixture.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lookup/module_status.h"
+#include "database/open/module_status.h"
 #include "support/text_services.h"
 
 namespace {

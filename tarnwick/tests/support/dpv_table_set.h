@@ -9,8 +9,8 @@
 #include "addons/dpv/data_set_checks.h"
 #include "addons/dpv/shared_tables.h"
 #include "database/open/deferred_reads.h"
+#include "database/open/directory_hooks.h"
 #include "lookup/lookup_options.h"
-#include "lookup/module_starts.h"
 
 namespace tarnwicktest {
 

@@ -10,7 +10,7 @@
 
 #include "addons/dirsearch/held_code_counts.h"
 #include "addons/dirsearch/name_bytes.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 
 namespace dse {
 

@@ -8,7 +8,7 @@
 #include "database/access/directory_words.h"
 #include "database/access/image_reads.h"
 #include "lookup/lookup_options.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "support/timed_process_mutex.h"
 
 namespace {

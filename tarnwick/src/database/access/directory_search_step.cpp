@@ -8,7 +8,7 @@
 #include "database/access/group_list_indexes.h"
 #include "database/access/street_list_indexes.h"
 #include "lookup/lookup_options.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 

@@ -11,13 +11,12 @@
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
+#include "database/open/module_state.h"
 #include "database/open/size_list.h"
 #include "database/open/state_city_name_index.h"
 #include "database/reverse/zip4_detail_record.h"
 #include "database/reverse/zip4_reverse_lookup.h"
-#include "lookup/lacslink_start.h"
 #include "lookup/lookup_options.h"
-#include "lookup/module_starts.h"
 
 std::atomic<AmsDatabase*> OpeningDatabase{nullptr};
 
@@ -73,7 +72,7 @@ void AmsDatabase::Close() {
   if (!engineFacade_) {
     StopLoader();
     LoadedFileTable.Clear();
-    ReleaseLacsLinkUse();
+    ReleaseLacsLinkModule();
   }
   ReleaseCurrentBlocks();
   recordLayout_.reset();

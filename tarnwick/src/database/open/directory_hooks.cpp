@@ -2,16 +2,11 @@
 
 #include <atomic>
 
-#include "control/po_box_markers.h"
-#include "control/street_word_classifier.h"
 #include "database/access/directory_readers.h"
 #include "database/access/location_entries.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "database/open/size_list.h"
-#include "lookup/lacslink_start.h"
-
-bool StartLacsLinkModule(AmsDatabase&) { return StartLacsLink(directoryData.folder); }
 
 void SetStreetRecordWidths() {}
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles) {
@@ -50,7 +45,6 @@ void CountWordListPlacement() { wordListPlacements.fetch_add(1, std::memory_orde
 
 void ReleaseLaterDirectoryObjects() {
   ReleaseDirectoryReaders();
-  StreetWordClassifier::ForgetCommonWordIds();
-  PoBoxMarkers::Release();
+  ReleaseWordCaches();
   CountWordListPlacement();
 }

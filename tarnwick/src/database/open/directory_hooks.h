@@ -16,8 +16,15 @@ bool StartDpvModule(AmsDatabase& database, bool dpvOnly);
 bool StartSuiteLinkModule(AmsDatabase& database);
 // The LACSLink start, last step of the loader; false fails the load.
 bool StartLacsLinkModule(AmsDatabase& database);
+// The close of an opening database: gives back the use its LACSLink start
+// counted.
+void ReleaseLacsLinkModule();
 // Whether the DPV data's date matches the directory's (option 34).
 bool DpvDateMatches(const std::string& directoryDate);
+// Reads the files the DPV start registered for the directory loader, for
+// an open that runs no loader (DPV only); false when one could not be read
+// whole. The registry is empty afterwards.
+bool ReadRegisteredDpvFiles();
 
 void SetStreetRecordWidths();
 void CreateLocationCodeStore(const std::string& folder, bool readsLocationFiles);
@@ -29,6 +36,9 @@ void CreateReadAheadReader(bool singleThread);
 // NameCodeList from the state abbreviation list.
 void BuildDirectorySearchTables();
 void ReleaseLaterDirectoryObjects();
+// The caches the line analysis keeps of the directory's words (the common
+// street words' ids, the PO Box markers), released with the directory.
+void ReleaseWordCaches();
 // How many times the directory's word lists were released or placed anew:
 // an answer read from them before the count last rose is stale.
 std::uint64_t WordListPlacements();

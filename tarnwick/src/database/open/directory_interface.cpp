@@ -7,9 +7,10 @@
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
+#include "database/open/directory_hooks.h"
 #include "database/open/library_directory.h"
+#include "database/open/module_state.h"
 #include "lookup/lookup_options.h"
-#include "lookup/module_starts.h"
 #include "support/error_log_file.h"
 
 std::string ModuleStatusText;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "lookup/module_status.h"
+#include "database/open/module_status.h"
 
 class AmsDatabase;
 

@@ -9,10 +9,9 @@
 #include <memory>
 #include <mutex>
 
-#include "lookup/lookup_data.h"
-
 namespace vqm {
 class DirectoryInterface;
+class LookupData;
 }
 
 // Held by the open and close calls for their whole run.

@@ -14,7 +14,7 @@
 #include "database/open/word_lists.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_pool_entries.h"
 #include "street/candidates/street_match_workspace.h"

@@ -11,7 +11,7 @@
 
 #include "addons/dirsearch/directory_search.h"
 #include "directory_search_fixture.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "database/access/directory_search_step.h"
 #include "database/access/repeated_search_memo.h"
 #include "directory_search_fixture.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "testing/tarnwick_name_lists.h"
 
 namespace {

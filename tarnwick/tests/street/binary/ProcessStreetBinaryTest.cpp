@@ -11,7 +11,7 @@
 
 #include "binary_walk_streets.h"
 #include "lookup/afbuf.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/process_street_binary.h"
 #include "street_data_fixture.h"

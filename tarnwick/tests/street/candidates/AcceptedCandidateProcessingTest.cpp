@@ -12,7 +12,7 @@
 
 #include "binary_walk_streets.h"
 #include "lookup/bfbuf.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"

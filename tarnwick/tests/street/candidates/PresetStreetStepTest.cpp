@@ -12,7 +12,7 @@
 #include "input_fixtures.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "preset_street_lookup.h"
 #include "street/binary/street_search_input.h"

@@ -13,7 +13,7 @@
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/mail_processing_timeout.h"
+#include "support/mail_processing_timeout.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_analysis_step.h"
 #include "street_analysis_fixture.h"

@@ -1,4 +1,4 @@
-#include "lookup/module_status.h"
+#include "database/open/module_status.h"
 
 #include <algorithm>
 

@@ -1,0 +1,4 @@
+#pragma once
+#include "low/reader.h"
+  #  include "high/missing.h"
+int Stage();

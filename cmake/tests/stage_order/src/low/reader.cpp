@@ -1,0 +1,7 @@
+#include "low/reader.h"
+
+#include <string>
+
+#include "high/stage.h"
+
+int ReadLow() { return Stage(); }
