@@ -50,7 +50,6 @@ struct DirectorySearchZipSource {
 class DirectorySearchSnapshots;
 
 // The option position that makes the step record its searches.
-inline constexpr int kOptionSearchSnapshots = 74;
 
 class DirectorySearchStep {
  public:

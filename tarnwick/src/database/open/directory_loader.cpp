@@ -85,7 +85,7 @@ void BuildWordCodeMaps() {
 // fails the load, or the directory's files rebuilt, whose outcome does not
 // count.
 bool LoadEarlyWarningData() {
-  if (lookupOptions.Get(38) == 0) {
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0) {
     if (!directoryData.ewsFolder.empty()) {
       RebuildEwsFiles(directoryData.ewsFolder, directoryData.folder,
                       [](const std::string& path) { return UpdateSizeTableEntry(directoryData.folder, path); });
@@ -217,11 +217,11 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   }
   RecordPuertoRicoStateNumber();
   AllocateBlockCaches(database);
-  if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
+  if (lookupOptions.Get(Option::kEarlyWarning) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();
   if (!CityNamesWhole()) return 1;
-  CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(49) != 0);
-  if (lookupOptions.Get(48) != 0 && !LocationCodeStoreWhole()) return 1;
+  CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(Option::kLocationTablesFromDisk) != 0);
+  if (lookupOptions.Get(Option::kReverseLookup) != 0 && !LocationCodeStoreWhole()) return 1;
   if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);
   BuildDirectorySearchTables();
   CountWordListPlacement();

@@ -25,7 +25,6 @@
 class AmsDatabase;
 
 // The option position that lets a lookup run unless it is forced.
-inline constexpr int kReverseLookupOption = 48;
 
 // The status codes of a lookup.
 inline constexpr std::uint8_t kReverseLookupCleared = 0;
