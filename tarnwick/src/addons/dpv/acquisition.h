@@ -21,12 +21,6 @@ struct ZipCodeTriple;
 
 namespace dpv {
 
-// The option positions the table set reads.
-inline constexpr int kOptionDiskMode = 36;
-inline constexpr int kOptionSplit = 37;
-inline constexpr int kOptionSubfolderRule = 38;
-inline constexpr int kOptionRdi = 73;
-
 // The record type codes the confirmation tests.
 inline constexpr int kTypeRuralRoute = 20;
 inline constexpr int kTypeHighrise = 33;
