@@ -13,9 +13,6 @@
 
 class InputLineFilter;
 
-// The option that repairs badly bracketed lines instead of refusing them.
-inline constexpr int kBracketRepairOption = 38;
-
 class InputLines {
  public:
   static constexpr int kMaxLines = 12;
