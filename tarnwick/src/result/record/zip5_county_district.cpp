@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kCountyDistrictOption = 38;
 constexpr std::int32_t kNonDeliverableTermcode = 53;
 
 // The street name the location codes are asked with: the result's street
@@ -39,7 +38,7 @@ std::int32_t CountyStateIndex(const LookupResult& r) {
 }
 
 bool CountyDistrictWanted(const LookupResult* r) {
-  return r != nullptr && lookupOptions.Get(kCountyDistrictOption) != 0;
+  return r != nullptr && lookupOptions.Get(Option::kProfileNineRules) != 0;
 }
 
 }  // namespace
