@@ -110,8 +110,6 @@ class LookupOptions {
   // Stores the byte; kUnread1 also switches kUnread5 on, and kExtendedSearch
   // switches kUnread1 and kUnread5 on.
   void Set(Option option, std::uint8_t value);
-  std::uint8_t Get(int position) const { return Get(static_cast<Option>(position)); }
-  void Set(int position, std::uint8_t value) { Set(static_cast<Option>(position), value); }
   // Switches on the positions every profile shares and those of the profile;
   // false for an unknown number, which leaves the profile 0. Every profile
   // but 9 first reads the four registry switches (storing "FALSE" for a
