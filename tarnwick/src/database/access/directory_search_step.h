@@ -53,7 +53,7 @@ class DirectorySearchSnapshots;
 
 class DirectorySearchStep {
  public:
-  // Records its searches (a snapshot store) when option 74 is on.
+  // Records its searches (a snapshot store) when option kSearchSnapshots is on.
   DirectorySearchStep(bool listComparator, StreetDataRecords* database, dse::TimeoutCallback timeout);
   ~DirectorySearchStep();
   DirectorySearchStep(const DirectorySearchStep&) = delete;

@@ -16,7 +16,7 @@ bool StartDpvModule(AmsDatabase& database, bool dpvOnly);
 bool StartSuiteLinkModule(AmsDatabase& database);
 // The LACSLink start, last step of the loader; false fails the load.
 bool StartLacsLinkModule(AmsDatabase& database);
-// Whether the DPV data's date matches the directory's (option 34).
+// Whether the DPV data's date matches the directory's (option kDpv).
 bool DpvDateMatches(const std::string& directoryDate);
 
 void SetStreetRecordWidths();

@@ -81,7 +81,7 @@ void BuildWordCodeMaps() {
   LoadLevelDesignatorTable();
 }
 
-// The early-warning data: the table in memory (option 38), whose failure
+// The early-warning data: the table in memory (option kProfileNineRules), whose failure
 // fails the load, or the directory's files rebuilt, whose outcome does not
 // count.
 bool LoadEarlyWarningData() {
@@ -118,7 +118,7 @@ class RegistryClearedOnExit {
 // answer LACS status wrongly, so the directory is not opened from it.
 bool LacsTableWhole() {
   const DirectoryData& d = directoryData;
-  if (!d.lacs) return true;  // not loaded (option 0)
+  if (!d.lacs) return true;  // not loaded (option kPartialDirectory)
   const std::string problem = LacsTableProblem(d.lacs.View());
   if (problem.empty()) return true;
   ReportDirectoryFileFailure(problem + ": ", MakeDirectoryPath(d.folder, "\\str\\lacs.bin"), kErrorFileRead,
@@ -126,7 +126,7 @@ bool LacsTableWhole() {
   return false;
 }
 
-// The ZIP move pair (option 25): its index in order and naming records of
+// The ZIP move pair (option kZipMove): its index in order and naming records of
 // the record file, whose number fields hold digits.
 bool ZipMoveTablesWhole() {
   const DirectoryData& d = directoryData;

@@ -1,5 +1,5 @@
 // The county code and congressional district of a finished lookup (only
-// under option 38): from the location codes of the street for a
+// under option kProfileNineRules): from the location codes of the street for a
 // non-deliverable address, else from the ZIP+4's range tables.
 #include <cstdint>
 #include <cstring>

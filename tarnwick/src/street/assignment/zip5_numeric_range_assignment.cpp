@@ -498,7 +498,7 @@ class NumericRangeAssignment {
                                   detail_, input_, *reading_);
   }
 
-  // Two ranges gave different add-ons: with option 34 and DPV both are
+  // Two ranges gave different add-ons: with option kDpv and DPV both are
   // listed for DPV to choose; else the lower one is kept when both lie on
   // one carrier route, and neither when they do not.
   void ResolveAddonConflict(std::int32_t& heldAddon, std::int32_t& newAddon, int resultByte) {

@@ -126,7 +126,7 @@ class TextRangeAssignment {
   }
 
  private:
-  // Set-up: the number "0" for a missing one, option 38's leading zeros,
+  // Set-up: the number "0" for a missing one, option kProfileNineRules's leading zeros,
   // the copy kept for the restore, and the separators of form 1 dropped.
   int PrepareNumber(NumberFormCursor* cursor, std::int32_t entries) {
     if (cursor == nullptr) return 0;
@@ -525,7 +525,7 @@ class TextRangeAssignment {
     return TextStep::kNext;
   }
 
-  // Two plain entries gave different add-ons: with option 34 and DPV both
+  // Two plain entries gave different add-ons: with option kDpv and DPV both
   // are listed with the number text for DPV to choose; else the lower one
   // is kept when both lie on one carrier route, neither when they do not.
   void ResolveConflict(std::int32_t held, std::int32_t& f) {

@@ -409,7 +409,7 @@ int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) 
   ++ws.lineSearches;
   query.earlyExit = 1;
   query.earlyExitFlag = 1;
-  // The step keeps the search mode (option 51) it was built with; the
+  // The step keeps the search mode (option kCompactLists) it was built with; the
   // street-name lists take the optional limits.
   const std::int32_t result = searchStep_->Run(query, kSearchResultRoom, true, ws.namePassThrough != 0, 1, nullptr);
   ws.lastSearchCode = result;

@@ -310,7 +310,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
       return;
     }
   }
-  // 3. With option 26. A slot past the group's last word reads as a
+  // 3. With option kStreetMatchRules. A slot past the group's last word reads as a
   // cleared word and gains no candidate.
   if (FallbackOptionOn(Option::kStreetMatchRules)) {
     if (line.Has(w(2), 1) && puertoRico && line.KindIs(w(0), {1, 3}) && line.Kind(w(5)) == 0) {
