@@ -105,10 +105,11 @@ class LookupOptions {
   // Profile 0, every position off.
   LookupOptions() = default;
 
-  // The option's byte.
+  // The option's byte; 0 for a value outside 0 to 75.
   std::uint8_t Get(Option option) const;
   // Stores the byte; kUnread1 also switches kUnread5 on, and kExtendedSearch
-  // switches kUnread1 and kUnread5 on.
+  // switches kUnread1 and kUnread5 on. A value outside 0 to 75 changes
+  // nothing.
   void Set(Option option, std::uint8_t value);
   // Switches on the positions every profile shares and those of the profile;
   // false for an unknown number, which leaves the profile 0. Every profile
