@@ -71,7 +71,7 @@ void LoadOnce() {
     d.pobBin = tarnwicktest::ImageOf(files.at("pob/pob.bin"), tarnwicktest::ImageEnd::kExact);
     d.formatVersion = 6;
     d.cycle = 11;
-    lookupOptions.Set(51, 1);
+    lookupOptions.Set(Option::kCompactLists, 1);
     AmsDatabase::MapDirectorySections();
     BuildStateCityIndexAndSegmentMap();
     MakeBlockCacheSlots(16);

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kBenchAddresses = 10000;
-constexpr int kReverseNineOption = 68;
 
 struct BenchLacsSet {
   testkit::TempDir dir;
@@ -44,7 +43,7 @@ BenchLacsSet& Set(int perRange) {
   auto made = std::make_unique<BenchLacsSet>();
   made->sample = tarnwicktest::MakeLacsLinkSample(kBenchAddresses, testkit::AddonDigest::kSha1, perRange);
   tarnwicktest::WriteLacsLinkSample(made->sample, made->dir.path());
-  lookupOptions.Set(kReverseNineOption, 1);
+  lookupOptions.Set(Option::kLacsReverseNine, 1);
   // As the LACSLink start in memory does: every table, the reverse-nine
   // file too, is then a memory image.
   ncla::ForceMemoryImages();

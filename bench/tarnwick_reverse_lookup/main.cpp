@@ -79,7 +79,7 @@ testkit::DirectoryDescription ReverseLookupDirectory() {
 AmsDatabase& OpenOnce() {
   static std::optional<tarnwicktest::MemoryDirectory> directory;
   if (!directory) {
-    lookupOptions.Set(48, 1);
+    lookupOptions.Set(Option::kReverseLookup, 1);
     directory.emplace(ReverseLookupDirectory());
   }
   return directory->Database();

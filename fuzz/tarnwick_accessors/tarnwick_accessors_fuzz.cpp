@@ -242,10 +242,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     regions.push_back(at);
   if (regions.empty()) regions.push_back(0);
   const LookupOptions saved = lookupOptions;
-  lookupOptions.Set(0, (way & 0x01) != 0 ? 1 : 0);
-  lookupOptions.Set(2, (way & 0x02) != 0 ? 1 : 0);
-  lookupOptions.Set(51, (way & 0x04) != 0 ? 1 : 0);
-  lookupOptions.Set(3, little ? 1 : 0);
+  lookupOptions.Set(Option::kPartialDirectory, (way & 0x01) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kFirmNamesStreamed, (way & 0x02) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kCompactLists, (way & 0x04) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kLittleEndianWords, little ? 1 : 0);
   std::vector<FileImage>& intact = IntactImages(little, format);
   Lend(intact, damaged);
   Place(damaged, testkit::DamageFile(original, regions, data + 2, size - 2), format);

@@ -329,9 +329,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t rest = std::min(lineEnd + 1, size);
   const std::size_t damaged = data[0] % (kDamageable + 1);
   const LookupOptions saved = lookupOptions;
-  lookupOptions.Set(0, (way & 0x01) != 0 ? 1 : 0);
-  lookupOptions.Set(38, (way & 0x02) != 0 ? 1 : 0);
-  lookupOptions.Set(63, (way & 0x04) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kPartialDirectory, (way & 0x01) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kProfileNineRules, (way & 0x02) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kInputAddOnRules, (way & 0x04) != 0 ? 1 : 0);
   for (std::size_t i = 0; i < std::size(kImages); ++i) {
     const ByteVector& original = Files().at(kImages[i]);
     if (i != damaged) {

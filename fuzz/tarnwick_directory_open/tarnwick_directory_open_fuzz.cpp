@@ -143,10 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::remove("ErrorLogDirectory.txt");
 
   const LookupOptions saved = lookupOptions;
-  lookupOptions.Set(48, (way & 0x04) != 0 ? 1 : 0);
-  lookupOptions.Set(0, (way & 0x08) != 0 ? 1 : 0);
-  lookupOptions.Set(2, (way & 0x10) != 0 ? 1 : 0);
-  lookupOptions.Set(46, (way & 0x20) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kReverseLookup, (way & 0x04) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kPartialDirectory, (way & 0x08) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kFirmNamesStreamed, (way & 0x10) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kCountyExtension, (way & 0x20) != 0 ? 1 : 0);
   DirectoryOpenSettings settings;
   settings.folder = d.written.folder;
   settings.ewsFolder = d.written.ewsFolder;

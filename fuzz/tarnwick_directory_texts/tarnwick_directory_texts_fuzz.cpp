@@ -114,12 +114,12 @@ void AddressRecords(std::span<const std::uint8_t> block, std::int32_t n, const B
   header.lowNibble2 = n & 0x0F;
   header.lowNibble3 = (n >> 4) & 0x0F;
   for (const std::uint8_t compact : {0, 1}) {
-    lookupOptions.Set(51, compact);
+    lookupOptions.Set(Option::kCompactLists, compact);
     const vqm::AddressRecord record(header, block, &directory);
     Check(record.streetName[32] == '\0' && Terminated(record.suffix, sizeof record.suffix));
     Check(Terminated(record.predirectional, 3) && Terminated(record.postdirectional, 3));
   }
-  lookupOptions.Set(51, 0);
+  lookupOptions.Set(Option::kCompactLists, 0);
 }
 
 void CodedTexts(std::span<const std::uint8_t> block) {

@@ -130,7 +130,7 @@ void CheckDpvStep(const LookupResult& r, char letterBefore, std::int32_t codeBef
     std::abort();
   }
   if (r.rdiIndicator != ' ' && r.rdiIndicator != 'Y' && r.rdiIndicator != 'N') std::abort();
-  if (r.GetDpvFootnoteFlag("R7") != 0 && lookupOptions.Get(73) != 0 && r.rdiIndicator != ' ') std::abort();
+  if (r.GetDpvFootnoteFlag("R7") != 0 && lookupOptions.Get(Option::kRdi) != 0 && r.rdiIndicator != ' ') std::abort();
 }
 
 }  // namespace
@@ -141,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZIP5& engine = *o.engine;
   DpvFields fields(std::string_view(reinterpret_cast<const char*>(data), kDpvFieldBytes));
   const std::uint8_t options = fields.Byte();
-  lookupOptions.Set(38, options & 1);
-  lookupOptions.Set(73, (options >> 1) & 1);
-  lookupOptions.Set(52, (options >> 2) & 1);
+  lookupOptions.Set(Option::kProfileNineRules, options & 1);
+  lookupOptions.Set(Option::kRdi, (options >> 1) & 1);
+  lookupOptions.Set(Option::kSuiteLink, (options >> 2) & 1);
   engine.suiteLinkThisCall = (options >> 3) & 1;
   engine.nineDigitHandled = (options >> 4) & 1;
   const std::string table(reinterpret_cast<const char*>(data + kDpvFieldBytes), size - kDpvFieldBytes);
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool bareBefore = r.GetSuiteLinkCandidateFlag() != 0;
   engine.MarkBareDesignator(false);
   if (bareBefore && r.GetSuiteLinkCandidateFlag() == 0) std::abort();
-  const bool suiteLinkOn = lookupOptions.Get(52) != 0 && engine.suiteLinkThisCall != 0;
+  const bool suiteLinkOn = lookupOptions.Get(Option::kSuiteLink) != 0 && engine.suiteLinkThisCall != 0;
   engine.SuiteLinkProcessing(&lookup);
   if (suiteLinkOn && r.recordTypeLetter != ' ') std::abort();
   r.recordTypeLetter = "SHRPFG X"[options % 8];

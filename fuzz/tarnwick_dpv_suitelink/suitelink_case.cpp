@@ -23,8 +23,6 @@
 #include "testing/tempdir.h"
 
 namespace {
-
-constexpr int kSuiteLinkFuzzTableOnDisk = 67;
 constexpr std::size_t kSuiteLinkFuzzQueryBytes = 80;
 
 const std::uint64_t kSuiteLinkFuzzAddress = testkit::SuiteLinkAddressValue("581029020", "12");
@@ -95,7 +93,7 @@ int FuzzSuiteLinkCase(const std::uint8_t* data, std::size_t size) {
 
   SetSuiteLinkFolder(dir.path());
   directoryData.formatVersion = written.packed ? 5 : 4;
-  lookupOptions.Set(kSuiteLinkFuzzTableOnDisk, (flags & 2) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kSuiteLinkFromDisk, (flags & 2) != 0 ? 1 : 0);
   dpv::DpvFilesValid = true;
   dpv::DpvHeaderDate = "20261201";
   dpv::DpvUsesSha256 = false;

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t textSize = std::min<std::size_t>(data[2], size - 3);
   const std::uint8_t* text = data + 3;
   PlaceImages(flags & 3, text + textSize, size - 3 - textSize);
-  lookupOptions.Set(38, (flags & 8) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kProfileNineRules, (flags & 8) != 0 ? 1 : 0);
   if ((flags & 16) != 0) ReleasePoBoxFormMatcher();
 
   auto table = std::make_unique<InputTextTable>();

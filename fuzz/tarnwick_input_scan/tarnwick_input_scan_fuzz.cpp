@@ -123,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t options = data[0];
   lookupOptions = LookupOptions{};
   if ((options & 4) != 0) lookupOptions.InitProfile(9);
-  lookupOptions.Set(38, (options & 1) != 0 ? 1 : 0);
-  lookupOptions.Set(70, (options & 2) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kProfileNineRules, (options & 1) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kBracketSubstitution, (options & 2) != 0 ? 1 : 0);
   InputLines lines;
   for (std::string& line : fuzzing::Lines(data + 4, size - 4)) {
     lines.AddLine(line.data(), static_cast<int>(line.size()));

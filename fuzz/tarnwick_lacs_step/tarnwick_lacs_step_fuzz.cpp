@@ -87,8 +87,8 @@ StepSet& Set() {
     LoadLevelDesignatorTable();
     LoadDirectionalTable();
     LoadSuffixTable();
-    lookupOptions.Set(40, 1);
-    lookupOptions.Set(68, 1);
+    lookupOptions.Set(Option::kLacsLinkInMemory, 1);
+    lookupOptions.Set(Option::kLacsReverseNine, 1);
     ncla::ClearDataFileRegistry();
     ncla::ClearFileImages();
     SetLacsLinkFolder(made->dir.path() + "/");

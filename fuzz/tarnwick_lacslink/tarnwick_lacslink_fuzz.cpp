@@ -81,7 +81,7 @@ FuzzLacsSet& Set() {
     }
     // CheckTables writes the missing files' paths.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    lookupOptions.Set(68, 1);
+    lookupOptions.Set(Option::kLacsReverseNine, 1);
     return made;
   }();
   return *set;

@@ -39,7 +39,7 @@ using fuzzing::Check;
 
 const tarnwicktest::LacsLinkFuzzFolder& LacsLinkFolder() {
   static const tarnwicktest::LacsLinkFuzzFolder folder;
-  static const bool option = (lookupOptions.Set(68, 1), true);
+  static const bool option = (lookupOptions.Set(Option::kLacsReverseNine, 1), true);
   (void)option;
   return folder;
 }

@@ -229,14 +229,14 @@ void ControlStep(InputLines& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 8) return 0;
   lookupOptions = LookupOptions{};
-  lookupOptions.Set(11, data[0] & 1);
-  lookupOptions.Set(26, (data[0] >> 1) & 1);
-  lookupOptions.Set(28, (data[0] >> 2) & 1);
-  lookupOptions.Set(38, (data[0] >> 3) & 1);
-  lookupOptions.Set(6, (data[0] >> 4) & 1);
-  lookupOptions.Set(18, (data[0] >> 5) & 1);
-  lookupOptions.Set(25, (data[0] >> 6) & 1);
-  lookupOptions.Set(22, (data[0] >> 7) & 1);
+  lookupOptions.Set(Option::kForeignRegionFilter, data[0] & 1);
+  lookupOptions.Set(Option::kStreetMatchRules, (data[0] >> 1) & 1);
+  lookupOptions.Set(Option::kWideningRules, (data[0] >> 2) & 1);
+  lookupOptions.Set(Option::kProfileNineRules, (data[0] >> 3) & 1);
+  lookupOptions.Set(Option::kForeignRegions, (data[0] >> 4) & 1);
+  lookupOptions.Set(Option::kSixStateCandidates, (data[0] >> 5) & 1);
+  lookupOptions.Set(Option::kZipMove, (data[0] >> 6) & 1);
+  lookupOptions.Set(Option::kPartialProfileRules, (data[0] >> 7) & 1);
   PlaceDirectory();
   InputLines lines;
   for (std::string& line : fuzzing::Lines(data + 8, size - 8)) {

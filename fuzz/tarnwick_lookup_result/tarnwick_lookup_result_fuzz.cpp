@@ -121,7 +121,7 @@ void LineTests(LookupResult& r, Input& in) {
                           r.IsZipChanged(),      r.IsSecondaryGiven(), r.IsSecondaryMissing()};
   (void)answers;
   LookupOptions options;
-  options.Set(38, in.Byte() % 2);
+  options.Set(Option::kProfileNineRules, in.Byte() % 2);
   r.SetRecordTypeLetter(options);
   r.SetRecordTypeCode();
 }

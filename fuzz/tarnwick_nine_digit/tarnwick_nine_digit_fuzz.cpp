@@ -104,7 +104,7 @@ void CheckOutcome(ZIP5& engine, LookupResult& result) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 2048) return 0;
   // Detail records are read at the open (option position 48).
-  lookupOptions.Set(48, 1);
+  lookupOptions.Set(Option::kReverseLookup, 1);
   tarnwicktest::NineDigitMemoryEngine& o = tarnwicktest::NineDigitMemoryEngineOnce();
   const std::uint8_t head = data[0];
   const std::vector<std::string> parts =
@@ -120,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ZIP5& engine = *o.engine;
   Zip4ReverseLookup& details = *engine.Database().ReverseLookup();
-  lookupOptions.Set(48, 1);
+  lookupOptions.Set(Option::kReverseLookup, 1);
   details.Lookup(tarnwicktest::Zip4Of(addOn), false);
   std::vector<Zip4DetailRecord>& records = details.GetResults();
   for (std::size_t i = 1; i < parts.size() && !records.empty(); ++i) {
     Damage(records[(i - 1) % records.size()], i - 1 + (head >> 5), parts[i]);
   }
   // Without option position 48 the normal run keeps the damaged list.
-  lookupOptions.Set(48, 0);
+  lookupOptions.Set(Option::kReverseLookup, 0);
 
   InputLines input;
   std::string bottom = zipLine;
@@ -150,6 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckAnalysisSteps(engine, static_cast<std::int8_t>(data[size - 1]));
   }
-  lookupOptions.Set(48, 1);
+  lookupOptions.Set(Option::kReverseLookup, 1);
   return 0;
 }

@@ -55,8 +55,8 @@ void Compare(Input& in) {
   auto digits = in.Take(kReading);
   const std::int32_t length = in.Byte() % 48;
   const std::int32_t extra = in.Byte() % 4;
-  lookupOptions.Set(26, switches & 1);
-  lookupOptions.Set(38, (switches >> 1) & 1);
+  lookupOptions.Set(Option::kStreetMatchRules, switches & 1);
+  lookupOptions.Set(Option::kProfileNineRules, (switches >> 1) & 1);
   StreetCandidate candidate;
   candidate.low.Attach(low.get());
   candidate.high.Attach((switches & 4) != 0 ? high.get() : nullptr);
@@ -69,8 +69,8 @@ void Compare(Input& in) {
   InputPositionClass classes[kPackedFieldCharacters];
   NumberRangeMatcher::BuildPositionClasses(letters.get(), digits.get(), length, classes);
   if (matched && compared == 99 && classes[0].positionClass == 9) std::abort();
-  lookupOptions.Set(26, 0);
-  lookupOptions.Set(38, 0);
+  lookupOptions.Set(Option::kStreetMatchRules, 0);
+  lookupOptions.Set(Option::kProfileNineRules, 0);
 }
 
 void BuildText(Input& in) {
@@ -82,7 +82,7 @@ void BuildText(Input& in) {
   const std::int32_t capacity = in.Byte() % 16;
   const std::int32_t end = static_cast<std::int8_t>(in.Byte()) % 16;
   const std::uint8_t flags = in.Byte();
-  lookupOptions.Set(33, switches & 1);
+  lookupOptions.Set(Option::kOpenSegmentLimit, switches & 1);
   CandidateRangeSide lowSide, highSide;
   lowSide.Attach(low.get());
   lowSide.SplitSegments();
@@ -96,7 +96,7 @@ void BuildText(Input& in) {
   const std::uint8_t resolved =
       TextPairTable::ResolveAlternative(text.get(), std::max(count, 1) % 41, switches >> 4, low.get(), high.get());
   if (code == 254 && resolved == 254) std::abort();
-  lookupOptions.Set(33, 0);
+  lookupOptions.Set(Option::kOpenSegmentLimit, 0);
 }
 
 // Streets of every record type, with cross-referenced, two-slot and

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int kMostLines = 12;
-constexpr int kOptionBits[8] = {13, 25, 26, 31, 38, 63, 64, 72};
+constexpr Option kOptionBits[8] = {Option::kKeepInputAddOn, Option::kZipMove, Option::kStreetMatchRules, Option::kEarlyWarning, Option::kProfileNineRules, Option::kInputAddOnRules, Option::kCycleNRules, Option::kNineDigitRules};
 constexpr std::int32_t kHighestZip = 99999;
 
 using fuzzing::Check;

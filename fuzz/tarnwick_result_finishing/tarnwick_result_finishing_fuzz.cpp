@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZIP5& engine = *o.engine;
   Fields fields(std::string_view(reinterpret_cast<const char*>(data), kFieldBytes));
   const std::uint8_t options = fields.Byte();
-  lookupOptions.Set(22, options & 1);
-  lookupOptions.Set(38, (options >> 1) & 1);
+  lookupOptions.Set(Option::kPartialProfileRules, options & 1);
+  lookupOptions.Set(Option::kProfileNineRules, (options >> 1) & 1);
 
   vqm::LookupData lookup;
   std::string_view text(reinterpret_cast<const char*>(data + kFieldBytes), size - kFieldBytes);
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckResult(lookup.result);
   engine.currentResult = nullptr;
   engine.streetNameStart = 0;
-  lookupOptions.Set(22, 0);
-  lookupOptions.Set(38, 0);
+  lookupOptions.Set(Option::kPartialProfileRules, 0);
+  lookupOptions.Set(Option::kProfileNineRules, 0);
   return 0;
 }

@@ -47,7 +47,7 @@ struct Opened {
 ByteVector BytesOf(const FileImage& image) { return ByteVector(image.bytes.get(), image.bytes.get() + image.size); }
 
 bool Prepare(Opened& o) {
-  lookupOptions.Set(48, 1);
+  lookupOptions.Set(Option::kReverseLookup, 1);
   const testkit::DirectoryDescription d = tarnwicktest::ReverseLookupDirectory();
   o.written.emplace(d);
   o.engine.emplace(nullptr);

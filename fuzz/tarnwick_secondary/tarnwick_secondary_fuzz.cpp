@@ -148,9 +148,9 @@ void Walk(const std::uint8_t* data, std::size_t size) {
     LookupResult result;
     engine.currentResult = &result;
     const std::uint8_t options = in.Byte();
-    lookupOptions.Set(22, options & 1);
-    lookupOptions.Set(26, options & 2);
-    lookupOptions.Set(35, options & 4);
+    lookupOptions.Set(Option::kPartialProfileRules, options & 1);
+    lookupOptions.Set(Option::kStreetMatchRules, options & 2);
+    lookupOptions.Set(Option::kSuffixAndUnitRules, options & 4);
     AFBUF& afbuf = engine.Afbuf();
     afbuf.addon_read = options & 8;
     afbuf.addon_count = in.Byte() % 10;

@@ -110,10 +110,10 @@ void FillResult(Input& in, LookupResult& r, StandardizationFields& f, ZIP5& engi
     for (char& c : out.zipCodes) c = static_cast<char>(in.Byte());
   }
   const std::uint8_t options = in.Byte();
-  lookupOptions.Set(63, options & 1);
-  lookupOptions.Set(38, (options >> 1) & 1);
-  lookupOptions.Set(35, (options >> 2) & 1);
-  lookupOptions.Set(69, (options >> 3) & 1);
+  lookupOptions.Set(Option::kInputAddOnRules, options & 1);
+  lookupOptions.Set(Option::kProfileNineRules, (options >> 1) & 1);
+  lookupOptions.Set(Option::kSuffixAndUnitRules, (options >> 2) & 1);
+  lookupOptions.Set(Option::kKeepInputCity, (options >> 3) & 1);
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t textSize = std::min<std::size_t>(data[4], size - 5);
   const std::uint8_t* text = data + 5;
   ControlBytes control(text + textSize, size - 5 - textSize);
-  lookupOptions.Set(38, (flags & 1) != 0 ? 1 : 0);
-  lookupOptions.Set(26, (flags & 2) != 0 ? 1 : 0);
-  lookupOptions.Set(28, (flags & 4) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kProfileNineRules, (flags & 1) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kStreetMatchRules, (flags & 2) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kWideningRules, (flags & 4) != 0 ? 1 : 0);
 
   auto table = std::make_unique<InputTextTable>();
   CandidateList scanner(table.get());

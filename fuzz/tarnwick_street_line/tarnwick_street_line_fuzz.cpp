@@ -55,7 +55,7 @@ using Bytes = testkit::ByteVector;
 
 constexpr int kLineSearches = 9;
 constexpr std::int32_t kLastLineZip = 15201;
-constexpr int kOptionBits[8] = {4, 25, 28, 29, 30, 35, 38, 63};
+constexpr Option kOptionBits[8] = {Option::kExtendedSearch, Option::kZipMove, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules, Option::kSuffixAndUnitRules, Option::kProfileNineRules, Option::kInputAddOnRules};
 constexpr std::int32_t kHighestBlockZip = 1023 * 100 + 99;
 
 testkit::DirectoryStreetBlock LineStreets(std::vector<std::string> names) {
@@ -221,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    engine->BinaryWorkspace(), table, engine->Lexicon(), bfbuf) != 0) {
     return 0;
   }
-  if (lookupOptions.Get(4) != 0) ws.AddGroupAlternatives(engine->Lexicon());
+  if (lookupOptions.Get(Option::kExtendedSearch) != 0) ws.AddGroupAlternatives(engine->Lexicon());
   StreetSearchInput input;
   engine->SelectStreetNameStarts(input);
   const std::int32_t before = ws.entryCount;

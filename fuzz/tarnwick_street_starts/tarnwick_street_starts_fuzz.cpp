@@ -281,10 +281,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   PlaceDirectory();
   const std::uint8_t flags = data[0];
-  lookupOptions.Set(26, (flags & 1) != 0 ? 1 : 0);
-  lookupOptions.Set(29, (flags & 2) != 0 ? 1 : 0);
-  lookupOptions.Set(35, (flags & 4) != 0 ? 1 : 0);
-  lookupOptions.Set(38, (flags & 8) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kStreetMatchRules, (flags & 1) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kWordSpanPenalties, (flags & 2) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kSuffixAndUnitRules, (flags & 4) != 0 ? 1 : 0);
+  lookupOptions.Set(Option::kProfileNineRules, (flags & 8) != 0 ? 1 : 0);
   static ZIP5* engine = new ZIP5();
   InputLines lines;
   for (std::string line : Lines(data + 2, size - 2)) lines.AddLine(line.data(), static_cast<int>(line.size()));

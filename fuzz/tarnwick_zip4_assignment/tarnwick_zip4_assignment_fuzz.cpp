@@ -386,13 +386,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       size > kInquiryBytes
           ? testkit::DamageFile(written, AssignmentRegions(written.size()), data + kInquiryBytes, size - kInquiryBytes)
           : written;
-  lookupOptions.Set(34, static_cast<std::uint8_t>(q[0] & 1));
-  lookupOptions.Set(63, static_cast<std::uint8_t>(q[0] >> 1 & 1));
-  lookupOptions.Set(26, static_cast<std::uint8_t>(q[29] >> 1 & 1));
-  lookupOptions.Set(35, static_cast<std::uint8_t>(q[29] >> 2 & 1));
-  lookupOptions.Set(38, static_cast<std::uint8_t>(q[29] >> 3 & 1));
-  for (const int option : {23, 25, 29, 64})
-    lookupOptions.Set(option, static_cast<std::uint8_t>(q[28] >> (option % 8) & 1));
+  lookupOptions.Set(Option::kDpv, static_cast<std::uint8_t>(q[0] & 1));
+  lookupOptions.Set(Option::kInputAddOnRules, static_cast<std::uint8_t>(q[0] >> 1 & 1));
+  lookupOptions.Set(Option::kStreetMatchRules, static_cast<std::uint8_t>(q[29] >> 1 & 1));
+  lookupOptions.Set(Option::kSuffixAndUnitRules, static_cast<std::uint8_t>(q[29] >> 2 & 1));
+  lookupOptions.Set(Option::kProfileNineRules, static_cast<std::uint8_t>(q[29] >> 3 & 1));
+  for (const Option option : {Option::kDirectionalConflicts, Option::kZipMove, Option::kWordSpanPenalties, Option::kCycleNRules})
+    lookupOptions.Set(option, static_cast<std::uint8_t>(q[28] >> (static_cast<int>(option) % 8) & 1));
   tarnwicktest::PlaceAssignmentStreets(files, streets, tarnwicktest::ImageEnd::kExact);
   AssignEveryRecord(*engine, q);
   RunStreetSteps(*engine, q);

@@ -20,9 +20,9 @@ class WrittenImages : public DirectoryStateScope {
  public:
   // Options are set before the images are put in place, since the sections
   // read directory words by option position 3.
-  explicit WrittenImages(const testkit::DirectoryDescription& d, std::initializer_list<int> options = {},
+  explicit WrittenImages(const testkit::DirectoryDescription& d, std::initializer_list<Option> options = {},
                          int slots = 4) {
-    for (const int option : options) lookupOptions.Set(option, 1);
+    for (const Option option : options) lookupOptions.Set(option, 1);
     Load(d, slots);
   }
   ~WrittenImages() { ReleaseStateCityIndexAndSegmentMap(); }

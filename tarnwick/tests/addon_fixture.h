@@ -104,7 +104,7 @@ inline std::string InstallSuiteLinkData(const testkit::TempDir& dir, const testk
 // Option 34 and every DPV table, in memory.
 inline void SwitchDpvOn() {
   SetDpvTableOptions(false, false);
-  lookupOptions.Set(34, 1);
+  lookupOptions.Set(Option::kDpv, 1);
 }
 
 }  // namespace tarnwicktest

@@ -69,7 +69,7 @@ class SavedOptions {
 // Sets an option position for one test and puts it back.
 class OptionScope {
  public:
-  OptionScope(int position, std::uint8_t value) : position_(position), saved_(lookupOptions.Get(position)) {
+  OptionScope(Option position, std::uint8_t value) : position_(position), saved_(lookupOptions.Get(position)) {
     lookupOptions.Set(position, value);
   }
   ~OptionScope() { lookupOptions.Set(position_, saved_); }
@@ -77,7 +77,7 @@ class OptionScope {
   OptionScope& operator=(const OptionScope&) = delete;
 
  private:
-  int position_;
+  Option position_;
   std::uint8_t saved_;
 };
 

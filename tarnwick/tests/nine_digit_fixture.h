@@ -29,7 +29,7 @@ class NineDigitEngine {
     LoadDirectionalTable();
     LoadUnitDesignatorTable();
     LoadLevelDesignatorTable();
-    lookupOptions.Set(48, 1);
+    lookupOptions.Set(Option::kReverseLookup, 1);
     Zip4DetailRecord::CloseNameFiles();
     const testkit::WrittenDirectory written =
         testkit::DirectoryWriter(description).Write(scope_.Work().Join("dir"));

@@ -20,7 +20,7 @@ inline std::string StreetFileName(int file) { return "str/strbin.00" + std::to_s
 
 class WrittenStreetData : public WrittenImages {
  public:
-  WrittenStreetData(const testkit::DirectoryDescription& d, bool onDemand, std::initializer_list<int> options = {},
+  WrittenStreetData(const testkit::DirectoryDescription& d, bool onDemand, std::initializer_list<Option> options = {},
                     bool readAhead = false)
       : WrittenImages(d, options) {
     DirectoryData& dd = directoryData;
@@ -31,7 +31,7 @@ class WrittenStreetData : public WrittenImages {
     }
     if (onDemand) CreateStreetReader(readAhead);
     const testkit::ByteVector& firms = files["str/strfrm.chr"];
-    if (lookupOptions.Get(2) != 0)
+    if (lookupOptions.Get(Option::kFirmNamesStreamed) != 0)
       dd.strfrmStream.reset(std::fopen(Work().WriteFile("str/strfrm.chr", firms).c_str(), "rb"));
     else
       dd.strfrmChr = ImageOf(firms);

@@ -38,7 +38,7 @@ using Candidate = std::tuple<int, int, int>;  // word index, offset, kind
 // Options set for a scope and put back after it.
 class ScopedOptions {
  public:
-  explicit ScopedOptions(const std::map<int, int>& values) {
+  explicit ScopedOptions(const std::map<Option, int>& values) {
     for (const auto& [position, value] : values) {
       saved_[position] = lookupOptions.Get(position);
       lookupOptions.Set(position, static_cast<std::uint8_t>(value));
@@ -51,7 +51,7 @@ class ScopedOptions {
   ScopedOptions& operator=(const ScopedOptions&) = delete;
 
  private:
-  std::map<int, std::uint8_t> saved_;
+  std::map<Option, std::uint8_t> saved_;
 };
 
 struct StreetStartEngine {

@@ -18,8 +18,6 @@
 
 namespace suitelinktest {
 
-inline constexpr int kSuiteTableOnDisk = 67;
-
 class SuiteLinkFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,7 +25,7 @@ class SuiteLinkFixture : public ::testing::Test {
     savedDirectory_ = directoryData.folder;
     savedFormat_ = directoryData.formatVersion;
     savedSha256_ = SuiteLinkUsesSha256();
-    savedOnDisk_ = lookupOptions.Get(kSuiteTableOnDisk);
+    savedOnDisk_ = lookupOptions.Get(Option::kSuiteLinkFromDisk);
     savedError_ = directoryErrorState;
     savedDpvValid_ = dpv::DpvFilesValid;
     savedDpvDate_ = dpv::DpvHeaderDate;
@@ -37,14 +35,14 @@ class SuiteLinkFixture : public ::testing::Test {
     dpv::DpvUsesSha256 = false;
     directoryData.formatVersion = 5;
     SetSuiteLinkUsesSha256(false);
-    lookupOptions.Set(kSuiteTableOnDisk, 0);
+    lookupOptions.Set(Option::kSuiteLinkFromDisk, 0);
   }
   void TearDown() override {
     SuiteLinkFolder = savedFolder_;
     directoryData.folder = savedDirectory_;
     directoryData.formatVersion = savedFormat_;
     SetSuiteLinkUsesSha256(savedSha256_);
-    lookupOptions.Set(kSuiteTableOnDisk, savedOnDisk_);
+    lookupOptions.Set(Option::kSuiteLinkFromDisk, savedOnDisk_);
     directoryErrorState = savedError_;
     dpv::DpvFilesValid = savedDpvValid_;
     dpv::DpvHeaderDate = savedDpvDate_;

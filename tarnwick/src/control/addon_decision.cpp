@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kAdInputAddonOptionA = 63;
-constexpr int kAdInputAddonOptionB = 64;
-constexpr int kAdKeepInputAddonOption = 13;
 constexpr std::int32_t kAdGeneralDeliveryAddon = 9999;
 
 bool HasRouteAd(AmsDatabase& database, std::int32_t zip, std::int32_t addon) {
@@ -45,7 +42,7 @@ void ZIP5::SetResultRecordTypeFromKind() {
 
 void ZIP5::DecideAddonAndDeliveryPoint(int line, int kind) {
   if (currentResult == nullptr) return;
-  if (lookupOptions.Get(kAdInputAddonOptionA) == 0 && lookupOptions.Get(kAdInputAddonOptionB) == 0) {
+  if (lookupOptions.Get(Option::kInputAddOnRules) == 0 && lookupOptions.Get(Option::kCycleNRules) == 0) {
     DecideAddonWithoutInputOptions(line, kind);
     return;
   }
@@ -97,7 +94,7 @@ void ZIP5::DecideAddonWithoutInputOptions(int line, int kind) {
   BFBUF& b = Bfbuf();
   const MatchRecord& m = b.match;
   b.addon_settled = 1;
-  if (lookupOptions.Get(kAdKeepInputAddonOption) == 0 || a.zip_on_file == 0 || result.assignedCodes.zip4 < 1) {
+  if (lookupOptions.Get(Option::kKeepInputAddOn) == 0 || a.zip_on_file == 0 || result.assignedCodes.zip4 < 1) {
     result.assignedCodes.zip4 = m.addon;
     result.assignedCodes.Normalize();
     result.SetDeliveryPoint(m.delivery_point);

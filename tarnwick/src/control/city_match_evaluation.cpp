@@ -31,7 +31,6 @@ namespace {
 constexpr std::int32_t kCityMatchWithoutPositions = 11;
 constexpr std::int32_t kCityZipsUnreadable = 15;
 constexpr std::int32_t kPuertoRicoPrefix = 6;
-constexpr int kStreetIndexOption = 51;
 constexpr int kStreetIndexQueryKind = 2;
 constexpr int kStreetIndexQueryMode = 101;
 constexpr int kStreetIndexStarts = 4;
@@ -221,7 +220,7 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
 bool ZIP5::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
   AFBUF& a = *afbuf_;
   const InputTextTable& table = *textTable_;
-  if (lookupOptions.Get(kStreetIndexOption) == 0 || stateCityNameIndex == nullptr || a.stateCandidateCount < 1) {
+  if (lookupOptions.Get(Option::kCompactLists) == 0 || stateCityNameIndex == nullptr || a.stateCandidateCount < 1) {
     return false;
   }
   const std::int32_t zip = ZipTextNumber(a.zipText);

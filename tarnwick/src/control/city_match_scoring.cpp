@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::int32_t kFullAgreement = 1000;
-constexpr int kZipAloneOption = 26;
 constexpr int kMostAlternatives = 9;
 
 std::int32_t ComparisonScore(const CityMatch& m, bool hasZip) {
@@ -131,7 +130,7 @@ int ZIP5::CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex)
   const bool bothExact = b.exact != 0 && c.exact != 0;
   if (std::abs(d) < 10 && (b.exact == 0 || c.exact != 0)) {
     bool tie = !hasZip;
-    if (!hasZip && lookupOptions.Get(kZipAloneOption) != 0 && d < 0 && bothExact && c.length < b.length &&
+    if (!hasZip && lookupOptions.Get(Option::kStreetMatchRules) != 0 && d < 0 && bothExact && c.length < b.length &&
         b.remaining == 0) {
       return 0;
     }

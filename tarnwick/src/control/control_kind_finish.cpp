@@ -30,9 +30,6 @@
 
 namespace {
 
-constexpr int kFinZipMoveOption = 25;
-constexpr int kFinZipAloneOption = 26;
-constexpr int kFinKeepDoubtfulOption = 38;
 constexpr int kFinStreetKind = 2;
 constexpr int kFinPoBoxKind = 1;
 constexpr int kFinRouteKind = 4;
@@ -150,7 +147,7 @@ void ZIP5::FinishControlKind(int kind) {
   a.result_city_word = a.city_word;
   r.footnoteConditions.footnoteXFlagA = r.footnoteConditions.footnoteXFlagB = 0;
   r.noExtraneousText = 0;
-  if (lookupOptions.Get(kFinKeepDoubtfulOption) == 0 && LastLineIsDoubtful()) {
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0 && LastLineIsDoubtful()) {
     if (a.zip_present == 0 || a.unreadable_zip_digits != 0) a.zip = 0;
     a.city.SetCityEntry(0);
     r.SetZip(0);
@@ -178,7 +175,7 @@ void ZIP5::RetryInMovedZip(int kind) {
   LookupResult& r = *currentResult;
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
-  if (lookupOptions.Get(kFinZipMoveOption) == 0 || (kind != kFinStreetKind && kind != kFinRouteKind)) return;
+  if (lookupOptions.Get(Option::kZipMove) == 0 || (kind != kFinStreetKind && kind != kFinRouteKind)) return;
   if (m.candidate.option25Bit == 0 || r.terminationCode != 0 || r.assignedCodes.deliveryPoint < 0) return;
   if (kind == kFinStreetKind && m.candidate.grade != kFinExactGrade) {
     RestoreMovedZip(r.assignedCodes.zip);
@@ -329,7 +326,7 @@ void ZIP5::ChooseCityOfOtherZipKind(std::int32_t z) {
     m.city_first = d;
   };
   const bool flagged = AmsDatabase::ZipCityHasFlag40(a.city.CityEntry(), state, z) != 0;
-  if (lookupOptions.Get(kFinZipAloneOption) != 0 && r.assignedCodes.zip4 != 0) {
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && r.assignedCodes.zip4 != 0) {
     bool testPuertoRico = keyFound;
     bool toRuleTwo = false;
     if (flagged) {
@@ -501,7 +498,7 @@ void ZIP5::FinishUnusableLastLine() {
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
   const bool twoLetterCity = std::string(r.cityName.data(), strnlen(r.cityName.data(), r.cityName.size())).size() == 2;
-  if (a.zip_kept != 0 && a.zip != 0 && a.last_line_doubtful == 0 && lookupOptions.Get(kFinZipAloneOption) != 0 &&
+  if (a.zip_kept != 0 && a.zip != 0 && a.last_line_doubtful == 0 && lookupOptions.Get(Option::kStreetMatchRules) != 0 &&
       b.zip_moved == 0) {
     const bool onFile = AmsDatabase::IsZipOnFile(r.assignedCodes.zip) != 0;
     if ((a.city_match_word != 0 && a.zip_kind == 3) || twoLetterCity ||
@@ -519,7 +516,7 @@ void ZIP5::FinishUnusableLastLine() {
   if (r.terminationCode == 0 || (r.terminationCode == kFinNoDeliveryLineYet && (a.zip_kind == 1 || a.zip_kind == 2)))
     r.terminationCode = kFinNoDeliveryMatch;
   if (m.addon != 0 || AmsDatabase::IsZipOnFile(r.assignedCodes.zip) == 0) return;
-  if (lookupOptions.Get(kFinKeepDoubtfulOption) == 0 && a.zip_kind == 1) {
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0 && a.zip_kind == 1) {
     a.city.SetCityEntry(0);
     a.city.SetStateIndex(0);
     r.SetZip(0);

@@ -33,7 +33,6 @@ constexpr int kCkpPoBoxKind = 1;
 constexpr int kCkpStreetKind = 2;
 constexpr int kCkpRouteKind = 4;
 constexpr int kCkpMilitaryKind = 8;
-constexpr int kCkpEwsOption = 31;
 constexpr std::int32_t kCkpNoKindZip = 52;
 constexpr std::int32_t kCkpNoDeliveryLineYet = 51;
 constexpr std::int32_t kCkpRejectedCandidate = 127;
@@ -347,7 +346,8 @@ int ZIP5::AnalyzeStreetLine(int kind, int line, int position, int& streetLine) {
 bool ZIP5::RunEwsCheck(int line) {
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
-  if (lookupOptions.Get(kCkpEwsOption) == 0 || m.delivery_point == -1 || EarlyWarningTable.index.empty()) return false;
+  if (lookupOptions.Get(Option::kEarlyWarning) == 0 || m.delivery_point == -1 || EarlyWarningTable.index.empty())
+    return false;
   if (m.candidate.grade == kCkpExactGrade && m.candidate.ewsFlag != 0 && (m.code2 & 0x80) != 0) return false;
   const InputTextTable& table = TextTable();
   if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups || currentResult == nullptr) return false;

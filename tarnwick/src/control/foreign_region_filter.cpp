@@ -43,8 +43,6 @@ constexpr std::array<FinderRangeRow, 6> kFinderRanges = {{{1, {10, 91}},
                                                           {140, {141, 159}},
                                                           {160, {161, 199}}}};
 
-constexpr int kForeignOption = 11;
-
 // The number of wildcard key spans a long match may have.
 int AllowedWildcardSpans(int n) {
   if (n <= 13) return 2;
@@ -99,7 +97,7 @@ bool ForeignRegionFilter::Accept(const ForeignMatch& m, const DirectoryMatch& ca
 bool ForeignRegionFilter::CheckPosition(const ForeignMatch& m, const DirectoryMatch& candidate,
                                         const AFBUF& buffer) const {
   const int n = m.positions;
-  const bool foreignOption = lookupOptions.Get(kForeignOption) != 0;
+  const bool foreignOption = lookupOptions.Get(Option::kForeignRegionFilter) != 0;
   if ((!foreignOption && n <= 3) || (m.flags != 0 && n <= 5) || m.added > 0) return true;
   const int threshold = RegionLengthThreshold(n);
   if (buffer.zip_present != 0 && buffer.zip_all_zero == 0 && buffer.zip_prefix_001 == 0) {

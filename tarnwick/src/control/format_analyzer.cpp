@@ -33,7 +33,6 @@ constexpr int kWordSearchKind = 102;
 constexpr int kMostWordRounds = 64;
 constexpr int kBoundaryDeduction = 6;
 constexpr int kLongestThreshold = 32;
-constexpr int kLinePatternOption = 38;
 
 // Weights of the line formats by the line's shape.
 constexpr std::int8_t kShapeWeights[10][kLineFormats] = {
@@ -187,7 +186,7 @@ bool FormatAnalyzer::RecognisePoBox() {
 }
 
 bool FormatAnalyzer::ClassifyStreetLine() {
-  if (lookupOptions.Get(kLinePatternOption) == 0) return false;
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0) return false;
   StreetWordClassifier classifier(table, &request, lexicon.get(), database, searchStep, &wordSearches);
   return classifier.ClassifyGroup(groupIndex, false);
 }

@@ -6,7 +6,7 @@
 // weights add up in seventeen line-format counters; the counters of a line
 // turn into at most six (format, score) candidates kept in its word group,
 // best first. A short line that reads as a PO Box marker is classified at
-// once from the marker's learned result, and with option 38 a line that
+// once from the marker's learned result, and with option kProfileNineRules a line that
 // fits a street-line word pattern.
 //
 // One analyzer serves one engine and one lookup at a time. The rules read
@@ -130,7 +130,7 @@ class FormatAnalyzer {
   int PrepareGroup();
   void FinishGroup(bool scoringSkipped);
   bool RecognisePoBox();
-  // With option 38: the street-line word patterns.
+  // With option kProfileNineRules: the street-line word patterns.
   bool ClassifyStreetLine();
   int SearchGroupWords();
   void ChooseSpan();

@@ -10,13 +10,10 @@
 
 namespace {
 
-constexpr int kOptionTwentyEight = 28;
-constexpr int kOptionTwentyNine = 29;
-constexpr int kOptionThirtyEight = 38;
 constexpr int kSubN = 'N';
 constexpr int kSubI = 'I';
 
-bool OptionOn(int position) { return lookupOptions.Get(position) != 0; }
+bool OptionOn(Option position) { return lookupOptions.Get(position) != 0; }
 
 int KindOf(const WordAlternative* w) { return w == nullptr ? -1 : w->kind; }
 int LengthOf(const WordAlternative* w) { return w == nullptr ? 0 : w->length; }
@@ -148,7 +145,7 @@ int FormatAnalyzer::CategorizeMatch(int start) {
     case 5:
       return CategorizeClassFive();
     case 6:
-      return OptionOn(kOptionTwentyEight) && afbuf->military_zip == 0 ? -1 : 6;
+      return OptionOn(Option::kWideningRules) && afbuf->military_zip == 0 ? -1 : 6;
     case 7:
       return sub == 1 || sub == 2 || sub == kSubN ? 7 : -1;
     case 8:
@@ -178,7 +175,7 @@ int FormatAnalyzer::CategorizeMatch(int start) {
     case 12:
       return 12;
     case 13:
-      return OptionOn(kOptionTwentyEight) && val == 3 && m == 4 ? -1 : 13;
+      return OptionOn(Option::kWideningRules) && val == 3 && m == 4 ? -1 : 13;
     case 14:
       return isFirst ? 14 : -1;
     case 15:
@@ -215,7 +212,7 @@ int FormatAnalyzer::CategorizeClassThree() {
   const auto& C = categoryCount;
   const auto subFour = [&]() {
     if (flag8 != 0 || w.index == 0 || (w.length == m && !isFirst)) return -1;
-    if (OptionOn(kOptionTwentyNine) && w.length == m && isFirst && KindOf(right) == 0 && LengthOf(right) > 1 &&
+    if (OptionOn(Option::kWordSpanPenalties) && w.length == m && isFirst && KindOf(right) == 0 && LengthOf(right) > 1 &&
         (CanReadAt(t, firstLetter, 'V') || CanReadAt(t, firstLetter, 'B')))
       return -1;
     if (n > 4 && w.index == 3 && w.length == 1 && KindOf(right) == 0 && LengthOf(right) > 3 && m != 1 &&
@@ -329,7 +326,7 @@ int FormatAnalyzer::CheckFlaggedMatch(bool classTwoMark) {
     case 19: {
       if (w.length == 1) return 0;
       if (w.length == 2) return 1;
-      if (!(cls == 19 && OptionOn(kOptionThirtyEight) && w.index == 0)) return 1;
+      if (!(cls == 19 && OptionOn(Option::kProfileNineRules) && w.index == 0)) return 1;
       const std::string text = table->AlternativeText(&w);
       const std::size_t k = text.find("PHB");
       if (k != std::string::npos && k + 3 <= text.size()) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kScoreOptionZero = 0;
 constexpr int kMostCandidates = 6;
 
 using Scores = std::array<int, kLineFormats>;
@@ -92,7 +91,7 @@ void FormatAnalyzer::ScoreFormats() {
   const int n = line.n;
   if (n == 0 || (F[12] != 0 && line.HasClass(line.FirstWord(), 11))) return;
   Scores S{};
-  const bool optionZero = lookupOptions.Get(kScoreOptionZero) != 0;
+  const bool optionZero = lookupOptions.Get(Option::kPartialDirectory) != 0;
   const bool pr = afbuf->puerto_rico != 0;
   const int g = groupIndex;
   const WordAlternative* first = line.FirstWord();

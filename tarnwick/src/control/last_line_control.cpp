@@ -28,13 +28,6 @@
 
 namespace {
 
-constexpr int kControlOptionZipFromDigits = 26;
-constexpr int kControlOptionZipMove = 25;
-constexpr int kControlOptionKeepMilitaryPoint = 22;
-constexpr int kControlOptionListedA = 63;
-constexpr int kControlOptionListedB = 64;
-constexpr int kControlOptionQuickPath = 51;
-
 constexpr std::int32_t kTermForeign = 7;
 constexpr std::int32_t kTermNoCity = 20;
 constexpr std::int32_t kTermNoStateData = 21;
@@ -173,7 +166,8 @@ int ZIP5::ClassifyZip(std::int32_t zip) {
       currentResult->listedZipFlag = 1;
       currentResult->listedZipLetter = 'O';
     }
-    if (lookupOptions.Get(kControlOptionListedA) == 0 && lookupOptions.Get(kControlOptionListedB) == 0) a.zip_kept = 1;
+    if (lookupOptions.Get(Option::kInputAddOnRules) == 0 && lookupOptions.Get(Option::kCycleNRules) == 0)
+      a.zip_kept = 1;
     return 0;
   }
   if (IsZipFlag40(zip) > 0) {
@@ -208,7 +202,7 @@ void ZIP5::FinishMilitaryLastLine() {
     result.SetDeliveryPoint(-1);
     return;
   }
-  if (lookupOptions.Get(kControlOptionKeepMilitaryPoint) != 0) return;
+  if (lookupOptions.Get(Option::kPartialProfileRules) != 0) return;
   result.SetDeliveryPoint(kMilitaryDeliveryPoint);
   result.recordTypeCode = kMilitaryRecordType;
   Bfbuf().match.record_type_code = kMilitaryRecordType;
@@ -675,13 +669,13 @@ int ZIP5::FinishUndecidedLastLine(int spanPosition, int spanForm) {
   AFBUF& a = Afbuf();
   LookupResult& result = *currentResult;
   result.terminationCode = a.last_line_reject != 0 ? a.last_line_reject : kTermNoSort;
-  if (lookupOptions.Get(kControlOptionZipFromDigits) == 0) return 1;
+  if (lookupOptions.Get(Option::kStreetMatchRules) == 0) return 1;
   const std::int32_t three = a.zip3_count > 0 ? FirstReadingValue(a.zip3_packed[0], 3) : -1;
   const std::int32_t two = a.zip2_count > 0 ? FirstReadingValue(&a.zip2_packed[0], 2) : -1;
   if (three < 0 || two < 0 || three * 100 + two == 0) return 1;
   const std::int32_t z = three * 100 + two;
   a.zip = z;
-  if (lookupOptions.Get(kControlOptionZipMove) != 0 && DirectoryLookups::FindZipMove(z)) {
+  if (lookupOptions.Get(Option::kZipMove) != 0 && DirectoryLookups::FindZipMove(z)) {
     a.zip_kept = 1;
     Bfbuf().zip_moved = 1;
   }
@@ -706,7 +700,7 @@ int ZIP5::a_control_processor(void* lines) {
     result.terminationCode = kTermNoStateData;
     return 1;
   }
-  if (lookupOptions.Get(kControlOptionQuickPath) != 0) {
+  if (lookupOptions.Get(Option::kCompactLists) != 0) {
     QuickLastLine quick;
     if (quick.Run(&table, &Database())) {
       const bool inTable = quick.group >= 0 && quick.group < table.groupCount;

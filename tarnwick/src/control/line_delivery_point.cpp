@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kLdpLineNumberOption = 35;
 constexpr int kLdpNoLinePoint = 99;
 constexpr int kLdpPoBoxKind = 1;
 constexpr int kLdpRouteKind = 4;
@@ -60,7 +59,7 @@ const WordAlternative* ZIP5::DeliveryPointWord(int line, int kind) {
   if (g.wordCount <= 0 || g.wordCount > kMaxGroupWords) return nullptr;
   const int chosen = kind == kLdpPoBoxKind || kind == kLdpRouteKind ? 0 : g.wordCount - 1;
   const WordAlternative* w = &g.words[static_cast<std::size_t>(chosen)];
-  if (g.wordCount > 2 && chosen >= 2 && lookupOptions.Get(kLdpLineNumberOption) != 0) {
+  if (g.wordCount > 2 && chosen >= 2 && lookupOptions.Get(Option::kSuffixAndUnitRules) != 0) {
     const WordAlternative& mark = g.words[static_cast<std::size_t>(chosen - 1)];
     const WordAlternative& number = g.words[static_cast<std::size_t>(chosen - 2)];
     const bool hyphen = mark.first >= 0 && mark.first < kInputTextSize &&

@@ -28,7 +28,6 @@ constexpr std::int32_t kMilitaryBadStart = 101;
 constexpr std::int32_t kMilitaryNoWorkspaceResult = -9;
 constexpr std::int32_t kMilitaryNoNamesList = -13;
 constexpr std::int32_t kMilitaryAddOnExtra = 20000;
-constexpr int kMilitaryOptionExpectedAddOn = 22;
 constexpr int kMilitaryFirstStart = 1;
 constexpr int kMilitaryMostGroup = 5;
 constexpr int kMilitaryStepSignKind = 5;
@@ -130,7 +129,7 @@ int ZIP5::MilitaryLineStep(int start) {
   const int boxPosition = MilitaryBoxNumberPosition(*ws.group, foundWord, ws.startWordIndex, keyStart);
   const AFBUF& afbuf = Afbuf();
   const bool hasZip = afbuf.zip != 0;
-  const bool expected = lookupOptions.Get(kMilitaryOptionExpectedAddOn) != 0;
+  const bool expected = lookupOptions.Get(Option::kPartialProfileRules) != 0;
   const std::int32_t zipFound = currentResult != nullptr ? currentResult->zipFound : 0;
   const int lastPass = expected && hasZip && zipFound != 0 ? 0 : 1;
   for (int pass = hasZip ? 0 : 1; pass <= lastPass; ++pass) {

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kLeadingZeroOption = 38;
 constexpr std::int32_t kPoBoxMarkerResult = 10001;
 constexpr std::uint8_t kPoBoxMarkerByte = 0xE4;
 constexpr std::uint8_t kPoBoxPerBoxAddOns = 0x80;
@@ -268,7 +267,7 @@ int EvaluatePoBoxGroup(PoBoxWorkspace& workspace, const PoBoxGroupRecords& group
   PoBoxNumberText& box = workspace.box;
   const bool numeric = numbers.combinationCount > 0;
   if ((!numeric && group.firstText == nullptr) || box.length == 0) return 0;
-  if (lookupOptions.Get(kLeadingZeroOption) != 0 && box.length > 3) StripLeadingZeroRun(box);
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 && box.length > 3) StripLeadingZeroRun(box);
   const bool listPresent = workspace.addOnListPresent != 0;
   const bool listTested = listPresent && workspace.addOnListKind < 2;
   GroupMatch kept;

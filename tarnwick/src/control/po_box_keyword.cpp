@@ -31,7 +31,6 @@ constexpr int kSeparatedWordKind = 9;
 constexpr int kNamedKeywordSubCode = 78;
 constexpr int kBoxInKeywordSubCode = 73;
 constexpr int kLongestBoxPositions = 10;
-constexpr int kPoBoxGuardOption = 0;
 constexpr std::int32_t kPoBoxBlockMissing = 74;
 constexpr std::int32_t kPoBoxStopped = 76;
 constexpr int kPrefixRuleFlag = 0x80;
@@ -59,7 +58,7 @@ bool FirstEntryIsBoxOnly(const LexiconEntryList& list, const WordAlternative& w)
 
 bool ZIP5::PoBoxGuardRefuses(int g) {
   const AFBUF& afbuf = Afbuf();
-  if (lookupOptions.Get(kPoBoxGuardOption) == 0) return false;
+  if (lookupOptions.Get(Option::kPartialDirectory) == 0) return false;
   if (afbuf.zip_present == 0 || afbuf.zip == 0 || afbuf.zip_on_file == 0) return false;
   if (afbuf.addon_read != 0) return true;
   const ::WordGroup& group = *TextTable().WordGroup(g);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kPoBoxClass = 2;
 constexpr int kMostMarkerWords = 3;
-constexpr int kMarkerSearchOption = 51;
 
 std::mutex& RecogniserMutex() {
   static std::mutex mutex;
@@ -86,7 +85,7 @@ void ReleasePoBoxFormMatcher() { PoBoxMarkers::Release(); }
 
 void PoBoxMarkers::AddMarker(const std::string& sample, const std::string& marker, int classValue) {
   auto table = std::make_unique<InputTextTable>();
-  DirectorySearchStep step(lookupOptions.Get(kMarkerSearchOption) != 0, nullptr, nullptr);
+  DirectorySearchStep step(lookupOptions.Get(Option::kCompactLists) != 0, nullptr, nullptr);
   auto afbuf = std::make_unique<AFBUF>();
   afbuf->Clear();
   FormatAnalyzer analyzer(database_, afbuf.get(), table.get(), &step);

@@ -37,8 +37,6 @@ constexpr std::uint8_t kBoxBlank = 28;
 constexpr std::uint8_t kBoxRunMember = 0x80;
 constexpr std::uint8_t kBoxRunLastMember = 0x40;
 constexpr int kPrefixDigitsFlag = 0x80;
-constexpr int kPoBoxOptionA = 63;
-constexpr int kPoBoxOptionB = 64;
 constexpr std::int32_t kStreetMatchLevel = 2;
 constexpr int kSplitWordKind = 8;
 constexpr int kSeparatedKind = 9;
@@ -378,7 +376,8 @@ int ZIP5::MatchPoBoxFromLastLine() {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const AFBUF& afbuf = Afbuf();
   const bool zipGiven = afbuf.zip_present != 0 && afbuf.zip != 0;
-  const bool optionsAllow = lookupOptions.Get(kPoBoxOptionA) != 0 || lookupOptions.Get(kPoBoxOptionB) != 0;
+  const bool optionsAllow =
+      lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0;
   const bool weakCity = afbuf.city.CityEntry() >= 0 && afbuf.cityWeakMatch != 0;
   const BFBUF& bfbuf = Bfbuf();
   const bool streetMatched =

@@ -22,14 +22,12 @@
 
 namespace {
 
-constexpr int kRouteLeadingZeroOption = 38;
 constexpr std::uint8_t kBoxLowPresent = 0x01;
 constexpr std::uint8_t kBoxHighPresent = 0x02;
 constexpr std::uint8_t kBoxSecondAddOn = 0x04;
 constexpr std::uint8_t kBoxRecordKind = 0x08;
 constexpr std::uint8_t kBoxRecordFlag = 0x20;
 constexpr std::uint8_t kBoxResultBlockFlag = 0x10;
-constexpr int kRouteResultBlockOption = 25;
 constexpr std::int32_t kRouteRecordMode = 2;
 constexpr std::int32_t kRouteKindSeven = 7;
 constexpr std::uint8_t kRouteZeroCode = 48;
@@ -69,7 +67,7 @@ std::int32_t AddOnValue(std::uint16_t raw, std::int32_t& boxCode) {
 }
 
 void StripRouteBoxZeros(RouteRequest& request) {
-  if (lookupOptions.Get(kRouteLeadingZeroOption) == 0 || request.boxLength <= 3) return;
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0 || request.boxLength <= 3) return;
   int zeros = 0;
   while (zeros < request.boxLength && request.boxDigits[static_cast<std::size_t>(zeros)] == kRouteZeroCode) ++zeros;
   if (zeros < 3) return;
@@ -182,7 +180,7 @@ int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, co
       }
     }
     r.twoDigitCode = SetBoxTwoDigitCodeFromText(RouteBoxInput(request), low, candidate.matchKind);
-    if (lookupOptions.Get(kRouteResultBlockOption) != 0)
+    if (lookupOptions.Get(Option::kZipMove) != 0)
       Bfbuf().route_block.boxRecordFlag = static_cast<std::uint8_t>(flags & kBoxResultBlockFlag);
     if (high != nullptr) {
       if (remembered != 0) {

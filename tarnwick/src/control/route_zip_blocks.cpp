@@ -85,7 +85,7 @@ int ZIP5::CollectLastLineZipBlocks(bool poBoxRules) {
     if (stopped < 0) return 0;
     if (stopped != 1) continue;
     if (afbuf.zip_kind == 1 || afbuf.zip_kind == 2) break;
-    if (poBoxRules && lookupOptions.Get(0) != 0) break;
+    if (poBoxRules && lookupOptions.Get(Option::kPartialDirectory) != 0) break;
   }
   return 1;
 }

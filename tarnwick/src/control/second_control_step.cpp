@@ -46,8 +46,6 @@ constexpr int kScsLowPoBoxScore = 24;
 constexpr int kScsFewPositionsBeforeBox = 4;
 constexpr int kScsBoxWordClass = 3;
 constexpr int kScsDesignatorClass = 5;
-constexpr int kScsSuffixOption = 35;
-constexpr int kScsNineDigitOption = 72;
 constexpr std::int32_t kScsNoDeliveryLineYet = 51;
 constexpr std::int32_t kScsDefaultAddon = 1;
 constexpr std::int32_t kScsDefaultPoint = 99;
@@ -378,7 +376,7 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
     }
   }
   lacsConversionKind = walk.kind;
-  if (lookupOptions.Get(kScsNineDigitOption) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
+  if (lookupOptions.Get(Option::kNineDigitRules) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
       std::strlen(a.barcode_digits) > 8 && a.zip_kind == 3) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
     if (nineDigitHandled != 0) {
@@ -436,7 +434,7 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
     const int f2 = (*c2)[0];
     const bool streetSecond = f2 == kScsStreetFormat || (f2 == kScsOtherStreetFormat && designators.found != 0);
     if (streetSecond) {
-      const bool puertoRicoLow = lookupOptions.Get(kScsSuffixOption) != 0 && a.puerto_rico != 0;
+      const bool puertoRicoLow = lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && a.puerto_rico != 0;
       if (designators.found == 0 && (*c2)[2] == line && (*c2)[1] >= (puertoRicoLow ? 6 : 18)) {
         if (ProcessControlKind(kScsStreetKind, line, position, walk.streetLine) == 0) walk.kind = kScsStreetKind;
       } else if (designators.found != 0 && (*c2)[2] == line && (*c2)[1] >= 12) {

@@ -23,10 +23,6 @@ constexpr int kMostStarts = 5;
 constexpr int kMostKept = 5;
 constexpr int kMostTextCandidates = 4;
 constexpr int kPrefixListRoom = 30;
-constexpr int kOptionStartAfterZip = 6;
-constexpr int kOptionForeign = 11;
-constexpr int kOptionSixCandidates = 18;
-constexpr int kOptionZipAlone = 26;
 constexpr std::int32_t kStateSearchKind = 1;
 constexpr std::int32_t kSpecialSearchKind = 3;
 constexpr std::int32_t kTooManyStates = 3;
@@ -99,13 +95,13 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
       bool check = (m.flags & kMatchKeyLeft) == 0;
       if (!check && m.keyIndex >= longest - 3 && p > 24) {
         const std::int32_t code = m.groupNumber & 0xFF;
-        const bool weakForeign = lookupOptions.Get(kOptionForeign) != 0 && code >= firstForeign &&
-                                 m.keyIndex > 5 && p < 40;
+        const bool weakForeign =
+            lookupOptions.Get(Option::kForeignRegionFilter) != 0 && code >= firstForeign && m.keyIndex > 5 && p < 40;
         const bool shortWeak = m.keyIndex == 4 && m.score <= 9 && startWord != nullptr && startWord->length == 2;
         if (weakForeign && i == 0) longest = 0;
         check = !weakForeign && !shortWeak;
       }
-      if (lookupOptions.Get(kOptionZipAlone) != 0 && m.score == 1 && reference == 11) check = false;
+      if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && m.score == 1 && reference == 11) check = false;
       if (!check) continue;
       const int entry = findPrefixState(m.groupNumber & 0xFF);
       if (entry < 0) continue;
@@ -196,10 +192,10 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
   }
   a.singleZipState = added == 1 && restricted ? 1 : 0;
   int count = added;
-  const bool listWanted = prefixCount == 1 || prefixCount == 2 ||
-                          (prefixCount == 4 && lookupOptions.Get(kOptionSixCandidates) != 0);
+  const bool listWanted =
+      prefixCount == 1 || prefixCount == 2 || (prefixCount == 4 && lookupOptions.Get(Option::kSixStateCandidates) != 0);
   if (listWanted && !restricted && (added > 0 || lastStart)) {
-    const int limit = lookupOptions.Get(kOptionSixCandidates) != 0 ? 6 : 4;
+    const int limit = lookupOptions.Get(Option::kSixStateCandidates) != 0 ? 6 : 4;
     const StateCandidate first = a.stateCandidates[0];
     for (int j = 0; j < prefixCount && count < limit; ++j) {
       StateCandidate entry;
@@ -232,7 +228,7 @@ int ZIP5::FindStateCandidates(int t) {
   const ZipToken* token = hasTokens ? &a.zipTokens[static_cast<std::size_t>(t)] : nullptr;
   if (hasTokens) {
     const ZipToken& first = a.zipTokens[0];
-    if (lookupOptions.Get(kOptionStartAfterZip) != 0 && t == 0 && table.GroupLength(0) - first.highest <= 2 &&
+    if (lookupOptions.Get(Option::kForeignRegions) != 0 && t == 0 && table.GroupLength(0) - first.highest <= 2 &&
         first.digitCount == 5 && first.lowest >= 6) {
       const int s = table.SeekPosition(0, 0);
       if (s < 0) return 1;
@@ -268,7 +264,7 @@ int ZIP5::FindStateCandidates(int t) {
     if (first->length == 2 && first->kind == kWordLetters) query.request.lastBytes[0] = 0;
     if (prefixCount < 0) return -1;
   }
-  const int searchMode = lookupOptions.Get(kOptionStartAfterZip) != 0 ? 102 : 114;
+  const int searchMode = lookupOptions.Get(Option::kForeignRegions) != 0 ? 102 : 114;
   const int tokenPosition = hasTokens ? token->highest : -1;
   int result = 0;
   std::size_t i = 0;

@@ -19,8 +19,6 @@ namespace {
 constexpr int kZipDigits = 5;
 constexpr int kZipPlusFourDigits = 9;
 constexpr int kTwelveDigits = 12;
-constexpr int kOptionDashJoin = 28;
-constexpr int kOptionListedZipDrop = 38;
 
 struct TokenWork {
   CodeSpan* span = nullptr;
@@ -74,7 +72,8 @@ int ExamineToken(const InputTextTable& table, CodeSpan& token, bool firstToken) 
     token.first = before->first;
     a = before;
   }
-  if (lookupOptions.Get(kOptionDashJoin) != 0 && token.form == kZipPlusFourDigits && a->index == 0 && a->length == 4) {
+  if (lookupOptions.Get(Option::kWideningRules) != 0 && token.form == kZipPlusFourDigits && a->index == 0 &&
+      a->length == 4) {
     const WordAlternative* next = WordOf(group, a->index + 1);
     const WordAlternative* after1 = WordOf(group, a->index + 2);
     const WordAlternative* after2 = WordOf(group, a->index + 3);
@@ -105,7 +104,7 @@ int ExamineToken(const InputTextTable& table, CodeSpan& token, bool firstToken) 
   const WordAlternative* high = table.AlternativeAt(token.last);
   const bool shortFirstWords = group.words[0].length != 2 && (g == 0 || table.WordGroup(0)->words[0].length != 2);
   if (a->kind == kWordLetters || !(!split || high->kind != kWordLetters || shortFirstWords)) return -1;
-  if (lookupOptions.Get(kOptionListedZipDrop) != 0 && a->index >= 2 && g == 1 &&
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 && a->index >= 2 && g == 1 &&
       DirectoryImageAccessors::IsZipOnFile(LeadingZip(table.PlainText(token.first, listedHigh))) > 0) {
     return -1;
   }

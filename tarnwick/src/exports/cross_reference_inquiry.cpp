@@ -88,7 +88,7 @@ class HeldStreetData {
 // the answer when there is nothing to page.
 std::optional<int> BuildList(vqm::AddressLookupInterface& lookup, std::uint32_t value, bool alternateOrder) {
   const HeldStreetData held(lookup);
-  if (lookupOptions.Get(kReverseLookupOption) == 0) return NoRecord(value);
+  if (lookupOptions.Get(Option::kReverseLookup) == 0) return NoRecord(value);
   Zip4ReverseLookup& list = lookup.DetailRecordList();
   list.Lookup(value, false);
   if (list.GetResults().empty()) return NoRecord(value);

@@ -1,11 +1,11 @@
 #pragma once
 // The DPV settings of an open block, shared by the full open and the
-// DPV-only open: the DPV folder, option 34, the memory byte and the table
+// DPV-only open: the DPV folder, option kDpv, the memory byte and the table
 // bytes.
 
 #include "tarnwick/tarnwick.h"
 
-// Hands dpvpath to the DPV module, sets option 34, applies the memory byte
-// ('1' option 37; '2' the tables in memory; any other byte from disk with
-// option 36) and sets the option of every table byte that is 'Y'.
+// Hands dpvpath to the DPV module, sets option kDpv, applies the memory byte
+// ('1' option kDpvSplit; '2' the tables in memory; any other byte from disk with
+// option kDpvFromDisk) and sets the option of every table byte that is 'Y'.
 void ApplyDpvOpenBytes(const Z4OPEN_PARM& parm);

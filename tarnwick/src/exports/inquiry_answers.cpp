@@ -18,12 +18,11 @@ namespace inquiry_answer_parts {
 
 using namespace inquiry_block;
 
-constexpr int kOptionDpv = 34;
 constexpr std::int32_t kSingleMatchCategory = 18;
 constexpr int kRetccExact = 31;
 constexpr int kRetccBlank = ' ';
 
-bool OptionSet(int position) { return lookupOptions.Get(position) != 0; }
+bool OptionSet(Option position) { return lookupOptions.Get(position) != 0; }
 
 // Where each DPV letter of the result goes in the block, in the order the
 // result reports them.
@@ -72,7 +71,7 @@ void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result) {
 
 void WriteDpvLetters(ZIP4_PARM& parm, const LookupResult& result) {
   using namespace inquiry_answer_parts;
-  if (!OptionSet(kOptionDpv)) return;
+  if (!OptionSet(Option::kDpv)) return;
   std::array<char, kDpvLetterPlaces.size()> letters{};
   result.GetDpvIndicators(letters);
   for (std::size_t i = 0; i < letters.size(); ++i) Tail(parm, kDpvLetterPlaces[i]) = letters[i];
@@ -81,7 +80,7 @@ void WriteDpvLetters(ZIP4_PARM& parm, const LookupResult& result) {
 
 void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result) {
   using namespace inquiry_answer_parts;
-  if (!OptionSet(kOptionDpv)) return;
+  if (!OptionSet(Option::kDpv)) return;
   WriteDpvLetters(parm, result);
   Tail(parm, Z4_RSVD4_RDI_IND) = result.rdiIndicator;
   if (IsYes(parm, Z4_RSVD4_DPV_NDD)) {

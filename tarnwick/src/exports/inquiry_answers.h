@@ -19,12 +19,12 @@ void WriteSingleMatchByte(ZIP4_PARM& parm, const LookupResult& result);
 void WritePoBoxOnly(ZIP4_PARM& parm, vqm::LookupData& data);
 // The four flag bytes, each set to 'Y' when its flag is set and else left.
 void WriteLookupFlags(ZIP4_PARM& parm, const vqm::LookupData& data);
-// Each writes only when its module is open (LACSLink: options 40 or 41;
-// DPV: option 34; SuiteLink: options 52 or 67).
+// Each writes only when its module is open (LACSLink: options kLacsLinkInMemory or kLacsLinkFromDisk;
+// DPV: option kDpv; SuiteLink: options kSuiteLink or kSuiteLinkFromDisk).
 void WriteLacsLinkAnswers(ZIP4_PARM& parm, const LookupResult& result);
 void WriteDpvAnswers(ZIP4_PARM& parm, const LookupResult& result);
 // The part of the DPV answers the OCR inquiry writes: the twelve letters
 // and the footnotes, without the residential indicator and the two 16-bit
-// table answers (option 34).
+// table answers (option kDpv).
 void WriteDpvLetters(ZIP4_PARM& parm, const LookupResult& result);
 void WriteSuiteLinkAnswers(ZIP4_PARM& parm, const LookupResult& result);

@@ -14,29 +14,27 @@ namespace inquiry_switch_parts {
 
 using namespace inquiry_block;
 
-constexpr int kOptionRdi = 73;
-
 struct TableRequest {
   std::size_t index;
-  int option;
+  Option option;
   std::size_t request;
 };
 
 // The table requests of the block in the order they are taken.
 constexpr std::array<TableRequest, 10> kTableRequests{{
-    {Z4_RSVD4_ASK_HSV, 54, DpvDetailRecord::kHsvRequest},
-    {Z4_RSVD4_ASK_HSX, 53, DpvDetailRecord::kHsxRequest},
-    {Z4_RSVD4_ASK_HSC, 55, DpvDetailRecord::kHscRequest},
-    {Z4_RSVD4_ASK_HSP, 56, DpvDetailRecord::kHspRequest},
-    {Z4_RSVD4_ASK_HSU, 57, DpvDetailRecord::kHsuRequest},
-    {Z4_RSVD4_ASK_HSN, 58, DpvDetailRecord::kHsnRequest},
-    {Z4_RSVD4_ASK_HST, 59, DpvDetailRecord::kHstRequest},
-    {Z4_RSVD4_ASK_HSY, 60, DpvDetailRecord::kHsyRequest},
-    {Z4_RSVD4_ASK_HSR, 61, DpvDetailRecord::kHsrRequest},
-    {Z4_RSVD4_ASK_HSD, 62, DpvDetailRecord::kHsdRequest},
+    {Z4_RSVD4_ASK_HSV, Option::kDpvTableHsv, DpvDetailRecord::kHsvRequest},
+    {Z4_RSVD4_ASK_HSX, Option::kDpvTableHsx, DpvDetailRecord::kHsxRequest},
+    {Z4_RSVD4_ASK_HSC, Option::kDpvTableHsc, DpvDetailRecord::kHscRequest},
+    {Z4_RSVD4_ASK_HSP, Option::kDpvTableHsp, DpvDetailRecord::kHspRequest},
+    {Z4_RSVD4_ASK_HSU, Option::kDpvTableHsu, DpvDetailRecord::kHsuRequest},
+    {Z4_RSVD4_ASK_HSN, Option::kDpvTableHsn, DpvDetailRecord::kHsnRequest},
+    {Z4_RSVD4_ASK_HST, Option::kDpvTableHst, DpvDetailRecord::kHstRequest},
+    {Z4_RSVD4_ASK_HSY, Option::kDpvTableHsy, DpvDetailRecord::kHsyRequest},
+    {Z4_RSVD4_ASK_HSR, Option::kDpvTableHsr, DpvDetailRecord::kHsrRequest},
+    {Z4_RSVD4_ASK_HSD, Option::kDpvTableHsd, DpvDetailRecord::kHsdRequest},
 }};
 
-bool OptionSet(int position) { return lookupOptions.Get(position) != 0; }
+bool OptionSet(Option position) { return lookupOptions.Get(position) != 0; }
 
 void ApplyDpvSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, LookupResult& result) {
   lookup.dpvThisCall = 1;
@@ -49,7 +47,7 @@ void ApplyDpvSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, 
   for (const TableRequest& table : kTableRequests) {
     result.dpv.SetRequested(table.request, OptionSet(table.option) && IsYes(parm, table.index));
   }
-  result.dpv.rdiRequested = OptionSet(kOptionRdi) && Tail(parm, Z4_RSVD4_RDI_FLAG) != 'N';
+  result.dpv.rdiRequested = OptionSet(Option::kRdi) && Tail(parm, Z4_RSVD4_RDI_FLAG) != 'N';
 }
 
 void ApplySuiteLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {

@@ -53,14 +53,6 @@ constexpr int kDirectorySuiteLinkFailed = 13;
 
 constexpr std::uint32_t kProfileDefault = 9;
 constexpr std::uint32_t kProfileP = 11;
-constexpr int kOptionEws = 31;
-// An address DPV does not confirm loses its add-on and delivery point.
-constexpr int kOptionDropUnconfirmedAddOn = 45;
-constexpr int kOptionCityTexts = 38;
-constexpr int kOptionDirectoryTables = 48;
-constexpr int kOptionSecondTables = 49;
-constexpr int kOptionRdi = 73;
-constexpr int kOptionCleared = 74;
 constexpr int kCacheSize = 16;
 
 // The kept environment's fields beyond Z4_ENV's named ones.
@@ -111,7 +103,7 @@ int OverLongPathCode(const CONFIG_PARM& config) {
 
 bool IsEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 
-void SetOption(int position) { lookupOptions.Set(position, 1); }
+void SetOption(Option position) { lookupOptions.Set(position, 1); }
 
 struct OpenSwitches {
   bool preload = false;
@@ -120,24 +112,24 @@ struct OpenSwitches {
 void SetLacsLinkOptions(const Z4OPEN_PARM& parm) {
   const char flag = parm.llkflag;
   if (flag != 'Y' && flag != 'D') return;
-  SetOption(flag == 'Y' ? open_options::kLacsLinkInMemory : open_options::kLacsLinkOnDisk);
+  SetOption(flag == 'Y' ? Option::kLacsLinkInMemory : Option::kLacsLinkFromDisk);
   SetLacsLinkFolder(parm.config.llkpath != nullptr ? parm.config.llkpath : "");
-  SetOption(kOptionDirectoryTables);
+  SetOption(Option::kReverseLookup);
 }
 
 void SetTableOptions(const Z4OPEN_PARM& parm) {
   const char tables = parm.rsvd2[Z4OPEN_RSVD2_TWDIRTABLES];
-  if (tables == 'M' || tables == 'D') SetOption(kOptionDirectoryTables);
-  if (tables == 'D') SetOption(kOptionSecondTables);
-  if (IsOn(parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG])) SetOption(kOptionRdi);
+  if (tables == 'M' || tables == 'D') SetOption(Option::kReverseLookup);
+  if (tables == 'D') SetOption(Option::kLocationTablesFromDisk);
+  if (IsOn(parm.rsvd2[Z4OPEN_RSVD2_TWRDIFLAG])) SetOption(Option::kRdi);
   if (IsOn(parm.rsvd2[Z4OPEN_RSVD2_TWBGLOAD])) RequestBackgroundLoad();
 }
 
 void SetSuiteLinkOptions(const Z4OPEN_PARM& parm) {
   const char mode = parm.rsvd2[Z4OPEN_RSVD2_TWSTELNK];
   if (mode != 'M' && mode != 'D') return;
-  SetOption(open_options::kSuiteLink);
-  if (mode == 'D') SetOption(open_options::kSuiteLinkShared);
+  SetOption(Option::kSuiteLink);
+  if (mode == 'D') SetOption(Option::kSuiteLinkFromDisk);
   SetSuiteLinkDirectory(parm.config.stelnkpath != nullptr ? parm.config.stelnkpath : "");
 }
 
@@ -149,7 +141,7 @@ OpenSwitches PreloadSwitches(const Z4OPEN_PARM& parm) {
 
 // The result of an open whose directory did not load.
 int NotLoadedCode(int status) {
-  if (lookupOptions.Get(kOptionCityTexts) != 0) {
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0) {
     if (status == kDirectorySuiteLinkFailed) return kSuiteLinkFailed;
     return status == kDirectoryEwsFailed ? kEwsFailed : kDirectoryFailed;
   }
@@ -196,7 +188,7 @@ int ModuleCode(const Z4OPEN_PARM& parm, const vqm::DirectoryInterface& directory
 int BuildAndOpen(Z4OPEN_PARM& parm) {
   const std::int32_t count = LookupInterfaceCountOf(parm);
   lookupOptions.InitProfile(parm.rsvd2[Z4OPEN_RSVD2_TWPROFILE] == 'P' ? kProfileP : kProfileDefault);
-  lookupOptions.Set(kOptionCleared, 0);
+  lookupOptions.Set(Option::kSearchSnapshots, 0);
   // The folder is given ending in its separator.
   std::string folder = parm.config.address1;
   folder.pop_back();
@@ -205,12 +197,12 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
     ReportRefusedCall("The open block asks for EWS and names no EWS folder", kFileIdEws);
     return kEwsFailed;
   }
-  lookupOptions.Set(kOptionEws, ews ? 1 : 0);
+  lookupOptions.Set(Option::kEarlyWarning, ews ? 1 : 0);
   if (IsOn(parm.dpvflag)) {
     ApplyDpvOpenBytes(parm);
     // With DPV on, a z4 answer's ZIP+4 is one DPV confirms, as the other z4
     // library answers it.
-    lookupOptions.Set(kOptionDropUnconfirmedAddOn, 1);
+    lookupOptions.Set(Option::kDropUnconfirmedAddOn, 1);
   } else {
     DisallowDpv();
   }
@@ -229,7 +221,7 @@ int BuildAndOpen(Z4OPEN_PARM& parm) {
   const int code = ModuleCode(parm, *directory);
   if (code != kOpened) return code;
   if (directory->IsLoaded()) LearnSharedLookupWords();
-  directory->SetEwsEnabled(lookupOptions.Get(kOptionEws) != 0);
+  directory->SetEwsEnabled(lookupOptions.Get(Option::kEarlyWarning) != 0);
   parm.status = kStatusPaths;
   SetLibraryClosed(false);
   return kOpened;

@@ -7,7 +7,7 @@
 // spans that look like ZIP Codes and six-character postal codes; after the
 // last line it judges whether the input was readable enough.
 //
-// With bracket substitution (option 38 or 70) brackets and a few other
+// With bracket substitution (option kProfileNineRules or kBracketSubstitution) brackets and a few other
 // characters are replaced in the line by control characters before they are
 // classified, and remembered per line so that output texts can have them
 // back. Without it a parenthesised group of one to four characters is one

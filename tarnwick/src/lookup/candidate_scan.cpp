@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kBracketSubstitutionOption = 70;
 // A ')' looks this far back for its '(', both counted.
 constexpr int kLongestGroup = 20;
 // Groups of more characters, and "()", are one unrecognised position.
@@ -109,8 +108,8 @@ int CandidateList::ScanLine(InputLines& lines) {
   lineBegin_ = text;
   lineEnd_ = text + length;
   Group().parenthesisSeen = 0;
-  const bool bracketRepair = lookupOptions.Get(kBracketRepairOption) != 0;
-  const bool substitution = bracketRepair || lookupOptions.Get(kBracketSubstitutionOption) != 0;
+  const bool bracketRepair = lookupOptions.Get(Option::kProfileNineRules) != 0;
+  const bool substitution = bracketRepair || lookupOptions.Get(Option::kBracketSubstitution) != 0;
   std::array<bool, 256> open{};
   for (int consumed = 0; consumed < length;) {
     const int at = length - 1 - consumed;

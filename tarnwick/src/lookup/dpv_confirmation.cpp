@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kDpvProcessingOption = 34;
 constexpr std::int32_t kHighestZip = 99999;
 constexpr std::int32_t kHighestAddOn = 9999;
 // The one-character members the request takes over from the lookup's own
@@ -37,7 +36,7 @@ bool DpvAnswerConfirms(char indicator) { return indicator == 'Y' || indicator ==
 
 bool ZIP5::DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary,
                        const std::string& secondary, std::int32_t designatorCode) {
-  if (lookupOptions.Get(kDpvProcessingOption) == 0 || dpvTablesReady == 0) return false;
+  if (lookupOptions.Get(Option::kDpv) == 0 || dpvTablesReady == 0) return false;
   if (zip < 0 || zip > kHighestZip || addOn < 1 || addOn > kHighestAddOn) return false;
   DpvDetailRecord request;
   char zip4[10];

@@ -36,8 +36,8 @@ void ZIP5::RestoreSpecialCharacters(char* buffer, std::int32_t line) const {
     candidateList_->RestoreSpecialCharacters(ch, line, text);
     std::memcpy(buffer, text.data(), std::min(text.size(), length));
   };
-  if (lookupOptions.Get(70) != 0) restore(')');
-  if (lookupOptions.Get(38) != 0) {
+  if (lookupOptions.Get(Option::kBracketSubstitution) != 0) restore(')');
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0) {
     for (const char ch : std::string_view(")][{}<>'\"*?\x13")) restore(ch);
   }
 }

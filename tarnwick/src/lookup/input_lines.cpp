@@ -63,7 +63,7 @@ int InputLines::AppendText(const char* line, int length) {
 
 bool InputLines::FilterLine(char* line, int& length) const {
   const int n = length;
-  const bool rule38 = lookupOptions.Get(kBracketRepairOption) != 0;
+  const bool rule38 = lookupOptions.Get(Option::kProfileNineRules) != 0;
   const bool repairedLine = count == kRepairedLine;
   int depth = 0;
   int nesting = 0;

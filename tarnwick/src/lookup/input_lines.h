@@ -13,9 +13,6 @@
 
 class InputLineFilter;
 
-// The option that repairs badly bracketed lines instead of refusing them.
-inline constexpr int kBracketRepairOption = 38;
-
 class InputLines {
  public:
   static constexpr int kMaxLines = 12;
@@ -32,7 +29,7 @@ class InputLines {
   // 0 when 12 lines are stored, length is 0 or the text would pass 800.
   int AppendText(const char* text, int length);
   // Whether the line may be stored; may remove characters (lowering length)
-  // or blank them. Reads option 38.
+  // or blank them. Reads option kProfileNineRules.
   bool FilterLine(char* text, int& length) const;
 
   // The first byte of line index (below count); not zero-ended.

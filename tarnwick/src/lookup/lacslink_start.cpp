@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kLacsStartOptionInMemory = 40;
-constexpr int kLacsStartOptionFromDisk = 41;
-constexpr int kLacsStartOptionOptional = 43;
 constexpr std::size_t kLacsDiagnosticLimit = 299;
 constexpr const char* kLacsDefaultSubfolder = "//lacslink//";
 
@@ -38,7 +35,7 @@ LacsLinkTables& HeldLacsTables() {
   return tables;
 }
 
-bool LacsStartOption(int position) { return lookupOptions.Get(position) != 0; }
+bool LacsStartOption(Option position) { return lookupOptions.Get(position) != 0; }
 
 // Forgets the images and the file paths of an earlier set in one hold of
 // the lock that guards the data-file tables, so that no other thread finds
@@ -106,13 +103,13 @@ bool StartLacsLink(const std::string& databaseFolder) {
     return true;
   }
   LacsLinkReady = 0;
-  if (!LacsStartOption(kLacsStartOptionInMemory) && !LacsStartOption(kLacsStartOptionFromDisk)) {
+  if (!LacsStartOption(Option::kLacsLinkInMemory) && !LacsStartOption(Option::kLacsLinkFromDisk)) {
     LacsLinkStatusText = kModuleDisabled;
     return true;
   }
   ForgetEarlierLacsFiles();
   ChooseLacsFolder(databaseFolder);
-  const bool fromDisk = LacsStartOption(kLacsStartOptionFromDisk);
+  const bool fromDisk = LacsStartOption(Option::kLacsLinkFromDisk);
   if (!fromDisk) ncla::ForceMemoryImages();
   tables.mode = fromDisk ? kLacsLinkPreloadFromDisk : kLacsLinkPreloadInMemory;
   tables.preload = std::make_unique<lacs::PreloadData>(tables.mode);
@@ -122,8 +119,8 @@ bool StartLacsLink(const std::string& databaseFolder) {
       LacsLinkReady = 1;
       result = true;
     }
-  } else if (LacsStartOption(kLacsStartOptionOptional)) {
-    lookupOptions.Set(kLacsStartOptionInMemory, 0);
+  } else if (LacsStartOption(Option::kLacsLinkQuietOnFailure)) {
+    lookupOptions.Set(Option::kLacsLinkInMemory, 0);
     result = true;
   }
   LacsLinkStatusText = LacsLinkReady != 0 ? kModuleInitialized : kModuleFailed;

@@ -26,37 +26,93 @@ enum class ProfileCondition {
 struct ProfileGroup {
   std::uint32_t profile;
   ProfileCondition condition;
-  std::initializer_list<int> positions;
+  std::initializer_list<Option> positions;
 };
 
 // The positions every profile switches on, known or not.
-constexpr std::initializer_list<int> kCommonPositions = {5, 7, 9, 10, 12, 14, 15, 16, 19, 20, 21, 74};
+constexpr std::initializer_list<Option> kCommonPositions = {
+    Option::kUnread5,  Option::kUnread7,  Option::kUnread9,  Option::kUnread10,
+    Option::kUnread12, Option::kUnread14, Option::kUnread15, Option::kUnread16,
+    Option::kUnread19, Option::kUnread20, Option::kUnread21, Option::kSearchSnapshots};
 
-// Profiles 4 and 5 are one; 12 is theirs with 71.
+// Profiles 4 and 5 are one; 12 is theirs with kKeepAddOnUnconfirmed.
 const ProfileGroup kProfileGroups[] = {
-    {1, ProfileCondition::kAlways, {1, 13, 23, 25, 26, 28, 29, 30, 31, 35, 48, 51, 55, 63, 64, 66}},
-    {1, ProfileCondition::kDpvEnabled, {34}},
-    {1, ProfileCondition::kDpvEnabledDiskMode, {36}},
-    {1, ProfileCondition::kDpvEnabledSplit, {37}},
-    {2, ProfileCondition::kAlways, {0, 17, 22, 23, 25, 26, 28, 29, 30, 35}},
-    {3, ProfileCondition::kAlways, {1, 13, 17, 23, 25, 26, 28, 29, 30, 31, 35, 48, 51, 64, 69}},
-    {4, ProfileCondition::kAlways, {1, 13, 17, 23, 25, 26, 28, 29, 30, 31, 34, 35, 40, 48, 51, 52, 63, 64, 69}},
-    {4, ProfileCondition::kSplit, {37}},
-    {5, ProfileCondition::kAlways, {1, 13, 17, 23, 25, 26, 28, 29, 30, 31, 34, 35, 40, 48, 51, 52, 63, 64, 69}},
-    {5, ProfileCondition::kSplit, {37}},
-    {6, ProfileCondition::kAlways, {0, 6, 11, 22, 24, 25, 26, 28, 29, 30}},
-    {7, ProfileCondition::kAlways, {1, 2}},
-    {9, ProfileCondition::kAlways, {1, 13, 23, 25, 26, 28, 29, 30, 35, 38, 46, 47, 48, 51, 55, 63, 64, 65, 66, 72}},
-    {9, ProfileCondition::kDiskMode, {36}},
-    {9, ProfileCondition::kSplit, {37}},
-    {10, ProfileCondition::kAlways, {1, 13, 23, 25, 26, 28, 29, 30, 31, 35}},
-    {10, ProfileCondition::kDpvEnabled, {34}},
-    {10, ProfileCondition::kDpvEnabledDiskMode, {36}},
-    {10, ProfileCondition::kDpvEnabledSplit, {37}},
-    {10, ProfileCondition::kForeign, {6, 11}},
-    {11, ProfileCondition::kAlways, {1, 13, 17, 23, 25, 26, 28, 29, 30, 31, 35, 51, 63, 64}},
-    {12, ProfileCondition::kAlways, {1, 13, 17, 23, 25, 26, 28, 29, 30, 31, 34, 35, 40, 48, 51, 52, 63, 64, 69, 71}},
-    {12, ProfileCondition::kSplit, {37}},
+    {1,
+     ProfileCondition::kAlways,
+     {Option::kUnread1, Option::kKeepInputAddOn, Option::kDirectionalConflicts, Option::kZipMove,
+      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
+      Option::kEarlyWarning, Option::kSuffixAndUnitRules, Option::kReverseLookup, Option::kCompactLists,
+      Option::kDpvTableHsc, Option::kInputAddOnRules, Option::kCycleNRules, Option::kUnread66}},
+    {1, ProfileCondition::kDpvEnabled, {Option::kDpv}},
+    {1, ProfileCondition::kDpvEnabledDiskMode, {Option::kDpvFromDisk}},
+    {1, ProfileCondition::kDpvEnabledSplit, {Option::kDpvSplit}},
+    {2,
+     ProfileCondition::kAlways,
+     {Option::kPartialDirectory, Option::kStandardize, Option::kPartialProfileRules, Option::kDirectionalConflicts,
+      Option::kZipMove, Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties,
+      Option::kZipChoiceRules, Option::kSuffixAndUnitRules}},
+    {3,
+     ProfileCondition::kAlways,
+     {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
+      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
+      Option::kEarlyWarning, Option::kSuffixAndUnitRules, Option::kReverseLookup, Option::kCompactLists,
+      Option::kCycleNRules, Option::kKeepInputCity}},
+    {4,
+     ProfileCondition::kAlways,
+     {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
+      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
+      Option::kEarlyWarning, Option::kDpv, Option::kSuffixAndUnitRules, Option::kLacsLinkInMemory,
+      Option::kReverseLookup, Option::kCompactLists, Option::kSuiteLink, Option::kInputAddOnRules, Option::kCycleNRules,
+      Option::kKeepInputCity}},
+    {4, ProfileCondition::kSplit, {Option::kDpvSplit}},
+    {5,
+     ProfileCondition::kAlways,
+     {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
+      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
+      Option::kEarlyWarning, Option::kDpv, Option::kSuffixAndUnitRules, Option::kLacsLinkInMemory,
+      Option::kReverseLookup, Option::kCompactLists, Option::kSuiteLink, Option::kInputAddOnRules, Option::kCycleNRules,
+      Option::kKeepInputCity}},
+    {5, ProfileCondition::kSplit, {Option::kDpvSplit}},
+    {6,
+     ProfileCondition::kAlways,
+     {Option::kPartialDirectory, Option::kForeignRegions, Option::kForeignRegionFilter, Option::kPartialProfileRules,
+      Option::kRoomRanges, Option::kZipMove, Option::kStreetMatchRules, Option::kWideningRules,
+      Option::kWordSpanPenalties, Option::kZipChoiceRules}},
+    {7, ProfileCondition::kAlways, {Option::kUnread1, Option::kFirmNamesStreamed}},
+    {9,
+     ProfileCondition::kAlways,
+     {Option::kUnread1,           Option::kKeepInputAddOn,   Option::kDirectionalConflicts,
+      Option::kZipMove,           Option::kStreetMatchRules, Option::kWideningRules,
+      Option::kWordSpanPenalties, Option::kZipChoiceRules,   Option::kSuffixAndUnitRules,
+      Option::kProfileNineRules,  Option::kCountyExtension,  Option::kCongressionalDistrictExtension,
+      Option::kReverseLookup,     Option::kCompactLists,     Option::kDpvTableHsc,
+      Option::kInputAddOnRules,   Option::kCycleNRules,      Option::kUnread65,
+      Option::kUnread66,          Option::kNineDigitRules}},
+    {9, ProfileCondition::kDiskMode, {Option::kDpvFromDisk}},
+    {9, ProfileCondition::kSplit, {Option::kDpvSplit}},
+    {10,
+     ProfileCondition::kAlways,
+     {Option::kUnread1, Option::kKeepInputAddOn, Option::kDirectionalConflicts, Option::kZipMove,
+      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
+      Option::kEarlyWarning, Option::kSuffixAndUnitRules}},
+    {10, ProfileCondition::kDpvEnabled, {Option::kDpv}},
+    {10, ProfileCondition::kDpvEnabledDiskMode, {Option::kDpvFromDisk}},
+    {10, ProfileCondition::kDpvEnabledSplit, {Option::kDpvSplit}},
+    {10, ProfileCondition::kForeign, {Option::kForeignRegions, Option::kForeignRegionFilter}},
+    {11,
+     ProfileCondition::kAlways,
+     {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
+      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
+      Option::kEarlyWarning, Option::kSuffixAndUnitRules, Option::kCompactLists, Option::kInputAddOnRules,
+      Option::kCycleNRules}},
+    {12,
+     ProfileCondition::kAlways,
+     {Option::kUnread1,          Option::kKeepInputAddOn,   Option::kStandardize,   Option::kDirectionalConflicts,
+      Option::kZipMove,          Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties,
+      Option::kZipChoiceRules,   Option::kEarlyWarning,     Option::kDpv,           Option::kSuffixAndUnitRules,
+      Option::kLacsLinkInMemory, Option::kReverseLookup,    Option::kCompactLists,  Option::kSuiteLink,
+      Option::kInputAddOnRules,  Option::kCycleNRules,      Option::kKeepInputCity, Option::kKeepAddOnUnconfirmed}},
+    {12, ProfileCondition::kSplit, {Option::kDpvSplit}},
 };
 
 constexpr std::uint32_t kRegistryFreeProfile = 9;
@@ -92,33 +148,33 @@ void ReadRegistrySwitches(LookupOptionFlags& flags) {
   flags.dpvDiskModeFlag = !flags.dpvDiskModeFlag;
 }
 
-bool IsPosition(int position) { return position >= 0 && position < LookupOptions::kPositionCount; }
+bool IsPosition(Option option) { return static_cast<int>(option) < LookupOptions::kPositionCount; }
 
 }  // namespace
 
-std::uint8_t LookupOptions::Get(int position) const {
-  return IsPosition(position) ? positions_[static_cast<std::size_t>(position)] : 0;
+std::uint8_t LookupOptions::Get(Option option) const {
+  return IsPosition(option) ? positions_[static_cast<std::size_t>(option)] : 0;
 }
 
-void LookupOptions::Set(int position, std::uint8_t value) {
-  if (!IsPosition(position)) return;
-  if (position == 4) SwitchOn(1);
-  if (position == 1 || position == 4) SwitchOn(5);
-  positions_[static_cast<std::size_t>(position)] = value;
+void LookupOptions::Set(Option option, std::uint8_t value) {
+  if (!IsPosition(option)) return;
+  if (option == Option::kExtendedSearch) SwitchOn(Option::kUnread1);
+  if (option == Option::kUnread1 || option == Option::kExtendedSearch) SwitchOn(Option::kUnread5);
+  positions_[static_cast<std::size_t>(option)] = value;
 }
 
-void LookupOptions::SwitchOn(int position) { positions_[static_cast<std::size_t>(position)] = 1; }
+void LookupOptions::SwitchOn(Option option) { positions_[static_cast<std::size_t>(option)] = 1; }
 
 bool LookupOptions::InitProfile(std::uint32_t number) {
   profile_ = static_cast<std::int32_t>(number);
   if (number != kRegistryFreeProfile) ReadRegistrySwitches(lookupOptionFlags);
-  for (const int position : kCommonPositions) SwitchOn(position);
+  for (const Option option : kCommonPositions) SwitchOn(option);
   bool known = false;
   for (const ProfileGroup& group : kProfileGroups) {
     if (group.profile != number) continue;
     known = true;
     if (!ConditionHolds(group.condition, lookupOptionFlags)) continue;
-    for (const int position : group.positions) SwitchOn(position);
+    for (const Option option : group.positions) SwitchOn(option);
   }
   if (!known) profile_ = 0;
   return known;

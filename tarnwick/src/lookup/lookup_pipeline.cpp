@@ -22,19 +22,12 @@
 
 namespace {
 
-constexpr int kOptionNoCarrierRouteCheck = 0;
-constexpr int kOptionFourHints = 4;
-constexpr int kOptionStandardize = 17;
-constexpr int kOptionKeepUnconfirmedZip = 22;
-constexpr int kOptionDpv = 34;
-constexpr int kOptionDetailedOutput = 38;
-constexpr int kOptionPoBoxLineUnconfirmed = 69;
 constexpr int kHintTextLimit = 800;
 constexpr std::int32_t kTermZipUnconfirmed = 50;
 constexpr int kLineClassPoBox = 2;
 constexpr std::int32_t kHighriseDeliveryPoint = 99;
 
-bool OptionSet(int position) { return lookupOptions.Get(position) != 0; }
+bool OptionSet(Option position) { return lookupOptions.Get(position) != 0; }
 
 // The step timer of the lookup, stopped on every way out.
 class LookupStepTimer {
@@ -152,7 +145,7 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
     }
   }
   const LookupInputs inputs = SaveLookupInputs(result);
-  standardize = OptionSet(kOptionStandardize) ? 1 : result.standardizedFlag;
+  standardize = OptionSet(Option::kStandardize) ? 1 : result.standardizedFlag;
   this->requestType = requestType == 1 || requestType == 2 || requestType == 4 ? 1 : 0;
   Candidates().ResetScan();
   inquirySequence = sequence;
@@ -188,11 +181,11 @@ ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8
   LookupResult& result = data->result;
   passTimedOut = false;
   try {
-    if (OptionSet(kOptionFourHints)) ApplyOptionFourHints(data->lines, kHintTextLimit);
+    if (OptionSet(Option::kExtendedSearch)) ApplyOptionFourHints(data->lines, kHintTextLimit);
     BFBUF& b = Bfbuf();
     b.ClearRecordTypeWords();
     result.pipeline.secondPass = secondPass;
-    if (OptionSet(kOptionDetailedOutput) && data->lines.count == 0) return PassEnd::kEndedEarly;
+    if (OptionSet(Option::kProfileNineRules) && data->lines.count == 0) return PassEnd::kEndedEarly;
     if (mode == 0) {
       ZIP5::ProcessAddress(data, 0);
     } else {
@@ -215,7 +208,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   result.SetRecordTypeLetter(lookupOptions);
   MarkZipDefaults();
   AssignCarrierRoute();
-  if (OptionSet(kOptionKeepUnconfirmedZip)) ClearZipOnFile();
+  if (OptionSet(Option::kPartialProfileRules)) ClearZipOnFile();
   result.SetScf(ParseValuesOf(a));
   CollectAlternateZips();
   result.alternateZipFlag = CheckAlternateZip() ? 1 : 0;
@@ -256,20 +249,20 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   result.pipeline.onFileIndicator = b.OnFileFlag() != 0 ? 1 : 0;
   const std::int32_t zip = result.assignedCodes.zip;
   if (zip != 0) result.pipeline.zipCarrierRouteFlag = AmsDatabase::GetZipCarrierRouteFlag(zip);
-  if (OptionSet(kOptionNoCarrierRouteCheck) && result.pipeline.zipCarrierRouteFlag == 0) {
+  if (OptionSet(Option::kPartialDirectory) && result.pipeline.zipCarrierRouteFlag == 0) {
     BinaryWorkspace().matchWord = 0;
     b.zip4MatchWord = 0;
     b.OnFileFlag() = 1;
     b.zip4_match_companion = -1;
   }
   const bool unconfirmedClass =
-      a.line_class == 0 || a.line_class == 1 || (a.line_class == kLineClassPoBox && OptionSet(kOptionPoBoxLineUnconfirmed));
+      a.line_class == 0 || a.line_class == 1 || (a.line_class == kLineClassPoBox && OptionSet(Option::kKeepInputCity));
   const bool noDeliveryPoint = result.assignedCodes.deliveryPoint < 0;
-  if (unconfirmedClass && !OptionSet(kOptionKeepUnconfirmedZip) && noDeliveryPoint && result.nonDeliverable == 0) {
+  if (unconfirmedClass && !OptionSet(Option::kPartialProfileRules) && noDeliveryPoint && result.nonDeliverable == 0) {
     result.ClearAssignedZip();
     result.terminationCode = kTermZipUnconfirmed;
   }
-  if (OptionSet(kOptionDetailedOutput)) {
+  if (OptionSet(Option::kProfileNineRules)) {
     CheckUniqueZipDefault();
     RefineTerminationCode();
   }
@@ -288,7 +281,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     result.hasDeliveryPoint = 1;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  if (OptionSet(kOptionDpv) && dpvThisCall != 0) {
+  if (OptionSet(Option::kDpv) && dpvThisCall != 0) {
     StartTiming("DpvProcessing");
     DpvProcessing();
     StopTiming("DpvProcessing");
@@ -303,7 +296,7 @@ void ZIP5::RunLacsLinkStep(vqm::LookupData* data) {
 }
 
 bool ZIP5::SecondPassWanted(const LookupResult& result) {
-  if (!OptionSet(kOptionDpv) || dpvThisCall == 0) return false;
+  if (!OptionSet(Option::kDpv) || dpvThisCall == 0) return false;
   SecondPassFacts facts;
   facts.secondPass = result.pipeline.secondPass;
   facts.classification = ClassifyLookupResult(result, nullptr);
@@ -327,7 +320,7 @@ ZIP5::PassEnd ZIP5::RunSecondPass(vqm::LookupData* data, std::int32_t mode, std:
 }
 
 void ZIP5::StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType, DetailRecord* detail, bool report) {
-  if (OptionSet(kOptionStandardize)) {
+  if (OptionSet(Option::kStandardize)) {
     StartTiming("eStandardization");
     StandardizationBuilder::Build(*data, *this, 1, nullptr, 0);
     StopTiming("eStandardization");

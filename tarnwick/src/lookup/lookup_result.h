@@ -211,7 +211,7 @@ class LookupResult {
   void SetNameFromCodeIndex(std::int32_t index);
   // Street names from the street-name list of a ZIP's street data: with
   // names wanted or a LACSLink or SuiteLink answer, name number of the
-  // list (its compact form under option position 51) into out (32 bytes);
+  // list (its compact form under option kCompactLists) into out (32 bytes);
   // otherwise, or without it, an empty text.
   void GetZipStreetName(std::int32_t number, std::int32_t zip, AmsDatabase& database, char* out) const;
   // With names wanted, the name of firm record n of the current ZIP's street
@@ -593,7 +593,7 @@ class LookupResult {
   std::uint8_t exactRecord = 0;
   std::uint8_t plainPass = 0;
   std::uint8_t secondaryKept = 0;
-  // Option 22: the ZIP Code the caller found for the address (0 none) and
+  // Option kPartialProfileRules: the ZIP Code the caller found for the address (0 none) and
   // the add-on it expects; a military line is stored only with that add-on.
   std::int32_t zipFound = 0;
   std::int32_t expectedAddOn = 0;

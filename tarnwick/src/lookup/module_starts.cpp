@@ -28,14 +28,10 @@
 
 namespace {
 
-constexpr int kStartOptionDpv = 34;
-constexpr int kStartOptionDpvIfPresent = 42;
-constexpr int kStartOptionSuiteLink = 52;
-constexpr int kStartOptionSuiteLinkOnDisk = 67;
 // The signature text the DPV start's log source is named from.
 constexpr const char* kStartDpvSignature = "bool __thiscall AmsDatabase::StartDpv(bool)";
 
-bool StartOption(int position) { return lookupOptions.Get(position) != 0; }
+bool StartOption(Option position) { return lookupOptions.Get(position) != 0; }
 
 }  // namespace
 
@@ -90,7 +86,7 @@ void AmsDatabase::CloseDpv() {
 }
 
 std::string AmsDatabase::GetDpvDate() const {
-  if (StartOption(kStartOptionDpv) && dpvAcquisition_ != nullptr) return dpv::ReadDpvHeaderDate();
+  if (StartOption(Option::kDpv) && dpvAcquisition_ != nullptr) return dpv::ReadDpvHeaderDate();
   return "YYYYMMDD";
 }
 
@@ -102,15 +98,15 @@ bool AmsDatabase::StartDpv(bool /*skipDateCheck*/) {
   CloseDpv();
   // Engine instances share what the opening instance set.
   if (!engineFacade_ && !directoryData.folder.empty()) dpv::SetDpvDatabaseFolder(directoryData.folder);
-  if (StartOption(kStartOptionDpvIfPresent) && !dpv::DpvFilesPresent()) lookupOptions.Set(kStartOptionDpv, 0);
-  if (StartOption(kStartOptionDpv) && !dpv::DpvFilesPresent()) {
+  if (StartOption(Option::kDpvQuietWhenMissing) && !dpv::DpvFilesPresent()) lookupOptions.Set(Option::kDpv, 0);
+  if (StartOption(Option::kDpv) && !dpv::DpvFilesPresent()) {
     AppendErrorLogDpvLine("Error - Could not find dpv files\n");
     DatabaseStatus.store(kStatusFileMissing);
     directoryErrorState.fileCode = kFileIdDpv;
     directoryErrorState.errorKind = kErrorFileFind;
     return false;
   }
-  if (!StartOption(kStartOptionDpv)) {
+  if (!StartOption(Option::kDpv)) {
     dpvStatus_ = kModuleDisabled;
     return true;
   }
@@ -138,7 +134,7 @@ bool AmsDatabase::StartDpv(bool /*skipDateCheck*/) {
 bool AmsDatabase::StartSuiteLink(bool dpvSha256) {
   suiteLinkReady_ = 0;
   suiteLinkData_.reset();
-  if (!StartOption(kStartOptionSuiteLink)) {
+  if (!StartOption(Option::kSuiteLink)) {
     suiteLinkStatus_ = kModuleDisabled;
     return true;
   }
@@ -152,7 +148,7 @@ bool AmsDatabase::StartSuiteLink(bool dpvSha256) {
   suiteLinkReady_ = suiteLinkData_->Ok() ? 1 : 0;
   if (suiteLinkReady_ != 0) {
     suiteLinkStatus_ = kModuleInitialized;
-    if (!StartOption(kStartOptionSuiteLinkOnDisk) && SuiteLinkTable::OnDisk()) suiteLinkStatus_ += kSuiteLinkFromDisk;
+    if (!StartOption(Option::kSuiteLinkFromDisk) && SuiteLinkTable::OnDisk()) suiteLinkStatus_ += kSuiteLinkFromDisk;
   } else {
     suiteLinkStatus_ = kModuleFailed;
     directoryErrorState.fileCode = kFileIdSuiteLink;

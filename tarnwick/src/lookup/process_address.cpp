@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kOptionKeepAddOnWithoutPoint = 2;
-constexpr int kOptionNoCarrierRouteCheckPa = 0;
-constexpr int kOptionDetailedOutputPa = 38;
 // Each step of the format analysis analyses one line: the input has at
 // most twelve, so the bound is never what ends a walk.
 constexpr int kMostFormatSteps = 32;
@@ -27,16 +24,14 @@ constexpr int kFirstUrbanizationSkippedGroup = 2;
 constexpr int kUrbanizationFormat = 14;
 constexpr int kUrbanizationFormatBecomes = 16;
 constexpr int kStrongFormatValue = 18;
-constexpr int kOptionNineDigitPath = 72;
 // The binary match's flag bytes cleared with its pass word.
 constexpr std::size_t kPassFlagBytes = 3;
 constexpr int kCompleteLastLineClass = 3;
 constexpr std::int32_t kHighriseDeliveryPoint = 99;
-constexpr int kOptionDpvPa = 34;
 constexpr std::int32_t kAddressRecordTypeBits = 0x3F;
 constexpr std::int32_t kHighriseDefaultType = 33;
 
-bool OptionOn(int position) { return lookupOptions.Get(position) != 0; }
+bool OptionOn(Option position) { return lookupOptions.Get(position) != 0; }
 
 // A (kind, value) pair of kind 0, 2 or 3 valued 18 or more: the line
 // holds a delivery address form strong enough to end the analysis.
@@ -72,8 +67,8 @@ bool ZIP5::ProcessAddress(vqm::LookupData* data, std::int32_t) {
   }
   NoteDirectoryFacts();
   LookupResult& result = data->result;
-  if (result.assignedCodes.deliveryPoint < 0 && !OptionOn(kOptionKeepAddOnWithoutPoint) &&
-      !OptionOn(kOptionNoCarrierRouteCheckPa)) {
+  if (result.assignedCodes.deliveryPoint < 0 && !OptionOn(Option::kFirmNamesStreamed) &&
+      !OptionOn(Option::kPartialDirectory)) {
     result.assignedCodes.zip4 = 0;
     result.recordTypeCode = 0;
     if (result.nonDeliverable == 0) Bfbuf().match.record_type_code = 0;
@@ -105,7 +100,7 @@ int ZIP5::RunFirstControlStep(vqm::LookupData* data) {
 bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
   const AFBUF& a = Afbuf();
   LookupResult& result = data->result;
-  if (OptionOn(kOptionNineDigitPath) && a.zip != 0 && a.zip_spans.count == 1 && a.nine_digit_text.size() > 8 &&
+  if (OptionOn(Option::kNineDigitRules) && a.zip != 0 && a.zip_spans.count == 1 && a.nine_digit_text.size() > 8 &&
       a.line_class == kCompleteLastLineClass) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.nine_digit_start, 0) ? 1 : 0;
     if (nineDigitHandled != 0) CopyLinesIntoResult(data);
@@ -142,7 +137,7 @@ bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  if (!OptionOn(kOptionDpvPa) || dpvThisCall == 0) return false;
+  if (!OptionOn(Option::kDpv) || dpvThisCall == 0) return false;
   StartTiming("DpvProcessing");
   DpvProcessing();
   StopTiming("DpvProcessing");
@@ -170,7 +165,7 @@ void ZIP5::AnalyseFormats() {
     const int answer = analyzer.format_analysis(puertoRico);
     StopTiming("format_analysis");
     if (answer != 0) return;
-    if (!puertoRico && OptionOn(kOptionDetailedOutputPa) && FormatAnalysisStopsEarly(steps + 1)) return;
+    if (!puertoRico && OptionOn(Option::kProfileNineRules) && FormatAnalysisStopsEarly(steps + 1)) return;
   }
 }
 

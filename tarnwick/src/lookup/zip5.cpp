@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr int kOptionFour = 4;
-constexpr int kOptionFiftyOne = 51;
 // The indexed text of the three-letter special words.
 constexpr std::int32_t kSpecialWordText = 6;
 
 std::atomic<bool> stepTiming{false};
 
 StreetAnalysisLimits LimitsOfOptions() {
-  if (lookupOptions.Get(kOptionFour) != 0) return {10, 20};
+  if (lookupOptions.Get(Option::kExtendedSearch) != 0) return {10, 20};
   return {9, 9};
 }
 
@@ -53,7 +51,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   OcrSubstitutionMap();
   database_ = std::make_unique<AmsDatabase>(this);
   textTable_ = std::make_unique<InputTextTable>();
-  searchStep_ = std::make_unique<DirectorySearchStep>(lookupOptions.Get(kOptionFiftyOne) != 0, database_.get(), nullptr);
+  searchStep_ =
+      std::make_unique<DirectorySearchStep>(lookupOptions.Get(Option::kCompactLists) != 0, database_.get(), nullptr);
   afbuf_ = std::make_unique<AFBUF>();
   bfbuf_ = std::make_unique<BFBUF>();
   formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());
@@ -66,15 +65,15 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   wordSpanTable_ = std::make_unique<WordSpanMatchTable>();
   candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
-      textTable_.get(), lexicon_, lookupOptions.Get(kOptionFiftyOne) != 0 ? formatAnalyzer_.get() : nullptr);
+      textTable_.get(), lexicon_, lookupOptions.Get(Option::kCompactLists) != 0 ? formatAnalyzer_.get() : nullptr);
   candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(this, bfbuf_.get(), textTable_.get(), lexicon_,
                                                                streetWorkspace_.get(),
                                                                afbuf_.get(), binaryWorkspace_.get(),
                                                                formatAnalyzer_.get(), lineDesignators_.get());
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
-  if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
-  if (lookupOptions.Get(kOptionFour) != 0) engineCounters = std::make_unique<EngineCounters>();
+  if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
+  if (lookupOptions.Get(Option::kExtendedSearch) != 0) engineCounters = std::make_unique<EngineCounters>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);

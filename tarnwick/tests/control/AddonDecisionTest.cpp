@@ -75,9 +75,9 @@ TEST(AddonDecisionTest, TheMatchOrTheInputGivesTheAddonAndDeliveryPoint) {
   for (const AddonDecisionCase& c : cases) {
     LastLineEngine engine({"125 MAIN ST"});
     ASSERT_TRUE(engine.scanned) << c.name;
-    lookupOptions.Set(63, static_cast<std::uint8_t>(c.option63));
-    lookupOptions.Set(64, static_cast<std::uint8_t>(c.option64));
-    lookupOptions.Set(13, static_cast<std::uint8_t>(c.option13));
+    lookupOptions.Set(Option::kInputAddOnRules, static_cast<std::uint8_t>(c.option63));
+    lookupOptions.Set(Option::kCycleNRules, static_cast<std::uint8_t>(c.option64));
+    lookupOptions.Set(Option::kKeepInputAddOn, static_cast<std::uint8_t>(c.option13));
     AFBUF& a = engine.Afbuf();
     a.zip_present = 1;
     a.zip_on_file = c.zipOnFile;
@@ -112,7 +112,7 @@ TEST(AddonDecisionTest, TheInputOptionsSetTheRecordTypeFromTheBestFormat) {
   } cases[] = {{0, "", 'S'}, {0, "APT", 'H'}, {2, "", 'P'}, {3, "", 'R'}, {8, "", 'X'}};
   for (const auto& c : cases) {
     LastLineEngine engine({"125 MAIN ST"});
-    lookupOptions.Set(63, 1);
+    lookupOptions.Set(Option::kInputAddOnRules, 1);
     engine.Bfbuf().best[0] = c.best;
     engine.Bfbuf().match.zip = 12201;
     engine.Bfbuf().match.addon = 5;
@@ -151,7 +151,7 @@ TEST(AddonDecisionTest, TheLinesNumberGivesTheDeliveryPoint) {
   };
   SavedOptions saved;
   for (const auto& c : cases) {
-    lookupOptions.Set(35, static_cast<std::uint8_t>(c.option35));
+    lookupOptions.Set(Option::kSuffixAndUnitRules, static_cast<std::uint8_t>(c.option35));
     LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
     EXPECT_EQ(engine.DeliveryPointFromLine(0, c.kind), c.point) << c.line << " kind " << c.kind;

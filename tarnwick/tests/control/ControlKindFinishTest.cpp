@@ -212,7 +212,7 @@ TEST(ControlKindFinishTest, AMatchWithTheAddon10001HasNoDeliveryPoint) {
 TEST(ControlKindFinishTest, ADoubtfulLastLineClearsZipAndCityUnlessOptionThirtyEight) {
   const WrittenStreetData data(FinishZips(), false);
   for (const int option38 : {0, 1}) {
-    lookupOptions.Set(38, static_cast<std::uint8_t>(option38));
+    lookupOptions.Set(Option::kProfileNineRules, static_cast<std::uint8_t>(option38));
     // A ZIP Code read alone that begins a later line is doubtful.
     FinishBlock block({"ALBANY NY", "12201 MAIN ST"}, 12201);
     AFBUF& a = block.engine.Afbuf();
@@ -250,7 +250,7 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
   d.zipMoveData = testkit::ByteVector(moves.begin(), moves.end());
   d.zipMoves = {{.zip = 12201, .low = 6, .high = 6, .value = 0}};
   const SavedOptions saved;
-  lookupOptions.Set(25, 1);
+  lookupOptions.Set(Option::kZipMove, 1);
   WrittenStreetData data(d, false);
   // The open keeps the move records whole.
   directoryData.zipmoveZpm = ImageOf(data.files["str/zipmove.zpm"]);

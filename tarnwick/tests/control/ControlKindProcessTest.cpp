@@ -162,7 +162,7 @@ TEST(ControlKindProcessTest, AKindWithoutCandidateZipsEndsWithTermcode52) {
 }
 
 TEST(ControlKindProcessTest, AStreetOnTheEarlyWarningListLosesItsAddon) {
-  const WrittenStreetData data(KindZips(), false, {31});
+  const WrittenStreetData data(KindZips(), false, {Option::kEarlyWarning});
   const LoadedWordTables tables;
   const testkit::EwsStructures s = testkit::ExpectedEwsStructures(
       {EwsRecord::Street(12201, "N", "ELM", "ST", "")}, {{"N", 1}, {"S", 2}}, {{"AVE", 1}, {"ST", 108}});

@@ -71,7 +71,7 @@ TEST(ForeignRegionFilterTest, ThePositionRulesCatchWeakShortAndLateMatches) {
   tarnwicktest::LastLineEngine engine({"X"});
   const ForeignRegionFilter filter;
   for (const auto& c : cases) {
-    OptionScope option(11, c.foreignOption ? 1 : 0);
+    OptionScope option(Option::kForeignRegionFilter, c.foreignOption ? 1 : 0);
     AFBUF& a = engine.Afbuf();
     a.zip_present = c.zipPresent;
     a.zip_all_zero = c.zeros;
@@ -120,7 +120,7 @@ TEST(ForeignRegionFilterTest, EachFamilyJudgesTheSpanOfTheMatch) {
 
 TEST(ForeignRegionFilterTest, AcceptCatchesWhenEitherTestDoes) {
   tarnwicktest::LastLineEngine engine({"XXXPERUYYYY"});
-  OptionScope option(11, 1);
+  OptionScope option(Option::kForeignRegionFilter, 1);
   DirectoryMatch match;
   match.status = 0;
   const int embedded = 4;

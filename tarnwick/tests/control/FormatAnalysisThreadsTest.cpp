@@ -38,8 +38,8 @@ TEST(FormatAnalysisThreadsTest, EightEnginesAnalyseAtOnce) {
   std::vector<std::vector<DictionaryWord>> tables = tarnwicktest::StreetWordTables();
   tables[0].push_back({{"PO BOX"}, 3, 'N', 1});
   const tarnwicktest::WrittenDictionary dictionary(tables);
-  const std::uint8_t savedOption = lookupOptions.Get(38);
-  lookupOptions.Set(38, 1);
+  const std::uint8_t savedOption = lookupOptions.Get(Option::kProfileNineRules);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   const std::vector<std::string> blocks[] = {{"PITTSBURGH PA 15201", "PO BOX 12"},
                                              {"PITTSBURGH PA 15201", "123 MAIN ST"}};
   // The shared recogniser, table and ids are made by the first threads.
@@ -60,7 +60,7 @@ TEST(FormatAnalysisThreadsTest, EightEnginesAnalyseAtOnce) {
     ZIP5 engine;
     for (int b = 0; b < 2; ++b) expected[b] = AnalyseOn(engine, blocks[b]);
   }
-  lookupOptions.Set(38, savedOption);
+  lookupOptions.Set(Option::kProfileNineRules, savedOption);
   EXPECT_EQ(expected[0], (Candidates{{2, 24}}));
   EXPECT_EQ(expected[1], (Candidates{{0, 18}}));
   EXPECT_EQ(StreetWordClassifier::CommonWordIds().twoLetterSuffixes, (std::vector<std::int32_t>{0, 1, 2, 3}));

@@ -100,10 +100,10 @@ TEST(FormatAnalyzerTest, SpecialRoutesAreSkippedOnRequest) {
 
 TEST(FormatAnalyzerTest, WithOptionThirtyEightStreetLinesAreClassifiedByTheirWords) {
   const WrittenDictionary dictionary(tarnwicktest::StreetWordTables());
-  const std::uint8_t saved = lookupOptions.Get(38);
+  const std::uint8_t saved = lookupOptions.Get(Option::kProfileNineRules);
   for (const std::uint8_t option : {0, 1}) {
     SCOPED_TRACE(static_cast<int>(option));
-    lookupOptions.Set(38, option);
+    lookupOptions.Set(Option::kProfileNineRules, option);
     AnalysedBlock block({"PITTSBURGH PA 15201", "123 N MAIN ST"});
     block.Analyse(false);
     EXPECT_EQ(block.analyzer.specialRoute, option);
@@ -112,7 +112,7 @@ TEST(FormatAnalyzerTest, WithOptionThirtyEightStreetLinesAreClassifiedByTheirWor
     EXPECT_EQ(block.analyzer.lexicon->entries[static_cast<std::size_t>(block.Line(1).words[0].lexiconFirst)].flags,
               option != 0 ? 240 : 0x80);
   }
-  lookupOptions.Set(38, saved);
+  lookupOptions.Set(Option::kProfileNineRules, saved);
 }
 
 TEST(FormatAnalyzerTest, OverlongAndUnreadableLinesAreScoredWithoutASearch) {

@@ -245,7 +245,7 @@ TEST(FormatRulesTest, FlaggedMatchesAreAcceptedByClass) {
 }
 
 TEST(FormatRulesTest, WithOptionThirtyEightAPhbWordIsRecordedAndRejected) {
-  const OptionScope option(38, 1);
+  const OptionScope option(Option::kProfileNineRules, 1);
   {
     RuleBench bench("MAIN PHBAB");
     FormatAnalyzer& a = bench.At(0, {19, 'N', 0}, 5, 8);

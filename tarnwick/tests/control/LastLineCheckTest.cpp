@@ -34,7 +34,7 @@ testkit::DirectoryDescription LastLineCheckZips() {
 }
 
 TEST(LastLineCheckTest, TheZipCodeAndNameWordsAreFoundUnderTheZipCode) {
-  const WrittenImages images(LastLineCheckZips(), {51});
+  const WrittenImages images(LastLineCheckZips(), {Option::kCompactLists});
   const struct {
     const char* line;
     bool matched;
@@ -96,12 +96,12 @@ TEST(LastLineCheckTest, ANameListEndsAtItsMarkOrItsEnd) {
 
 TEST(LastLineCheckTest, TheEngineKeepsItsCountersOnlyUnderOptionFour) {
   const SavedOptions saved;
-  lookupOptions.Set(4, 0);
+  lookupOptions.Set(Option::kExtendedSearch, 0);
   {
     const ZIP5 engine;
     EXPECT_EQ(engine.engineCounters, nullptr);
   }
-  lookupOptions.Set(4, 1);
+  lookupOptions.Set(Option::kExtendedSearch, 1);
   const ZIP5 engine;
   ASSERT_NE(engine.engineCounters, nullptr);
   EXPECT_EQ(engine.engineCounters->first, 0u);

@@ -277,7 +277,7 @@ TEST(LastLineControlTest, AMilitaryStateCompletesItsZipCode) {
 }
 
 TEST(LastLineControlTest, OptionKeepMilitaryPointLeavesItUnset) {
-  tarnwicktest::WrittenImages images(MilitaryDirectory(false), {22});
+  tarnwicktest::WrittenImages images(MilitaryDirectory(false), {Option::kPartialProfileRules});
   MilitaryRun run("APO AE 09001-1234");
   EXPECT_EQ(run.answer, 0);
   EXPECT_EQ(run.engine.result->assignedCodes.zip4, 1234);
@@ -292,8 +292,8 @@ TEST(LastLineControlTest, WithoutACityOptionZipFromDigitsTakesTheReadZipCode) {
     int endPosition;
   } cases[] = {{"15201 QQ", 3}, {"XYZ 15201 QQ", 3}, {"QQ 15201 X", 2}};
   for (const bool on : {false, true}) {
-    tarnwicktest::WrittenImages images(ControlDirectory(), on ? std::initializer_list<int>{26}
-                                                              : std::initializer_list<int>{});
+    tarnwicktest::WrittenImages images(ControlDirectory(), on ? std::initializer_list<Option>{Option::kStreetMatchRules}
+                                                              : std::initializer_list<Option>{});
     for (const auto& c : cases) {
       ControlRun run({c.line, "1 MAIN ST"});
       const AFBUF& a = run.engine.Afbuf();

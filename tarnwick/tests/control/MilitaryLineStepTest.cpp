@@ -206,7 +206,7 @@ TEST_F(MilitaryLineStepTest, AnInexactFirstMatchGivesNoCandidate) {
 // Option 22: with the caller's ZIP Code found, only the input ZIP Code is
 // searched, and the add-on stored only when it is the expected one.
 TEST_F(MilitaryLineStepTest, TheExpectedAddOnDecidesUnderOption22) {
-  tarnwicktest::ScopedOptions option22(std::map<int, int>{{22, 1}});
+  tarnwicktest::ScopedOptions option22(std::map<Option, int>{{Option::kPartialProfileRules, 1}});
   const struct {
     const char* name;
     const char* line;

@@ -223,7 +223,7 @@ TEST(NineDigitZipProcessorTest, APmbAfterTheStreetIsTakenIntoTheDeliveryLine) {
 TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
   NineDigitEngine open;
   ASSERT_TRUE(open.Opened());
-  const ScopedOptions nineDigitStep(std::map<int, int>{{72, 1}});
+  const ScopedOptions nineDigitStep(std::map<Option, int>{{Option::kNineDigitRules, 1}});
   const std::string last = "PITTSBURGH PA 15201-";
   const struct {
     const char* name;

@@ -163,14 +163,14 @@ TEST(PoBoxGroupEvaluationTest, LeadingZerosUnderTheOption) {
     int lengthAfter;
   } cases[] = {{1, "0005", 1}, {1, "005", 3}, {0, "0005", 4}};
   for (const auto& c : cases) {
-    lookupOptions.Set(38, static_cast<std::uint8_t>(c.option));
+    lookupOptions.Set(Option::kProfileNineRules, static_cast<std::uint8_t>(c.option));
     PoBoxWorkspace workspace;
     SetBoxText(workspace.box, c.box);
     PoBoxGroupOutcome out;
     EXPECT_EQ(EvaluateGroup(workspace, RecordGroupOf({SingleBox(0x0105, "5")}), out), 105) << c.box << c.option;
     EXPECT_EQ(workspace.box.length, c.lengthAfter) << c.box << c.option;
   }
-  lookupOptions.Set(38, 0);
+  lookupOptions.Set(Option::kProfileNineRules, 0);
 }
 
 TEST(PoBoxGroupEvaluationTest, LetteredBoxesAreComparedAsText) {

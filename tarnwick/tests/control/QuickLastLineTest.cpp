@@ -59,7 +59,7 @@ struct QuickRun {
 };
 
 TEST(QuickLastLineTest, APlainLastLineDecidesZipCityAndStateAtOnce) {
-  const WrittenImages images(QuickLastLineZips(), {51});
+  const WrittenImages images(QuickLastLineZips(), {Option::kCompactLists});
   const struct {
     const char* name;
     std::vector<std::string> lines;  // the last line first
@@ -115,19 +115,19 @@ TEST(QuickLastLineTest, APlainLastLineDecidesZipCityAndStateAtOnce) {
 TEST(QuickLastLineTest, OtherLastLinesGoToTheSpanLoop) {
   const struct {
     const char* name;
-    std::vector<int> options;
+    std::vector<Option> options;
     const char* line;
     int military;
   } cases[] = {
       {"option 51 off", {}, "ALBANY NY 12201", 0},
-      {"a city not filed under the ZIP Code", {51}, "TROY NY 12201", 0},
-      {"a code the prefix does not file", {51}, "ALBANY PA 12201", 0},
-      {"a letter in the ZIP Code", {51}, "ALBANY NY 1220I", 0},
-      {"a military ZIP Code", {51}, "APO AE 09001", 1},
+      {"a city not filed under the ZIP Code", {Option::kCompactLists}, "TROY NY 12201", 0},
+      {"a code the prefix does not file", {Option::kCompactLists}, "ALBANY PA 12201", 0},
+      {"a letter in the ZIP Code", {Option::kCompactLists}, "ALBANY NY 1220I", 0},
+      {"a military ZIP Code", {Option::kCompactLists}, "APO AE 09001", 1},
   };
   for (const auto& c : cases) {
     WrittenImages images(QuickLastLineZips());
-    for (const int option : c.options) lookupOptions.Set(option, 1);
+    for (const Option option : c.options) lookupOptions.Set(option, 1);
     QuickRun run({c.line});
     ASSERT_TRUE(run.engine.scanned) << c.name;
     run.Run();
@@ -137,7 +137,7 @@ TEST(QuickLastLineTest, OtherLastLinesGoToTheSpanLoop) {
 }
 
 TEST(QuickLastLineTest, AMilitaryZipCodeIsFoundButNotTaken) {
-  const WrittenImages images(QuickLastLineZips(), {51});
+  const WrittenImages images(QuickLastLineZips(), {Option::kCompactLists});
   QuickRun run({"APO AE 09001"});
   ASSERT_TRUE(run.engine.scanned);
   QuickLastLine quick;
@@ -156,7 +156,7 @@ TEST(QuickLastLineTest, AMilitaryZipCodeIsFoundButNotTaken) {
 // The city of a quick last line is named from the matched name record, not
 // from the city record: a record of another city changes nothing.
 TEST(QuickLastLineTest, TheCityIsNamedFromTheMatchedNameRecord) {
-  const WrittenImages images(QuickLastLineZips(), {51});
+  const WrittenImages images(QuickLastLineZips(), {Option::kCompactLists});
   QuickRun run({"MAPLEWOOD NY 12201"});
   ASSERT_TRUE(run.engine.scanned);
   QuickLastLine quick;
@@ -170,7 +170,7 @@ TEST(QuickLastLineTest, TheCityIsNamedFromTheMatchedNameRecord) {
 // Names from a name record: the index counts the record's names; an index
 // past them, or a list outside the directory, leaves the names alone.
 TEST(QuickLastLineTest, NamesFromANameRecordAreTakenOnlyInsideIt) {
-  const WrittenImages images(QuickLastLineZips(), {51});
+  const WrittenImages images(QuickLastLineZips(), {Option::kCompactLists});
   QuickRun run({"TROY NY 12180"});
   ASSERT_EQ(run.Run(), 0);
   const std::uint8_t* albany = AmsDatabase::GetCityIndexEntry(1, 0);
@@ -215,7 +215,7 @@ TEST(QuickLastLineTest, TheStreetDataIndexNamesTheCitiesOfTheZipCode) {
   };
   for (const auto& c : cases) {
     WrittenImages images(QuickLastLineZips());
-    if (c.option) lookupOptions.Set(51, 1);
+    if (c.option) lookupOptions.Set(Option::kCompactLists, 1);
     QuickRun run({c.line, "12 MAIN ST"});
     ASSERT_TRUE(run.engine.scanned) << c.line;
     const int answer = run.Run();

@@ -183,7 +183,7 @@ TEST(RuralRouteWalkTest, AMatchedBoxRangeIsRecordedInTheWorkArea) {
   tarnwicktest::WrittenImages images(d);
   for (const int option : {0, 1}) {
     SCOPED_TRACE(option);
-    tarnwicktest::ScopedOptions option25(std::map<int, int>{{25, option}});
+    tarnwicktest::ScopedOptions option25(std::map<Option, int>{{Option::kZipMove, option}});
     RouteEngine engine;
     engine.Ask(12, 2, "2", "15", 15201);
     EXPECT_EQ(engine.MatchRuralRouteForZip(15201), 36);

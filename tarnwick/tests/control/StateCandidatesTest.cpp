@@ -172,15 +172,15 @@ TEST(StateCandidatesTest, OptionEighteenLetsSixEntriesStandInsteadOfFour) {
     std::vector<int> codes;
   } cases[] = {{0, {5, 12, 13, 4}}, {1, {5, 12, 13, 4, 3}}};
   for (const auto& c : cases) {
-    const std::uint8_t saved = lookupOptions.Get(18);
-    lookupOptions.Set(18, c.option);
+    const std::uint8_t saved = lookupOptions.Get(Option::kSixStateCandidates);
+    lookupOptions.Set(Option::kSixStateCandidates, c.option);
     // OH three times from the text; prefix 100 stands for NY and PA.
     StateInput input({"PITTSBURGH OH 10001"}, StateNames({"OH", "OH"}));
     input.engine.firstForeignCode = 100;
     EXPECT_EQ(input.engine.FindStateCandidates(0), 0);
     std::vector<int> codes;
     for (const StateText& s : States(input.engine.Afbuf())) codes.push_back(s.code);
-    lookupOptions.Set(18, saved);
+    lookupOptions.Set(Option::kSixStateCandidates, saved);
     EXPECT_EQ(codes, c.codes) << int{c.option};
   }
 }

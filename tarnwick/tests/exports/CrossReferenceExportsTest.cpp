@@ -226,11 +226,11 @@ TEST(CrossReferenceExportsTest, CodesWithoutRecordsAndRefusedCodes) {
 TEST(CrossReferenceExportsTest, WithoutTheCrossReferenceOptionNoRangeCarriesTheCode) {
   const OpenedCrossReferenceLibrary library(1);
   ASSERT_EQ(library.OpenCode(), 0) << library.ErrorLog();
-  lookupOptions.Set(kReverseLookupOption, 0);
+  lookupOptions.Set(Option::kReverseLookup, 0);
   auto block = Block("19901-1234");
   EXPECT_EQ(z4xrfinq(block.get()), 4);
   EXPECT_TRUE(Untouched(block->stack[0].str_name));
-  lookupOptions.Set(kReverseLookupOption, 1);
+  lookupOptions.Set(Option::kReverseLookup, 1);
   EXPECT_EQ(z4xrfinq(block.get()), 0);
 }
 

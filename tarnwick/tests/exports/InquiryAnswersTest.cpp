@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kAnswersDpvOption = 34;
-constexpr int kAnswersSuiteLinkOption = 52;
-
 ZIP4_PARM MarkedInquiryBlock() {
   ZIP4_PARM parm;
   std::memset(&parm, '@', sizeof parm);
@@ -39,7 +36,7 @@ LookupResult ResultWithFootnoteCodes(int n) {
 }
 
 TEST(InquiryAnswersTest, TheDpvFootnotesEndBeforeTheCallersSwitches) {
-  tarnwicktest::OptionScope dpv(kAnswersDpvOption, 1);
+  tarnwicktest::OptionScope dpv(Option::kDpv, 1);
   struct Case {
     int codes;
     std::size_t written;
@@ -66,7 +63,7 @@ TEST(InquiryAnswersTest, TheDpvFootnotesEndBeforeTheCallersSwitches) {
 }
 
 TEST(InquiryAnswersTest, TheDpvLettersGoToTheirPlacesAndTheNumbersOnlyAfterAYes) {
-  tarnwicktest::OptionScope dpv(kAnswersDpvOption, 1);
+  tarnwicktest::OptionScope dpv(Option::kDpv, 1);
   LookupResult result;
   result.dpv.bytes[DpvDetailRecord::kConfirmation] = 'D';
   result.dpv.bytes[DpvDetailRecord::kHscResult] = 'N';
@@ -98,7 +95,7 @@ TEST(InquiryAnswersTest, TheDpvLettersGoToTheirPlacesAndTheNumbersOnlyAfterAYes)
 
 TEST(InquiryAnswersTest, ClosedModulesWriteNothing) {
   tarnwicktest::SavedOptions saved;
-  for (const int option : {kAnswersDpvOption, 40, 41, kAnswersSuiteLinkOption, 67}) lookupOptions.Set(option, 0);
+  for (const Option option : {Option::kDpv, Option::kLacsLinkInMemory, Option::kLacsLinkFromDisk, Option::kSuiteLink, Option::kSuiteLinkFromDisk}) lookupOptions.Set(option, 0);
   const LookupResult result = ResultWithFootnoteCodes(3);
   ZIP4_PARM parm = MarkedInquiryBlock();
   const ZIP4_PARM before = parm;
@@ -109,7 +106,7 @@ TEST(InquiryAnswersTest, ClosedModulesWriteNothing) {
 }
 
 TEST(InquiryAnswersTest, TheSuiteLinkCodeAndIndicatorAreTheResults) {
-  tarnwicktest::OptionScope suiteLink(kAnswersSuiteLinkOption, 1);
+  tarnwicktest::OptionScope suiteLink(Option::kSuiteLink, 1);
   LookupResult result;
   std::memcpy(&result.suiteLinkCodes[LookupResult::kSuiteLinkReturnCode], "A ", 2);
   result.suiteLinkCodes[LookupResult::kSuiteLinkIndicator] = 'Y';

@@ -24,8 +24,8 @@ ZIP4_PARM SwitchBlockWith(std::initializer_list<std::pair<std::size_t, char>> by
   return parm;
 }
 
-void SetOptionPositions(std::initializer_list<int> positions, std::uint8_t value) {
-  for (const int position : positions) lookupOptions.Set(position, value);
+void SetOptionPositions(std::initializer_list<Option> positions, std::uint8_t value) {
+  for (const Option position : positions) lookupOptions.Set(position, value);
 }
 
 TEST(InquirySwitchesTest, EachInterfaceKeepsTheSwitchesOfItsOwnInquiry) {
@@ -53,8 +53,8 @@ TEST(InquirySwitchesTest, EachInterfaceKeepsTheSwitchesOfItsOwnInquiry) {
 
 TEST(InquirySwitchesTest, TheDpvSwitchTurnsDpvOffOrTakesTheTableRequestsOfOpenTables) {
   tarnwicktest::SavedOptions saved;
-  SetOptionPositions({53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 73}, 1);
-  lookupOptions.Set(57, 0);
+  SetOptionPositions({Option::kDpvTableHsx, Option::kDpvTableHsv, Option::kDpvTableHsc, Option::kDpvTableHsp, Option::kDpvTableHsu, Option::kDpvTableHsn, Option::kDpvTableHst, Option::kDpvTableHsy, Option::kDpvTableHsr, Option::kDpvTableHsd, Option::kRdi}, 1);
+  lookupOptions.Set(Option::kDpvTableHsu, 0);
   vqm::AddressLookupInterface lookup(0, 0);
   struct Case {
     const char* name;
@@ -114,10 +114,10 @@ TEST(InquirySwitchesTest, SuiteLinkAndLacsLinkFollowTheirOptionsAndBytes) {
       {"LACSLink open and not 'N' keeps it on", false, true, ' ', 'Y', 1, 0, 1},
   };
   for (const Case& c : cases) {
-    SetOptionPositions({52, 67}, 0);
-    SetOptionPositions({40, 41}, 0);
-    if (c.suiteLinkOpen) lookupOptions.Set(52, 1);
-    if (c.lacsLinkOpen) lookupOptions.Set(41, 1);
+    SetOptionPositions({Option::kSuiteLink, Option::kSuiteLinkFromDisk}, 0);
+    SetOptionPositions({Option::kLacsLinkInMemory, Option::kLacsLinkFromDisk}, 0);
+    if (c.suiteLinkOpen) lookupOptions.Set(Option::kSuiteLink, 1);
+    if (c.lacsLinkOpen) lookupOptions.Set(Option::kLacsLinkFromDisk, 1);
     vqm::AddressLookupInterface lookup(0, 0);
     lookup.suiteLinkThisCall = c.suiteLinkBefore;
     lookup.lacsLinkThisCall = 0;

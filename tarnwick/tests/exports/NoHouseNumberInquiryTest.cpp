@@ -21,7 +21,6 @@ namespace no_house_number_test {
 constexpr int kOneRecordAddOn = 9201;
 constexpr int kFirstOfTwoAddOn = 9202;
 constexpr int kSecondOfTwoAddOn = 9203;
-constexpr int kKeepAddOnWithoutPointOption = 2;
 
 // "101-199 OAKHURST LN" alone, and "101-199" and "201-299 WILLOWMERE CT",
 // in the first ZIP Code of the city.
@@ -74,7 +73,7 @@ TEST(NoHouseNumberInquiryTest, AStreetOfOneDetailRecordGivesItsAddOnToALineWitho
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line1) + (c.keepAddOnWithoutPoint ? ", add-ons kept" : ""));
-    const OptionScope option(kKeepAddOnWithoutPointOption, c.keepAddOnWithoutPoint ? 1 : 0);
+    const OptionScope option(Option::kFirmNamesStreamed, c.keepAddOnWithoutPoint ? 1 : 0);
     testkit::SampleInquiry q;
     q.line1 = c.line1;
     q.city = StreetsCity().name;

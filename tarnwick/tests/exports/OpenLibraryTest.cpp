@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -294,6 +295,43 @@ TEST_F(OpenLibraryTest, AnUnloadAfterAnAddOnOpenThatFollowedAPlainOneLeavesTheHe
   ASSERT_EQ(AskSample(sample_, true).openCode, 0) << ErrorText();
   Reload();
   ExpectSameAnswers(first, AskSample(sample_, false));
+}
+
+// Each byte of the block that asks for a DPV table makes the open need that
+// table's file: with the file gone the open fails while the byte says 'Y'
+// and succeeds once the byte says 'N'. A byte whose option is not the one
+// the table is opened under fails one of the two.
+TEST_F(OpenLibraryTest, EachDpvTableByteMakesTheOpenNeedItsOwnFile) {
+  const struct {
+    int byte;
+    const char* file;
+  } tables[] = {
+      {Z4OPEN_RSVD2_TWDPVHSC, "dph.hsc"}, {Z4OPEN_RSVD2_TWDPVHSV, "dph.hsv"}, {Z4OPEN_RSVD2_TWDPVHSX, "dph.hsx"},
+      {Z4OPEN_RSVD2_TWDPVHSX, "dph.hsr"}, {Z4OPEN_RSVD2_TWDPVHSP, "dph.hsp"}, {Z4OPEN_RSVD2_TWDPVHSU, "dph.hsu"},
+      {Z4OPEN_RSVD2_TWDPVHSN, "dph.hsn"}, {Z4OPEN_RSVD2_TWDPVHST, "dph.hst"}, {Z4OPEN_RSVD2_TWDPVHSY, "dph.hsy"},
+      {Z4OPEN_RSVD2_TWDPVHSY, "dph.hsz"}, {Z4OPEN_RSVD2_TWDPVHSD, "dph.hsd"}, {Z4OPEN_RSVD2_TWRDIFLAG, "rts.hs9"},
+      {Z4OPEN_RSVD2_TWRDIFLAG, "rts.hs11"},
+  };
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.file);
+    const std::filesystem::path file = std::filesystem::path(sample_.folders.dpv) / table.file;
+    const std::filesystem::path away = file.string() + ".away";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::rename(file, away);
+    // An open switches options on and never off: the 'N' open comes first
+    // in a fresh load.
+    Reload();
+    for (const char asked : {'N', 'Y'}) {
+      SCOPED_TRACE(asked);
+      Z4OPEN_PARM parm = Block();
+      // Profile 11 switches on no table of its own and reports DPV's code.
+      parm.rsvd2[Z4OPEN_RSVD2_TWPROFILE] = 'P';
+      parm.rsvd2[table.byte] = asked;
+      EXPECT_EQ(Open(parm), asked == 'Y' ? 4 : 0) << ErrorText();
+      EXPECT_EQ(Close(), 0);
+    }
+    std::filesystem::rename(away, file);
+  }
 }
 
 }  // namespace

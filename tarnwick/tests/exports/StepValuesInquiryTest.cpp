@@ -304,9 +304,9 @@ TEST_F(StepValuesInquiryTest, TheStandardizedLastLineAbbreviatesTheCity) {
   const testkit::SampleInquiry& q = library_->InquiryOfKind("street");
   ASSERT_EQ(q.city, "REDTON") << "the sample's first street inquiry lies elsewhere";
   for (const bool zipAlone : {false, true}) {
-    for (const int option : {63, 64}) {
+    for (const Option option : {Option::kInputAddOnRules, Option::kCycleNRules}) {
       for (const char standardize : {'Y', 'N'}) {
-        SCOPED_TRACE(testing::Message() << (zipAlone ? "ZIP Code alone" : "city named") << ", option " << option
+        SCOPED_TRACE(testing::Message() << (zipAlone ? "ZIP Code alone" : "city named") << ", option " << static_cast<int>(option)
                                         << ", switch " << standardize);
         const OptionsGuard guard;
         lookupOptions.Set(option, 1);

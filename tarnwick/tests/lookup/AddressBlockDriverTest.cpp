@@ -122,7 +122,6 @@ TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlSte
 // type only with option 2; a matched delivery point keeps them either way.
 TEST(AddressBlockDriverTest, AMatchWithoutDeliveryPointKeepsItsAddOnOnlyWithOption2) {
   const JoinedImages images;
-  constexpr int kKeepAddOnWithoutPoint = 2;
   const struct {
     const char* name;
     const char* line;
@@ -135,7 +134,7 @@ TEST(AddressBlockDriverTest, AMatchWithoutDeliveryPointKeepsItsAddOnOnlyWithOpti
       {"box of the route, option 2", "RR 2 BOX 15", 1, 101, 15, 36, 36},
   };
   for (const auto& c : cases) {
-    const OptionScope keep(kKeepAddOnWithoutPoint, c.option2);
+    const OptionScope keep(Option::kFirmNamesStreamed, c.option2);
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
     ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", c.line})) << c.name;
     const LookupResult& r = driver.Result();
@@ -295,7 +294,7 @@ TEST(AddressBlockDriverTest, TheDictionarysBoxIsTheMilitaryLinesBoxWord) {
 // state is taken and the block gets its ZIP+4 as without the option.
 TEST(AddressBlockDriverTest, AMilitaryBlockGetsItsZip4WithTheQuickLastLineOn) {
   const JoinedImages images;
-  const OptionScope quickLastLine(51, 1);
+  const OptionScope quickLastLine(Option::kCompactLists, 1);
   ExpectDeliveryKind({"military", {"APO AE 09001", "PSC 2050 BOX 4190"}, 8, 9001, 1234, 90, 17, 0});
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
   ASSERT_TRUE(driver.Run({"APO AE 09001", "PSC 2050 BOX 4190"}));

@@ -159,7 +159,7 @@ TEST(CandidateListTest, CodeSpansAreRecorded) {
 
 TEST(CandidateListTest, BracketsAreSubstitutedAndRestored) {
   SavedOptions saved;
-  lookupOptions.Set(38, 1);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   ScannedInput input({"APT (REAR)", "A[T 4 (B", "X Y)"});
   EXPECT_EQ(input.lines.LineText(0), "APT \x10REAR\x11");
   EXPECT_EQ(input.lines.LineText(1), "APT 4 (B");
@@ -182,7 +182,7 @@ TEST(CandidateListTest, BracketsAreSubstitutedAndRestored) {
 
 TEST(CandidateListTest, SpecialCharactersAreRestoredByKind) {
   SavedOptions saved;
-  lookupOptions.Set(38, 1);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   ScannedInput input({"*A* \"B\" C? {D} <E> 'F"});
   std::string text = input.lines.LineText(0);
   EXPECT_EQ(text, "\x14" "A\x14 \x18" "B\x18 C\x0e \x14" "D\x15 \x16" "E\x17 'F");
@@ -193,7 +193,7 @@ TEST(CandidateListTest, SpecialCharactersAreRestoredByKind) {
 
 TEST(CandidateListTest, SpecialCharactersOfOneLookupAreNotRestoredInTheNext) {
   SavedOptions saved;
-  lookupOptions.Set(38, 1);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   InputTextTable table;
   CandidateList scanner(&table);
   InputLines first;
@@ -269,7 +269,7 @@ TEST(CandidateListTest, AFullBlockOfGroupsStaysWithinThePackedText) {
   lookupOptions = LookupOptions{};
   ASSERT_TRUE(lookupOptions.InitProfile(9));
   // Without bracket substitution, so that each group is one position.
-  lookupOptions.Set(38, 0);
+  lookupOptions.Set(Option::kProfileNineRules, 0);
   std::vector<std::string> texts;
   for (int line = 0; line < 6; ++line) {
     std::string text;

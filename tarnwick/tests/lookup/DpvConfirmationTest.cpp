@@ -27,7 +27,7 @@ class DpvConfirmationTest : public ::testing::Test {
  protected:
   DpvConfirmationTest() : cwd_(dir_.path()) {
     tarnwicktest::SetDpvTableOptions(false, false);
-    lookupOptions.Set(34, 1);
+    lookupOptions.Set(Option::kDpv, 1);
     testkit::AddonDpvSet set;
     const auto point = [](const char* zip4, const char* primary, const char* designator, const char* secondary) {
       return testkit::DeliverablePoint(zip4, primary, designator, secondary);
@@ -80,9 +80,9 @@ TEST_F(DpvConfirmationTest, NoQueryIsMadeOutsideTheNumbersOrWithoutDpv) {
   engine_.dpvTablesReady = 0;
   EXPECT_FALSE(engine_.DpvConfirms(15201, 1, "123", "", 0));
   engine_.dpvTablesReady = 1;
-  lookupOptions.Set(34, 0);
+  lookupOptions.Set(Option::kDpv, 0);
   EXPECT_FALSE(engine_.DpvConfirms(15201, 1, "123", "", 0));
-  lookupOptions.Set(34, 1);
+  lookupOptions.Set(Option::kDpv, 1);
   EXPECT_TRUE(engine_.DpvConfirms(15201, 1, "123", "", 0));
 }
 
@@ -182,7 +182,7 @@ TEST_F(DpvConfirmationTest, CandidateZipsAreConfirmedByTheirAddOnOrTheirPairs) {
 
 TEST_F(DpvConfirmationTest, WithoutDpvEveryCandidateZipIsConfirmedUnchanged) {
   for (const bool optionOff : {true, false}) {
-    lookupOptions.Set(34, optionOff ? 0 : 1);
+    lookupOptions.Set(Option::kDpv, optionOff ? 0 : 1);
     engine_.dpvTablesReady = optionOff ? 1 : 0;
     ZipCandidate k = CandidateZip(10003, "124", {{1, "124"}});
     EXPECT_TRUE(engine_.ConfirmZipCandidate(k));
@@ -192,7 +192,7 @@ TEST_F(DpvConfirmationTest, WithoutDpvEveryCandidateZipIsConfirmedUnchanged) {
     // DpvConfirms answers the same situation as not confirmed.
     EXPECT_FALSE(engine_.DpvConfirms(15201, 1, "123", "", 0));
   }
-  lookupOptions.Set(34, 1);
+  lookupOptions.Set(Option::kDpv, 1);
   engine_.dpvTablesReady = 1;
 }
 

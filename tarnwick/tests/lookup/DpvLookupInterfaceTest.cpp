@@ -200,10 +200,10 @@ TEST(DpvInquiryBlockTest, ATableIsAskedForOnlyWithItsOptionAndItsByte) {
   parm.hsdflag = 'Y';
   parm.hsrflag = 'y';
   LookupOptions saved = lookupOptions;
-  lookupOptions.Set(55, 1);
-  lookupOptions.Set(54, 0);
-  lookupOptions.Set(62, 1);
-  lookupOptions.Set(61, 1);
+  lookupOptions.Set(Option::kDpvTableHsc, 1);
+  lookupOptions.Set(Option::kDpvTableHsv, 0);
+  lookupOptions.Set(Option::kDpvTableHsd, 1);
+  lookupOptions.Set(Option::kDpvTableHsr, 1);
   LookupResult result;
   SetDpvInquiryRequests(parm, result);
   lookupOptions = saved;

@@ -61,7 +61,7 @@ TEST(InputLinesTest, AdmissionFollowsTheBracketRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
-    lookupOptions.Set(38, c.option38 ? 1 : 0);
+    lookupOptions.Set(Option::kProfileNineRules, c.option38 ? 1 : 0);
     InputLines lines;
     AddLines(lines, {c.first});
     std::string text = c.second;
@@ -72,7 +72,7 @@ TEST(InputLinesTest, AdmissionFollowsTheBracketRules) {
 
 TEST(InputLinesTest, RepairsOfOptionThirtyEightApplyToTheSecondLineOnly) {
   SavedOptions saved;
-  lookupOptions.Set(38, 1);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   InputLines lines;
   EXPECT_EQ(AddLines(lines, {"*123 MAIN ST", "*123 MAIN ST", "12 P ' WAY", "12 ((A)) MAIN"}),
             (std::vector<int>{12, 11, 10, 13}));
@@ -152,7 +152,7 @@ TEST(InputLinesTest, GroupsOfTheLastLineAreTurnedAround) {
   };
   // Unbalanced lines are admitted with option 38 from the third line on.
   SavedOptions saved;
-  lookupOptions.Set(38, 1);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   for (const auto& c : cases) {
     InputLines lines;
     AddLines(lines, {"(AB) FIRST", "(CD) SECOND", c.line});

@@ -36,22 +36,22 @@ constexpr const char* kLacsSetDate = "20240115";
 class LacsStartStateGuard {
  public:
   LacsStartStateGuard()
-      : inMemory_(lookupOptions.Get(40)), fromDisk_(lookupOptions.Get(41)), optional_(lookupOptions.Get(43)) {
+      : inMemory_(lookupOptions.Get(Option::kLacsLinkInMemory)), fromDisk_(lookupOptions.Get(Option::kLacsLinkFromDisk)), optional_(lookupOptions.Get(Option::kLacsLinkQuietOnFailure)) {
     DropTables();
   }
   ~LacsStartStateGuard() {
     DropTables();
-    lookupOptions.Set(40, inMemory_);
-    lookupOptions.Set(41, fromDisk_);
-    lookupOptions.Set(43, optional_);
+    lookupOptions.Set(Option::kLacsLinkInMemory, inMemory_);
+    lookupOptions.Set(Option::kLacsLinkFromDisk, fromDisk_);
+    lookupOptions.Set(Option::kLacsLinkQuietOnFailure, optional_);
   }
   LacsStartStateGuard(const LacsStartStateGuard&) = delete;
   LacsStartStateGuard& operator=(const LacsStartStateGuard&) = delete;
 
   static void SetOptions(int inMemory, int fromDisk, int optional) {
-    lookupOptions.Set(40, inMemory);
-    lookupOptions.Set(41, fromDisk);
-    lookupOptions.Set(43, optional);
+    lookupOptions.Set(Option::kLacsLinkInMemory, inMemory);
+    lookupOptions.Set(Option::kLacsLinkFromDisk, fromDisk);
+    lookupOptions.Set(Option::kLacsLinkQuietOnFailure, optional);
   }
 
  private:
@@ -172,7 +172,7 @@ TEST_F(LacsLinkStartTest, FailuresReportFileCodeSixteenUnlessOptionFortyThreeGiv
     EXPECT_EQ(LacsLinkStatusText, "failed to initialize");
     EXPECT_FALSE(IsLacsLinkReady());
     EXPECT_FALSE(LacsLinkTablesHeld());
-    EXPECT_EQ(lookupOptions.Get(40), c.optionFortyAfter);
+    EXPECT_EQ(lookupOptions.Get(Option::kLacsLinkInMemory), c.optionFortyAfter);
     EXPECT_EQ(directoryErrorState.fileCode, c.fileCode);
   }
 }
@@ -293,7 +293,7 @@ TEST_F(LacsLinkOpenTest, AnOptionalLacsLinkSetThatIsMissingLeavesTheOpenWhole) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(DatabaseStatus.load(), kStatusOpen) << DatabaseErrorText;
   EXPECT_EQ(LacsLinkStatusText, "failed to initialize");
-  EXPECT_EQ(lookupOptions.Get(40), 0);
+  EXPECT_EQ(lookupOptions.Get(Option::kLacsLinkInMemory), 0);
 }
 
 TEST_F(LacsLinkOpenTest, TheDirectoryInterfaceReportsTheStartedLacsLinkAndItsDate) {

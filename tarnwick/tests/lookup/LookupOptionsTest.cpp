@@ -107,7 +107,7 @@ std::set<int> ExpectedPositions(std::uint32_t profile, const LookupOptionFlags& 
 std::set<int> PositionsOn(const LookupOptions& options) {
   std::set<int> on;
   for (int position = 0; position < LookupOptions::kPositionCount; ++position) {
-    if (options.Get(position) != 0) on.insert(position);
+    if (options.Get(static_cast<Option>(position)) != 0) on.insert(position);
   }
   return on;
 }
@@ -166,24 +166,24 @@ TEST_F(LookupOptionsTest, SettingOneAndFourSwitchesOthersOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.position) + " := " + std::to_string(c.value));
     LookupOptions options;
-    options.Set(c.position, c.value);
+    options.Set(static_cast<Option>(c.position), c.value);
     EXPECT_EQ(PositionsOn(options), c.on);
-    EXPECT_EQ(options.Get(c.position), c.value);
+    EXPECT_EQ(options.Get(static_cast<Option>(c.position)), c.value);
   }
   // A set position goes off again only when set to 0.
   LookupOptions options;
-  options.Set(1, 1);
-  options.Set(1, 0);
+  options.Set(Option::kUnread1, 1);
+  options.Set(Option::kUnread1, 0);
   EXPECT_EQ(PositionsOn(options), std::set<int>{5});
 }
 
 // Positions outside 0 to 75 are neither stored nor read.
 TEST_F(LookupOptionsTest, PositionsOutsideTheSetAreIgnored) {
   LookupOptions options;
-  for (const int position : {-1, 76, 77, 1000, -1000}) {
+  for (const int position : {76, 77, 128, 255}) {
     SCOPED_TRACE(position);
-    options.Set(position, 1);
-    EXPECT_EQ(options.Get(position), 0);
+    options.Set(static_cast<Option>(position), 1);
+    EXPECT_EQ(options.Get(static_cast<Option>(position)), 0);
   }
   EXPECT_TRUE(PositionsOn(options).empty());
 }
@@ -231,11 +231,11 @@ TEST_F(LookupOptionsTest, ProfileNineNeverOpensTheRegistry) {
   lookupOptionFlags = LookupOptionFlags{};
   LookupOptions fresh;
   fresh.InitProfile(9);
-  EXPECT_EQ(fresh.Get(36), 0);
-  EXPECT_EQ(fresh.Get(37), 0);
+  EXPECT_EQ(fresh.Get(Option::kDpvFromDisk), 0);
+  EXPECT_EQ(fresh.Get(Option::kDpvSplit), 0);
   SetDpvDiskMode(true);
   fresh.InitProfile(9);
-  EXPECT_EQ(fresh.Get(36), 1);
+  EXPECT_EQ(fresh.Get(Option::kDpvFromDisk), 1);
 }
 
 TEST_F(LookupOptionsTest, MissingSwitchesAreStoredAsFalse) {
@@ -249,9 +249,9 @@ TEST_F(LookupOptionsTest, MissingSwitchesAreStoredAsFalse) {
   EXPECT_FALSE(lookupOptionFlags.dpvEnabledFlag);
   EXPECT_FALSE(lookupOptionFlags.foreignFlag);
   EXPECT_FALSE(lookupOptionFlags.dpvSplitDatabaseFlag);
-  EXPECT_EQ(options.Get(34), 0);
-  EXPECT_EQ(options.Get(36), 0);
-  EXPECT_EQ(options.Get(37), 0);
+  EXPECT_EQ(options.Get(Option::kDpv), 0);
+  EXPECT_EQ(options.Get(Option::kDpvFromDisk), 0);
+  EXPECT_EQ(options.Get(Option::kDpvSplit), 0);
 }
 
 TEST_F(LookupOptionsTest, SwitchesThatCannotBeStoredReadAsFalse) {
@@ -267,7 +267,7 @@ TEST_F(LookupOptionsTest, SwitchesThatCannotBeStoredReadAsFalse) {
   EXPECT_FALSE(lookupOptionFlags.dpvDiskModeFlag);
   EXPECT_TRUE(lookupOptionFlags.foreignFlag);
   EXPECT_TRUE(lookupOptionFlags.dpvSplitDatabaseFlag);
-  EXPECT_EQ(options.Get(34), 0);
+  EXPECT_EQ(options.Get(Option::kDpv), 0);
   reg::SetWriteRefusal(nullptr);
   EXPECT_EQ(Stored("DPV Enabled"), "<none>");
 }
@@ -276,8 +276,8 @@ TEST_F(LookupOptionsTest, DpvRamKeepsTheTablesInMemory) {
   StoreSwitches(true, true, false, false);
   LookupOptions options;
   options.InitProfile(1);
-  EXPECT_EQ(options.Get(34), 1);
-  EXPECT_EQ(options.Get(36), 0);
+  EXPECT_EQ(options.Get(Option::kDpv), 1);
+  EXPECT_EQ(options.Get(Option::kDpvFromDisk), 0);
 }
 
 TEST_F(LookupOptionsTest, UnknownProfilesStillSwitchOnTheCommonPositions) {
@@ -297,13 +297,13 @@ TEST_F(LookupOptionsTest, AProfileOnlySwitchesPositionsOn) {
   options.InitProfile(11);
   options.InitProfile(9);
   EXPECT_EQ(options.Profile(), 9);
-  EXPECT_EQ(options.Get(17), 1);
-  EXPECT_EQ(options.Get(31), 1);
-  options.Set(74, 0);
-  options.Set(31, 0);
+  EXPECT_EQ(options.Get(Option::kStandardize), 1);
+  EXPECT_EQ(options.Get(Option::kEarlyWarning), 1);
+  options.Set(Option::kSearchSnapshots, 0);
+  options.Set(Option::kEarlyWarning, 0);
   options.InitProfile(8);
-  EXPECT_EQ(options.Get(74), 1);
-  EXPECT_EQ(options.Get(31), 0);
+  EXPECT_EQ(options.Get(Option::kSearchSnapshots), 1);
+  EXPECT_EQ(options.Get(Option::kEarlyWarning), 0);
   EXPECT_EQ(options.Profile(), 0);
 }
 
@@ -311,11 +311,11 @@ TEST_F(LookupOptionsTest, ProfileTenWithoutForeignLeavesForeignRegionsOff) {
   StoreSwitches(true, false, false, true);
   LookupOptions options;
   options.InitProfile(10);
-  EXPECT_EQ(options.Get(6), 0);
-  EXPECT_EQ(options.Get(11), 0);
-  EXPECT_EQ(options.Get(34), 1);
-  EXPECT_EQ(options.Get(36), 1);
-  EXPECT_EQ(options.Get(37), 1);
+  EXPECT_EQ(options.Get(Option::kForeignRegions), 0);
+  EXPECT_EQ(options.Get(Option::kForeignRegionFilter), 0);
+  EXPECT_EQ(options.Get(Option::kDpv), 1);
+  EXPECT_EQ(options.Get(Option::kDpvFromDisk), 1);
+  EXPECT_EQ(options.Get(Option::kDpvSplit), 1);
 }
 
 TEST_F(LookupOptionsTest, TheLibrarysSetStartsEmpty) {

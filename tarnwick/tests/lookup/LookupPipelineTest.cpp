@@ -32,9 +32,6 @@
 namespace tarnwicktest {
 namespace {
 
-constexpr int kOptionDetailedOutput = 38;
-constexpr int kOptionKeepUnconfirmedZip = 22;
-
 // An interface that searches the joined directory's state and special
 // names.
 std::unique_ptr<vqm::AddressLookupInterface> JoinedInterface() {
@@ -173,7 +170,7 @@ TEST(LookupPipelineTest, ALookupWithoutLinesUnderOptionThirtyEightEndsResetAndUn
     bool stamped;
   } cases[] = {{"option 38", 1, false}, {"without option 38", 0, true}};
   for (const auto& c : cases) {
-    const OptionScope option(kOptionDetailedOutput, c.option38);
+    const OptionScope option(Option::kProfileNineRules, c.option38);
     vqm::LookupData& data = *first;
     data.lines = InputLines{};
     data.result.pipeline.finishedAt = 0;
@@ -215,7 +212,7 @@ TEST(LookupPipelineTest, WithTheDirectoryNotLoadedTheResultComesBackStampedAndOt
 // termination text, its statistics and its stamp.
 TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   const LoadedLookupDirectory directory;
-  const OptionScope dpv(34, 1);
+  const OptionScope dpv(Option::kDpv, 1);
   auto lookup = JoinedInterface();
   lookup->timeoutCheck = [] { return std::int32_t{1}; };
   auto data = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
@@ -407,7 +404,7 @@ TEST(LookupPipelineTest, AnUnconfirmedZipCodeWithoutADeliveryPointIsTakenBackUnl
       {"city confirms the ZIP Code", {"PITTSBURGH PA 15201", "PO BOX 999"}, 0, 15201, 0, 3},
   };
   for (const auto& c : cases) {
-    const OptionScope option(kOptionKeepUnconfirmedZip, c.option22);
+    const OptionScope option(Option::kPartialProfileRules, c.option22);
     auto lookup = JoinedInterface();
     auto data = DataOf(c.lines);
     lookup->LookupTheAddress(data.get(), 0, 1, 0, nullptr, 0);

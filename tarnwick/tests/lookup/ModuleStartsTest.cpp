@@ -40,7 +40,7 @@ class ModuleStartsTest : public ::testing::Test {
 };
 
 TEST_F(ModuleStartsTest, DpvOffIsDisabledWithoutAModuleOrALogLine) {
-  lookupOptions.Set(34, 0);
+  lookupOptions.Set(Option::kDpv, 0);
   AmsDatabase database(DpvOnly());
   EXPECT_EQ(database.DpvStatusText(), "disabled");
   EXPECT_FALSE(database.IsDpvReady());
@@ -52,12 +52,12 @@ TEST_F(ModuleStartsTest, DpvOffIsDisabledWithoutAModuleOrALogLine) {
 
 TEST_F(ModuleStartsTest, OptionFortyTwoDisablesDpvQuietlyWhenItsFilesAreMissing) {
   tarnwicktest::SwitchDpvOn();
-  lookupOptions.Set(42, 1);
+  lookupOptions.Set(Option::kDpvQuietWhenMissing, 1);
   SetDpvDirectory(data_.Join("nothing") + "/dpv/");
   AmsDatabase database(DpvOnly());
   EXPECT_EQ(DatabaseStatus.load(), kStatusOpen);
   EXPECT_EQ(database.DpvStatusText(), "disabled");
-  EXPECT_EQ(lookupOptions.Get(34), 0);
+  EXPECT_EQ(lookupOptions.Get(Option::kDpv), 0);
   EXPECT_FALSE(DpvLogExists());
 }
 
@@ -126,14 +126,14 @@ TEST_F(ModuleStartsTest, SuiteLinkStartsByItsOptionAndItsDigestKind) {
       {true, false, false, true, "initialized"},
       {true, true, true, true, "initialized"},
   };
-  lookupOptions.Set(34, 0);
+  lookupOptions.Set(Option::kDpv, 0);
   AmsDatabase database(DpvOnly());
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "option " << c.option << " SuiteLink SHA-256 " << c.suiteLinkSha256
                                     << " DPV SHA-256 " << c.dpvSha256);
     testkit::TempDir folder;
     tarnwicktest::InstallSuiteLinkData(folder, tarnwicktest::SmallSuiteLinkData(c.suiteLinkSha256));
-    lookupOptions.Set(52, c.option ? 1 : 0);
+    lookupOptions.Set(Option::kSuiteLink, c.option ? 1 : 0);
     SuiteLinkDateText.clear();
     EXPECT_EQ(database.StartSuiteLink(c.dpvSha256), c.result);
     EXPECT_EQ(database.SuiteLinkStatusText(), c.status);
@@ -145,8 +145,8 @@ TEST_F(ModuleStartsTest, SuiteLinkStartsByItsOptionAndItsDigestKind) {
 }
 
 TEST_F(ModuleStartsTest, SuiteLinkTablesThatDoNotLoadFailWithFileCodeNineteen) {
-  lookupOptions.Set(34, 0);
-  lookupOptions.Set(52, 1);
+  lookupOptions.Set(Option::kDpv, 0);
+  lookupOptions.Set(Option::kSuiteLink, 1);
   testkit::SuiteLinkData data = tarnwicktest::SmallSuiteLinkData();
   data.omit = {"slk.asc"};
   tarnwicktest::InstallSuiteLinkData(data_, data);
@@ -165,7 +165,7 @@ testkit::DirectoryDescription DirectoryOfMarch2019() {
 
 TEST_F(ModuleStartsTest, AWholeOpenStartsBothModulesOfItsMonth) {
   tarnwicktest::SwitchDpvOn();
-  lookupOptions.Set(52, 1);
+  lookupOptions.Set(Option::kSuiteLink, 1);
   tarnwicktest::InstallDpvSet(data_, tarnwicktest::SmallDpvSet());
   tarnwicktest::InstallSuiteLinkData(data_, tarnwicktest::SmallSuiteLinkData(false, true));
   const testkit::WrittenDirectory written =
@@ -183,7 +183,7 @@ TEST_F(ModuleStartsTest, AWholeOpenStartsBothModulesOfItsMonth) {
 
 TEST_F(ModuleStartsTest, AWholeOpenStopsAtASuiteLinkDigestMismatch) {
   tarnwicktest::SwitchDpvOn();
-  lookupOptions.Set(52, 1);
+  lookupOptions.Set(Option::kSuiteLink, 1);
   tarnwicktest::InstallDpvSet(data_, tarnwicktest::SmallDpvSet(testkit::AddonDigest::kSha1));
   tarnwicktest::InstallSuiteLinkData(data_, tarnwicktest::SmallSuiteLinkData(true, true));
   const testkit::WrittenDirectory written =

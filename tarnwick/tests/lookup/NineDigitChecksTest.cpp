@@ -222,7 +222,7 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
                 {.zip = kReverseZip, .low = 1100, .high = 1199, .value = 1},
                 {.zip = kReverseZip, .low = 1200, .high = 1299, .value = 2}};
   const SavedOptions saved;
-  lookupOptions.Set(25, 1);  // the open loads the ZIP move files
+  lookupOptions.Set(Option::kZipMove, 1);  // the open loads the ZIP move files
   NineDigitEngine open(d);
   ASSERT_TRUE(open.Opened()) << DatabaseStatus.load() << " " << directoryErrorState.fileName;
   ZIP5& engine = open.Engine();
@@ -286,7 +286,7 @@ TEST(NineDigitChecksTest, AZipMovePacksItsTwoCodesIntoTheCityKey) {
   const std::string file = testkit::ZipMoveFile(records);
   d.zipMoveData = testkit::ByteVector(file.begin(), file.end());
   const SavedOptions saved;
-  lookupOptions.Set(25, 1);
+  lookupOptions.Set(Option::kZipMove, 1);
   NineDigitEngine open(d);
   ASSERT_TRUE(open.Opened());
   ZIP5& engine = open.Engine();
@@ -329,7 +329,7 @@ TEST(NineDigitChecksTest, OptionFourHintsSelectTheInputFilters) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.line);
-    lookupOptions.Set(4, c.optionFour ? 1 : 0);
+    lookupOptions.Set(Option::kExtendedSearch, c.optionFour ? 1 : 0);
     ZIP5 engine;
     if (engine.OptionFour() != nullptr) engine.OptionFour()->values = c.hints;
     InputLines lines;
@@ -352,13 +352,13 @@ TEST(NineDigitChecksTest, SpecialCharactersComeBackByOption) {
   for (const RestoreCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.option70 << c.option38);
     const SavedOptions saved;
-    lookupOptions.Set(38, 1);  // the scan replaces the special characters
+    lookupOptions.Set(Option::kProfileNineRules, 1);  // the scan replaces the special characters
     ZIP5 engine;
     InputLines lines;
     AddLines(lines, {"APT (REAR) *X*"});
     ASSERT_TRUE(engine.Candidates().ScanLines(lines));
-    lookupOptions.Set(38, c.option38 ? 1 : 0);
-    lookupOptions.Set(70, c.option70 ? 1 : 0);
+    lookupOptions.Set(Option::kProfileNineRules, c.option38 ? 1 : 0);
+    lookupOptions.Set(Option::kBracketSubstitution, c.option70 ? 1 : 0);
     std::string buffer = lines.LineText(0);
     ASSERT_EQ(buffer, "APT \x10REAR\x11 \x14X\x14");
     engine.RestoreSpecialCharacters(buffer.data(), 0);

@@ -219,9 +219,8 @@ bool SpellsPreDirectional(const std::string& line1) {
 // spelled-out directional before the name ("307 NORTH FERNRIDGE ST") keeps
 // its directional entry (N 1, W 4).
 TEST(SampleDirectoryTest, TheStreetLineClassifierFindsTheSamplesSpelledOutDirectionals) {
-  constexpr int kLinePatternOption = 38;
   constexpr int kDirectionalClass = 1;
-  const OptionScope classifier(kLinePatternOption, 1);
+  const OptionScope classifier(Option::kProfileNineRules, 1);
   const OpenedSeedSample opened(40);
   const testkit::TarnwickSample& sample = opened.sample;
   ASSERT_TRUE(opened.directory.IsOpen()) << DatabaseErrorText;

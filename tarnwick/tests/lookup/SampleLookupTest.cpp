@@ -38,13 +38,9 @@ namespace tarnwicktest {
 namespace {
 
 // The secondary walk collects the unit ranges that hold a unit.
-constexpr int kSampleSecondaryWalkOption = 35;
 // ZIP moves are applied.
-constexpr int kSampleZipMoveOption = 25;
 // A point DPV does not confirm loses its add-on and delivery point, unless
 // the keeping option is set too.
-constexpr int kSampleDropUnconfirmedOption = 45;
-constexpr int kSampleKeepUnconfirmedOption = 71;
 // The option profile z4opencfg chooses without the profile letter 'P'.
 constexpr std::uint32_t kSampleInquiryProfile = 9;
 
@@ -432,8 +428,8 @@ TEST(SampleLookupTest, UnconfirmedStreetInquiriesLoseTheirZip4OnlyWhenTheDropOpt
   };
   for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, true}}) {
     SCOPED_TRACE(std::to_string(c.drop) + "/" + std::to_string(c.keep));
-    const OptionScope drop(kSampleDropUnconfirmedOption, c.drop);
-    const OptionScope keep(kSampleKeepUnconfirmedOption, c.keep);
+    const OptionScope drop(Option::kDropUnconfirmedAddOn, c.drop);
+    const OptionScope keep(Option::kKeepAddOnUnconfirmed, c.keep);
     ExpectEveryKindAsked({.kinds = {"street"},
                           .dpvCodes = {"N"},
                           .dpvCheckedKinds = {"street"},
@@ -465,7 +461,7 @@ TEST(SampleLookupTest, RouteInquiriesGetTheZip4OfTheirAnswers) {
 // (which every profile sets; without it only an add-on written in the
 // input confirms a floor).
 TEST(SampleLookupTest, UnitInquiriesGetTheZip4OfTheirAnswers) {
-  const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
+  const OptionScope secondaryWalk(Option::kSuffixAndUnitRules, 1);
   ExpectEveryKindAsked({.kinds = {"highrise-unit"}, .laterDirectional = false});
 }
 
@@ -539,7 +535,7 @@ TEST(SampleLookupTest, BuildingsAskedWithoutAUnitOfABlockGetTheirDefaultAnswers)
 // BLVD W STE 218" wants 60002-0038): the suffix word lets the street-name
 // starts reach the name before it. (Only some seeds ask such a line.)
 TEST(SampleLookupTest, UnitInquiriesNamingAPostDirectionalGetTheZip4OfTheirAnswers) {
-  const OptionScope secondaryWalk(kSampleSecondaryWalkOption, 1);
+  const OptionScope secondaryWalk(Option::kSuffixAndUnitRules, 1);
   ExpectEveryKindAskedOverSeeds({.kinds = {"highrise-unit"}, .laterDirectional = true}, {7u, 40u});
 }
 
@@ -633,7 +629,7 @@ TEST(SampleLookupTest, MilitaryInquiriesGetTheZip4OfTheirAnswers) {
 // a post-directional, "196 ROBINHAVEN RD S", left out here.)
 TEST(SampleLookupTest, ZipMoveInquiriesGetTheZip4OfTheRangeTheyMovedTo) {
   {
-    const OptionScope zipMoves(kSampleZipMoveOption, 1);
+    const OptionScope zipMoves(Option::kZipMove, 1);
     ExpectEveryKindAskedOverSeeds({.kinds = {"zip-move"},
                                    .laterDirectional = false,
                                    .dpvCheckedKinds = {"zip-move"},

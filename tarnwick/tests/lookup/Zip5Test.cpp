@@ -44,7 +44,7 @@ TEST(Zip5Test, OptionFourSetsTheLimitsAndTheHintRecordOfEachEngine) {
     bool record;
   } cases[] = {{0, 9, 9, false}, {1, 10, 20, true}};
   for (const auto& c : cases) {
-    lookupOptions.Set(4, c.option4);
+    lookupOptions.Set(Option::kExtendedSearch, c.option4);
     ZIP5 engine;
     EXPECT_EQ(engine.Limits().first, c.first) << int(c.option4);
     EXPECT_EQ(engine.Limits().second, c.second) << int(c.option4);
@@ -60,7 +60,7 @@ TEST(Zip5Test, ALaterEngineLeavesTheLimitsAndSwitchesOfTheOthers) {
   ZIP5 plain;
   plain.inquirySwitchA = 0;
   plain.dpvThisCall = 0;
-  lookupOptions.Set(4, 1);
+  lookupOptions.Set(Option::kExtendedSearch, 1);
   ZIP5 withHints;
   EXPECT_EQ(plain.Limits().first, 9);
   EXPECT_EQ(plain.Limits().second, 9);

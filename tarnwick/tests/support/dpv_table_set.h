@@ -14,16 +14,22 @@
 
 namespace tarnwicktest {
 
+// The options of the DPV tables beside dph.hsa and dph.hsf.
+inline constexpr Option kDpvTableOptions[] = {
+    Option::kDpvTableHsx, Option::kDpvTableHsv, Option::kDpvTableHsc, Option::kDpvTableHsp, Option::kDpvTableHsu,
+    Option::kDpvTableHsn, Option::kDpvTableHst, Option::kDpvTableHsy, Option::kDpvTableHsr, Option::kDpvTableHsd,
+};
+
 // Reads every registered block from its file and empties the registry;
 // false when one could not be read whole.
 inline bool ReadRegisteredBlocks() { return ReadRegisteredDpvFiles(); }
 
 // Switches on the options of every DPV table (and RDI) and the given mode.
 inline void SetDpvTableOptions(bool split, bool disk) {
-  for (int option = 53; option <= 62; ++option) lookupOptions.Set(option, 1);
-  lookupOptions.Set(73, 1);
-  lookupOptions.Set(37, split ? 1 : 0);
-  lookupOptions.Set(36, disk ? 1 : 0);
+  for (const Option option : kDpvTableOptions) lookupOptions.Set(option, 1);
+  lookupOptions.Set(Option::kRdi, 1);
+  lookupOptions.Set(Option::kDpvSplit, split ? 1 : 0);
+  lookupOptions.Set(Option::kDpvFromDisk, disk ? 1 : 0);
 }
 
 // Keeps the options and the DPV folders of a test and puts them back.

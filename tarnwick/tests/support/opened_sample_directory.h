@@ -15,18 +15,12 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_errors.h"
 #include "database/open/unit_word_list.h"
+#include "dpv_table_set.h"
 #include "lookup/lookup_options.h"
 #include "lookup/module_starts.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {
-
-inline constexpr int kSampleDpvOption = 34;
-inline constexpr int kSampleSuiteLinkOption = 52;
-inline constexpr int kSampleLacsLinkInMemoryOption = 40;
-inline constexpr int kSampleDpvTablesFirst = 53;
-inline constexpr int kSampleDpvTablesLast = 62;
-inline constexpr int kSampleRdiOption = 73;
 
 inline DirectoryOpenSettings SampleOpenSettings(const testkit::TarnwickSampleFolders& folders) {
   DirectoryOpenSettings settings;
@@ -37,11 +31,11 @@ inline DirectoryOpenSettings SampleOpenSettings(const testkit::TarnwickSampleFol
 
 // Switches the three modules on (or off) and names their folders.
 inline void SelectSampleModules(const testkit::TarnwickSampleFolders& folders, bool on) {
-  for (int option = kSampleDpvTablesFirst; option <= kSampleDpvTablesLast; ++option) lookupOptions.Set(option, on);
-  lookupOptions.Set(kSampleRdiOption, on);
-  lookupOptions.Set(kSampleDpvOption, on);
-  lookupOptions.Set(kSampleSuiteLinkOption, on);
-  lookupOptions.Set(kSampleLacsLinkInMemoryOption, on);
+  for (const Option option : kDpvTableOptions) lookupOptions.Set(option, on);
+  lookupOptions.Set(Option::kRdi, on);
+  lookupOptions.Set(Option::kDpv, on);
+  lookupOptions.Set(Option::kSuiteLink, on);
+  lookupOptions.Set(Option::kLacsLinkInMemory, on);
   SetDpvDirectory(on ? folders.dpv + "/" : "");
   SetSuiteLinkDirectory(on ? folders.suiteLink : "");
   SetLacsLinkFolder(on ? folders.lacsLink + "/" : "");

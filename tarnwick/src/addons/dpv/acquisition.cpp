@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "addons/dpv/data_file.h"
@@ -16,57 +17,76 @@
 namespace dpv {
 namespace {
 
+// A table's option; kAlways for a table every open takes.
+constexpr std::optional<Option> kAlways = std::nullopt;
+
 struct TableRow {
   DpvTableId table;
-  int option;  // 0: always opened
+  std::optional<Option> option;
 };
 
 // The order in which each mode opens its tables ("dph.hsa" aside).
 constexpr TableRow kWholeOrder[] = {
-    {kTableHsc, 55}, {kTableHsf, 0},  {kTableHsv, 54}, {kTableRdi9, 73}, {kTableRdi11, 73},
-    {kTableHsx, 53}, {kTableHsa, 0},  {kTableHsp, 56}, {kTableHsu, 57},  {kTableHsn, 58},
-    {kTableHst, 59}, {kTableHsy, 60}, {kTableHsz, 60}, {kTableHsr, 61},  {kTableHsd, 62},
+    {kTableHsc, Option::kDpvTableHsc},
+    {kTableHsf, kAlways},
+    {kTableHsv, Option::kDpvTableHsv},
+    {kTableRdi9, Option::kRdi},
+    {kTableRdi11, Option::kRdi},
+    {kTableHsx, Option::kDpvTableHsx},
+    {kTableHsa, kAlways},
+    {kTableHsp, Option::kDpvTableHsp},
+    {kTableHsu, Option::kDpvTableHsu},
+    {kTableHsn, Option::kDpvTableHsn},
+    {kTableHst, Option::kDpvTableHst},
+    {kTableHsy, Option::kDpvTableHsy},
+    {kTableHsz, Option::kDpvTableHsy},
+    {kTableHsr, Option::kDpvTableHsr},
+    {kTableHsd, Option::kDpvTableHsd},
 };
 constexpr TableRow kSplitOrder[] = {
-    {kTableHsc, 55}, {kTableHsf, 0},  {kTableHsx, 53}, {kTableHsv, 54}, {kTableHsp, 56},
-    {kTableHsu, 57}, {kTableHsn, 58}, {kTableHst, 59}, {kTableHsy, 60}, {kTableHsz, 60},
-    {kTableHsr, 61}, {kTableHsd, 62}, {kTableRdi9, 73}, {kTableRdi11, 73},
+    {kTableHsc, Option::kDpvTableHsc}, {kTableHsf, kAlways},
+    {kTableHsx, Option::kDpvTableHsx}, {kTableHsv, Option::kDpvTableHsv},
+    {kTableHsp, Option::kDpvTableHsp}, {kTableHsu, Option::kDpvTableHsu},
+    {kTableHsn, Option::kDpvTableHsn}, {kTableHst, Option::kDpvTableHst},
+    {kTableHsy, Option::kDpvTableHsy}, {kTableHsz, Option::kDpvTableHsy},
+    {kTableHsr, Option::kDpvTableHsr}, {kTableHsd, Option::kDpvTableHsd},
+    {kTableRdi9, Option::kRdi},        {kTableRdi11, Option::kRdi},
 };
 
 // The summary lines of a failed whole-mode open, first match wins.
 struct FailureRow {
   DpvTableId table;
-  int option;
+  std::optional<Option> option;
   const char* line;
 };
 constexpr FailureRow kFailureLines[] = {
-    {kTableHsf, 0, "DPV Error - loading Hsf file\n"},
-    {kTableHsc, 55, "DPV Error - loading Hsc file\n"},
-    {kTableHsv, 54, "DPV Error - loading Hsv file\n"},
-    {kTableRdi9, 73, "RDI Error - loading RDI 9-digit file\n"},
-    {kTableRdi11, 73, "RDI Error - loading RDI 11-digit file\n"},
-    {kTableHsx, 53, "DPV Error - loading Hsx file\n"},
-    {kTableHsp, 56, "DPV Error - loading Hsp file\n"},
-    {kTableHsu, 57, "DPV Error - loading Hsu file\n"},
-    {kTableHsn, 58, "DPV Error - loading Hsn file\n"},
-    {kTableHst, 59, "DPV Error - loading Hst file\n"},
-    {kTableHsy, 60, "DPV Error - loading Hsy file\n"},
-    {kTableHsz, 60, "DPV Error - loading Hsz file\n"},
-    {kTableHsr, 61, "DPV Error - loading Hsr file\n"},
-    {kTableHsd, 62, "DPV Error - loading Hsd file\n"},
+    {kTableHsf, kAlways, "DPV Error - loading Hsf file\n"},
+    {kTableHsc, Option::kDpvTableHsc, "DPV Error - loading Hsc file\n"},
+    {kTableHsv, Option::kDpvTableHsv, "DPV Error - loading Hsv file\n"},
+    {kTableRdi9, Option::kRdi, "RDI Error - loading RDI 9-digit file\n"},
+    {kTableRdi11, Option::kRdi, "RDI Error - loading RDI 11-digit file\n"},
+    {kTableHsx, Option::kDpvTableHsx, "DPV Error - loading Hsx file\n"},
+    {kTableHsp, Option::kDpvTableHsp, "DPV Error - loading Hsp file\n"},
+    {kTableHsu, Option::kDpvTableHsu, "DPV Error - loading Hsu file\n"},
+    {kTableHsn, Option::kDpvTableHsn, "DPV Error - loading Hsn file\n"},
+    {kTableHst, Option::kDpvTableHst, "DPV Error - loading Hst file\n"},
+    {kTableHsy, Option::kDpvTableHsy, "DPV Error - loading Hsy file\n"},
+    {kTableHsz, Option::kDpvTableHsy, "DPV Error - loading Hsz file\n"},
+    {kTableHsr, Option::kDpvTableHsr, "DPV Error - loading Hsr file\n"},
+    {kTableHsd, Option::kDpvTableHsd, "DPV Error - loading Hsd file\n"},
 };
 
-bool OptionOn(int option) { return option == 0 || lookupOptions.Get(option) != 0; }
+bool OptionOn(std::optional<Option> option) { return !option || lookupOptions.Get(*option) != 0; }
 
 // Every option an open reads: the mode options, then each table's option
 // as the whole-mode order states it (0 for a table always opened).
 std::array<int, Acquisition::kOpenOptionCount> OpenOptionValues() {
-  constexpr int kModeOptions[] = {kOptionSplit, kOptionDiskMode, kOptionSubfolderRule};
+  constexpr Option kModeOptions[] = {Option::kDpvSplit, Option::kDpvFromDisk, Option::kProfileNineRules};
   static_assert(std::size(kModeOptions) + std::size(kWholeOrder) == Acquisition::kOpenOptionCount);
   std::array<int, Acquisition::kOpenOptionCount> values{};
   std::size_t n = 0;
-  for (const int option : kModeOptions) values[n++] = lookupOptions.Get(option);
-  for (const TableRow& row : kWholeOrder) values[n++] = row.option != 0 ? lookupOptions.Get(row.option) : 0;
+  for (const Option option : kModeOptions) values[n++] = lookupOptions.Get(option);
+  for (const TableRow& row : kWholeOrder) values[n++] = row.option ? lookupOptions.Get(*row.option) : 0;
   return values;
 }
 
@@ -156,7 +176,7 @@ bool TableOpened(const std::array<std::unique_ptr<ShadEmdpLookup>, kTableCount>&
 Acquisition::Acquisition(int /*unused*/) {
   currentZip4_.fill(' ');
   openOptions_ = OpenOptionValues();
-  split_ = lookupOptions.Get(kOptionSplit) != 0;
+  split_ = lookupOptions.Get(Option::kDpvSplit) != 0;
   if (split_) queryMutex_ = &SegmentQueryMutex;
   if (split_) {
     OpenSplit();
@@ -230,7 +250,7 @@ void Acquisition::OpenWhole() {
   if (firstUser) ReadDpvHeaderDate();
   AttachZip4Translation();
   loaded_ = translation_ != nullptr;
-  const bool diskMode = lookupOptions.Get(kOptionDiskMode) != 0;
+  const bool diskMode = lookupOptions.Get(Option::kDpvFromDisk) != 0;
   DpvTableId failedAt = kTableCount;
   for (const TableRow& row : kWholeOrder) {
     // Each table only while every earlier one opened; "dph.hsz" even after
@@ -313,7 +333,7 @@ void Acquisition::OpenSplit() {
 bool Acquisition::SplitTablesPresent() const {
   if (probes_[kTableHsa] == nullptr || translation_ == nullptr || probes_[kTableHsf] == nullptr) return false;
   for (const TableRow& row : kSplitOrder) {
-    if (row.option != 0 && OptionOn(row.option) && !TableOpened(probes_, row.table)) return false;
+    if (row.option && OptionOn(row.option) && !TableOpened(probes_, row.table)) return false;
   }
   return !SharedTables.dpvDate.empty();
 }

@@ -21,12 +21,6 @@ struct ZipCodeTriple;
 
 namespace dpv {
 
-// The option positions the table set reads.
-inline constexpr int kOptionDiskMode = 36;
-inline constexpr int kOptionSplit = 37;
-inline constexpr int kOptionSubfolderRule = 38;
-inline constexpr int kOptionRdi = 73;
-
 // The record type codes the confirmation tests.
 inline constexpr int kTypeRuralRoute = 20;
 inline constexpr int kTypeHighrise = 33;
@@ -39,7 +33,7 @@ class Acquisition {
   // option in the whole-mode order.
   static constexpr std::size_t kOpenOptionCount = 18;
 
-  // Opens or shares the table set in the mode option 37 gives; the
+  // Opens or shares the table set in the mode option kDpvSplit gives; the
   // argument is not used.
   explicit Acquisition(int unused = 0);
   Acquisition(const Acquisition&) = delete;
@@ -112,7 +106,7 @@ class Acquisition {
 std::string SharedTranslationProblem();
 
 // The full path of a DPV file: the DPV folder (or the database folder and
-// a separator), the "dpv/" subfolder as option 38 and the folder's end
+// a separator), the "dpv/" subfolder as option kProfileNineRules and the folder's end
 // decide, then the name. Sets the pending file texts to the name.
 std::string BuildDpvPath(const std::string& name);
 // The same path into out, as the module's settings name it.

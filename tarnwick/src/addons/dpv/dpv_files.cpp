@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ bool RegularFileExists(const std::string& path) {
 
 struct PresenceRow {
   const char* name;
-  int option;  // 0: always needed
+  std::optional<Option> option;  // none: always needed
 };
 
 }  // namespace
@@ -55,7 +56,7 @@ std::string BuildDpvPath(const std::string& fileName) {
   std::string name = fileName;
   if (!name.empty() && (name[0] == kPathSeparator || name[0] == '\\')) name.erase(0, 1);
   std::string subfolder;
-  if (lookupOptions.Get(kOptionSubfolderRule) != 0) {
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0) {
     if (noDpvPath) subfolder = kSubfolder;
   } else if (!EndsInDpvFolder(base)) {
     subfolder = kSubfolder;
@@ -117,18 +118,20 @@ void Acquisition::ReadDpvHeaderTag() {
 
 bool DpvFilesPresent() {
   static const std::vector<PresenceRow> kRows = {
-      {"lcd.dnx", 0},  {"dph.hsf", 0},  {"dph.hsc", 55}, {"dph.hsx", 53}, {"dph.hsv", 54},
-      {"dph.hsp", 56}, {"dph.hsu", 57}, {"dph.hsn", 58}, {"dph.hst", 59}, {"dph.hsy", 60},
-      {"dph.hsd", 62}, {"rts.hs9", 73}, {"rts.hs11", 73},
+      {"lcd.dnx", std::nullopt},         {"dph.hsf", std::nullopt},         {"dph.hsc", Option::kDpvTableHsc},
+      {"dph.hsx", Option::kDpvTableHsx}, {"dph.hsv", Option::kDpvTableHsv}, {"dph.hsp", Option::kDpvTableHsp},
+      {"dph.hsu", Option::kDpvTableHsu}, {"dph.hsn", Option::kDpvTableHsn}, {"dph.hst", Option::kDpvTableHst},
+      {"dph.hsy", Option::kDpvTableHsy}, {"dph.hsd", Option::kDpvTableHsd}, {"rts.hs9", Option::kRdi},
+      {"rts.hs11", Option::kRdi},
   };
   for (const PresenceRow& row : kRows) {
-    if (row.option != 0 && lookupOptions.Get(row.option) == 0) continue;
+    if (row.option && lookupOptions.Get(*row.option) == 0) continue;
     if (!RegularFileExists(BuildDpvPath(row.name))) {
       ReportPendingFileTexts();
       return false;
     }
   }
-  const char* deliveryPoints = lookupOptions.Get(kOptionSplit) != 0 ? "dph.hsa.z00" : "dph.hsa";
+  const char* deliveryPoints = lookupOptions.Get(Option::kDpvSplit) != 0 ? "dph.hsa.z00" : "dph.hsa";
   if (!RegularFileExists(BuildDpvPath(deliveryPoints))) {
     ReportPendingFileTexts();
     return false;

@@ -18,8 +18,6 @@ namespace ncla {
 
 namespace {
 
-constexpr int kReverse9Option = 68;
-constexpr int kDetailCollectionOption = 48;
 constexpr std::string_view kPoBoxStreetName = "PO BOX                      ";
 
 template <std::size_t N>
@@ -63,7 +61,7 @@ AddressChange::AddressChange(const char* key, const char* callerSecondary, Zip4R
     : sha2_(sha2) {
   std::memcpy(key_.data(), key, key_.size());
   std::memcpy(callerSecondary_.data(), callerSecondary, callerSecondary_.size());
-  if (lookupOptions.Get(kReverse9Option) != 0) {
+  if (lookupOptions.Get(Option::kLacsReverseNine) != 0) {
     reverse9_ = std::make_shared<Reverse9Esd>(kReverse9FileNumber, FileMapper::kProcessDefault);
     current_ = std::make_shared<Reverse9ExpandedRecord>();
   } else {
@@ -113,7 +111,7 @@ void AddressChange::CollectRanges() {
   }
   if (detailSource_ == nullptr) return;
   std::vector<Zip4DetailRecord>& collected = detailSource_->GetResults();
-  if (lookupOptions.Get(kDetailCollectionOption) == 0) {
+  if (lookupOptions.Get(Option::kReverseLookup) == 0) {
     // Without collection the list would still hold what another step found
     // for another ZIP+4: it is emptied, and the code finds no range.
     collected.clear();

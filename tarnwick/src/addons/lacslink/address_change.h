@@ -1,8 +1,8 @@
 #pragma once
 // Turns the delivery-point code of a LACSLink conversion (ZIP Code 5,
 // add-on 4, delivery point 2) into a complete new address. The ZIP+4 address
-// ranges of the code's ZIP+4 come from the reverse-nine file (option 68 on)
-// or from the directory's ZIP+4 reverse lookup (option 68 off); each range
+// ranges of the code's ZIP+4 come from the reverse-nine file (option kLacsReverseNine on)
+// or from the directory's ZIP+4 reverse lookup (option kLacsReverseNine off); each range
 // is expanded into the delivery points whose code is the key, one candidate
 // record is built per distinct delivery point, one candidate is chosen by a
 // fixed sequence of rules and finished: unit, check digit, delivery line and
@@ -37,7 +37,7 @@ inline constexpr std::int32_t kAddressChangeRunning = 3;
 class AddressChange {
  public:
   // key: 11 characters; callerSecondary: 8 characters; detailSource: the
-  // directory's ZIP+4 reverse lookup, used only when option 68 is off (may
+  // directory's ZIP+4 reverse lookup, used only when option kLacsReverseNine is off (may
   // be null); sha2: the LACSLink set digests its keys with SHA-256.
   AddressChange(const char* key, const char* callerSecondary, Zip4ReverseLookup* detailSource, std::uint8_t sha2);
   virtual ~AddressChange() = default;

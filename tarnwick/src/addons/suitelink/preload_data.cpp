@@ -16,7 +16,6 @@ std::mutex SuiteLinkPreloadMutex;
 namespace {
 
 constexpr int kPreloadPackedFormat = 5;
-constexpr int kSuiteTableOnDiskPosition = 67;
 
 // The translation image and its users; guarded by SuiteLinkPreloadMutex.
 struct SuiteLinkShared {
@@ -131,7 +130,7 @@ void PreloadData::LoadTranslation() {
 }
 
 void PreloadData::LoadSuiteTable(const char* name) {
-  table_ = std::make_unique<SuiteLinkTable>(SuiteLinkPath(name), lookupOptions.Get(kSuiteTableOnDiskPosition) != 0);
+  table_ = std::make_unique<SuiteLinkTable>(SuiteLinkPath(name), lookupOptions.Get(Option::kSuiteLinkFromDisk) != 0);
 }
 
 }  // namespace slk

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kBlockCountsOption = 0;
-constexpr int kZipIndexOption = 51;
 constexpr std::uint32_t kUseCeiling = 32767;
 constexpr std::size_t kGroupHead = 28;
 constexpr std::size_t kRouteHead = 29;
@@ -157,7 +155,7 @@ const std::uint8_t* BoxBlockReader::LoadBlock(const BoxCacheKind& kind, Held& he
   // SCF 0 marks an empty slot, so it has no block of its own.
   if (scf <= 0 || scf > 999) return nullptr;
   if (scf != 0 && scf == held.scf && held.block != nullptr) return held.block;
-  if (lookupOptions.Get(kZipIndexOption) != 0 && scf != held.indexScf) {
+  if (lookupOptions.Get(Option::kCompactLists) != 0 && scf != held.indexScf) {
     held.index.fill(nullptr);
     held.highestPair = -1;
     held.indexScf = scf;
@@ -174,7 +172,7 @@ const std::uint8_t* BoxBlockReader::TakeBlock(const BoxCacheKind& kind, Held& he
   std::vector<BlockCacheSlot>& slots = kind.cache().slots;
   if (slots.empty()) return nullptr;
   BlockCacheSlot& summary = slots.back();
-  if (lookupOptions.Get(kBlockCountsOption) != 0) {
+  if (lookupOptions.Get(Option::kPartialDirectory) != 0) {
     ++requests_[static_cast<std::size_t>(scf)];
     if (std::uint8_t* usage = &kind == &PoBoxKind() ? UsageCounters() : nullptr) {
       std::uint8_t* counter = usage + kUsageCounters + 4 * static_cast<std::size_t>(scf);
@@ -229,7 +227,7 @@ std::int32_t BoxBlockReader::FindRuralRouteZipRecord(std::int32_t zip, const std
 std::int32_t BoxBlockReader::FindZipRecord(const BoxCacheKind& kind, Held& held, std::int32_t zip) {
   if (held.block == nullptr || held.scf == 0 || zip / 100 != held.scf) return 1;
   held.cursor = held.record = nullptr;
-  if (lookupOptions.Get(kZipIndexOption) != 0) {
+  if (lookupOptions.Get(Option::kCompactLists) != 0) {
     const std::int32_t pair = zip - held.scf * 100;
     if (pair > held.highestPair && ExtendIndex(kind, held, pair) != 0) return 1;
     const std::uint8_t* found = held.index[static_cast<std::size_t>(pair)];

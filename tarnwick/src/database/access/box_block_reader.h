@@ -41,7 +41,7 @@ class BoxBlockReader {
   const std::uint8_t* BeginRuralRoutes(std::int32_t* routes);
   const std::uint8_t* GetRuralRoute(std::int32_t i, std::int32_t* boxes);
   std::int32_t GetBoxEntryAddon(const std::uint8_t* entry) const;
-  // Whether SCF a was asked for more often than b (option position 0).
+  // Whether SCF a was asked for more often than b (option kPartialDirectory).
   bool CompareScfRequests(std::int32_t a, std::int32_t b) const;
   // Gives up both held blocks; false.
   bool ReleaseCurrentBlocks();

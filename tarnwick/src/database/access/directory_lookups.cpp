@@ -26,7 +26,6 @@ std::function<void(std::chrono::seconds)> directoryReloadSleep = [](std::chrono:
 
 namespace {
 
-constexpr int kCityIndexOption = 51;
 constexpr std::size_t kRouteEntryBytes = 8;
 constexpr int kMostCitiesOfZip = static_cast<int>(ZipCityRefs::kMostCities);
 constexpr int kReloadLooks = 180;
@@ -132,7 +131,7 @@ std::int16_t DirectoryLookups::FindCarrierRouteEntry(const std::uint8_t* entries
 bool DirectoryLookups::GetStateCityName(std::int32_t city, std::int32_t state, std::string& out) {
   out.clear();
   const FileImage& chr = directoryData.outChr;
-  if (lookupOptions.Get(kCityIndexOption) != 0 && stateCityNameIndex != nullptr) {
+  if (lookupOptions.Get(Option::kCompactLists) != 0 && stateCityNameIndex != nullptr) {
     const std::uint8_t* entry = GetCityIndexEntry(state, city);
     if (entry == nullptr) return false;
     out = DecodedName(chr.View(), static_cast<std::size_t>(entry - chr.bytes.get()) + 1);
@@ -184,7 +183,7 @@ const std::uint8_t* DirectoryLookups::GetCityIndexEntry(std::int32_t state, std:
 
 bool DirectoryLookups::GetStreetDataZips(std::int32_t zip, std::int32_t state, ZipCityRefs& out) {
   out.count = 0;
-  if (lookupOptions.Get(kCityIndexOption) == 0 || stateCityNameIndex == nullptr) return false;
+  if (lookupOptions.Get(Option::kCompactLists) == 0 || stateCityNameIndex == nullptr) return false;
   RecordLocator cities[kMostCitiesOfZip];
   const std::int32_t found = DirectoryImageAccessors::GetZipCities(zip, state, cities, kMostCitiesOfZip);
   for (std::int32_t i = 0; i < found && out.count < out.refs.size(); ++i) {

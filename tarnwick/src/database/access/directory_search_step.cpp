@@ -120,7 +120,7 @@ DirectorySearchStep::DirectorySearchStep(bool listComparator, StreetDataRecords*
     zipNames_ = [this](std::int32_t zip) { return database_->ZipStreetData(zip); };
     databaseNames_ = true;
   }
-  if (lookupOptions.Get(kOptionSearchSnapshots) != 0) snapshots_ = std::make_unique<DirectorySearchSnapshots>();
+  if (lookupOptions.Get(Option::kSearchSnapshots) != 0) snapshots_ = std::make_unique<DirectorySearchSnapshots>();
 }
 
 DirectorySearchStep::~DirectorySearchStep() = default;

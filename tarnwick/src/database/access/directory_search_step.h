@@ -50,11 +50,10 @@ struct DirectorySearchZipSource {
 class DirectorySearchSnapshots;
 
 // The option position that makes the step record its searches.
-inline constexpr int kOptionSearchSnapshots = 74;
 
 class DirectorySearchStep {
  public:
-  // Records its searches (a snapshot store) when option 74 is on.
+  // Records its searches (a snapshot store) when option kSearchSnapshots is on.
   DirectorySearchStep(bool listComparator, StreetDataRecords* database, dse::TimeoutCallback timeout);
   ~DirectorySearchStep();
   DirectorySearchStep(const DirectorySearchStep&) = delete;

@@ -2,8 +2,4 @@
 
 #include "lookup/lookup_options.h"
 
-namespace {
-constexpr int kLittleEndianWordsOption = 3;
-}
-
-bool LittleEndianDirectoryWords() { return lookupOptions.Get(kLittleEndianWordsOption) != 0; }
+bool LittleEndianDirectoryWords() { return lookupOptions.Get(Option::kLittleEndianWords) != 0; }

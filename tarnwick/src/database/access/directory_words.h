@@ -1,6 +1,6 @@
 #pragma once
 // Directory words: the offsets and counts of the out files that follow the
-// directory's byte order, big-endian unless option position 3 asks for
+// directory's byte order, big-endian unless option kLittleEndianWords asks for
 // little-endian. The option is asked at every read, or once by a walk that
 // reads a whole table. Reads outside the image give 0. The reads are
 // inline: the directory search and the city, state and street list walks

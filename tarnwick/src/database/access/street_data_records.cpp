@@ -31,7 +31,6 @@ std::string StrbinNameOfZip(std::int32_t zip) {
   return name;
 }
 constexpr std::size_t kNewerRecordBytes = 17;
-constexpr int kReadAheadOption = 37;
 constexpr std::uint32_t kHoldoutKeyMask = 0x7FFFFF;
 constexpr std::uint8_t kLowText = 0x02, kHighText = 0x04, kAddOnHigh = 0x08, kDesignator = 0x10;
 constexpr std::uint8_t kRangeEntry = 0x01, kRangeKind = 0x20;
@@ -133,7 +132,7 @@ StreetDataRecords::StreetArea StreetDataRecords::AreaOf(std::int32_t zip, std::u
     return {part.View().subspan(skip), part.View(), nullptr};
   }
   std::shared_ptr<dgu::StreetFile> found;
-  if (readAhead && lookupOptions.Get(kReadAheadOption) != 0) {
+  if (readAhead && lookupOptions.Get(Option::kDpvSplit) != 0) {
     found = ReadStreetSection(zip, true);
     RememberStreetSection(found);
   } else {

@@ -110,7 +110,7 @@ class StreetDataRecords {
   // outside 1-99999 leaves the current one.
   const std::uint8_t* SelectZipStreetHeader(std::int32_t zip);
   // The street-name list, past its 217-byte head with skipHeader; with
-  // readAhead and option position 37, the reader is asked for the section
+  // readAhead and option kDpvSplit, the reader is asked for the section
   // and the next one.
   const std::uint8_t* GetZipStreetNames(std::int32_t zip, bool readAhead, bool skipHeader);
   const std::uint8_t* GetZipFirmNameArea(std::int32_t zip);

@@ -18,8 +18,6 @@ constexpr std::uint64_t kZipCitiesWord = 28;
 constexpr std::uint64_t kZipCityBytes = 5;
 constexpr std::uint64_t kZipRecordBytes = 10;
 constexpr std::uint64_t kTrailerBytes = 4096;
-constexpr int kZipDatOption = 0;
-constexpr int kZipListOption = 2;
 
 std::uint32_t ZipSectionWord(std::uint64_t field) {
   const DirectorySections& s = directoryData.sections;
@@ -130,7 +128,7 @@ void DirectoryImageAccessors::DecodeZipWord(DecodedZipWord& out, const std::uint
 }
 
 std::int32_t DirectoryImageAccessors::IsZipOnFile(std::int32_t zip) {
-  if (lookupOptions.Get(kZipDatOption) != 0 || lookupOptions.Get(kZipListOption) != 0) {
+  if (lookupOptions.Get(Option::kPartialDirectory) != 0 || lookupOptions.Get(Option::kFirmNamesStreamed) != 0) {
     const ZipDat z = ReadZipDat();
     if (z.listAt != 0 && z.listAt + 100 < directoryData.zipdatSize && z.listAt + 100 < directoryData.zipdat.size)
       return ZipListed(z, zip) ? 1 : 0;
@@ -271,7 +269,7 @@ std::int32_t DirectoryImageAccessors::GetZipLinkState(std::int32_t zip, std::int
 
 const std::uint8_t* DirectoryImageAccessors::FindZipDataRecord(std::int32_t zip, std::int32_t* count) {
   if (count != nullptr) *count = 0;
-  if (lookupOptions.Get(kZipDatOption) == 0) return nullptr;
+  if (lookupOptions.Get(Option::kPartialDirectory) == 0) return nullptr;
   const ZipDat z = ReadZipDat();
   const FileImage& image = directoryData.zipdat;
   if (z.listAt + 4 > image.size) return nullptr;
@@ -293,7 +291,7 @@ const std::uint8_t* DirectoryImageAccessors::FindZipDataRecord(std::int32_t zip,
 
 std::int32_t DirectoryImageAccessors::GetZipCarrierRouteFlag(std::int32_t zip) {
   if (zip < 0 || zip >= kZipCodeCount) return 0;
-  if (lookupOptions.Get(kZipDatOption) != 0) {
+  if (lookupOptions.Get(Option::kPartialDirectory) != 0) {
     const ZipDat z = ReadZipDat();
     const std::uint8_t* byte = z.bitmapAt == 0 ? nullptr : ImageAt(directoryData.zipdat, z.bitmapAt + zip / 8, 1);
     return byte != nullptr && (*byte & (1 << (zip % 8))) == 0 ? 1 : 0;

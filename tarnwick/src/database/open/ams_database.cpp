@@ -24,7 +24,7 @@ AmsDatabase::AmsDatabase(const DirectoryOpenSettings& settings) { Open(settings)
 
 AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
   ResetDatabaseModules();
-  if (lookupOptions.Get(0) != 0) {
+  if (lookupOptions.Get(Option::kPartialDirectory) != 0) {
     ReadUsageFile();
     BuildScfList();
   }
@@ -93,7 +93,7 @@ void AmsDatabase::Close() {
 
 void ReleaseDirectoryTables(AmsDatabase& database) {
   DatabaseStatus.store(kStatusClosed);
-  if (lookupOptions.Get(0) != 0) database.WriteUsageFile();
+  if (lookupOptions.Get(Option::kPartialDirectory) != 0) database.WriteUsageFile();
   ReleaseLaterDirectoryObjects();
   ReleaseStateCityIndexAndSegmentMap();
   ReleaseDirectoryData();

@@ -117,7 +117,7 @@ class AmsDatabase : public DirectoryImageAccessors,
   // add-on), found by a walker of their own so that the instance's lookup
   // keeps its answers.
   std::vector<Zip4DetailRecord> BuildZip4DetailRecords(std::uint32_t zip4);
-  // The usage block of codir.cfg (option position 0), null otherwise.
+  // The usage block of codir.cfg (option kPartialDirectory), null otherwise.
   std::uint8_t* UsageBlock() { return usageBlock_ ? usageBlock_->data() : nullptr; }
 
   // The loader body: reads the registered files and builds the derived
@@ -195,7 +195,7 @@ class AmsDatabase : public DirectoryImageAccessors,
   dpv::Acquisition* DpvModule() { return dpvAcquisition_.get(); }
   // Frees the DPV module and its ZIP list.
   void CloseDpv();
-  // "YYYYMMDD", or the DPV data date when option 34 is on and the DPV
+  // "YYYYMMDD", or the DPV data date when option kDpv is on and the DPV
   // module exists.
   std::string GetDpvDate() const;
 
@@ -261,5 +261,5 @@ std::int32_t EncodeDirectional(const char* text);
 extern std::atomic<AmsDatabase*> OpeningDatabase;
 
 // Frees every process table of the directory; writes codir.cfg first when
-// option position 0 is on.
+// option kPartialDirectory is on.
 void ReleaseDirectoryTables(AmsDatabase& database);

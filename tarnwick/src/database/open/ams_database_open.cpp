@@ -32,7 +32,7 @@ constexpr std::size_t kMultiMatchRoom = 131072;
 constexpr std::size_t kCommonStreetSlots = 65536;
 constexpr std::size_t kCommonFirmSlots = 32768;
 
-bool Option(int position) { return lookupOptions.Get(position) != 0; }
+bool OptionOn(Option position) { return lookupOptions.Get(position) != 0; }
 
 std::int8_t HeaderByte(std::size_t at) { return static_cast<std::int8_t>(directoryData.outNdx.bytes[at]); }
 
@@ -87,7 +87,7 @@ void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
   ClearErrorTexts();
   directoryData.ewsFolder = settings.ewsFolder;
   if (!settings.dpvOnly) directoryData.folder = settings.folder;
-  if (!Option(38)) FillZipCityTexts();
+  if (!OptionOn(Option::kProfileNineRules)) FillZipCityTexts();
   if (!settings.dpvOnly && !OpenHeader()) return;
   Zip4DetailRecord::CloseNameFiles();
   reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
@@ -113,7 +113,7 @@ void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
     DatabaseStatus.store(kStatusNoMemory);
     return;
   }
-  if (Option(0)) ReadUsageFile();
+  if (OptionOn(Option::kPartialDirectory)) ReadUsageFile();
   BuildScfList();
   MakeBlockCacheLocks();
   if (!CheckVersions() || !LoadSideTables() || !LoadCountyTables()) return;
@@ -152,14 +152,14 @@ bool AmsDatabase::OpenHeader() {
 }
 
 bool AmsDatabase::CheckVersions() {
-  if (Option(34)) {
+  if (OptionOn(Option::kDpv)) {
     char date[16];
     std::snprintf(date, sizeof date, "%4.4d%2.2d%2.2d", directoryData.date.year % 10000,
                   directoryData.date.month % 100, directoryData.date.day % 100);
     if (!DpvDateMatches(date)) return false;
   }
   const auto cycleLetter = static_cast<std::int8_t>(directoryData.cycle + 64);
-  if (cycleLetter < (Option(64) ? 'N' : 'K')) {
+  if (cycleLetter < (OptionOn(Option::kCycleNRules) ? 'N' : 'K')) {
     LogDirectoryError("dir files", "Version cycle mismatch");
     directoryStatus_ = "Version cycle mismatch";
     DatabaseStatus.store(kStatusVersion);
@@ -183,7 +183,7 @@ bool AmsDatabase::LoadSideTables() {
                               NextRow());
   LoadZipSplitStates("\\str\\rlu_zip_split_state.txt", NextRow());
   LoadGeneralDeliveryKeys("\\str\\rlu_gendel_cskey.txt", NextRow());
-  if (Option(48) && directoryData.formatVersion >= 5) {
+  if (OptionOn(Option::kReverseLookup) && directoryData.formatVersion >= 5) {
     LoadHoldoutsWithoutDefault("\\str\\rlu_holdouts_without_default.bin", NextRow());
   }
   return true;
@@ -191,7 +191,7 @@ bool AmsDatabase::LoadSideTables() {
 
 bool AmsDatabase::LoadCountyTables() {
   DirectoryData& d = directoryData;
-  if (Option(48) || Option(46)) {
+  if (OptionOn(Option::kReverseLookup) || OptionOn(Option::kCountyExtension)) {
     if (!Require(d.extCountyBin, "\\str\\rlu_ext_county.bin", false) ||
         !Require(d.extCountyNdx, "\\str\\rlu_ext_county.ndx", false) ||
         !Require(d.extSplitCounty, "\\str\\rlu_ext_split_county.txt", false)) {
@@ -206,8 +206,9 @@ bool AmsDatabase::LoadCountyTables() {
       directoryErrorState.errorKind = 0;
     }
   }
-  if ((Option(48) || Option(47)) && (!Require(d.extCongdistBin, "\\str\\rlu_ext_congdist.bin", false) ||
-                                     !Require(d.extCongdistNdx, "\\str\\rlu_ext_congdist.ndx", false))) {
+  if ((OptionOn(Option::kReverseLookup) || OptionOn(Option::kCongressionalDistrictExtension)) &&
+      (!Require(d.extCongdistBin, "\\str\\rlu_ext_congdist.bin", false) ||
+       !Require(d.extCongdistNdx, "\\str\\rlu_ext_congdist.ndx", false))) {
     return false;
   }
   if (!Require(d.extSplitCongdist, "\\str\\rlu_ext_split_congdist.txt", false)) return false;
@@ -243,7 +244,7 @@ bool AmsDatabase::LoadMainFiles() {
   const bool references = Require(d.strrefNdx, "\\str\\strref.ndx", true);
   deferReads_ = true;
   if (!references || !Require(d.crNdx, "\\str\\cr.ndx", true)) return false;
-  if (Option(0) || Option(2)) {
+  if (OptionOn(Option::kPartialDirectory) || OptionOn(Option::kFirmNamesStreamed)) {
     d.zipdatSize = DirectoryFileSize(MakeDirectoryPath(d.folder, "\\out\\zipdat.out"));
     if (!Require(d.zipdat, "\\out\\zipdat.out", true)) return false;
   }
@@ -251,12 +252,12 @@ bool AmsDatabase::LoadMainFiles() {
 }
 
 bool AmsDatabase::LoadLocationTables() {
-  if (!Option(48)) return true;
+  if (!OptionOn(Option::kReverseLookup)) return true;
   DirectoryData& d = directoryData;
   const bool newPair = d.formatVersion >= 5;
   d.oldLocation = !newPair;
   const std::string pair = newPair ? "rlu_plus4_loc" : "rlu_loc";
-  if (!Option(49)) {
+  if (!OptionOn(Option::kLocationTablesFromDisk)) {
     d.locationBin = LoadDataFile("\\str\\" + pair + ".bin", NextRow(), true);
     return static_cast<bool>(d.locationBin);
   }
@@ -271,12 +272,12 @@ bool AmsDatabase::LoadLocationTables() {
 
 bool AmsDatabase::LoadOptionalTables() {
   DirectoryData& d = directoryData;
-  if (!Option(0)) {
+  if (!OptionOn(Option::kPartialDirectory)) {
     d.lacsSize = DirectoryFileSize(MakeDirectoryPath(d.folder, "\\str\\lacs.bin"));
     if (!Require(d.lacs, "\\str\\lacs.bin", true)) return false;
     d.lacsCount = d.lacs.size / 46;
   }
-  if (Option(25)) {
+  if (OptionOn(Option::kZipMove)) {
     if (!Require(d.zipmoveZpm, "\\str\\zipmove.zpm", true)) return false;
     d.zipmoveNdxSize = DirectoryFileSize(MakeDirectoryPath(d.folder, "\\str\\zipmove.ndx"));
     if (!Require(d.zipmoveNdx, "\\str\\zipmove.ndx", true)) return false;
@@ -350,7 +351,7 @@ bool AmsDatabase::LoadStreetData() {
     DatabaseStatus.store(kStatusFileMissing);
     return false;
   }
-  if (Option(2)) {
+  if (OptionOn(Option::kFirmNamesStreamed)) {
     if (!OpenDirectoryStream("\\str\\strfrm.chr", true, NextRow())) return false;
   } else if (!Require(d.strfrmChr, "\\str\\strfrm.chr", true)) {
     return false;

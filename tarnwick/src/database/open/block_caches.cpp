@@ -86,7 +86,7 @@ void AllocateBlockCaches(const AmsDatabase& database) {
   }
   GiveBuffers(poBox, LargestBlock(&PoBoxScfBlock));
   GiveBuffers(blockCaches.ruralRoute, LargestBlock(&RuralRouteScfBlock));
-  if (lookupOptions.Get(0) == 0) return;
+  if (lookupOptions.Get(Option::kPartialDirectory) == 0) return;
   Preload(poBox, database.ScfList(), &PoBoxScfBlock, directoryData.pobBin);
   Preload(blockCaches.ruralRoute, database.ScfList(), &RuralRouteScfBlock, directoryData.rrtBin);
 }

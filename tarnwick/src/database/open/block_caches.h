@@ -2,7 +2,7 @@
 // The PO Box and rural-route block caches: n + 1 slots each (n the block
 // cache size the open was given), slots 0 to n - 1 with a buffer as large as
 // the largest block of their kind, slot n holding the cache's total. With
-// option position 0 the SCFs of the codir.cfg list are preloaded. Each
+// option kPartialDirectory the SCFs of the codir.cfg list are preloaded. Each
 // cache's loads are guarded by its own timed lock.
 
 #include <cstdint>

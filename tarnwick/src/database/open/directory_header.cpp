@@ -51,7 +51,7 @@ DecodedDate DecodeTextDate(const std::uint8_t* bytes, int month, int yy) {
 DecodedDate DecodeBinaryDate(std::uint8_t* bytes) {
   DecodedDate decoded;
   decoded.valid = true;
-  if (lookupOptions.Get(0) != 0) {
+  if (lookupOptions.Get(Option::kPartialDirectory) != 0) {
     decoded.date.month = bytes[0];
     decoded.date.day = bytes[1];
     if (decoded.date.day < 1 || decoded.date.day > 31) {

@@ -19,7 +19,7 @@ bool StartLacsLinkModule(AmsDatabase& database);
 // The close of an opening database: gives back the use its LACSLink start
 // counted.
 void ReleaseLacsLinkModule();
-// Whether the DPV data's date matches the directory's (option 34).
+// Whether the DPV data's date matches the directory's (option kDpv).
 bool DpvDateMatches(const std::string& directoryDate);
 // Reads the files the DPV start registered for the directory loader, for
 // an open that runs no loader (DPV only); false when one could not be read

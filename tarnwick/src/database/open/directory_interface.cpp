@@ -21,7 +21,7 @@ constexpr std::int32_t kStatusAddOnMonth = 14;
 constexpr std::size_t kDirectorySectionRoom = 67;
 constexpr std::string_view kDatePlaceholder = "YYYYMMDD";
 
-bool InterfaceOption(int position) { return lookupOptions.Get(position) != 0; }
+bool InterfaceOption(Option position) { return lookupOptions.Get(position) != 0; }
 
 // The open's error file in the log folder; every write is dropped when it
 // did not open.
@@ -122,11 +122,12 @@ void DirectoryInterface::CheckAddOnMonths() {
   if (Status() != 0) return;
   // The first module whose month differs names the mismatch; a module
   // without a date differs.
-  if (InterfaceOption(34) && DpvMonthText('-', false) != directory) {
+  if (InterfaceOption(Option::kDpv) && DpvMonthText('-', false) != directory) {
     message_ = "DPV Mismatch";
-  } else if (InterfaceOption(52) && SuiteLinkMonthText('-', false) != directory) {
+  } else if (InterfaceOption(Option::kSuiteLink) && SuiteLinkMonthText('-', false) != directory) {
     message_ = "Suite Mismatch";
-  } else if ((InterfaceOption(40) || InterfaceOption(41)) && LacsLinkMonthText('-', false) != directory) {
+  } else if ((InterfaceOption(Option::kLacsLinkInMemory) || InterfaceOption(Option::kLacsLinkFromDisk)) &&
+             LacsLinkMonthText('-', false) != directory) {
     message_ = "LACS Mismatch";
   }
   if (!message_.empty()) DatabaseStatus.store(kStatusAddOnMonth);

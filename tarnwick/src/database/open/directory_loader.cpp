@@ -81,11 +81,11 @@ void BuildWordCodeMaps() {
   LoadLevelDesignatorTable();
 }
 
-// The early-warning data: the table in memory (option 38), whose failure
+// The early-warning data: the table in memory (option kProfileNineRules), whose failure
 // fails the load, or the directory's files rebuilt, whose outcome does not
 // count.
 bool LoadEarlyWarningData() {
-  if (lookupOptions.Get(38) == 0) {
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0) {
     if (!directoryData.ewsFolder.empty()) {
       RebuildEwsFiles(directoryData.ewsFolder, directoryData.folder,
                       [](const std::string& path) { return UpdateSizeTableEntry(directoryData.folder, path); });
@@ -118,7 +118,7 @@ class RegistryClearedOnExit {
 // answer LACS status wrongly, so the directory is not opened from it.
 bool LacsTableWhole() {
   const DirectoryData& d = directoryData;
-  if (!d.lacs) return true;  // not loaded (option 0)
+  if (!d.lacs) return true;  // not loaded (option kPartialDirectory)
   const std::string problem = LacsTableProblem(d.lacs.View());
   if (problem.empty()) return true;
   ReportDirectoryFileFailure(problem + ": ", MakeDirectoryPath(d.folder, "\\str\\lacs.bin"), kErrorFileRead,
@@ -126,7 +126,7 @@ bool LacsTableWhole() {
   return false;
 }
 
-// The ZIP move pair (option 25): its index in order and naming records of
+// The ZIP move pair (option kZipMove): its index in order and naming records of
 // the record file, whose number fields hold digits.
 bool ZipMoveTablesWhole() {
   const DirectoryData& d = directoryData;
@@ -217,11 +217,11 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
   }
   RecordPuertoRicoStateNumber();
   AllocateBlockCaches(database);
-  if (lookupOptions.Get(31) != 0 && !LoadEarlyWarningData()) return 1;
+  if (lookupOptions.Get(Option::kEarlyWarning) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();
   if (!CityNamesWhole()) return 1;
-  CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(49) != 0);
-  if (lookupOptions.Get(48) != 0 && !LocationCodeStoreWhole()) return 1;
+  CreateLocationCodeStore(directoryData.folder, lookupOptions.Get(Option::kLocationTablesFromDisk) != 0);
+  if (lookupOptions.Get(Option::kReverseLookup) != 0 && !LocationCodeStoreWhole()) return 1;
   if (!database.memoryMode_) CreateReadAheadReader(database.singleThread_);
   BuildDirectorySearchTables();
   CountWordListPlacement();

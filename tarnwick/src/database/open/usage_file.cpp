@@ -1,5 +1,5 @@
 // codir.cfg in the current folder: the usage block of the partial-directory
-// mode (option position 0), read when a database is made or opened and
+// mode (option kPartialDirectory), read when a database is made or opened and
 // written when the directory is released.
 #include <algorithm>
 #include <array>

@@ -118,7 +118,7 @@ std::span<const std::uint8_t> Zip4ReverseLookup::BlockFrom(std::int64_t offset) 
 }
 
 void Zip4ReverseLookup::Lookup(std::uint32_t zip4, bool force) {
-  if (!force && lookupOptions.Get(kReverseLookupOption) == 0) return;
+  if (!force && lookupOptions.Get(Option::kReverseLookup) == 0) return;
   lookupPath_ = directoryPath_;
   results_.clear();
   zip4_ = zip4;

@@ -25,7 +25,6 @@
 class AmsDatabase;
 
 // The option position that lets a lookup run unless it is forced.
-inline constexpr int kReverseLookupOption = 48;
 
 // The status codes of a lookup.
 inline constexpr std::uint8_t kReverseLookupCleared = 0;
@@ -44,7 +43,7 @@ class Zip4ReverseLookup {
   Zip4ReverseLookup& operator=(const Zip4ReverseLookup&) = delete;
 
   // Z = ZIP Code × 10,000 + add-on. Without force the lookup is skipped
-  // (list and status kept) when option position 48 is off.
+  // (list and status kept) when option kReverseLookup is off.
   void Lookup(std::uint32_t zip4, bool force);
   // The list sorted, without consecutive equal records, with the range
   // ends moved to their parity and the LACS indicator set.

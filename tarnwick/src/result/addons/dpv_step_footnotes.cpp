@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int kOptionDropAddOn = 45;
-constexpr int kOptionKeepAddOn = 71;
-
 void SetBothLetters(LookupResult& result, char letter) {
   result.dpv.bytes[DpvDetailRecord::kConfirmation] = letter;
   result.dpv.bytes[DpvDetailRecord::kConfirmationCopy] = letter;
@@ -41,7 +38,8 @@ void DropDeliveryPoint(LookupResult& result) {
 }
 
 void UnconfirmedFootnotes(const DpvStepFootnoteInputs& in, LookupResult& result) {
-  if (lookupOptions.Get(kOptionDropAddOn) != 0 && lookupOptions.Get(kOptionKeepAddOn) == 0) DropDeliveryPoint(result);
+  if (lookupOptions.Get(Option::kDropUnconfirmedAddOn) != 0 && lookupOptions.Get(Option::kKeepAddOnUnconfirmed) == 0)
+    DropDeliveryPoint(result);
   const char code4 = result.dpv.bytes[DpvDetailRecord::kCode4Letter];
   if (code4 != 'N' && code4 != 'Y') return;
   const char* box = in.secondaryTextEmpty ? "P1" : "P3";

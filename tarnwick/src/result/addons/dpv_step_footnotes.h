@@ -1,7 +1,7 @@
 #pragma once
 // The footnotes the DPV step gives a looked-up address, in the order it
 // records them, and the letters they change: the confirmation and its
-// output copy, and for an unconfirmed address (options 45 without 71) the
+// output copy, and for an unconfirmed address (options kDropUnconfirmedAddOn without 71) the
 // add-on and delivery point it loses.
 
 class LookupResult;

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kLacsInMemoryOption = 40;
-constexpr int kLacsFromDiskOption = 41;
 constexpr std::int32_t kLacsRuralRouteType = 20;
 constexpr std::int32_t kLacsPoBoxType = 48;
 constexpr std::int32_t kLacsRuralType = 36;
@@ -179,7 +177,7 @@ bool ZIP5::LacsStreetPrecheck(std::string& street, const std::string& line, cons
 
 void ZIP5::LacsProcessing(vqm::LookupData* data) {
   if (data == nullptr) return;
-  if ((lookupOptions.Get(kLacsInMemoryOption) == 0 && lookupOptions.Get(kLacsFromDiskOption) == 0) ||
+  if ((lookupOptions.Get(Option::kLacsLinkInMemory) == 0 && lookupOptions.Get(Option::kLacsLinkFromDisk) == 0) ||
       lacsLinkThisCall == 0) {
     return;
   }

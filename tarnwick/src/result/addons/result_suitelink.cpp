@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kHighriseRecordType = 49;
-constexpr int kNoAddOnPosition = 38;
 constexpr std::size_t kSecondaryNumberStart = 5;
 
 std::string TrimmedSuiteLinkField(const char* field, std::size_t width) {
@@ -71,7 +70,7 @@ void LookupResult::SetRecordTypeLetter(const LookupOptions& options) {
   if (assignedCodes.zip == 0) return;
   if (statusBytes[kZip4MatchFlag] == 0) {
     const bool noAddOn = assignedCodes.zip4 == 0;
-    if (options.Get(kNoAddOnPosition) != 0) {
+    if (options.Get(Option::kProfileNineRules) != 0) {
       if (noAddOn && dpv.Confirmation() != 'N') return;
     } else if (noAddOn) {
       return;

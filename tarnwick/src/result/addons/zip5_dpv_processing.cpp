@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kDpvRecordTypeOption = 38;
-constexpr int kDpvRdiOption = 73;
 constexpr int kDpvPoBoxLine = 1;
 constexpr int kDpvStreetLine = 2;
 constexpr int kDpvRouteLine = 4;
@@ -85,11 +83,11 @@ void ZIP5::DpvProcessing() {
   DpvStepMatch match = DpvMatchOf(r, lineType);
   lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lineType, match,
                 CurrentDpvTables());
-  if (lookupOptions.Get(kDpvRecordTypeOption) != 0 && r.dpv.Confirmation() != 'N' && r.dpvZipOnFile == 1) {
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 && r.dpv.Confirmation() != 'N' && r.dpvZipOnFile == 1) {
     const char letter = TableRecordTypeLetter(r);
     if (letter != ' ') r.ApplyRecordTypeLetter(letter);
   }
-  if (lookupOptions.Get(kDpvRdiOption) != 0 && r.assignedCodes.deliveryPoint >= 0) {
+  if (lookupOptions.Get(Option::kRdi) != 0 && r.assignedCodes.deliveryPoint >= 0) {
     char indicator = ' ';
     if (r.GetDpvFootnoteFlag("R7") == 0) dpv::RdiLookup(r.assignedCodes, indicator);
     r.SetRdiIndicator(static_cast<std::uint8_t>(indicator));

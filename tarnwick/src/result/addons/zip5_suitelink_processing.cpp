@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kSuiteLinkOption = 52;
-constexpr int kSuiteLinkOtherOption = 67;
 constexpr std::int32_t kSuiteStreetDefault = 17;
 constexpr std::int32_t kSuiteHighriseDefault = 33;
 constexpr std::int32_t kSuiteHighriseDefaultAlternate = 34;
@@ -78,7 +76,7 @@ int SuiteWordGroupOf(const InputTextTable& table, int position) {
 
 void ZIP5::SuiteLinkProcessing(vqm::LookupData* data) {
   if (currentResult == nullptr || data == nullptr) return;
-  if (lookupOptions.Get(kSuiteLinkOption) == 0 && lookupOptions.Get(kSuiteLinkOtherOption) == 0) return;
+  if (lookupOptions.Get(Option::kSuiteLink) == 0 && lookupOptions.Get(Option::kSuiteLinkFromDisk) == 0) return;
   if (suiteLinkThisCall == 0) return;
   const SuiteLinkStepTimer timer(*this);
   LookupResult& r = *currentResult;

@@ -18,9 +18,6 @@ namespace vqm {
 
 namespace {
 
-// The option of compact street-name lists.
-constexpr int kCompactStreetLists = 51;
-
 template <std::size_t N>
 void CopyText(const std::string& text, char (&field)[N]) {
   const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
@@ -103,7 +100,7 @@ void AddressRecord::RefreshTexts() {
 void AddressRecord::LoadStreetName() {
   const std::int32_t group = header.number;
   if (group < 0) return;
-  const std::optional<std::string> codes = lookupOptions.Get(kCompactStreetLists) != 0
+  const std::optional<std::string> codes = lookupOptions.Get(Option::kCompactLists) != 0
                                                ? StreetListName(directoryData, group, directory)
                                                : NameListName(directoryData, group);
   if (!codes) return;

@@ -24,7 +24,7 @@ class AddressRecord {
   // An empty record.
   AddressRecord() { Clear(); }
   // The record of a header over the ZIP's street-name data (a name list, or
-  // with option 51 the street-name list); the directory gives the common
+  // with option kCompactLists the street-name list); the directory gives the common
   // street names.
   AddressRecord(const HeaderInfo& headerInfo, std::span<const std::uint8_t> data, const DirectoryAccess* database);
 

@@ -15,23 +15,23 @@ constexpr int kInquiryExactMatch = 31;
 constexpr std::size_t kInquiryFootnoteCodes = 10;
 
 struct InquiryRequest {
-  int option;
+  Option option;
   std::size_t offset;
   std::size_t request;
 };
 
 // Each table's option and request byte.
 constexpr std::array<InquiryRequest, 10> kInquiryRequests{{
-    {55, offsetof(DPV_INQ_PARM, foot.in.hscflag), DpvDetailRecord::kHscRequest},
-    {54, offsetof(DPV_INQ_PARM, foot.in.hsvflag), DpvDetailRecord::kHsvRequest},
-    {53, offsetof(DPV_INQ_PARM, foot.in.hsxflag), DpvDetailRecord::kHsxRequest},
-    {56, offsetof(DPV_INQ_PARM, hspflag), DpvDetailRecord::kHspRequest},
-    {57, offsetof(DPV_INQ_PARM, hsuflag), DpvDetailRecord::kHsuRequest},
-    {58, offsetof(DPV_INQ_PARM, hsnflag), DpvDetailRecord::kHsnRequest},
-    {59, offsetof(DPV_INQ_PARM, hstflag), DpvDetailRecord::kHstRequest},
-    {60, offsetof(DPV_INQ_PARM, hsyflag), DpvDetailRecord::kHsyRequest},
-    {61, offsetof(DPV_INQ_PARM, hsrflag), DpvDetailRecord::kHsrRequest},
-    {62, offsetof(DPV_INQ_PARM, hsdflag), DpvDetailRecord::kHsdRequest},
+    {Option::kDpvTableHsc, offsetof(DPV_INQ_PARM, foot.in.hscflag), DpvDetailRecord::kHscRequest},
+    {Option::kDpvTableHsv, offsetof(DPV_INQ_PARM, foot.in.hsvflag), DpvDetailRecord::kHsvRequest},
+    {Option::kDpvTableHsx, offsetof(DPV_INQ_PARM, foot.in.hsxflag), DpvDetailRecord::kHsxRequest},
+    {Option::kDpvTableHsp, offsetof(DPV_INQ_PARM, hspflag), DpvDetailRecord::kHspRequest},
+    {Option::kDpvTableHsu, offsetof(DPV_INQ_PARM, hsuflag), DpvDetailRecord::kHsuRequest},
+    {Option::kDpvTableHsn, offsetof(DPV_INQ_PARM, hsnflag), DpvDetailRecord::kHsnRequest},
+    {Option::kDpvTableHst, offsetof(DPV_INQ_PARM, hstflag), DpvDetailRecord::kHstRequest},
+    {Option::kDpvTableHsy, offsetof(DPV_INQ_PARM, hsyflag), DpvDetailRecord::kHsyRequest},
+    {Option::kDpvTableHsr, offsetof(DPV_INQ_PARM, hsrflag), DpvDetailRecord::kHsrRequest},
+    {Option::kDpvTableHsd, offsetof(DPV_INQ_PARM, hsdflag), DpvDetailRecord::kHsdRequest},
 }};
 
 // A field's text up to its first NUL, never past the field.

@@ -13,24 +13,24 @@ constexpr int kPlainMatchOfKind = 2;
 constexpr int kDefaultMatchOfRecord = 3;
 constexpr int kNotValid = 4;
 
-bool On(int position) { return lookupOptions.Get(position) != 0; }
+bool On(Option position) { return lookupOptions.Get(position) != 0; }
 
 bool IsValidCode(const ZipCodeTriple& code, std::int32_t recordCode) {
   const bool complete = code.zip >= 1 && code.zip <= 99999 && code.zip4 >= 1 && code.zip4 <= 9999 &&
                         code.deliveryPoint >= 0 && code.deliveryPoint <= 99;
-  return complete || (On(38) && recordCode != 0);
+  return complete || (On(Option::kProfileNineRules) && recordCode != 0);
 }
 
 // The value by record code alone.
 int ByRecordCode(std::int32_t recordCode, const ZipCodeTriple& code) {
-  if (recordCode == 20 && (On(38) || code.deliveryPoint == 99)) return kDefaultMatch;
+  if (recordCode == 20 && (On(Option::kProfileNineRules) || code.deliveryPoint == 99)) return kDefaultMatch;
   if (recordCode == 49 || recordCode == 50) return kPlainMatchOfKind;
   return recordCode == 36 ? kPlainMatch : kNotValid;
 }
 
 bool IsRecordDefault(const LookupResultView& result, std::int32_t recordCode, const ZipCodeTriple& code) {
   if (result.HighriseWithoutUnit() && (recordCode == 33 || recordCode == 34)) {
-    if (On(38) && !On(70)) {
+    if (On(Option::kProfileNineRules) && !On(Option::kBracketSubstitution)) {
       if (!result.BareDesignator()) return true;
     } else if (code.deliveryPoint == 99 && !result.BareDesignator()) {
       return true;
@@ -38,7 +38,8 @@ bool IsRecordDefault(const LookupResultView& result, std::int32_t recordCode, co
   }
   if (result.ListedAddress() && recordCode == 33) return true;
   if (!result.UniqueZipMatch()) return false;
-  if (code.zip4 != 1 && result.NoCarrierRoute() && !On(63) && !On(64)) return true;
+  if (code.zip4 != 1 && result.NoCarrierRoute() && !On(Option::kInputAddOnRules) && !On(Option::kCycleNRules))
+    return true;
   return result.IsHighriseZip4Listed();
 }
 

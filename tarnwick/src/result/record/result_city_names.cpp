@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kCityIndexPosition = 51;
 // A length byte of 0, or of this value and above, ends a list of names.
 constexpr int kNameListEnd = 33;
 
@@ -64,7 +63,7 @@ void LookupResult::GetCityName(std::int32_t offset, char* out, std::int32_t stat
 std::int32_t LookupResult::SetCityFromRecord(std::int32_t city, std::int32_t state, bool copy) {
   std::span<const std::uint8_t> list;
   std::int32_t offset = 0;
-  if (lookupOptions.Get(kCityIndexPosition) != 0 && stateCityNameIndex != nullptr) {
+  if (lookupOptions.Get(Option::kCompactLists) != 0 && stateCityNameIndex != nullptr) {
     if (city < 0 || state < 0) return 0;
     const std::uint8_t* entry = DirectoryLookups::GetCityIndexEntry(state, city);
     const FileImage& chr = directoryData.outChr;

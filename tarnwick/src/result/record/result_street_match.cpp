@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kStreetCandidateOption = 26;
 constexpr std::int32_t kAddressKind = 'A';
 constexpr std::int32_t kEndKind = 200;
 constexpr std::uint8_t kEndTypeByte = 49;
@@ -101,7 +100,7 @@ LookupResult::Coverage LookupResult::StreetMatchCoverage(const vqm::StreetCandid
     coverage.startInside = true;
   }
   if (candidate.firstWord < parse.streetStartWord) coverage.startInside = true;
-  if (lookupOptions.Get(kStreetCandidateOption) != 0 && engineFlag3 != 0 &&
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && engineFlag3 != 0 &&
       candidate.lastWord < parse.streetStartWord && candidate.endFlag == 0) {
     coverage.endInside = true;
   }

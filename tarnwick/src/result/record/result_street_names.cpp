@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kCompactListPosition = 51;
-
 // The group of the wanted number in a compact list; null when the list
 // ends before it.
 const std::uint8_t* CompactGroup(std::span<const std::uint8_t> list, std::int32_t wanted) {
@@ -45,7 +43,7 @@ void LookupResult::GetZipStreetName(std::int32_t number, std::int32_t zip, AmsDa
   if (number < 0 || !WantsStreetNames()) return;
   const std::span<const std::uint8_t> list = database.ZipStreetNameList(zip, false);
   if (list.empty()) return;
-  if (lookupOptions.Get(kCompactListPosition) == 0) {
+  if (lookupOptions.Get(Option::kCompactLists) == 0) {
     const std::int32_t offset = GetNameOffset(list, number);
     if (offset >= 0) DecodeDirectoryText(list, offset, out, false);
     return;

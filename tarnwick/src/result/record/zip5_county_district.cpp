@@ -1,5 +1,5 @@
 // The county code and congressional district of a finished lookup (only
-// under option 38): from the location codes of the street for a
+// under option kProfileNineRules): from the location codes of the street for a
 // non-deliverable address, else from the ZIP+4's range tables.
 #include <cstdint>
 #include <cstring>
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kCountyDistrictOption = 38;
 constexpr std::int32_t kNonDeliverableTermcode = 53;
 
 // The street name the location codes are asked with: the result's street
@@ -39,7 +38,7 @@ std::int32_t CountyStateIndex(const LookupResult& r) {
 }
 
 bool CountyDistrictWanted(const LookupResult* r) {
-  return r != nullptr && lookupOptions.Get(kCountyDistrictOption) != 0;
+  return r != nullptr && lookupOptions.Get(Option::kProfileNineRules) != 0;
 }
 
 }  // namespace

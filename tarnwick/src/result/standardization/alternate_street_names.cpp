@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kCompactNameListPosition = 51;
-
 // The record at the header's signed offset from the list, with its three
 // code bytes in the list's section; null otherwise.
 const std::uint8_t* RecordOf(const vqm::HeaderInfo& record, std::int32_t zip, AmsDatabase& database) {
@@ -45,7 +43,7 @@ StreetNameEntryCodes PointAtStreetNameEntry(vqm::HeaderInfo& record, std::int32_
 std::string StreetNameOfRecord(const vqm::HeaderInfo& record, std::int32_t zip, AmsDatabase& database) {
   const std::span<const std::uint8_t> list = database.ZipStreetNameList(zip, false);
   std::array<char, kDirectoryNameLength + 1> out{};
-  if (lookupOptions.Get(kCompactNameListPosition) != 0 && !list.empty() && list[0] == 0) {
+  if (lookupOptions.Get(Option::kCompactLists) != 0 && !list.empty() && list[0] == 0) {
     const std::uint8_t* group = GroupOf(record, zip, database, list);
     if (group == nullptr) return {};
     const std::span<const std::uint8_t> text = StreetNameEntryText(group, list.data() + list.size(), &LoadedDirectory());

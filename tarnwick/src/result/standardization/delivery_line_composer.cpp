@@ -41,9 +41,6 @@ void JoinNameSeparators(std::string& name) {
 
 namespace {
 
-constexpr int kAlternateNamesA = 63;
-constexpr int kAlternateNamesB = 64;
-constexpr int kExtendedRules = 38;
 constexpr int kBreakResultCode = 33;
 constexpr std::int32_t kHashDesignator = 200;
 constexpr std::int32_t kLevelDesignatorBit = 0x40;
@@ -62,7 +59,9 @@ bool InWordTable(const std::array<std::string_view, N>& table, std::string_view 
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-bool AlternateNamesOn() { return lookupOptions.Get(kAlternateNamesA) != 0 || lookupOptions.Get(kAlternateNamesB) != 0; }
+bool AlternateNamesOn() {
+  return lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0;
+}
 
 bool HoldsDigit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -210,7 +209,7 @@ void StandardizationBuilder::ChooseDirectionals(vqm::HeaderInfo* alternate) {
   std::int32_t suffix = r.suffixCode;
   std::int32_t post = r.postDirectionalCode;
   const bool alternateCodes = f.alternateNameFlag != 0 && r.GetTextOverrideFlag() == 0;
-  const bool officialAlternate = lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
+  const bool officialAlternate = lookupOptions.Get(Option::kProfileNineRules) != 0 && f.officialNameByte != 0 &&
                                  (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A');
   if (engine_->nineDigitHandled != 0) {
     // The nine-digit path left the detail record's texts in the street parts.
@@ -295,7 +294,7 @@ std::string StandardizationBuilder::StreetNameFor(vqm::HeaderInfo* alternate) {
     SetFixedText(r.streetName, name);
   } else if (AlternateNamesOn() && alternate != nullptr) {
     name = StreetNameOfRecord(*alternate, r.assignedCodes.zip, *database_);
-  } else if (lookupOptions.Get(kExtendedRules) != 0 && f.officialNameByte != 0 &&
+  } else if (lookupOptions.Get(Option::kProfileNineRules) != 0 && f.officialNameByte != 0 &&
              (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A')) {
     name = std::string(FixedText(r.preferredStreet.name));
   } else {

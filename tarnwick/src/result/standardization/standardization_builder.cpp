@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kAlternateNamesFirst = 63;
-constexpr int kAlternateNamesSecond = 64;
-
 constexpr std::int32_t kPoBoxKind = 1;
 constexpr std::int32_t kStreetKind = 2;
 constexpr std::int32_t kRouteKind = 4;
@@ -140,7 +137,7 @@ int StandardizationBuilder::ComposeWithAlternateNames(std::string& line) {
     if (tooLong) Fields().overLengthFlag = 1;
     return !tooLong;
   };
-  if (lookupOptions.Get(kAlternateNamesFirst) == 0 && lookupOptions.Get(kAlternateNamesSecond) == 0) {
+  if (lookupOptions.Get(Option::kInputAddOnRules) == 0 && lookupOptions.Get(Option::kCycleNRules) == 0) {
     compose(nullptr);
     return answer;
   }

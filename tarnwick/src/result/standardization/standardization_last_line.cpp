@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr int kKeepInputCityOption = 69;
-constexpr int kExtendedRulesOption = 38;
-constexpr int kAbbreviationOptionA = 63;
-constexpr int kAbbreviationOptionB = 64;
 constexpr std::size_t kCityTextLimit = 128;
 // A city key: six characters.
 constexpr std::size_t kCityKeyLength = 6;
@@ -108,7 +104,7 @@ void StandardizationBuilder::ChooseOutputCity(bool& storeLastLine) {
     SetFixedText(f.outputCity, FixedText(r.cityName));
     return;
   }
-  const bool keepInputCity = lookupOptions.Get(kKeepInputCityOption) != 0 && afbuf_->zip_kind == 3;
+  const bool keepInputCity = lookupOptions.Get(Option::kKeepInputCity) != 0 && afbuf_->zip_kind == 3;
   result_->footnoteConditions.inputCityKept = keepInputCity ? 1 : 0;
   if ((r.recordTypeCode & 0x3F) == 0 && !keepInputCity) {
     SetFixedText(f.outputCity, FixedText(r.cityName));
@@ -151,7 +147,8 @@ std::string StandardizationBuilder::LastLineCity(bool& abbreviated) {
     std::string city = InputCityText();
     return city.size() >= kCityTextLimit ? std::string() : city;
   }
-  const bool abbreviations = lookupOptions.Get(kAbbreviationOptionA) != 0 || lookupOptions.Get(kAbbreviationOptionB) != 0;
+  const bool abbreviations =
+      lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0;
   if (!abbreviations || engine_->standardizationSwitch == 0) return std::string(FixedText(f.outputCity));
   // The key is the city key the finishing gave the answer (its record's
   // city code).
@@ -192,7 +189,7 @@ void StandardizationBuilder::AppendLastLineZip(std::string& line) {
       r.SetZip(0);
       f.zipWithdrawn = 1;
     } else if (codes.zip == 0) {
-      if (lookupOptions.Get(kExtendedRulesOption) != 0 && input.size() == 5 && IsFiveDigitText(input)) {
+      if (lookupOptions.Get(Option::kProfileNineRules) != 0 && input.size() == 5 && IsFiveDigitText(input)) {
         r.SetZip(std::atoi(input.c_str()));
       }
       AppendBounded(line, " ");

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kDropRepeatedUrbanizationOption = 35;
-constexpr int kExtendedLineRulesOption = 38;
 constexpr std::int32_t kHashDesignatorCode = 200;
 
 bool TextEndsWith(std::string_view text, std::string_view tail) {
@@ -100,7 +98,7 @@ void StandardizationBuilder::BuildUrbanizationLine() {
   const int n = input.count;
   if (n >= 4 && UrbanizationRead()) {
     SetFixedText(r.urbanizationOut, std::string(input.LineAt(n - 2), static_cast<std::size_t>(input.lengths[static_cast<std::size_t>(n - 2)])));
-  } else if (n == 3 && lookupOptions.Get(kExtendedLineRulesOption) != 0 && UrbanizationRead() &&
+  } else if (n == 3 && lookupOptions.Get(Option::kProfileNineRules) != 0 && UrbanizationRead() &&
              f.dualLineFlagA != 0) {
     const int position = UrbanizationPosition();
     const int line = position > 0 && position < inputText_->positionCount ? inputText_->WordAt(position) : n - 1;
@@ -225,7 +223,7 @@ void StandardizationBuilder::AssignLineRoles() {
   LookupResult& r = *result_;
   StandardizationFields& f = Fields();
   const bool blankDpv = r.dpv.Confirmation() == ' ';
-  const bool rules38 = lookupOptions.Get(kExtendedLineRulesOption) != 0;
+  const bool rules38 = lookupOptions.Get(Option::kProfileNineRules) != 0;
   const int n = lineCount_;
   int lastPos = -1, deliveryPos = -1, thirdPos = -1, urbanizationPos = -1, secondPos = -1;
   int i = n - 1;
@@ -294,7 +292,7 @@ void StandardizationBuilder::AssignLineRoles() {
   if (urbanizationPos == -1) {
     if (FixedText(r.urbanization).empty()) {
       ClearFixedText(r.urbanizationOut);
-    } else if (lookupOptions.Get(kDropRepeatedUrbanizationOption) != 0 &&
+    } else if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 &&
                (FirstWordTest() || FixedText(r.urbanizationOut) == FixedText(f.secondLine))) {
       ClearFixedText(r.urbanizationOut);
     }

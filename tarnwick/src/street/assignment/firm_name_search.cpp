@@ -26,11 +26,9 @@
 namespace {
 
 // Indexed by match length 0 to 32.
-constexpr std::array<int, 33> kFirmThresholds = {177, 83, 46, 60, 45, 56, 66, 71, 66, 71, 76,
-                                                 73,  78, 82, 80, 85, 90, 92, 94, 96, 102, 104,
+constexpr std::array<int, 33> kFirmThresholds = {177, 83,  46,  60,  45,  56,  66,  71,  66,  71,  76,
+                                                 73,  78,  82,  80,  85,  90,  92,  94,  96,  102, 104,
                                                  106, 108, 110, 112, 114, 116, 118, 120, 122, 124, 128};
-constexpr int kFirmOptionSkipMark = 38;
-constexpr int kFirmOptionExtraWord = 28;
 constexpr std::int32_t kFirmNameKind = 7;
 constexpr int kFirmLowestGroup = 1;
 constexpr int kFirmHighestGroup = 4;
@@ -142,7 +140,7 @@ std::int32_t FirmNameSearch::CollectWordMatches(std::int32_t w) {
       word.matches.push_back({r.length, percent, r.record, r.value, r.further});
   }
   const std::int32_t kept = static_cast<std::int32_t>(word.matches.size());
-  if (lookupOptions.Get(kFirmOptionExtraWord) == 0 || last == nullptr || (last->flags & kFirmPartialFlag) == 0)
+  if (lookupOptions.Get(Option::kWideningRules) == 0 || last == nullptr || (last->flags & kFirmPartialFlag) == 0)
     return kept;
   const WordAlternative* alternative =
       word.start >= 0 && word.start < table_.positionCount ? table_.AlternativeAt(word.start) : nullptr;
@@ -272,7 +270,7 @@ std::int32_t FirmNameSearch::Run() {
   };
   while (g >= kFirmLowestGroup && g <= kFirmHighestGroup && g < table_.groupCount &&
          (g != 1 || (g != current && IsNameGroup(g)))) {
-    if (lookupOptions.Get(kFirmOptionSkipMark) != 0 && classAt(p) == kFirmMarkClass) {
+    if (lookupOptions.Get(Option::kProfileNineRules) != 0 && classAt(p) == kFirmMarkClass) {
       if (table_.WordFlagByte(g) == 0)
         while (p + 1 < table_.positionCount && classAt(p) != kFirmMarkEndClass) ++p;
       ++p;

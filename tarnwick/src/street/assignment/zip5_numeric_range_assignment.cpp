@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kConflictsListedOption = 34;
-constexpr int kSimpleChoiceOption = 26;
 constexpr std::int32_t kHighestAddon = 9999;
 constexpr std::int32_t kSpecialAddonLimit = 19999;
 constexpr std::uint8_t kPerNumberMethod = 0x04;
@@ -119,7 +117,7 @@ class NumericRangeAssignment {
         AddFormChoice(1, false);
       }
     } else if (form_ == 1 && forms == 3) {
-      if (empty && lookupOptions.Get(kSimpleChoiceOption) != 0) {
+      if (empty && lookupOptions.Get(Option::kStreetMatchRules) != 0) {
         AddFormChoice(2, true);
       } else if (!empty && (input_.readings[1].digitCount > input_.readings[2].digitCount || input_.moreForms != 0)) {
         AddFormChoice(2, false);
@@ -500,12 +498,12 @@ class NumericRangeAssignment {
                                   detail_, input_, *reading_);
   }
 
-  // Two ranges gave different add-ons: with option 34 and DPV both are
+  // Two ranges gave different add-ons: with option kDpv and DPV both are
   // listed for DPV to choose; else the lower one is kept when both lie on
   // one carrier route, and neither when they do not.
   void ResolveAddonConflict(std::int32_t& heldAddon, std::int32_t& newAddon, int resultByte) {
     if (!matchHeld_ || resultByte != kZip4FromRange || heldResult_ != kZip4FromRange) return;
-    if (lookupOptions.Get(kConflictsListedOption) != 0 && engine_.dpvThisCall != 0) {
+    if (lookupOptions.Get(Option::kDpv) != 0 && engine_.dpvThisCall != 0) {
       std::string text;
       if (HasFraction() && input_.numberText[0] != '\0') {
         text = input_.numberText.data();

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kRoomAddonOption = 63;
-constexpr int kRoomAddonOptionToo = 64;
-constexpr int kRoomRangeOption = 24;
 constexpr std::uint8_t kRoomCarriesAddon = 0x01;
 constexpr std::uint8_t kRoomRangeEnd = 0x08;
 constexpr std::uint8_t kRoomSecondPass = 0x20;
@@ -120,7 +117,7 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   const std::int32_t pass = workspace.pass != 0 ? 1 : 0;
   const AFBUF& buffer = Afbuf();
   AmsDatabase& database = Database();
-  if ((lookupOptions.Get(kRoomAddonOption) != 0 || lookupOptions.Get(kRoomAddonOptionToo) != 0) &&
+  if ((lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0) &&
       buffer.addon_count > 0 && count > 0) {
     const int unreadable = UnreadableInputAddonDigits(buffer);
     if (unreadable == 0 && buffer.addon_count == 1) {
@@ -155,7 +152,7 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   }
   const bool matcherEmpty = CandidateMatcher().choices.empty();
   if (!ranges || matcherEmpty || !UnitWordNamed(buffer, workspace.unitWordPosition) || walkDefault != 0) {
-    if (lookupOptions.Get(kRoomRangeOption) != 0 && ranges) workspace.roomRangeMark = 0;
+    if (lookupOptions.Get(Option::kRoomRanges) != 0 && ranges) workspace.roomRangeMark = 0;
     if (extension) {
       workspace.roomDefaultMark = 1;
       workspace.roomExtension = {extensionLow, extensionHigh};

@@ -32,10 +32,6 @@
 
 namespace {
 
-constexpr int kSeveralMatchesOption = 26;
-constexpr int kTextConflictsListedOption = 34;
-constexpr int kTextConflictOption = 35;
-constexpr int kLeadingZeroOption = 38;
 constexpr int kMostKeptZeros = 2;
 constexpr int kShortestTrimmed = 3;
 constexpr std::int32_t kListedAddonLimit = 9998;
@@ -130,12 +126,12 @@ class TextRangeAssignment {
   }
 
  private:
-  // Set-up: the number "0" for a missing one, option 38's leading zeros,
+  // Set-up: the number "0" for a missing one, option kProfileNineRules's leading zeros,
   // the copy kept for the restore, and the separators of form 1 dropped.
   int PrepareNumber(NumberFormCursor* cursor, std::int32_t entries) {
     if (cursor == nullptr) return 0;
     if (input_.positionCount == 0 && entries == 1) SupplyZero();
-    const bool trimming = lookupOptions.Get(kLeadingZeroOption) != 0;
+    const bool trimming = lookupOptions.Get(Option::kProfileNineRules) != 0;
     if (trimming && input_.noTrim == 0 && input_.positionCount > kShortestTrimmed) {
       const int n = LeadingZeros(input_);
       if (n > kMostKeptZeros) DropPositions(input_, 0, n);
@@ -247,7 +243,7 @@ class TextRangeAssignment {
   }
 
   bool PlainEntryAllowed() {
-    if (lookupOptions.Get(kTextConflictOption) == 0) return true;
+    if (lookupOptions.Get(Option::kSuffixAndUnitRules) == 0) return true;
     if (st_.trailingLetterTaken != 0 && !trailingSeen_ && lastResult_ == kZip4FromRoomList) {
       if (MatchNoted()) {
         if (choiceAdded_ != 0) matcher_.ClearCandidates();
@@ -352,7 +348,7 @@ class TextRangeAssignment {
     if (a == 0 || resultByte_ != kZip4FromRange) return;
     const BFBUF& bfbuf = engine_.Bfbuf();
     const auto held = static_cast<std::int32_t>(detail_.addOn);
-    if (lookupOptions.Get(kTextConflictOption) != 0 && held != 0 && held < kListedAddonLimit &&
+    if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && held != 0 && held < kListedAddonLimit &&
         bfbuf.conflictListing != 0 && lastResult_ == kZip4FromRange && st_.trailingLetterTaken != 0)
       matchCount_ = 0;
     if (bfbuf.keep9998Switch != 0 && held == kListedAddonLimit && a != kListedAddonLimit) {
@@ -476,7 +472,7 @@ class TextRangeAssignment {
       return TextStep::kReturn;
     }
     if (st_.hyphenPosition == 0) hyphenRecorded_ = true;
-    if (lookupOptions.Get(kTextConflictOption) != 0 && st_.trailingLetterTaken != 0 && !trailingSeen_ &&
+    if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && st_.trailingLetterTaken != 0 && !trailingSeen_ &&
         (lastResult_ == kZip4FromRoomList || resultByte_ != kZip4FromRoomList)) {
       if (MatchNoted()) {
         if (choiceAdded_ != 0) matcher_.ClearCandidates();
@@ -529,12 +525,12 @@ class TextRangeAssignment {
     return TextStep::kNext;
   }
 
-  // Two plain entries gave different add-ons: with option 34 and DPV both
+  // Two plain entries gave different add-ons: with option kDpv and DPV both
   // are listed with the number text for DPV to choose; else the lower one
   // is kept when both lie on one carrier route, neither when they do not.
   void ResolveConflict(std::int32_t held, std::int32_t& f) {
     if (held == f) return;
-    if (lookupOptions.Get(kTextConflictsListedOption) != 0 && engine_.dpvThisCall != 0) {
+    if (lookupOptions.Get(Option::kDpv) != 0 && engine_.dpvThisCall != 0) {
       if (detail_.alternativesStarted == 0) {
         detail_.addOnAlternatives.emplace_back(held, input_.numberText.data());
         detail_.alternativesStarted = 1;
@@ -628,7 +624,7 @@ class TextRangeAssignment {
       detail_.addOn = kMarkedDefault;
       return kZip4FromDefault;
     }
-    if (lookupOptions.Get(kSeveralMatchesOption) != 0 && matchCount_ > 1) return lastResult_;
+    if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && matchCount_ > 1) return lastResult_;
     if (cursor != nullptr) {
       cursor->Advance();
       RestoreNumber();

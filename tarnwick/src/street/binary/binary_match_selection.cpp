@@ -103,10 +103,10 @@ std::int32_t ProcessStreetBinary::SelectResult(std::int32_t n, const StreetRecor
   auto& entries = pool_.candidates;
   StreetRecordCandidate& e0 = entries[0];
   e0.directionalConflict = 0;
-  const bool conflicts = lookupOptions.Get(kOptionDirectionalConflicts) != 0;
+  const bool conflicts = lookupOptions.Get(Option::kDirectionalConflicts) != 0;
   if (n <= 0) return workspace_.SetStatus(kBinaryNoCandidate);
   if (n == 1) {
-    if (lookupOptions.Get(kOptionRecordBit26) != 0 && e0.settledWith105 != 0) {
+    if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && e0.settledWith105 != 0) {
       workspace_.BestEffortCandidate() = bestEffort;
       return workspace_.KeepStatus();
     }
@@ -153,7 +153,7 @@ std::int32_t ProcessStreetBinary::SelectResult(std::int32_t n, const StreetRecor
         return 0;
       }
     }
-    if (lookupOptions.Get(kOptionZipListedChoice) != 0 &&
+    if (lookupOptions.Get(Option::kWordSpanPenalties) != 0 &&
         (workspace_.status == 0 || workspace_.status == kBinaryNoCandidate) && workspace_.alternativeFlag == 0) {
       if (e0.recordZipListed != e1.recordZipListed) {
         ChooseEntry(e0.recordZipListed != 0 ? 0 : 1);

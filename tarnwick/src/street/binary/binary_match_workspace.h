@@ -263,7 +263,7 @@ class BinaryMatchWorkspace {
   // The two-digit code of the last box matched as text (99 none).
   std::int32_t boxTwoDigitCode = 99;
   // What the lookup pipeline reads and clears: the match word (cleared
-  // for a ZIP Code without a carrier route under option 0) and the
+  // for a ZIP Code without a carrier route under option kPartialDirectory) and the
   // binary-match flag the result takes.
   std::int32_t matchWord = 0;
   std::uint8_t matchFlag = 0;

@@ -310,8 +310,8 @@ ProcessStreetBinary::RecordStep ProcessStreetBinary::WalkRecord(const std::uint8
   chosen.detail.deliveryPoint = -1;
   chosen.detail.roomDeliveryPoint = -1;
   chosen.detail.defaultFlag = 0;
-  if (lookupOptions.Get(kOptionRecordBit25) != 0) working_.option25Bit = (WalkFlags(record) & kWalkOption25Flag) != 0;
-  if (lookupOptions.Get(kOptionRecordBit26) != 0)
+  if (lookupOptions.Get(Option::kZipMove) != 0) working_.option25Bit = (WalkFlags(record) & kWalkOption25Flag) != 0;
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0)
     working_.option26Bit = (WalkFlags(record) & kWalkTwoSlotRecord) != 0;
   if (input_.crossReferencedStreet != 0) {
     working_.crossReferencedStreet = 1;
@@ -376,7 +376,7 @@ void ProcessStreetBinary::WorkOutZipListed(const std::uint8_t* record) {
     return;
   }
   const auto text = database_.GetRecordZipText(record, workspace_.zip);
-  if (text.size() < kWalkZipDigits || lookupOptions.Get(kOptionRecordZipList) == 0) return;
+  if (text.size() < kWalkZipDigits || lookupOptions.Get(Option::kSuffixAndUnitRules) == 0) return;
   const std::string zip(reinterpret_cast<const char*>(text.data()), kWalkZipDigits);
   for (const BinaryMatchWorkspace::ZipEntry& entry : workspace_.zipList) {
     if (entry.text.compare(0, kWalkZipDigits, zip) != 0) continue;
@@ -449,8 +449,8 @@ std::int32_t ProcessStreetBinary::AssignRecord(const std::uint8_t* record, std::
 
 bool ProcessStreetBinary::AnyNameWeighedStrictly() const {
   if (pool_.namesWeighed <= 1) return false;
-  if (lookupOptions.Get(kOptionAcceptAlternatives) != 0 && engine_.acceptAlternatives != 0) return false;
-  if (lookupOptions.Get(kOptionRecordBit26) != 0 && working_.option25Bit != 0) return false;
+  if (lookupOptions.Get(Option::kDpv) != 0 && engine_.acceptAlternatives != 0) return false;
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && working_.option25Bit != 0) return false;
   return true;
 }
 
@@ -464,7 +464,7 @@ void ProcessStreetBinary::FillEntry(StreetRecordCandidate& entry, const std::uin
   CopyCandidateToEntry(working_, workingDetail_, entry, workspace_, database_, 0);
   if (!withRecordData) return;
   const std::string number = NumberWithSuffix();
-  if (lookupOptions.Get(kOptionStreetRanges63) != 0 || lookupOptions.Get(kOptionStreetRanges64) != 0)
+  if (lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0)
     AddEntryRanges(nameIndex, rangeRecord != nullptr ? rangeRecord : record, entry, database_, number.c_str(), 0);
   if (nameIndex >= 0 || (working_.option26Bit != 0 && workspace_.ChosenCandidate().assignmentResult ==
                                                           kWalkDefaultRoomResult)) {

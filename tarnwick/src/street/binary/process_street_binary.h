@@ -49,16 +49,6 @@ inline constexpr std::int32_t kLevelExact = 18;
 
 class ProcessStreetBinary {
  public:
-  // Option positions the walk and the result selection read.
-  static constexpr int kOptionDirectionalConflicts = 23;
-  static constexpr int kOptionRecordBit25 = 25;
-  static constexpr int kOptionRecordBit26 = 26;
-  static constexpr int kOptionZipListedChoice = 29;
-  static constexpr int kOptionAcceptAlternatives = 34;
-  static constexpr int kOptionRecordZipList = 35;
-  static constexpr int kOptionStreetRanges63 = 63;
-  static constexpr int kOptionStreetRanges64 = 64;
-
   // The most records of one pass and the most kept candidates.
   static constexpr std::int32_t kMostWalkedRecords = BinaryWalkState::kMostWalkedRecords;
   static constexpr int kRounds = 3;

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kOptionInputAddOn = 63;
-constexpr int kOptionInputAddOnToo = 64;
-constexpr int kOptionFirmLevel = 22;
 constexpr std::int32_t kFirmFoundBits = 0x3a;
 constexpr std::int32_t kSettledCode = 57;
 constexpr std::int32_t kDroppedAddOn = 10000;
@@ -59,7 +56,8 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
     const std::int32_t firm = FirmNameSearch(StreetWorkspace().wordGroup, *this, input, Database()).Run();
     if (workspace.resultCode <= 0) {
       const bool inputZipElsewhere = Afbuf().zip_present == 0 || Afbuf().zip != zip;
-      const bool option = lookupOptions.Get(kOptionInputAddOn) != 0 || lookupOptions.Get(kOptionInputAddOnToo) != 0;
+      const bool option =
+          lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0;
       const auto word = static_cast<std::uint16_t>(detail.candidate.addOnCode);
       if (option && inputZipElsewhere && AmsDatabase::IsZipOnFile(zip) != 0 && word != 0) {
         code = kSettledCode;
@@ -95,7 +93,7 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
     if (detail.secondWord != kUnsetSecondWord) level = static_cast<std::uint8_t>(detail.secondWord & 0xFF);
     return;
   }
-  if (lookupOptions.Get(kOptionFirmLevel) != 0) {
+  if (lookupOptions.Get(Option::kPartialProfileRules) != 0) {
     level = detail.secondWord == kUnsetSecondWord ? kLevelWithoutSecondWord
                                                   : static_cast<std::uint8_t>(detail.secondWord & 0xFF);
   } else {

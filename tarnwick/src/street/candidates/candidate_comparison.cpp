@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kCompareOptionPuertoRicoDe = 26;
-constexpr int kCompareOptionJoinOneLetters = 28;
 constexpr int kCompareLongestSpan = 10;
 constexpr int kCompareMaxGroup = 5;
 constexpr std::int32_t kComparePbpCode = 71;
@@ -194,7 +192,7 @@ bool CandidateComparePass::TakeStreetWord() {
     if (n_ < 0) n_ = a.length;
   }
   if (n_ < 1 || n_ > kCompareLongestSpan) return false;
-  if (lookupOptions.Get(kCompareOptionPuertoRicoDe) != 0 && puertoRico_ && in_.Reads(s_.streetStart, 'E', false) &&
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && puertoRico_ && in_.Reads(s_.streetStart, 'E', false) &&
       in_.Reads(s_.streetStart + 1, 'D', false) && a.index != 0) {
     return false;
   }
@@ -510,7 +508,7 @@ bool CandidateComparePass::SpanRules() {
     n_ += 1 + a2.length;
   }
   l_ = n_;
-  if (lookupOptions.Get(kCompareOptionJoinOneLetters) != 0 && a.index == 2 && a.length == 1 && a1.length == 1 &&
+  if (lookupOptions.Get(Option::kWideningRules) != 0 && a.index == 2 && a.length == 1 && a1.length == 1 &&
       ClassAt(a1.first) != kClassNumberSign && ClassAt(a1.first) != kClassHyphen) {
     bool plain = true;
     for (const WordAlternative* w : {&a, &a1, &a2}) {

@@ -10,14 +10,13 @@
 
 namespace {
 
-constexpr int kConfirmDpvOption = 34;
 constexpr std::int32_t kHighestConfirmableAddOn = 9999;
 constexpr std::int32_t kCandidateUnitBits = 0x3F;
 
 }  // namespace
 
 bool ZIP5::ConfirmZipCandidate(ZipCandidate& candidate) {
-  if (lookupOptions.Get(kConfirmDpvOption) == 0 || dpvTablesReady == 0) return true;
+  if (lookupOptions.Get(Option::kDpv) == 0 || dpvTablesReady == 0) return true;
   StreetRecordCandidate& work = BinaryWorkspace().candidates[0];
   if (!candidate.bestRecord.detail.numberedTexts.empty()) {
     candidate.addOn = ChooseConfirmedSecondary(candidate);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kSpanClassSlots = 10;
 constexpr int kSpanTextSlots = 40;
-constexpr int kSpanOptionKeepsBrackets = 38;
 constexpr std::uint8_t kSpanJoinDigitByte = 47;
 constexpr std::uint8_t kSpanHyphenCode = 32;
 constexpr std::uint8_t kSpanOpeningBracketCode = 45;
@@ -172,7 +171,7 @@ void StreetCandidateMatcher::AddCandidatesFromInput(std::int32_t last, std::int3
     classes[static_cast<std::size_t>(filled++)] = static_cast<std::uint8_t>(cls);
     if (!join && blanks == 1) secondClasses += static_cast<char>(cls);
   }
-  const bool option38 = lookupOptions.Get(kSpanOptionKeepsBrackets) != 0;
+  const bool option38 = lookupOptions.Get(Option::kProfileNineRules) != 0;
   const SpanPassOutput digits = SpanCopyPass(*table, SpanText::kDigits, last, count, count, join,
                                              kSpanJoinDigitByte, false);
   const SpanPassOutput packed = SpanCopyPass(*table, SpanText::kPacked, last, count, count, join, kSpanHyphenCode,

@@ -195,8 +195,7 @@ const StreetChoice& StreetCandidateMatcher::PreferredChoice() const {
 }
 
 bool StreetCandidateMatcher::SingleCandidateHasMarker() const {
-  constexpr int kOptionNoRunMarker = 38;
-  if (lookupOptions.Get(kOptionNoRunMarker) != 0 || choices.size() != 1) return false;
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 || choices.size() != 1) return false;
   const std::string& text = choices.front().text;
   const std::size_t end = std::min(text.size(), static_cast<std::size_t>(std::max(choices.front().length, 0)));
   for (std::size_t i = 0; i < end && text[i] != '\0'; ++i) {

@@ -102,7 +102,7 @@ class StreetCandidateMatcher {
   bool IsBoxWord(const WordAlternative& word) const;
   bool IsFloorWord(const WordAlternative& word) const;
   bool IsBuildingDesignator(const WordAlternative& word) const;
-  // Option 38 is off and the one choice's text holds, within its length and
+  // Option kProfileNineRules is off and the one choice's text holds, within its length and
   // before any zero byte, the opening byte of a run of several readings.
   bool SingleCandidateHasMarker() const;
   // The first choice, or the second when the first is composite or not

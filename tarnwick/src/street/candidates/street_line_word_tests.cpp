@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint8_t kLineCodeMask = 0x3F;
 constexpr int kLineSlashCode = 33;
-constexpr int kSlashRepairOption = 69;
 constexpr int kNumberWordClass = 13;
 constexpr int kDigitSevenCode = kFirstDigitCode + 7;
 
@@ -136,7 +135,7 @@ void ZIP5::OverridePosition(int k, int code, int cls, WordAlternative& w, int ki
 
 void ZIP5::RepairSlashInWord(WordAlternative& w, int wordIndex) {
   static constexpr int kRepairedKinds[] = {2, 6, 7, 8, 9};
-  if (lookupOptions.Get(kSlashRepairOption) == 0 || w.length != 4 || w.index != wordIndex) return;
+  if (lookupOptions.Get(Option::kKeepInputCity) == 0 || w.length != 4 || w.index != wordIndex) return;
   bool kindFits = false;
   for (const int kind : kRepairedKinds) kindFits = kindFits || w.kind == kind;
   if (!kindFits || !PositionInUse(w.first + 3)) return;

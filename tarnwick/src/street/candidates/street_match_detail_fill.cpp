@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kDetailSuffixOption = 35;
 constexpr int kDetailNumberWidth = 10;
 constexpr std::int32_t kSavedRangeStatusA = 57;
 constexpr std::int32_t kSavedRangeStatusB = 58;
@@ -193,7 +192,7 @@ class StreetMatchDetailFill {
     DetailCopyNumber(detail_.NumberAsEntered(), input_.numberText.data(), input_.numberText.size());
     if (candidate_.detail.alternateUnitByte == 0 && input_.suffixLetterPosition != 0 &&
         length_ < input_.numberLength) {
-      if (lookupOptions.Get(kDetailSuffixOption) != 0 && candidate_.detail.rangeFlag == 0 &&
+      if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && candidate_.detail.rangeFlag == 0 &&
           input_.suffixPresent == 0 && !dropped_) {
         WriteNumberCharacter(input_.numberLength - 1, SuffixLetter());
       }
@@ -426,8 +425,8 @@ class StreetMatchDetailFill {
       detail_.unitFromChoice = 1;
       return;
     }
-    if (matcher_.retainedChoices.empty() || lookupOptions.Get(kDetailSuffixOption) == 0 || matcher_.closed != 0 ||
-        !DesignatorSpanMoved()) {
+    if (matcher_.retainedChoices.empty() || lookupOptions.Get(Option::kSuffixAndUnitRules) == 0 ||
+        matcher_.closed != 0 || !DesignatorSpanMoved()) {
       return;
     }
     const bool designatorUsable =

@@ -329,7 +329,7 @@ struct StreetMatchWorkspace {
   std::int32_t PruneCandidates(const AFBUF& afbuf, const LexiconEntryList& lexicon, const InputTextTable& table);
   // Whether entry `entry`'s result may be stored at once.
   bool AcceptEntry(bool zipMoved, std::int32_t entry, const LexiconEntryList& lexicon, const AFBUF& afbuf) const;
-  // Under option 38: the two words before the word (index above 1) are
+  // Under option kProfileNineRules: the two words before the word (index above 1) are
   // name words, the earlier of them a plain word of some length.
   bool PrecededByTwoNameWords(const WordAlternative& word, const LexiconEntryList& lexicon) const;
   // The best entry of a pass into index: false when no entry received a

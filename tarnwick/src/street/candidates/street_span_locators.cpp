@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kLocatorOptionFollowingWord = 26;
 constexpr int kLocatorValueUnitWord = 21;
 constexpr int kLocatorValueOf = 17;
 constexpr int kLocatorValueSuite = 11;
@@ -343,7 +342,7 @@ void StreetCandidateMatcher::LocateStreetNameSpan(std::int32_t p) {
     r = r - 1 - b->length;
   }
   const WordAlternative& after = in.Near(*b, -1);
-  if (lookupOptions.Get(kLocatorOptionFollowingWord) != 0 &&
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0 &&
       (b->index == 1 || (b->index == 3 && in.Near(*b, -2).kind == kWordPunctuation && after.kind == kWordDigits)) &&
       !in.Has(after, kSpanDirectionalClass, 1)) {
     w.levelNextWord = after.index;

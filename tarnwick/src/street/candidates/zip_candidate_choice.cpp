@@ -32,16 +32,10 @@ constexpr std::int32_t kChoiceSearchWhole = 0x80;
 constexpr std::int32_t kChoiceLevelTwelve = 12;
 // Add-ons from 10000 up stand in an add-on's place (no text, unconfirmed).
 constexpr std::int32_t kChoiceUnitBits = 0x3F;
-constexpr int kChoiceOptionRange = 28;
-constexpr int kChoiceOptionFlags = 29;
-constexpr int kChoiceOptionBare = 30;
-constexpr int kChoiceOptionDesignator = 35;
-constexpr int kChoiceOption63 = 63;
-constexpr int kChoiceOption64 = 64;
 
 bool ChoiceHolds(std::uint32_t flags, std::uint32_t bits) { return (flags & bits) == bits; }
-bool ChoiceOption(int position) { return lookupOptions.Get(position) != 0; }
-bool ChoiceInputAddOnOptions() { return ChoiceOption(kChoiceOption63) || ChoiceOption(kChoiceOption64); }
+bool ChoiceOption(Option position) { return lookupOptions.Get(position) != 0; }
+bool ChoiceInputAddOnOptions() { return ChoiceOption(Option::kInputAddOnRules) || ChoiceOption(Option::kCycleNRules); }
 
 // What the choice reads of a candidate's directory-search hit: its score
 // as an unsigned 16-bit value, its matched length, its match id, the
@@ -196,7 +190,7 @@ bool ZipChoice::Prefers(int a, int b) {
   if (Slot(a).bestRecord.IsAfter(Slot(b).bestRecord)) return true;
   if (ZipCandidate::PrefersBySpanScore(workspace_, a, b) || ZipCandidate::PrefersByMatchStatus(workspace_, a, b))
     return true;
-  if (ChoiceOption(kChoiceOptionDesignator) && ZipCandidate::PrefersByDesignator(workspace_, a, b)) return true;
+  if (ChoiceOption(Option::kSuffixAndUnitRules) && ZipCandidate::PrefersByDesignator(workspace_, a, b)) return true;
   return ZipCandidate::PrefersBySeparators(workspace_, a, b) || ZipCandidate::PrefersByReading(workspace_, a, b) ||
          ZipCandidate::PrefersByRecordByte(workspace_, a, b);
 }
@@ -380,7 +374,7 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
   if (c.bestRecord.countWord > 33) s += 2;
   s += level >= kChoiceLevelTwelve ? 1 : -1;
   if ((c.matchFlags & kChoiceFlagWhole) != 0) s += 24;
-  if (ChoiceOption(kChoiceOptionRange)) {
+  if (ChoiceOption(Option::kWideningRules)) {
     if (c.rangeWordHigh == 0 && level >= kChoiceLevelTwelve && ChoiceHolds(c.matchFlags, kChoiceFlags31)) s += 12;
   } else if (ChoiceHolds(c.matchFlags, kChoiceFlags31)) {
     s += 6;
@@ -393,7 +387,7 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
   if (c.penaltyMark == 0) s += 12;
   if (ChoiceLastIndicator(c) == 0 && (c.searchEntry.flags & kChoiceKeyLeft) == 0) s += 18;
   if (c.bestRecord.needsConfirmation != 0) s -= 5;
-  if (ChoiceOption(kChoiceOptionFlags) && onFile) {
+  if (ChoiceOption(Option::kWordSpanPenalties) && onFile) {
     if (ChoiceHolds(c.matchFlags, kChoiceFlags39)) s += ChoiceInputAddOnOptions() ? -1 : 1; else s -= 7;
   }
   if (ChoiceInputAddOnOptions() && onFile) s -= 12;
@@ -406,8 +400,8 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
       s -= 12;
     }
   }
-  if (ChoiceOption(kChoiceOptionBare) && !ChoiceInputAddOnOptions() && afbuf.zip_present == 0 && !ChoiceHolds(c.matchFlags, kChoiceFlags39) &&
-      onFile) {
+  if (ChoiceOption(Option::kZipChoiceRules) && !ChoiceInputAddOnOptions() && afbuf.zip_present == 0 &&
+      !ChoiceHolds(c.matchFlags, kChoiceFlags39) && onFile) {
     if (workspace.zipCandidateCount == 1) {
       stop = true;
       return 0;

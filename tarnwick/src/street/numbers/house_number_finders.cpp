@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kDirectionalCodeClass = 1;
 constexpr int kFinderNumberWordClass = 13;
-constexpr int kWideningRuleOption = 28;
 constexpr int kDroppedWordFlag = 0x04;  // the directory name dropped or changed a word
 constexpr int kSlotOwnWordFlag = 0x04;  // the directional match lies within the word
 constexpr int kUnitLineClassA = 19;
@@ -145,7 +144,7 @@ int ZIP5::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
       p = w->first;
     }
   }
-  if (lookupOptions.Get(kWideningRuleOption) != 0 &&
+  if (lookupOptions.Get(Option::kWideningRules) != 0 &&
       CheckStreetStart(*w, g, numberSide, p, z.searchEntry.keyIndex - k.lengthChange)) {
     input.MarkNumberMissing();
     return 0;
@@ -209,7 +208,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
       w = moved;
     }
   }
-  if (lookupOptions.Get(kWideningRuleOption) != 0 &&
+  if (lookupOptions.Get(Option::kWideningRules) != 0 &&
       CheckStreetStart(*w, *g, numberSide, s, z.searchEntry.keyIndex - k.lengthChange)) {
     input.MarkNumberMissing();
     return 0;

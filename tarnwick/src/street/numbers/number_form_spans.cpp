@@ -17,7 +17,6 @@ namespace {
 constexpr int kNumberSideFlag = 0x04;
 constexpr int kLongestNumberSpan = 10;
 constexpr int kDesignatorCodeClass = 2;
-constexpr int kDesignatorRunOption = 35;
 constexpr int kSeparatorMostLetters = 7;
 
 const WordAlternative* FormWordAt(const ::WordGroup& g, int index) {
@@ -132,9 +131,9 @@ void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, 
   const ::WordGroup& g = *t.GroupAt(s.first);
   const WordAlternative* before = FormWordAt(g, s.index - 1);
   const WordAlternative* twoBefore = FormWordAt(g, s.index - 2);
-  if (lookupOptions.Get(kDesignatorRunOption) != 0 && s.index > 1 && s.kind == kWordLetters && before != nullptr &&
-      !HasDesignatorEntry(*before, *lexicon_) && before->kind == kWordPunctuation && twoBefore != nullptr &&
-      twoBefore->kind == kWordLetters && s1.kind == kWordDigits) {
+  if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && s.index > 1 && s.kind == kWordLetters &&
+      before != nullptr && !HasDesignatorEntry(*before, *lexicon_) && before->kind == kWordPunctuation &&
+      twoBefore != nullptr && twoBefore->kind == kWordLetters && s1.kind == kWordDigits) {
     return add(s1.LastPosition(), s1.length);
   }
   add(s1.LastPosition(), both);

@@ -22,10 +22,6 @@ namespace {
 constexpr int kSpanNumberSideFlag = 0x04;
 constexpr int kSpanRecordsUsed = StreetEvaluation::kSpanRecords;
 constexpr int kMostReadPositions = 10;
-constexpr int kSplitFirstWordOption = 26;
-constexpr int kStartRuleOption = 28;
-constexpr int kTrailingSlashOption = 0;
-constexpr int kBracketOption = 38;
 constexpr int kSkipRangeDifference = 12;
 constexpr int kNameClass = 1;
 constexpr int kDesignatorClass = 2;
@@ -486,7 +482,7 @@ int NumberSpanWalk::Validate() {
   bool skip = false;
   if (e_.recordCount == 1 && e_.records[0].positionLength > 1 && ClassAt(e_.records[0].startPosition) == kClassLetter) {
     z_.CorrectSingleNumberSpan(e_);
-  } else if (e_.recordCount == 1 && lookupOptions.Get(kTrailingSlashOption) != 0) {
+  } else if (e_.recordCount == 1 && lookupOptions.Get(Option::kPartialDirectory) != 0) {
     z_.CorrectSingleNumberSpan(e_);
   } else if (e_.recordCount > 0) {
     const DecodedStreetRecord& first = e_.records[0];
@@ -501,8 +497,8 @@ int NumberSpanWalk::Validate() {
   for (int i = 0; !skip && i < e_.recordCount && i < kSpanRecordsUsed; ++i) {
     DecodedStreetRecord& span = e_.records[static_cast<std::size_t>(i)];
     const int end = t_.SpanEndPosition(span.startPosition, span.positionLength - 1);
-    if (lookupOptions.Get(kSplitFirstWordOption) != 0 && DigitReadingAt(end) == kInputUnknownCode &&
-        ClassAt(end) != kClassUnrecognised && lookupOptions.Get(kTrailingSlashOption) == 0) {
+    if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && DigitReadingAt(end) == kInputUnknownCode &&
+        ClassAt(end) != kClassUnrecognised && lookupOptions.Get(Option::kPartialDirectory) == 0) {
       span.flagByte = 0;
     }
     const WordAlternative* holder = WordHolding(end);
@@ -544,7 +540,8 @@ int NumberSpanWalk::Validate() {
     r.flagByte = 1;
     e_.recordCount = 1;
   }
-  if (lookupOptions.Get(kBracketOption) != 0 && e_.recordCount > 3 && e_.fallbackPosition == 0 && e_.hyphenSeen != 0) {
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 && e_.recordCount > 3 && e_.fallbackPosition == 0 &&
+      e_.hyphenSeen != 0) {
     z_.DropNumericRecordsBeforeBreak(e_);
   }
   (void)n;
@@ -562,13 +559,13 @@ int NumberSpanWalk::Run() {
   if (e_.secondForm != 0 || e_.thirdForm != 0) e_.ClearSecondaryArea();
   if (!FindFirstWord()) return GiveUp();
   CollectFirstMatches();
-  if (lookupOptions.Get(kStartRuleOption) != 0 &&
+  if (lookupOptions.Get(Option::kWideningRules) != 0 &&
       z_.CheckStreetStart(*first_, *g_, numberSide_, a_, zip_.searchEntry.keyIndex - name_.lengthChange)) {
     return NoNumber();
   }
-  if (lookupOptions.Get(kBracketOption) != 0 && numberSide_ && zip_.decodedNameMark != 0 && WordHolding(a_ - 1) != nullptr &&
-      WordHolding(a_ - 1) == WordHolding(a_ + 1) && CanRead(a_ - 1, '0') && !zip_.decodedName.empty() &&
-      zip_.decodedName[0] == 'O') {
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 && numberSide_ && zip_.decodedNameMark != 0 &&
+      WordHolding(a_ - 1) != nullptr && WordHolding(a_ - 1) == WordHolding(a_ + 1) && CanRead(a_ - 1, '0') &&
+      !zip_.decodedName.empty() && zip_.decodedName[0] == 'O') {
     --a_;
   }
   bool firstWalk = true;

@@ -5,12 +5,6 @@
 #include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
 
-namespace {
-
-constexpr int kSnsTrailingSlashOption = 0;
-
-}  // namespace
-
 int ZIP5::CorrectSingleNumberSpan(StreetEvaluation& evaluation) const {
   if (evaluation.recordCount != 1 || evaluation.records.size() < 2) return evaluation.recordCount;
   const InputTextTable& t = *textTable_;
@@ -26,7 +20,7 @@ int ZIP5::CorrectSingleNumberSpan(StreetEvaluation& evaluation) const {
     evaluation.recordCount = 2;
     return evaluation.recordCount;
   }
-  if (lookupOptions.Get(kSnsTrailingSlashOption) == 0 || span.positionLength < 1) return evaluation.recordCount;
+  if (lookupOptions.Get(Option::kPartialDirectory) == 0 || span.positionLength < 1) return evaluation.recordCount;
   const int high = t.SpanEndPosition(low, span.positionLength - 1);
   if (PositionInUse(high) && t.positions[static_cast<std::size_t>(high)].cls == kClassSlash) span.positionLength -= 1;
   return evaluation.recordCount;

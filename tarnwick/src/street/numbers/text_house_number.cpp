@@ -15,7 +15,6 @@ namespace {
 constexpr int kMostTrimmedPositions = 4;
 constexpr int kCutAtBlank = 3;
 constexpr int kMostTextReadings = 4;
-constexpr int kKeptBlankOption = 28;
 
 // The bytes of one run of readings (one byte, or from its opening byte to
 // its closing byte), at most four, first to last.
@@ -83,7 +82,7 @@ int ZIP5::CopyTextHouseNumber(int a, int n, StreetSearchInput& in) {
     const ReadingRun readings = RunAt(t.packedText, entry.packedIndex);
     if (entry.cls == kClassSeparator) {
       ++f;
-      if (++blanks == 1 && lookupOptions.Get(kKeptBlankOption) != 0 && o == 3 && r == 5 && entry.word == 2) {
+      if (++blanks == 1 && lookupOptions.Get(Option::kWideningRules) != 0 && o == 3 && r == 5 && entry.word == 2) {
         in.textClasses[static_cast<std::size_t>(characters++)] = kClassSeparator;
         AppendRun(ReadingRun{{digits.bytes[0]}, 1}, in.textDigitReadings, digitBytes);
         AppendRun(ReadingRun{{readings.bytes[0]}, 1}, in.textReadings, readingBytes);

@@ -11,8 +11,6 @@ constexpr std::uint8_t kReadingAlternative = 0x80;
 constexpr std::uint8_t kReadingLastAlternative = 0x40;
 constexpr std::uint8_t kReadingCode = 0x3F;
 constexpr int kNoReadingEntry = -1;
-constexpr int kZerosBeyondLowEndOption = 26;
-constexpr int kExtraCountOption = 38;
 
 // The bytes of one reading entry: [begin, end).
 struct ReadingEntry {
@@ -330,7 +328,7 @@ std::uint32_t NumberRangeMatcher::MatchLowBound(StreetCandidate& candidate, bool
   if (!StartRangeSegmentWalk(walk, rotation, 2)) return 0;
   if (rotation != 0 && side.segmentCount > 2) status = 1;
   const SkippedLeadingZeros zeros = input.length > 1 ? CountSkippedLeadingZeros(mode, input) : SkippedLeadingZeros{};
-  const bool zerosEndLowEnd = lookupOptions.Get(kZerosBeyondLowEndOption) != 0;
+  const bool zerosEndLowEnd = lookupOptions.Get(Option::kStreetMatchRules) != 0;
   LowBoundWalk w;
   w.p = zeros.zeros;
   std::int32_t compared = 0;
@@ -604,7 +602,8 @@ bool NumberRangeMatcher::Match(StreetCandidate& candidate, std::int32_t inputLen
   candidate.remainderText.clear();
   std::int32_t status = 0;
   const NumberReadings input{letters, digits, inputLength};
-  const std::int32_t effective = lookupOptions.Get(kExtraCountOption) != 0 ? inputLength - extraCount : inputLength;
+  const std::int32_t effective =
+      lookupOptions.Get(Option::kProfileNineRules) != 0 ? inputLength - extraCount : inputLength;
   const std::int32_t h = candidate.high.characterCount;
   int rotation = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {

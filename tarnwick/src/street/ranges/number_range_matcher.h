@@ -47,7 +47,7 @@ class NumberRangeMatcher {
  public:
   // True when the input lies in the candidate's range or equals its single
   // number; the candidate's results are written. The extra count shortens
-  // the input under option position 38. A slash of the letter reading met
+  // the input under option kProfileNineRules. A slash of the letter reading met
   // by a directory hyphen becomes a hyphen, and the slash flag is set.
   bool Match(StreetCandidate& candidate, std::int32_t inputLength, std::uint8_t* letters, std::uint8_t* digits,
              std::int32_t extraCount, std::uint8_t& slashFlag) const;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kSuffixOption = 35;
 constexpr std::uint8_t kHyphenClassByte = 13;
 constexpr int kFractionRuns = 5;
 
@@ -316,7 +315,7 @@ int ZIP5::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBou
   consumed = end;
   if (!(rl == kReadingEqual || rl == kReadingAbove) || !(rh == kReadingEqual || rh == kReadingBelow)) return 0;
   if (hyphenSeen) st.hyphenBound = 1;
-  if (lookupOptions.Get(kSuffixOption) != 0 && positions > low.significantLength && st.hyphenBound == 0 &&
+  if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && positions > low.significantLength && st.hyphenBound == 0 &&
       st.hyphenPosition == 0)
     st.trailingLetterTaken = 1;
   return 1;
@@ -461,7 +460,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
   if (high.significantLength < positions &&
       (positions != high.significantLength + 1 || !FindInputHyphen(letters, 1, positions - 1, st.hyphenPosition)))
     return 0;
-  const bool unreadableStepped = lookupOptions.Get(kSuffixOption) != 0;
+  const bool unreadableStepped = lookupOptions.Get(Option::kSuffixAndUnitRules) != 0;
   for (int a = 0; a < 3 && a < runs; ++a) {
     st.zeroAbsorbed = 0;
     st.zeroShiftCount = 0;

@@ -295,7 +295,7 @@ void ZIP5::AdjustMatchSpan(int start, int /*spanWord*/, DirectoryMatch& match) {
       continue;
     }
     if (w.n == 0) {
-      if (first == kNameBlankCode && o < length && lookupOptions.Get(38) == 0) {
+      if (first == kNameBlankCode && o < length && lookupOptions.Get(Option::kProfileNineRules) == 0) {
         ++w.u;
         continue;
       }

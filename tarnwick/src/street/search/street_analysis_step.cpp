@@ -24,11 +24,6 @@
 
 namespace {
 
-constexpr int kAnalysisOptionAlternatives = 4;
-constexpr int kAnalysisOptionPlain = 38;
-constexpr int kAnalysisOptionPlainSearch = 51;
-constexpr int kAnalysisOption63 = 63;
-constexpr int kAnalysisOption64 = 64;
 constexpr int kAnalysisModeInputZip = 0;
 constexpr int kAnalysisModeMoved = 1;
 constexpr int kAnalysisModeFirstList = 2;
@@ -180,7 +175,7 @@ std::optional<int> StreetAnalysisStep::BeginLine(int start) {
   const std::int32_t set = ws_.BeginLine(start, engine_.CandidateMatcher(), engine_.BinaryWorkspace(),
                                          engine_.TextTable(), engine_.Lexicon(), engine_.Bfbuf());
   if (set != 0) return Stop(set, set < 0 ? 2 : 1);
-  if (lookupOptions.Get(kAnalysisOptionAlternatives) != 0) ws_.AddGroupAlternatives(engine_.Lexicon());
+  if (lookupOptions.Get(Option::kExtendedSearch) != 0) ws_.AddGroupAlternatives(engine_.Lexicon());
   if (engine_.SelectStreetNameStarts(input_) == 0 ||
       ws_.PruneCandidates(engine_.Afbuf(), engine_.Lexicon(), engine_.TextTable()) == 0) {
     ws_.stepResult = kStreetNoCandidate;
@@ -211,7 +206,7 @@ void StreetAnalysisStep::PlanPasses() {
       ws_.movedToZip = af.alternate_zip;
     }
   }
-  if (lookupOptions.Get(kAnalysisOptionPlain) != 0 && lookupOptions.Get(kAnalysisOptionPlainSearch) != 0 &&
+  if (lookupOptions.Get(Option::kProfileNineRules) != 0 && lookupOptions.Get(Option::kCompactLists) != 0 &&
       af.secondary_present == 0) {
     plain_ = true;
     const InputTextTable& t = engine_.TextTable();
@@ -232,16 +227,16 @@ void StreetAnalysisStep::PlanPasses() {
   noPrior_ = ws_.lineField == 0;
   listOne_ = noPrior_ && several_;
   if (zipStatus_) {
-    const bool keepToZip = ws_.movedToZip != 0 ||
-                           (af.extra_line != 0 && lookupOptions.Get(kAnalysisOption63) == 0 &&
-                            lookupOptions.Get(kAnalysisOption64) == 0);
+    const bool keepToZip =
+        ws_.movedToZip != 0 || (af.extra_line != 0 && lookupOptions.Get(Option::kInputAddOnRules) == 0 &&
+                                lookupOptions.Get(Option::kCycleNRules) == 0);
     if (keepToZip) listOne_ = noPrior_ = false;
   }
   if (bf.restart != 0) {
     first_ = true;
-    plain_ = plain_ || lookupOptions.Get(kAnalysisOptionPlain) != 0;
+    plain_ = plain_ || lookupOptions.Get(Option::kProfileNineRules) != 0;
     moved_ = listOne_ = secondList_ = noPrior_ = false;
-    zipStatus_ = lookupOptions.Get(kAnalysisOptionPlain) != 0;
+    zipStatus_ = lookupOptions.Get(Option::kProfileNineRules) != 0;
   }
   listThree_ = noPrior_ && engine_.listThreeOff == 0;
   ws_.chosen.Reset();

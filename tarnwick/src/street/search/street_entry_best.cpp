@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int kBestOptionShortMatch = 26;
-constexpr int kBestOptionPositions = 28;
-constexpr int kBestOptionSide = 35;
-constexpr int kBestOptionPlain = 38;
 constexpr std::int32_t kBestLevelTwelve = 12;
 constexpr std::int32_t kBestStrongMargin = 30;
 constexpr int kBestSuffixCode = 0;
@@ -29,7 +25,7 @@ constexpr std::size_t kWordOrderByte = 0;
 constexpr std::size_t kKeptByte = 1;
 constexpr std::size_t kAlternateByte = 2;
 
-bool BestOption(int position) { return lookupOptions.Get(position) != 0; }
+bool BestOption(Option position) { return lookupOptions.Get(position) != 0; }
 std::int32_t BestLevel(const StreetNameCandidate& e) { return e.record.grade; }
 bool HitScoresEqual(const StreetNameCandidate& e) { return e.hitScore == e.hitSecondScore; }
 std::uint8_t DetailByte(const StreetNameCandidate& e, std::size_t n) { return e.detail.flags[n]; }
@@ -66,11 +62,11 @@ bool StreetMatchWorkspace::ChooseBestEntry(std::int32_t& index, const AFBUF& afb
     }
     const StreetNameCandidate& b = entries[static_cast<std::size_t>(best)];
     bool main = true;
-    if (BestOption(kBestOptionShortMatch) && e.matchedLength < b.matchedLength) {
+    if (BestOption(Option::kStreetMatchRules) && e.matchedLength < b.matchedLength) {
       main = ExactWithLevelByte(e) && !ExactWithLevelByte(b);
     }
     if (!main) {
-      if (BestOption(kBestOptionPositions) && n == 2) {
+      if (BestOption(Option::kWideningRules) && n == 2) {
         main = (e.candidateScore > b.candidateScore && BestLevel(e) >= kBestLevelTwelve && TypeWord(e) == 1 &&
                 TypeWord(b) == 27 && StartsAfter(e, b)) ||
                (StartsAfter(e, b) && BestLevel(e) == 6 && IsFirstWord(b) && !IsFirstWord(e) &&
@@ -104,7 +100,8 @@ bool StreetMatchWorkspace::ChooseBestEntry(std::int32_t& index, const AFBUF& afb
         e.record.countWord == b.record.countWord) {
       p = strong = true;
     }
-    if (BestOption(kBestOptionSide) && secondary && p && !strong && b.record.sideByte > e.record.sideByte) p = false;
+    if (BestOption(Option::kSuffixAndUnitRules) && secondary && p && !strong && b.record.sideByte > e.record.sideByte)
+      p = false;
     const bool byWordOrder = StartsAfter(e, b) && IsFirstWord(b) &&
                              DetailByte(b, kWordOrderByte) > DetailByte(e, kWordOrderByte) &&
                              e.MatchScore() > b.MatchScore() && KeysAgree(e, b) &&
@@ -171,7 +168,7 @@ bool StreetMatchWorkspace::AcceptChosenEntry(std::int32_t entry, ZIP5& engine) {
     }
   }
   const bool rankEqual = e.record.IsEqual(h.record);
-  if (BestOption(kBestOptionPlain) && rankEqual && inputZip == e.zip && e.SecondScore() > h.SecondScore() &&
+  if (BestOption(Option::kProfileNineRules) && rankEqual && inputZip == e.zip && e.SecondScore() > h.SecondScore() &&
       e.hitSecondScore - e.hitScore == 12) {
     return take();
   }

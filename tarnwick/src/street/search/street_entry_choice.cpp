@@ -26,8 +26,6 @@ constexpr std::int32_t kKeptResultCode = 124;
 constexpr std::int32_t kEntryLevelTwelve = 12;
 constexpr std::int32_t kThirdListPass = 4;
 constexpr std::int32_t kHitFlagsBoth = 4 | 8;
-constexpr int kOptionSettledRecords = 25;
-constexpr int kOptionTwoNameWords = 38;
 
 bool EntryHas(const WordAlternative& w, const LexiconEntryList& lexicon, int code, int mode) {
   return w.HasLexiconCode(lexicon, code, mode) != 0;
@@ -116,7 +114,7 @@ std::int32_t StreetMatchWorkspace::PruneCandidates(const AFBUF& afbuf, const Lex
 
 bool StreetMatchWorkspace::PrecededByTwoNameWords(const WordAlternative& word,
                                                   const LexiconEntryList& lexicon) const {
-  if (lookupOptions.Get(kOptionTwoNameWords) == 0 || word.index <= 1) return false;
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0 || word.index <= 1) return false;
   const WordAlternative* before = EntryWordAt(group, word.index - 1);
   const WordAlternative* twoBefore = EntryWordAt(group, word.index - 2);
   if (before == nullptr || twoBefore == nullptr) return false;
@@ -159,6 +157,6 @@ bool StreetMatchWorkspace::AcceptEntry(bool zipMoved, std::int32_t entry, const 
   } else if (afbuf.secondary_present != 0 && classOneExact) {
     return true;
   }
-  return e.mustBeClear == 0 && e.hitScore == e.hitSecondScore && lookupOptions.Get(kOptionSettledRecords) != 0 &&
+  return e.mustBeClear == 0 && e.hitScore == e.hitSecondScore && lookupOptions.Get(Option::kZipMove) != 0 &&
          e.record.settled != 0 && level > 5;
 }

@@ -23,7 +23,6 @@ constexpr int kNumberWordCodeClass = 13;
 constexpr int kPuertoRicoNameSubclass = 2;
 constexpr int kLongestCodeSpan = 11;
 constexpr int kSeparatorFromPosition = 3;
-constexpr int kWideningOption = 28;
 constexpr int kWideningQualityGap = 5;
 constexpr int kSixLetters = 6;
 constexpr int kUnrecognisedWordKind = 14;
@@ -163,8 +162,9 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
     if (SkipsNameCode(*w, p, value, m.length, m.quality, puertoRico)) continue;
     if (accepted > 0 && (m.length < firstLength || m.quality < firstQuality)) continue;
     if ((m.flags & kLexiconFlagFour) != 0 && !PartialLengthFits(m.length, walked)) {
-      const bool widened = lookupOptions.Get(kWideningOption) != 0 && m.bound - m.quality <= kWideningQualityGap &&
-                           w->length == kSixLetters && m.length < w->length;
+      const bool widened = lookupOptions.Get(Option::kWideningRules) != 0 &&
+                           m.bound - m.quality <= kWideningQualityGap && w->length == kSixLetters &&
+                           m.length < w->length;
       if (!widened) continue;
     }
     if (accepted++ == 0) {

@@ -27,7 +27,6 @@ constexpr int kEndRouteCode = 17;
 constexpr int kEndOrdinalCode = 19;
 constexpr int kEndUnitByte = 0x80;
 constexpr int kEndLevelByte = 0x40;
-constexpr int kEndLevelOption = 35;
 constexpr int kEndGroupShape = 4;
 constexpr int kEndMostColumnGap = 8;
 
@@ -302,7 +301,7 @@ void StreetNameEnd::HandSpan() {
     return reads(w.LastPosition()) || (w.length > 1 && reads(w.LastPosition() - 1));
   };
   if (x_->index > 0 && Has(x_, kEndLevelCode) &&
-      (ws_.multiLineStreet == 0 || (lookupOptions.Get(kEndLevelOption) != 0 && !readsC(*x_)))) {
+      (ws_.multiLineStreet == 0 || (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && !readsC(*x_)))) {
     x_ = Before(x_);
   }
   const auto designatorFollows = [&](const WordAlternative* before) {

@@ -25,7 +25,6 @@ constexpr int kLevelHighway = 53;
 constexpr int kLevelRoad = 98;
 constexpr int kLevelHyphenClass = 13;
 constexpr int kLevelUnreadable = 14;
-constexpr int kLevelOption38 = 38;
 constexpr int kTwoDirectionalFlagByte = 86;
 // The mode of a reading test that holds when the word's first entry of the
 // class covers only part of the word.
@@ -169,7 +168,7 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
   const WordAlternative& a1 = WordBeside(a, 1);
   const StreetNameCandidate& e = *ev.e;
   const bool reached = ev.percent >= ev.threshold;
-  if (lookupOptions.Get(kLevelOption38) == 0 && UnreadableFrom(e.start, ev.length) > 0) {
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0 && UnreadableFrom(e.start, ev.length) > 0) {
     if (!reached) return false;
     if (DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
     if (streetWorkspace_->severalZips != 0 && ev.matchCount == 1) {

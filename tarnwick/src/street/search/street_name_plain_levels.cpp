@@ -17,7 +17,6 @@ namespace {
 constexpr int kPlainSuffix = 0;
 constexpr int kPlainDirectional = 1;
 constexpr int kPlainRoad = 98;
-constexpr int kPlainOption4 = 4;
 constexpr int kPlainLastLineKind = 3;
 
 }  // namespace
@@ -37,7 +36,7 @@ bool ZIP5::SeveralZipsLevel(StreetNameEvaluation& ev) {
   } else {
     ev.level = (ev.flags & 4) != 0 ? 18 : 6;
   }
-  if (lookupOptions.Get(kPlainOption4) != 0 && ev.length > 3) ev.level = (ev.flags & 4) != 0 ? 12 : 6;
+  if (lookupOptions.Get(Option::kExtendedSearch) != 0 && ev.length > 3) ev.level = (ev.flags & 4) != 0 ? 12 : 6;
   return true;
 }
 

@@ -32,8 +32,6 @@ constexpr int kRuleClassSuffix157 = 157;
 constexpr int kRuleClass159 = 159;
 constexpr int kRuleKindEarlyMix = 6;
 constexpr int kRuleKindLateMix = 9;
-constexpr int kRuleOption38 = 38;
-constexpr int kRuleOption26 = 26;
 constexpr int kLongCourtWord = 8;
 
 const std::array<const char*, 5> kCountyPrefixes = {"COUNTY RD", "COUNTY ROAD", "C R", "COUNTY HIGHWAY",
@@ -224,14 +222,15 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
     }
     int index = 0;
     if (!CountRouteWords(q, index, 0)) {
-      if (lookupOptions.Get(kRuleOption38) != 0 || v < 3) return false;
+      if (lookupOptions.Get(Option::kProfileNineRules) != 0 || v < 3) return false;
       if (length < 8 || RuleValueIsOneOf(SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad})) return false;
     }
     v = next.length + q.length + 1;
   }
   const AFBUF& a = *afbuf_;
   if (!change || streetAnalysisByte != 0 || a.zip_present == 0 || (flags & 4) != 0 || a.puerto_rico != 0) return false;
-  if (matchZip != inputZip && (streetWorkspace_->severalZips != 0 || lookupOptions.Get(kRuleOption38) != 0)) {
+  if (matchZip != inputZip &&
+      (streetWorkspace_->severalZips != 0 || lookupOptions.Get(Option::kProfileNineRules) != 0)) {
     return false;
   }
   return t.WordFlagByte(t.WordAt(start)) != 0 || !ScoreMarginTest(percent, threshold, v, q.first + v - 1);
@@ -376,8 +375,9 @@ int ZIP5::ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternativ
   if (w.length == 1) {
     if (length > 1 && next.HasLexiconCode(list, kRuleSuffixCode, 0) != 0) {
       const int span = length - k.lengthChange;
-      const bool differs = DirectoryNameTest(10, k.start, span, 0) != 0 ||
-                           (lookupOptions.Get(kRuleOption26) != 0 && DirectoryNameTest(13, k.start, span, 0) == 0);
+      const bool differs =
+          DirectoryNameTest(10, k.start, span, 0) != 0 ||
+          (lookupOptions.Get(Option::kStreetMatchRules) != 0 && DirectoryNameTest(13, k.start, span, 0) == 0);
       return differs && HasQualifyingSuffix(next) ? 1 : 0;
     }
     const WordAlternative& twoBefore = WordBeside(w, -2);

@@ -25,7 +25,6 @@ constexpr int kSearchStreetNameKind = 110;
 constexpr int kSearchResultRoom = 32;
 constexpr std::uint8_t kSearchBlankCode = 28;
 constexpr std::uint8_t kSearchHyphenCode = 32;
-constexpr int kSearchOptionSuffixWords = 26;
 constexpr int kSearchVariantRoom = 192;
 constexpr int kSearchCodeFlagsMask = 0x86;
 constexpr int kSearchExactFlag = 0x80;
@@ -349,7 +348,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
             const WordAlternative* following =
                 word.index + 1 < kMaxGroupWords ? &group.words[static_cast<std::size_t>(word.index + 1)] : nullptr;
             if (row.abbreviation[0] == '\0' || !SearchKeyReadsAbbreviation(key, row.abbreviation)) continue;
-            if (lookupOptions.Get(kSearchOptionSuffixWords) != 0 &&
+            if (lookupOptions.Get(Option::kStreetMatchRules) != 0 &&
                 word.LexiconEntryValue(*lexicon_, kSearchSuffixClass, 1, 6) == 58 && following != nullptr &&
                 following->HasLexiconCode(*lexicon_, kSearchSuffixClass, 1) != 0 &&
                 following->LexiconEntryValue(*lexicon_, kSearchSuffixClass, 1, 5) == 10) {
@@ -410,7 +409,7 @@ int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) 
   ++ws.lineSearches;
   query.earlyExit = 1;
   query.earlyExitFlag = 1;
-  // The step keeps the search mode (option 51) it was built with; the
+  // The step keeps the search mode (option kCompactLists) it was built with; the
   // street-name lists take the optional limits.
   const std::int32_t result = searchStep_->Run(query, kSearchResultRoom, true, ws.namePassThrough != 0, 1, nullptr);
   ws.lastSearchCode = result;

@@ -18,8 +18,6 @@ namespace {
 constexpr int kStartsMailboxCategory = 19;
 constexpr int kStartsRunOnZipLow = 70700;
 constexpr int kStartsRunOnZipHigh = 70799;
-constexpr int kStartsOptionStrictMailbox = 38;
-constexpr int kStartsOptionCategoryNine = 35;
 constexpr int kStartsReversedMailboxSubcategory = 78;
 constexpr int kStartsStreetLineTypeValue = 9;
 constexpr int kStartsMostMailboxText = 10;
@@ -123,8 +121,8 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
       StartsForCategory8(i);
       return false;
     case 9:
-      if (lookupOptions.Get(kStartsOptionCategoryNine) != 0 && line.Has(i, 9) && line.Kind(i) != 3 && DetailOf(entry) != 4 &&
-          DetailOf(entry) != 195 && DetailOf(entry) != 196) {
+      if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && line.Has(i, 9) && line.Kind(i) != 3 &&
+          DetailOf(entry) != 4 && DetailOf(entry) != 195 && DetailOf(entry) != 196) {
         return StartsForCategory9(i, entry, input);
       }
       StartsForCategory8(i);
@@ -233,8 +231,7 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const InputTextTable& table = *textTable_;
   if (i + 2 >= line.Count() || !line.Has(i, kStartsMailboxCategory)) return;
-  const bool mailbox =
-      table.AlternativeText(&line.W(i)) == "PMB" || lookupOptions.Get(kStartsOptionStrictMailbox) == 0;
+  const bool mailbox = table.AlternativeText(&line.W(i)) == "PMB" || lookupOptions.Get(Option::kProfileNineRules) == 0;
   if (!mailbox) {
     line.Add(i + 1);
     return;

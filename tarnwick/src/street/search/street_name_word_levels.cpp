@@ -23,7 +23,6 @@ constexpr int kWordLevelClass13 = 13;
 constexpr int kWordLevelCourt = 18;
 constexpr int kWordLevelHighway = 53;
 constexpr int kWordLevelStreet = 108;
-constexpr int kWordLevelOption38 = 38;
 constexpr int kWordLevelProfileNine = 9;
 
 }  // namespace
@@ -221,7 +220,7 @@ MatchVerdict ZIP5::WeakPathLevel(StreetNameEvaluation& ev) {
     return MatchVerdict::kStore;
   }
   if (ev.percent >= ev.threshold && ws.severalZips == 0 && (ev.flags & 4) != 0 && ev.d == 3 &&
-      lookupOptions.Get(kWordLevelOption38) == 0) {
+      lookupOptions.Get(Option::kProfileNineRules) == 0) {
     ev.level = 18;
     return MatchVerdict::kStore;
   }
@@ -311,7 +310,7 @@ MatchVerdict ZIP5::OtherCandidateLevel(StreetNameEvaluation& ev) {
     const InputTextTable& t = *textTable_;
     const int p = e.start + e.firstMatch.length - 1;
     const WordAlternative* end = p >= 0 && p < t.positionCount ? t.AlternativeAt(p) : nullptr;
-    if (end != nullptr && FirstLettersRead(*end, "PENN") && lookupOptions.Get(kWordLevelOption38) != 0 &&
+    if (end != nullptr && FirstLettersRead(*end, "PENN") && lookupOptions.Get(Option::kProfileNineRules) != 0 &&
         ev.suffixAfterSuffix && streetWorkspace_->secondPass == 0 && FirstEntryClass(a) == kWordLevelCourt &&
         DirectoryNameIs("PENN CENT")) {
       ev.level = 18;

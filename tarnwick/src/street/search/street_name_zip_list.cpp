@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kZipEntryTextOption = 35;
-constexpr int kZipEntryListOption = 26;
 constexpr std::size_t kStoredKeyLength = 7;
 constexpr std::uint8_t kZipKeyFlag = 1;
 
@@ -32,7 +30,7 @@ void ZIP5::RefillStreetZipList(const StreetNameEvaluation& ev) {
   const auto append = [&list](const std::string& text, std::uint8_t flag) {
     if (!text.empty()) list.push_back({text, flag});
   };
-  if (lookupOptions.Get(kZipEntryTextOption) != 0 && !afbuf.zip_entry_text.empty() &&
+  if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && !afbuf.zip_entry_text.empty() &&
       start == afbuf.zip_entry_position && !stored.empty())
     append(afbuf.zip_entry_text, 0);
   if (!stored.empty()) {
@@ -43,7 +41,7 @@ void ZIP5::RefillStreetZipList(const StreetNameEvaluation& ev) {
     list.clear();
     return;
   }
-  if (lookupOptions.Get(kZipEntryListOption) != 0 && afbuf.zip_list_byte != 0) {
+  if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && afbuf.zip_list_byte != 0) {
     if (start + 2 >= afbuf.zip_entry_end && start != afbuf.zip_entry_position) {
       list.clear();
     } else {

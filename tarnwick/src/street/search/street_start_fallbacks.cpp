@@ -9,11 +9,7 @@
 
 namespace {
 
-constexpr int kFallbackOptionPuertoRicoWords = 26;
-constexpr int kFallbackOptionSuffixPairs = 29;
-constexpr int kFallbackOptionCategoryNine = 35;
-
-bool FallbackOptionOn(int position) { return lookupOptions.Get(position) != 0; }
+bool FallbackOptionOn(Option position) { return lookupOptions.Get(position) != 0; }
 
 // The words w0, w1, ... of a fallback: offsets from w0.
 struct FallbackWordSlots {
@@ -97,7 +93,7 @@ void ZIP5::FallbackShortFirstWord(int w0) {
   line.Add(w(1));
   if (line.Index(w(0)) == 1) {
     line.Add(w(0) - 1);
-  } else if (line.Index(w(0)) == 0 && FallbackOptionOn(kFallbackOptionPuertoRicoWords)) {
+  } else if (line.Index(w(0)) == 0 && FallbackOptionOn(Option::kStreetMatchRules)) {
     line.Add(w(0));
   }
 }
@@ -109,12 +105,12 @@ void FallbackGeneralOneOrTwo(const StreetStartLine& line, const FallbackWordSlot
                      bool puertoRico) {
   if (!line.KindIs(w(0), {4, 5})) line.Add(w(0));
   if (count == 2 && line.KindIs(w(1), {6, 9})) line.Add(w(1));
-  if (FallbackOptionOn(kFallbackOptionPuertoRicoWords) && count == 2 && puertoRico && line.KindIs(w(0), {1, 3}) &&
+  if (FallbackOptionOn(Option::kStreetMatchRules) && count == 2 && puertoRico && line.KindIs(w(0), {1, 3}) &&
       line.Kind(w(1)) == 0) {
     line.Add(w(1));
     line.Add(w(0));
   }
-  if (FallbackOptionOn(kFallbackOptionSuffixPairs) && count == 2) {
+  if (FallbackOptionOn(Option::kWordSpanPenalties) && count == 2) {
     if (line.Has(w(1), 0) && line.Kind(w(1)) == 0 && line.Kind(w(0)) == 0 && line.Has(w(0), 0)) line.Add(w(1));
     return;
   }
@@ -128,7 +124,8 @@ void FallbackGeneralThree(const StreetStartLine& line, const FallbackWordSlots& 
   }
   if (line.Kind(w(0)) == 1) {
     if (puertoRico && line.Kind(w(2)) == 0 &&
-        (line.Kind(w(1)) == kWordPunctuation || (FallbackOptionOn(kFallbackOptionCategoryNine) && line.HasEntries(w(1))))) {
+        (line.Kind(w(1)) == kWordPunctuation ||
+         (FallbackOptionOn(Option::kSuffixAndUnitRules) && line.HasEntries(w(1))))) {
       line.Add(w(2));
       line.Add(w(1));
       line.Add(w(0));
@@ -313,9 +310,9 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
       return;
     }
   }
-  // 3. With option 26. A slot past the group's last word reads as a
+  // 3. With option kStreetMatchRules. A slot past the group's last word reads as a
   // cleared word and gains no candidate.
-  if (FallbackOptionOn(kFallbackOptionPuertoRicoWords)) {
+  if (FallbackOptionOn(Option::kStreetMatchRules)) {
     if (line.Has(w(2), 1) && puertoRico && line.KindIs(w(0), {1, 3}) && line.Kind(w(5)) == 0) {
       line.Add(w(5));
       line.Add(w(4));
@@ -653,13 +650,13 @@ void ZIP5::FallbackCategory1(int w0, const LexiconEntry& e, int count) {
     line.Add(w(1));
   }
   if (line.Length(w(0)) > 1) line.Add(w(0));
-  if (FallbackOptionOn(kFallbackOptionSuffixPairs) && count == 3) {
+  if (FallbackOptionOn(Option::kWordSpanPenalties) && count == 3) {
     if (line.Has(w(1), 0) && line.Kind(w(1)) == 0 && line.Kind(w(2)) == 0 && line.Length(w(2)) > 4) line.Add(w(2));
   } else if (count > 3) {
     if (line.Kind(w(0)) == 3) {
       if (line.Kind(w(1)) == kWordPunctuation || (line.Kind(w(1)) == 4 && line.Length(w(1)) == 1) ||
           (line.KindIs(w(1), {1, 3}) && !line.Has(w(2), 1)) ||
-          (FallbackOptionOn(kFallbackOptionPuertoRicoWords) && line.Has(w(1), 10))) {
+          (FallbackOptionOn(Option::kStreetMatchRules) && line.Has(w(1), 10))) {
         line.Add(w(2));
       }
     } else if (line.Length(w(1)) > 1) {

@@ -15,7 +15,6 @@ namespace {
 constexpr int kSpanSkipClass = 8;
 constexpr int kSpanValueSelector = 6;
 constexpr int kSpanMostLeadingSkips = 3;
-constexpr int kSpanSpanPenaltyOption = 29;
 constexpr std::int32_t kSpanPenaltyScore = -5;
 constexpr std::int32_t kSpanTooManyHits = 1023;
 // A piece's search is the street-name search of a ZIP Code's list: its
@@ -223,7 +222,7 @@ std::int32_t WordSpanMatchTable::ScoreEntry(WordSpanMatch& entry, const InputTex
                                        [&](char ch) { return table.CanReadAs(p, ch, false); });
     if (readsJoin) score += 12;
   }
-  if (lookupOptions.Get(kSpanSpanPenaltyOption) != 0) {
+  if (lookupOptions.Get(Option::kWordSpanPenalties) != 0) {
     const std::int32_t n = alternativesLeft;
     const std::int32_t j = pieceCount < n && n > 3 ? n - 3 : n - 2;
     // A piece entry past the six an entry has means no piece: the rule does

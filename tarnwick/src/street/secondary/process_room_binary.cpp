@@ -30,9 +30,6 @@ constexpr std::int32_t kMostUnitCount = 64;
 constexpr std::size_t kMostSnapshots = 32;
 constexpr std::int32_t kExclusiveDesignator = 149;
 
-constexpr int kLooseUnitOption = 22;
-constexpr int kUnitChooserOption = 26;
-constexpr int kCollectOption = 35;
 constexpr std::int32_t kUnconfirmedScore = 99;
 
 std::string DecodedValue(const std::uint8_t* packed) {
@@ -365,7 +362,7 @@ bool RoomWalk::ConfirmByInputAddOn(const StreetChoice& reading, const SecondaryR
 }
 
 void RoomWalk::Collect(const StreetChoice& reading, const SecondaryRecord& r) {
-  if (lookupOptions.Get(kCollectOption) == 0) return;
+  if (lookupOptions.Get(Option::kSuffixAndUnitRules) == 0) return;
   const std::int32_t taken = defaultTaken_ ? 1 : 0;
   if (unit_.addOn != 0 && unit_.defaultTaken == 0) {
     lowText_ = DecodedValue(unitLow_);
@@ -498,7 +495,7 @@ std::optional<StreetRecordDetail> RoomWalk::RangeOtherEntry(StreetRecordDetail& 
     return e;
   }
   if (u == 2 && taken) return Take(e, true);
-  if (u == 2 && lookupOptions.Get(kUnitChooserOption) != 0) {
+  if (u == 2 && lookupOptions.Get(Option::kStreetMatchRules) != 0) {
     StreetRecordDetail chosen = FirstChooser();
     if (chosen.addOn > 0) return chosen;
   }
@@ -510,13 +507,13 @@ std::optional<StreetRecordDetail> RoomWalk::ManyUnitsEntry(StreetRecordDetail& e
   const bool taken = e.defaultTaken != 0;
   if (u == sameAddOnRun_) {
     workspace_.chosenDesignatorCode = e.designatorCode;
-    if (lookupOptions.Get(kLooseUnitOption) == 0 && engine_.PairTable() != nullptr &&
+    if (lookupOptions.Get(Option::kPartialProfileRules) == 0 && engine_.PairTable() != nullptr &&
         unitCount_ == (defaultTaken_ ? 1 : 0)) {
       engine_.DropSecondaryMatcher();
     }
     return e;
   }
-  const bool tryChooser = taken ? lookupOptions.Get(kUnitChooserOption) != 0 : u > 2 && e.sameAddOnRun == 1;
+  const bool tryChooser = taken ? lookupOptions.Get(Option::kStreetMatchRules) != 0 : u > 2 && e.sameAddOnRun == 1;
   if (!taken && !tryChooser) return std::nullopt;
   if (tryChooser) {
     StreetRecordDetail chosen = FirstChooser();

@@ -17,9 +17,7 @@
 
 namespace {
 
-
 constexpr std::int32_t kPickerDesignatorBits = 0x3F;
-constexpr int kKeepTextsOption = 38;
 constexpr std::uint8_t kReadingRunOpen = 0x80;
 
 // What a later eligible detail of the chosen candidate's group does.
@@ -249,7 +247,8 @@ StreetRecordDetail ZIP5::PickDpvConfirmed(std::int32_t zip, std::int32_t count,
     return DetailFromCandidate(out);
   }
   const auto& choices = CandidateMatcher().choices;
-  if (lookupOptions.Get(kKeepTextsOption) == 0 && choices.size() == 1 && HasSeveralReadings(choices.front().text)) {
+  if (lookupOptions.Get(Option::kProfileNineRules) == 0 && choices.size() == 1 &&
+      HasSeveralReadings(choices.front().text)) {
     std::int32_t index = -1;
     ChooseAmongEqualCandidates(index, n, candidates);
     if (index >= 0) {

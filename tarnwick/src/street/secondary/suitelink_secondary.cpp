@@ -25,7 +25,6 @@ namespace {
 constexpr std::int32_t kSuiteMostRangeRun = 4;
 constexpr std::int32_t kSuiteMostSingleRun = 64;
 constexpr std::size_t kSuiteMostCandidates = 32;
-constexpr int kSuiteCollectOption = 35;
 constexpr std::int32_t kHighRiseExact = 49;
 constexpr char kHighRiseLetter = 'H';
 constexpr std::int32_t kDesignatorOnlyPoint = 99;
@@ -278,7 +277,7 @@ void SuiteGroupWalk::Complete(StreetRecordDetail d, const SecondaryRecord& r, co
 }
 
 void SuiteGroupWalk::Report(const SecondaryRecord& r) {
-  if (lookupOptions.Get(kSuiteCollectOption) == 0) return;
+  if (lookupOptions.Get(Option::kSuffixAndUnitRules) == 0) return;
   if (singleDetail_.addOn != 0 && singleDetail_.defaultTaken == 0) {
     Complete(singleDetail_, r, SuiteDecoded(singleLow_), SuiteDecoded(singleHigh_));
   }

@@ -15,7 +15,6 @@ constexpr std::uint8_t kTextPairPrefix = 32;
 constexpr std::uint8_t kTextPairSpanMember = 0x80;
 constexpr std::uint8_t kTextPairSpanClose = 0x40;
 constexpr std::uint8_t kTextPairCodeBits = 0x3F;
-constexpr int kRemainingLimitOption = 33;
 constexpr std::int32_t kLongestDeliveryText = 10;
 
 // One input position: a character, or a span of alternatives [begin, end).
@@ -154,7 +153,7 @@ struct TextPairTable::Builder {
 
   void TakeOpenSegment(const RangeSegment& segment) {
     // Under the option the segment may take all the input there is.
-    const std::int32_t limit = lookupOptions.Get(kRemainingLimitOption) != 0 ? remaining : segment.length;
+    const std::int32_t limit = lookupOptions.Get(Option::kOpenSegmentLimit) != 0 ? remaining : segment.length;
     std::int32_t taken = 0;
     while (remaining > 0 && taken < limit) {
       const TextPairPosition position = TextPairPositionOf(input, consumed);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kUnitPrivateMailboxOption = 26;
 constexpr std::uint8_t kUnitNumberSignCode = 59;
 constexpr std::uint8_t kUnitHyphenCode = 32;
 constexpr std::uint8_t kUnitFirstDigitCode = 48;
@@ -195,7 +194,7 @@ void SecondaryTextCollector::CaptureHyphenText(std::int32_t position) {
 }
 
 bool ZIP5::PrivateMailboxCollection() const {
-  return privateMailbox != 0 && lookupOptions.Get(kUnitPrivateMailboxOption) != 0;
+  return privateMailbox != 0 && lookupOptions.Get(Option::kStreetMatchRules) != 0;
 }
 
 void ZIP5::CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,

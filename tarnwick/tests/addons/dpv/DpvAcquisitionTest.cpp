@@ -378,7 +378,7 @@ TEST_F(DpvAcquisitionTest, DpvPathsFollowTheFolderAndOptionThirtyEight) {
   for (const PathCase& c : cases) {
     dpv::SetDpvFolder(c.dpvPath);
     dpv::SetDpvDatabaseFolder(c.database);
-    lookupOptions.Set(38, c.rule38 ? 1 : 0);
+    lookupOptions.Set(Option::kProfileNineRules, c.rule38 ? 1 : 0);
     EXPECT_EQ(dpv::BuildDpvPath(c.name), c.path) << c.dpvPath << c.database;
     EXPECT_EQ(dpv::PendingFileTexts().diagnostic, "Full File Pathname: " + c.path + "\n");
   }
@@ -400,14 +400,14 @@ TEST_F(DpvAcquisitionTest, FilesPresentFollowsTheOptions) {
     std::filesystem::remove_all(Folder());
     set_.omitted = {c.missing};
     WriteSet();
-    lookupOptions.Set(37, c.split ? 1 : 0);
+    lookupOptions.Set(Option::kDpvSplit, c.split ? 1 : 0);
     EXPECT_EQ(dpv::DpvFilesPresent(), c.present);
     if (!c.present) {
       EXPECT_EQ(directoryErrorState.fileName, c.missing);
     }
   }
-  lookupOptions.Set(37, 0);
-  lookupOptions.Set(62, 0);
+  lookupOptions.Set(Option::kDpvSplit, 0);
+  lookupOptions.Set(Option::kDpvTableHsd, 0);
   std::filesystem::remove_all(Folder());
   set_.omitted = {"dph.hsd"};
   WriteSet();

@@ -68,7 +68,7 @@ testkit::LacsLinkRange ChangeBox(const std::string& number) {
 
 class AddressChangeTest : public tarnwicktest::LacsLinkFilesTest {
  protected:
-  AddressChangeTest() : reverseNine_(68, 1) {}
+  AddressChangeTest() : reverseNine_(Option::kLacsReverseNine, 1) {}
 
   void WriteSet(testkit::LacsLinkAddressChangeSet set) {
     tarnwicktest::ResetRecordLibrary();
@@ -324,7 +324,7 @@ TEST_F(AddressChangeTest, TheResultOutlivesTheChange) {
 // Option 68 off: the ranges come from the directory's ZIP+4 reverse lookup.
 class DirectoryAddressChangeTest : public ::testing::Test {
  protected:
-  DirectoryAddressChangeTest() : reverseNine_(68, 0), collect_(48, 1) {
+  DirectoryAddressChangeTest() : reverseNine_(Option::kLacsReverseNine, 0), collect_(Option::kReverseLookup, 1) {
     Zip4DetailRecord::CloseNameFiles();
     const testkit::WrittenDirectory written =
         testkit::DirectoryWriter(tarnwicktest::ReverseLookupDirectory()).Write(scope_.Work().Join("dir"));
@@ -364,7 +364,7 @@ TEST_F(DirectoryAddressChangeTest, WithoutCollectionAnotherZip4sRangesAreNotUsed
   // conversion of 1281 must not take LAST 103 for it.
   walker.Lookup(tarnwicktest::Zip4Of(1280), false);
   ASSERT_EQ(walker.GetResultList().size(), 1u);
-  lookupOptions.Set(48, 0);
+  lookupOptions.Set(Option::kReverseLookup, 0);
   const AddressChange change("15201128103", EightChars("").c_str(), &walker, 0);
   EXPECT_EQ(change.Status(), ncla::kAddressNoCandidate);
   EXPECT_TRUE(walker.GetResultList().empty());

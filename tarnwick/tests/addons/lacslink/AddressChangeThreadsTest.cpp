@@ -33,7 +33,7 @@ testkit::LacsLinkRange ThreadStreet(const std::string& zip4, const std::string& 
 }
 
 TEST_F(AddressChangeThreadsTest, EightThreadsConvertTheSameSet) {
-  const tarnwicktest::OptionScope reverseNine(68, 1);
+  const tarnwicktest::OptionScope reverseNine(Option::kLacsReverseNine, 1);
   testkit::LacsLinkAddressChangeSet set;
   set.ranges = {ThreadStreet("123451234", "0000000100", "0000000198"), ThreadStreet("123451235", "12", "12"),
                 ThreadStreet("123451235", "112", "112")};

@@ -19,8 +19,6 @@ namespace {
 
 using tarnwicktest::LacsLinkSample;
 
-constexpr int kReverseNineOption = 68;
-
 template <std::size_t N>
 std::string Text(const std::array<char, N>& field) {
   return std::string(field.data(), N);
@@ -30,12 +28,12 @@ std::string Padded(const std::string& text, std::size_t width) { return text + s
 
 class LacsLinkConvertTest : public tarnwicktest::LacsLinkSetTest {
  protected:
-  LacsLinkConvertTest() : savedOption_(lookupOptions.Get(kReverseNineOption)) {
-    lookupOptions.Set(kReverseNineOption, 1);
+  LacsLinkConvertTest() : savedOption_(lookupOptions.Get(Option::kLacsReverseNine)) {
+    lookupOptions.Set(Option::kLacsReverseNine, 1);
     lacs::Lookup::ResetState();
   }
   ~LacsLinkConvertTest() override {
-    lookupOptions.Set(kReverseNineOption, savedOption_);
+    lookupOptions.Set(Option::kLacsReverseNine, savedOption_);
     lacs::Lookup::ResetState();
   }
 

@@ -21,16 +21,15 @@ namespace {
 
 constexpr int kLacsThreads = 8;
 constexpr int kLacsThreadAddresses = 40;
-constexpr int kLacsReverseNineOption = 68;
 
 class LacsLinkThreadsTest : public tarnwicktest::LacsLinkSetTest {
  protected:
-  LacsLinkThreadsTest() : savedOption_(lookupOptions.Get(kLacsReverseNineOption)) {
-    lookupOptions.Set(kLacsReverseNineOption, 1);
+  LacsLinkThreadsTest() : savedOption_(lookupOptions.Get(Option::kLacsReverseNine)) {
+    lookupOptions.Set(Option::kLacsReverseNine, 1);
     lacs::Lookup::ResetState();
   }
   ~LacsLinkThreadsTest() override {
-    lookupOptions.Set(kLacsReverseNineOption, savedOption_);
+    lookupOptions.Set(Option::kLacsReverseNine, savedOption_);
     lacs::Lookup::ResetState();
   }
 

@@ -81,7 +81,7 @@ TEST_P(SuiteLinkLookupTest, TheFirmsSuiteIsFoundAtItsAddress) {
   data.packed = GetParam().packed;
   data.sha256 = GetParam().sha256;
   directoryData.formatVersion = GetParam().packed ? 5 : 4;
-  lookupOptions.Set(suitelinktest::kSuiteTableOnDisk, GetParam().onDisk ? 1 : 0);
+  lookupOptions.Set(Option::kSuiteLinkFromDisk, GetParam().onDisk ? 1 : 0);
   SetSuiteLinkUsesSha256(GetParam().sha256);
   const auto held = Start(data);
   ASSERT_TRUE(held->Ok());

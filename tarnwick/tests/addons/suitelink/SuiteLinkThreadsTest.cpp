@@ -31,7 +31,7 @@ TEST_P(SuiteLinkThreadsTest, EightThreadsLookUpTheirFirmsAtOnce) {
   data.noiseLines = {"THE"};
   for (int i = 0; i < kFirms; ++i)
     data.suites.push_back({address, "FIRM" + std::to_string(i) + " INC", "STE", std::to_string(100 + i), -1});
-  lookupOptions.Set(suitelinktest::kSuiteTableOnDisk, GetParam() ? 1 : 0);
+  lookupOptions.Set(Option::kSuiteLinkFromDisk, GetParam() ? 1 : 0);
   Install(data);
   auto held = std::make_unique<slk::PreloadData>();
   tarnwicktest::FillDeferredBlocks();

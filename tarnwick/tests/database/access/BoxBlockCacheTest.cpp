@@ -144,7 +144,7 @@ TEST(BoxBlockCacheTest, FindingZipsWalksGroupsAlignedOrNot) {
   for (const int format : {6, 3}) {
     for (const bool indexed : {false, true}) {
       SCOPED_TRACE(format * 10 + indexed);
-      const WrittenImages images(Boxes(format), indexed ? std::initializer_list<int>{51} : std::initializer_list<int>{});
+      const WrittenImages images(Boxes(format), indexed ? std::initializer_list<Option>{Option::kCompactLists} : std::initializer_list<Option>{});
       AmsDatabase db(nullptr);
       EXPECT_EQ(db.FindPoBoxZipRecord(15201), 1);  // no current SCF
       ASSERT_NE(db.LoadPoBoxBlock(152), nullptr);
@@ -304,7 +304,7 @@ TEST(BoxBlockCacheTest, TheTimeOutCheckThrowsAndKeepsTheBlockHeld) {
 }
 
 TEST(BoxBlockCacheTest, OptionZeroCountsRequestsPerScf) {
-  const WrittenImages images(Boxes(), {0});
+  const WrittenImages images(Boxes(), {Option::kPartialDirectory});
   AmsDatabase db(nullptr);
   db.LoadPoBoxBlock(101);
   db.LoadPoBoxBlock(102);

@@ -130,7 +130,7 @@ TEST(DirectoryLookupsTest, StateSpellings) {
 TEST(DirectoryLookupsTest, CityNamesWithAndWithoutTheIndex) {
   for (const bool indexed : {false, true}) {
     SCOPED_TRACE(indexed);
-    const WrittenImages images(Lookups(), indexed ? std::initializer_list<int>{51} : std::initializer_list<int>{});
+    const WrittenImages images(Lookups(), indexed ? std::initializer_list<Option>{Option::kCompactLists} : std::initializer_list<Option>{});
     ASSERT_TRUE(stateCityNameIndex->Complete());
     std::string name;
     EXPECT_TRUE(AmsDatabase::GetStateCityName(2, 0, name));
@@ -153,7 +153,7 @@ TEST(DirectoryLookupsTest, CityNamesWithAndWithoutTheIndex) {
 }
 
 TEST(DirectoryLookupsTest, StreetDataZipsListTheCitiesByIndex) {
-  const WrittenImages images(Lookups(), {51});
+  const WrittenImages images(Lookups(), {Option::kCompactLists});
   ZipCityRefs refs;
   EXPECT_TRUE(AmsDatabase::GetStreetDataZips(15201, 0, refs));
   std::vector<std::int32_t> positions;
@@ -163,7 +163,7 @@ TEST(DirectoryLookupsTest, StreetDataZipsListTheCitiesByIndex) {
   }
   // Record 0 is the last-line link (city 0); then cities 3 and 1 in entry order.
   EXPECT_EQ(positions, (std::vector<std::int32_t>{0, 1, 3}));
-  lookupOptions.Set(51, 0);
+  lookupOptions.Set(Option::kCompactLists, 0);
   // A second ask refills the same refs: none are left from the first.
   EXPECT_FALSE(AmsDatabase::GetStreetDataZips(15201, 0, refs));
   EXPECT_TRUE(refs.empty());

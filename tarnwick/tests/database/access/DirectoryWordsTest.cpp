@@ -23,7 +23,7 @@ TEST(DirectoryWordsTest, EveryOffsetReadsAsTheByteByByteReadOfItsWidth) {
   const std::vector<std::uint8_t> bytes = {0x81, 0x02, 0xF3, 0x04, 0x75, 0xE6, 0x07, 0xA8, 0xFF};
   int nonZero = 0;
   for (const bool little : {false, true}) {
-    lookupOptions.Set(3, little ? 1 : 0);
+    lookupOptions.Set(Option::kLittleEndianWords, little ? 1 : 0);
     ASSERT_EQ(LittleEndianDirectoryWords(), little);
     for (std::size_t size = 0; size <= bytes.size(); ++size) {
       const std::span<const std::uint8_t> image(bytes.data(), size);
@@ -40,10 +40,10 @@ TEST(DirectoryWordsTest, EveryOffsetReadsAsTheByteByByteReadOfItsWidth) {
     }
   }
   // Big-endian 0x8102F304 at 0 of the whole image, little-endian 0x04F30281.
-  lookupOptions.Set(3, 0);
+  lookupOptions.Set(Option::kLittleEndianWords, 0);
   EXPECT_EQ(ReadDirectoryWord(bytes, 0), 0x8102F304u);
   EXPECT_EQ(ReadDirectoryHalfWord(bytes, 7), 0xA8FFu);
-  lookupOptions.Set(3, 1);
+  lookupOptions.Set(Option::kLittleEndianWords, 1);
   EXPECT_EQ(ReadDirectoryWord(bytes, 0), 0x04F30281u);
   EXPECT_EQ(ReadDirectoryHalfWord(bytes, 7), 0xFFA8u);
   EXPECT_GT(nonZero, 40);

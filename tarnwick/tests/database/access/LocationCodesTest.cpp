@@ -239,7 +239,7 @@ TEST(LocationCodesTest, ZipMoveRangesAreFoundByKeyAndNumber) {
 TEST(LocationCodesTest, TheRouteComparatorOrdersAKeyAgainstARange) {
   const DirectoryStateScope scope;
   for (const bool little : {false, true}) {
-    lookupOptions.Set(3, little ? 1 : 0);
+    lookupOptions.Set(Option::kLittleEndianWords, little ? 1 : 0);
     const std::uint8_t entry[8] = {static_cast<std::uint8_t>(little ? 100 : 0), static_cast<std::uint8_t>(little ? 0 : 100),
                                    static_cast<std::uint8_t>(little ? 200 : 0), static_cast<std::uint8_t>(little ? 0 : 200),
                                    0, 0, 0, 0};
@@ -248,7 +248,7 @@ TEST(LocationCodesTest, TheRouteComparatorOrdersAKeyAgainstARange) {
       EXPECT_EQ(CompareCarrierRouteRange(&key, entry), order);
     }
   }
-  lookupOptions.Set(3, 0);
+  lookupOptions.Set(Option::kLittleEndianWords, 0);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using testkit::ByteVector;
 // Runs the body over the directory's street data loaded whole and read on
 // demand.
 template <typename Body>
-void ForStreetDataInBothModes(const testkit::DirectoryDescription& d, Body body, std::initializer_list<int> options = {}) {
+void ForStreetDataInBothModes(const testkit::DirectoryDescription& d, Body body, std::initializer_list<Option> options = {}) {
   for (const bool onDemand : {false, true}) {
     SCOPED_TRACE(onDemand ? "on demand" : "in memory");
     const WrittenStreetData data(d, onDemand, options);
@@ -75,7 +75,7 @@ TEST(StreetDataRecordsTest, ZipCodesOutsideTheRangeLeaveTheCurrentOne) {
   // The index's words little-endian, read so with option position 3.
   testkit::DirectoryDescription twin = SampleStreetDirectory();
   twin.littleEndianWords = true;
-  ForStreetDataInBothModes(twin, body, {3});
+  ForStreetDataInBothModes(twin, body, {Option::kLittleEndianWords});
 }
 
 TEST(StreetDataRecordsTest, NameListsAndFirmAreasLieWhereTheIndexSays) {
@@ -200,8 +200,8 @@ TEST(StreetDataRecordsTest, RangesAndTheirTableEntries) {
 }
 
 TEST(StreetDataRecordsTest, FirmNamesComeFromTheImageOrTheStream) {
-  for (const int stream : {0, 2}) {
-    SCOPED_TRACE(stream);
+  for (const Option stream : {Option::kPartialDirectory, Option::kFirmNamesStreamed}) {
+    SCOPED_TRACE(static_cast<int>(stream));
     ForStreetDataInBothModes(SampleStreetDirectory(), [](AmsDatabase& e, bool) {
       ASSERT_NE(e.SelectZipStreetHeader(15201), nullptr);
       char name[41];
@@ -231,7 +231,7 @@ TEST(StreetDataRecordsTest, FirmNamesComeFromTheImageOrTheStream) {
     e.GetFirmNameText(0, name, 60);
     EXPECT_EQ(std::string(name, 60), sixty);
     EXPECT_EQ(name[60], 'x');
-  }, {2});
+  }, {Option::kFirmNamesStreamed});
 }
 
 TEST(StreetDataRecordsTest, LinksOfRecordsAndStreets) {
@@ -317,7 +317,7 @@ TEST(StreetDataRecordsTest, SectionsOfALookupAreReadOnce) {
 }
 
 TEST(StreetDataRecordsTest, ANameListAskedForWithReadAheadBringsTheNextSection) {
-  const WrittenStreetData data(SampleStreetDirectory(), true, {37}, true);
+  const WrittenStreetData data(SampleStreetDirectory(), true, {Option::kDpvSplit}, true);
   AmsDatabase e(nullptr);
   ASSERT_NE(e.GetZipStreetNames(15201, true, false), nullptr);
   // The next section is read without being asked for.

@@ -59,7 +59,7 @@ std::size_t CursorItems(AmsDatabase& engine, std::int32_t zip) {
 
 TEST(StreetDataThreadsTest, EightEnginesReadStreetDataFirmNamesAndLocationsOnDemand) {
   const testkit::DirectoryDescription d = ThreadsDirectory();
-  const WrittenStreetData data(d, true, {2});
+  const WrittenStreetData data(d, true, {Option::kFirmNamesStreamed});
   const LoadedWordTables tables;
   for (const auto& [name, bytes] : testkit::DirectoryWriter(d).Files())
     if (name.starts_with("str/rlu_plus4_loc")) data.Work().WriteFile("dir/" + name, bytes);

@@ -147,7 +147,7 @@ TEST(ZipCityAccessorsTest, ZipWordsAndTheirEntries) {
 }
 
 TEST(ZipCityAccessorsTest, OptionZeroAnswersOnFileFromTheZipList) {
-  const WrittenImages images(Cities(), {0});
+  const WrittenImages images(Cities(), {Option::kPartialDirectory});
   // 15204's word says not on file; the writer lists only ZIP Codes on file,
   // so list one by hand: the list answers alone.
   EXPECT_EQ(AmsDatabase::IsZipOnFile(15201), 1);
@@ -168,11 +168,11 @@ TEST(ZipCityAccessorsTest, OptionZeroAnswersOnFileFromTheZipList) {
 TEST(ZipCityAccessorsTest, TheZipListOverridesTheWordsOnFileBit) {
   DirectoryDescription d = Cities();
   d.zips[0].onFile = false;  // not listed, though its word...
-  WrittenImages images(d, {2});
+  WrittenImages images(d, {Option::kFirmNamesStreamed});
   // ...is patched on file: the list still answers.
   directoryData.outZip.bytes[32 + 4 * 15201] |= 0x80;
   EXPECT_EQ(AmsDatabase::IsZipOnFile(15201), 0);
-  lookupOptions.Set(2, 0);
+  lookupOptions.Set(Option::kFirmNamesStreamed, 0);
   EXPECT_EQ(AmsDatabase::IsZipOnFile(15201), 1);
 }
 
@@ -317,7 +317,7 @@ TEST(ZipCityAccessorsTest, TheLittleEndianTwinAnswersAlike) {
   }
   DirectoryDescription twin = Cities();
   twin.littleEndianWords = true;
-  const WrittenImages images(twin, {3});
+  const WrittenImages images(twin, {Option::kLittleEndianWords});
   ASSERT_TRUE(directoryData.sections.mapped);
   EXPECT_EQ(AllAnswers(), bigEndian);
   EXPECT_EQ(GetCityCount(0), 4);  // read at offset 28

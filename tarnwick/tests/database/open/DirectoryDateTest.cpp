@@ -67,7 +67,7 @@ TEST_F(DirectoryDateTest, BinaryDatesNeedThePartialDirectoryOption) {
   EXPECT_EQ(directoryData.outNdx.bytes[103], 0);
   EXPECT_EQ(directoryData.date.flag, 'T');
 
-  lookupOptions.Set(0, 1);
+  lookupOptions.Set(Option::kPartialDirectory, 1);
   UseHeader(12, binary);
   EXPECT_TRUE(database.DecodeDirectoryDate(true));
   EXPECT_EQ(database.DateText(), "15-Jul-2024 L");

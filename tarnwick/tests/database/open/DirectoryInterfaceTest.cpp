@@ -110,7 +110,7 @@ TEST_F(DirectoryInterfaceTest, AMissingDirectoryWritesItsFailedFilesAndDirNotFou
 }
 
 TEST_F(DirectoryInterfaceTest, TwoFailedFilesAreWrittenOnceEach) {
-  lookupOptions.Set(46, 1);
+  lookupOptions.Set(Option::kCountyExtension, 1);
   testkit::DirectoryDescription d = DirectoryOf(3, 2019);
   d.omitted = {"str/rlu_ext_split_state.txt", "out/out.chr"};
   auto directory = Open(Written(d));
@@ -177,7 +177,7 @@ TEST_F(DirectoryInterfaceTest, ASecondOpenKeepsTheEarlierStatusLinesInFront) {
 TEST(DirectoryInterfaceDatesTest, AddOnMonthTextsNeedEightCharactersOfARealDate) {
   tarnwicktest::DirectoryStateScope scope;
   tarnwicktest::AddOnStateGuard guard;
-  lookupOptions.Set(34, 0);
+  lookupOptions.Set(Option::kDpv, 0);
   ModuleStatusVector report = std::make_shared<ModuleStatusList>();
   vqm::DirectoryInterface directory(nullptr, report, false, false, nullptr, 16, 16, true, nullptr, true);
   struct Case {

@@ -96,7 +96,7 @@ TEST(StateCityNameIndexTest, ABlockEndingWithTheImageLeavesTheIndexIncomplete) {
 }
 
 TEST(StateCityNameIndexTest, StatesAndCitiesWithoutEntriesAnswerNone) {
-  const WrittenImages images(ThreeStates(), {51});
+  const WrittenImages images(ThreeStates(), {Option::kCompactLists});
   EXPECT_TRUE(stateCityNameIndex->ListFor(40).empty());
   EXPECT_EQ(stateCityNameIndex->Entry(40, 0), nullptr);
   EXPECT_EQ(AmsDatabase::GetCityIndexEntry(0, 3), nullptr);
@@ -109,7 +109,7 @@ TEST(StateCityNameIndexTest, StatesAndCitiesWithoutEntriesAnswerNone) {
 // Lookups of states without a list ran into the shared map while others
 // read it; now they answer none and change nothing.
 TEST(StateCityNameIndexThreadsTest, LookupsOfMissingStatesOnManyThreadsReadOnly) {
-  const WrittenImages images(ThreeStates(), {51});
+  const WrittenImages images(ThreeStates(), {Option::kCompactLists});
   const std::uint8_t* expected = AmsDatabase::GetCityIndexEntry(2, 1);
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;

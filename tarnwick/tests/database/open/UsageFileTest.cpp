@@ -39,7 +39,7 @@ std::uint32_t ValueAt(const std::string& file, std::size_t at) {
 
 TEST(UsageFileTest, TheScfListTakesListAThenTheRestOfListB) {
   DirectoryScope scope;
-  lookupOptions.Set(0, 1);
+  lookupOptions.Set(Option::kPartialDirectory, 1);
   scope.Work().WriteFile("codir.cfg", UsageFile(2, {101, 102}, 4, {0, 0, 203, 204}, {}));
   AmsDatabase database(nullptr);
   EXPECT_EQ(database.ScfList(), (std::vector<std::int32_t>{101, 102, 203, 204}));
@@ -47,7 +47,7 @@ TEST(UsageFileTest, TheScfListTakesListAThenTheRestOfListB) {
 
 TEST(UsageFileTest, CountsAboveEightAreCutAndForeignNumbersDropped) {
   DirectoryScope scope;
-  lookupOptions.Set(0, 1);
+  lookupOptions.Set(Option::kPartialDirectory, 1);
   scope.Work().WriteFile("codir.cfg", UsageFile(200, {1, 2, 3, 4, 5, 6, 7, 1000}, -5, {}, {}));
   AmsDatabase database(nullptr);
   EXPECT_EQ(database.ScfList(), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
@@ -63,7 +63,7 @@ TEST(UsageFileTest, WithoutThePartialDirectoryOptionNothingIsRead) {
 
 TEST(UsageFileTest, WritingRanksTheBusiestScfsIntoListB) {
   DirectoryScope scope;
-  lookupOptions.Set(0, 1);
+  lookupOptions.Set(Option::kPartialDirectory, 1);
   std::vector<std::pair<int, std::uint32_t>> counters = {{10, 5}, {20, 50}, {30, 7}};
   for (int scf = 100; scf < 110; ++scf) counters.emplace_back(scf, 1);
   scope.Work().WriteFile("codir.cfg", UsageFile(1, {77}, 0, {}, counters));
@@ -88,7 +88,7 @@ TEST(UsageFileTest, WritingRanksTheBusiestScfsIntoListB) {
 
 TEST(UsageFileTest, WritingWithoutUseListsNothingAndLargeCountersAreHalved) {
   DirectoryScope scope;
-  lookupOptions.Set(0, 1);
+  lookupOptions.Set(Option::kPartialDirectory, 1);
   AmsDatabase idle(nullptr);
   idle.WriteUsageFile();
   std::string file = testkit::ReadFile(scope.Work().Join("codir.cfg"));

@@ -40,7 +40,7 @@ std::vector<std::string> Lines(const std::vector<Zip4DetailRecord>& records) {
 class OpenReverseLookup {
  public:
   explicit OpenReverseLookup(const testkit::DirectoryDescription& d, bool memoryMode = false) {
-    lookupOptions.Set(48, 1);
+    lookupOptions.Set(Option::kReverseLookup, 1);
     Zip4DetailRecord::CloseNameFiles();
     const testkit::WrittenDirectory written = testkit::DirectoryWriter(d).Write(scope_.Work().Join("dir"));
     DirectoryOpenSettings settings = SettingsFor(written);
@@ -188,7 +188,7 @@ TEST(Zip4ReverseLookupTest, WithTheOptionOffALookupLeavesTheListAndStatus) {
   AmsDatabase engine(nullptr);
   Zip4ReverseLookup& walker = *engine.ReverseLookup();
   walker.Lookup(Zip4Of(1236), false);
-  lookupOptions.Set(48, 0);
+  lookupOptions.Set(Option::kReverseLookup, 0);
   walker.Lookup(Zip4Of(1235), false);
   EXPECT_EQ(walker.StatusCode(), kReverseLookupBareHighrise);
   ASSERT_EQ(walker.GetResultList().size(), 1u);

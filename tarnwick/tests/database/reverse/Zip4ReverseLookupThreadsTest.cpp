@@ -44,7 +44,7 @@ int Walk(AmsDatabase& engine, const Expected (&cycle)[2], int rounds) {
 
 TEST(Zip4ReverseLookupThreadsTest, TwoInterfacesOnTwoThreadsKeepTheirOwnStatusCodes) {
   DirectoryStateScope scope;
-  lookupOptions.Set(48, 1);
+  lookupOptions.Set(Option::kReverseLookup, 1);
   Zip4DetailRecord::CloseNameFiles();
   const testkit::WrittenDirectory written = testkit::DirectoryWriter(ReverseLookupDirectory()).Write(scope.Work().Join("dir"));
   AmsDatabase database(SettingsFor(written));

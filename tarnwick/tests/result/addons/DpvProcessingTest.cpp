@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kOnFileZip = 15201;
 constexpr int kOffFileZip = 15202;
-constexpr int kRecordTypeOption = 38;
-constexpr int kRdiOption = 73;
 
 testkit::DirectoryDescription RecordTypeDirectory() {
   testkit::DirectoryDescription d;
@@ -52,7 +50,7 @@ class DpvProcessingTest : public ::testing::Test {
     directoryData.rectype = tarnwicktest::ImageOf(table);
     directoryData.rectypeSize = static_cast<std::uint32_t>(table.size());
     tarnwicktest::SetDpvTableOptions(false, false);
-    lookupOptions.Set(kRecordTypeOption, 0);
+    lookupOptions.Set(Option::kProfileNineRules, 0);
     testkit::AddonDpvSet set;
     const auto point = testkit::DeliverablePoint;
     set.points = {point("152010001", "123", "", "", {}), point("152010003", "9", "", "", {}),
@@ -65,7 +63,7 @@ class DpvProcessingTest : public ::testing::Test {
     tarnwicktest::ReadRegisteredBlocks();
     // The residential tables are loaded; the step asks them only under
     // option 73.
-    lookupOptions.Set(kRdiOption, 0);
+    lookupOptions.Set(Option::kRdi, 0);
   }
   ~DpvProcessingTest() override { kept_.reset(); }
 
@@ -109,7 +107,7 @@ TEST_F(DpvProcessingTest, TheRecordTypeTableGivesTheLetterOnlyForAZipOnFileThatD
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const tarnwicktest::OptionScope option(kRecordTypeOption, c.option ? 1 : 0);
+    const tarnwicktest::OptionScope option(Option::kProfileNineRules, c.option ? 1 : 0);
     ZIP5 engine;
     LookupResult result;
     Prepare(result, c.zip, c.addOn, c.primary);
@@ -145,7 +143,7 @@ TEST_F(DpvProcessingTest, TheResidentialIndicatorIsLookedUpUnlessFootnoteR7WasRe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const tarnwicktest::OptionScope option(kRdiOption, c.option ? 1 : 0);
+    const tarnwicktest::OptionScope option(Option::kRdi, c.option ? 1 : 0);
     ZIP5 engine;
     LookupResult result;
     Prepare(result, kOnFileZip, c.addOn, c.primary, c.point);

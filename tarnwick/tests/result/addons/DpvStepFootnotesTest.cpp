@@ -107,8 +107,8 @@ TEST(DpvStepFootnotesTest, OptionFortyFiveDropsTheAddOnOfAnUnconfirmedAddress) {
   };
   for (const DropCase c : {DropCase{true, false, 'N', true}, DropCase{true, true, 'N', false},
                            DropCase{false, false, 'N', false}, DropCase{true, false, 'Y', false}}) {
-    lookupOptions.Set(45, c.option45 ? 1 : 0);
-    lookupOptions.Set(71, c.option71 ? 1 : 0);
+    lookupOptions.Set(Option::kDropUnconfirmedAddOn, c.option45 ? 1 : 0);
+    lookupOptions.Set(Option::kKeepAddOnUnconfirmed, c.option71 ? 1 : 0);
     LookupResult result;
     result.assignedCodes = ZipCodeTriple(15201, 1234, 56, 0);
     result.hasDeliveryPoint = 1;

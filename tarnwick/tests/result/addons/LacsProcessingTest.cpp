@@ -26,16 +26,12 @@
 namespace tarnwicktest {
 namespace {
 
-constexpr int kLacsOptionInMemory = 40;
-constexpr int kLacsOptionFromDisk = 41;
-constexpr int kLacsReverseNineOption = 68;
-
 class LacsProcessingTest : public LacsLinkSetTest {
  protected:
   LacsProcessingTest() {
-    lookupOptions.Set(kLacsOptionInMemory, 1);
-    lookupOptions.Set(kLacsOptionFromDisk, 0);
-    lookupOptions.Set(kLacsReverseNineOption, 1);
+    lookupOptions.Set(Option::kLacsLinkInMemory, 1);
+    lookupOptions.Set(Option::kLacsLinkFromDisk, 0);
+    lookupOptions.Set(Option::kLacsReverseNine, 1);
     lacs::Lookup::ResetState();
   }
   ~LacsProcessingTest() override { lacs::Lookup::ResetState(); }
@@ -159,8 +155,8 @@ TEST_F(LacsProcessingTest, OptionsFortyAndFortyOneAndTheCallSwitchDecideWhetherT
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.inMemory) + std::to_string(row.fromDisk) + std::to_string(row.thisCall));
     RuralRouteMatch("1");
-    lookupOptions.Set(kLacsOptionInMemory, row.inMemory);
-    lookupOptions.Set(kLacsOptionFromDisk, row.fromDisk);
+    lookupOptions.Set(Option::kLacsLinkInMemory, row.inMemory);
+    lookupOptions.Set(Option::kLacsLinkFromDisk, row.fromDisk);
     engine_.lacsLinkThisCall = row.thisCall;
     engine_.LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, row.attempted);

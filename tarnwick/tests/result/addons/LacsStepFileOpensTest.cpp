@@ -76,7 +76,7 @@ constexpr StartMode kStartModes[] = {{"in memory", 1, 0, 0}, {"from disk", 0, 1,
 class LacsStepFileOpensTest : public LacsLinkSetTest {
  protected:
   LacsStepFileOpensTest() {
-    lookupOptions.Set(68, 1);
+    lookupOptions.Set(Option::kLacsReverseNine, 1);
     lacs::Lookup::ResetState();
   }
   ~LacsStepFileOpensTest() override {
@@ -86,8 +86,8 @@ class LacsStepFileOpensTest : public LacsLinkSetTest {
   }
 
   void Start(const StartMode& mode) {
-    lookupOptions.Set(40, mode.inMemory);
-    lookupOptions.Set(41, mode.fromDisk);
+    lookupOptions.Set(Option::kLacsLinkInMemory, mode.inMemory);
+    lookupOptions.Set(Option::kLacsLinkFromDisk, mode.fromDisk);
     lacs::Lookup::ResetState();
     ::testing::internal::CaptureStdout();
     const bool started = StartLacsLink(folder.path());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,6 @@ using tarnwicktest::OptionScope;
 // mark, which the result holds without the mark.
 constexpr std::int32_t kSuiteDesignatorCode = 41;
 constexpr std::int32_t kSuiteDesignator = 0x80 | kSuiteDesignatorCode;
-constexpr int kSuiteLinkOn = 52;
-constexpr int kSuiteLinkOtherOn = 67;
 
 testkit::DirectoryDescription SuiteRecordDirectory() {
   testkit::DirectoryDescription d = tarnwicktest::SecondaryBlockDirectory(
@@ -61,7 +60,7 @@ struct ProcessingRow {
   bool streetDefault;
   bool bare;
   bool switchOn;
-  int option;
+  std::optional<Option> option;  // none: both off
   bool attempted;
   std::int32_t recordTypeAfter;
   std::int32_t addOnAfter;
@@ -83,9 +82,9 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
   // Runs the step over the lines with the result as the match left it.
   void Run(const ProcessingRow& row) {
     SCOPED_TRACE(row.name);
-    const OptionScope first(kSuiteLinkOn, row.option == kSuiteLinkOn ? 1 : 0);
-    const OptionScope second(kSuiteLinkOtherOn, row.option == kSuiteLinkOtherOn ? 1 : 0);
-    const OptionScope collect(35, 1);
+    const OptionScope first(Option::kSuiteLink, row.option == Option::kSuiteLink ? 1 : 0);
+    const OptionScope second(Option::kSuiteLinkFromDisk, row.option == Option::kSuiteLinkFromDisk ? 1 : 0);
+    const OptionScope collect(Option::kSuffixAndUnitRules, 1);
     ZIP5 engine;
     vqm::LookupData data;
     tarnwicktest::AddLines(data.lines, row.lines);
@@ -133,40 +132,40 @@ TEST_F(SuiteLinkProcessingTest, OnlyHighriseAndStreetDefaultsAreLookedUpAndTheLe
   // designator, per-call switch, option; then what the step leaves:
   // attempted, record type, add-on, return code, indicator, letter, suite.
   const std::vector<ProcessingRow> rows = {
-      {"a high-rise default finds the suite's record", kFenwick, 33, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a high-rise default finds the suite's record", kFenwick, 33, 99, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOn, 49, 101, "A ", 'Y', ' ', "150"},
-      {"the other high-rise default", kFenwick, 34, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"the other high-rise default", kFenwick, 34, 99, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOn, 49, 101, "A ", 'Y', ' ', "150"},
-      {"a street default", kFenwick, 17, 99, kOn, kOff, kOn, kSuiteLinkOn,  //
+      {"a street default", kFenwick, 17, 99, kOn, kOff, kOn, Option::kSuiteLink,  //
        kOn, 49, 101, "A ", 'Y', ' ', "150"},
-      {"option 67 alone turns it on", kFenwick, 33, 99, kOff, kOff, kOn, kSuiteLinkOtherOn,  //
+      {"option 67 alone turns it on", kFenwick, 33, 99, kOff, kOff, kOn, Option::kSuiteLinkFromDisk,  //
        kOn, 49, 101, "A ", 'Y', ' ', "150"},
       {"a suite no record holds: its bare designator gives the answer", kHarlow, 33, 99, kOff, kOff, kOn,
-       kSuiteLinkOn,  //
+       Option::kSuiteLink,  //
        kOn, 33, 9013, "A ", 'Y', ' ', "REAR"},
-      {"a firm SuiteLink does not know", kUnknown, 33, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a firm SuiteLink does not know", kUnknown, 33, 99, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOn, 33, 9013, "00", 'N', ' ', ""},
-      {"a street record that is no default", kFenwick, 17, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a street record that is no default", kFenwick, 17, 99, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOff, 17, 9013, "", ' ', ' ', ""},
-      {"a rural route default", kFenwick, 20, 99, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a rural route default", kFenwick, 20, 99, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOff, 20, 9013, "", ' ', ' ', ""},
-      {"a high-rise exact match", kFenwick, 49, 5, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a high-rise exact match", kFenwick, 49, 5, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOff, 49, 9013, "", ' ', ' ', ""},
-      {"a high-rise record with a delivery point", kFenwick, 33, 5, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a high-rise record with a delivery point", kFenwick, 33, 5, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOff, 33, 9013, "", ' ', ' ', ""},
-      {"a building answered without its unit at its own point", kFenwick, 33, 12, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a building answered without its unit at its own point", kFenwick, 33, 12, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOn, 49, 101, "A ", 'Y', ' ', "150", kOn},
-      {"the other high-rise default without its unit", kFenwick, 34, 12, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"the other high-rise default without its unit", kFenwick, 34, 12, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOn, 49, 101, "A ", 'Y', ' ', "150", kOn},
-      {"a building without its unit and a bare designator", kFenwick, 33, 12, kOff, kOn, kOn, kSuiteLinkOn,  //
+      {"a building without its unit and a bare designator", kFenwick, 33, 12, kOff, kOn, kOn, Option::kSuiteLink,  //
        kOff, 33, 9013, "", ' ', ' ', "", kOn},
-      {"a street record marked without its unit", kFenwick, 17, 12, kOff, kOff, kOn, kSuiteLinkOn,  //
+      {"a street record marked without its unit", kFenwick, 17, 12, kOff, kOff, kOn, Option::kSuiteLink,  //
        kOff, 17, 9013, "", ' ', ' ', "", kOn},
-      {"a high-rise default with a bare designator", kFenwick, 33, 99, kOff, kOn, kOn, kSuiteLinkOn,  //
+      {"a high-rise default with a bare designator", kFenwick, 33, 99, kOff, kOn, kOn, Option::kSuiteLink,  //
        kOff, 33, 9013, "", ' ', ' ', ""},
-      {"the per-call switch off", kFenwick, 33, 99, kOff, kOff, kOff, kSuiteLinkOn,  //
+      {"the per-call switch off", kFenwick, 33, 99, kOff, kOff, kOff, Option::kSuiteLink,  //
        kOff, 33, 9013, "", ' ', 'H', ""},
-      {"options 52 and 67 off", kFenwick, 33, 99, kOff, kOff, kOn, 0,  //
+      {"options 52 and 67 off", kFenwick, 33, 99, kOff, kOff, kOn, std::nullopt,  //
        kOff, 33, 9013, "", ' ', 'H', ""},
   };
   for (const ProcessingRow& row : rows) Run(row);
@@ -175,8 +174,8 @@ TEST_F(SuiteLinkProcessingTest, OnlyHighriseAndStreetDefaultsAreLookedUpAndTheLe
 TEST(SuiteLinkProcessingTimingTest, TheStepIsTimedOnlyWhenSuiteLinkIsOn) {
   for (const int on : {1, 0}) {
     SCOPED_TRACE(on);
-    const OptionScope option(kSuiteLinkOn, static_cast<std::uint8_t>(on));
-    const OptionScope other(kSuiteLinkOtherOn, 0);
+    const OptionScope option(Option::kSuiteLink, static_cast<std::uint8_t>(on));
+    const OptionScope other(Option::kSuiteLinkFromDisk, 0);
     ZIP5 engine;
     vqm::LookupData data;
     data.result.recordTypeCode = 20;

@@ -38,7 +38,7 @@ std::string PaddedName(const std::string& text) { return text + std::string(33 -
 
 class AddressRecordTest : public ::testing::Test {
  protected:
-  void UseCompactLists(bool on) { lookupOptions.Set(51, on ? 1 : 0); }
+  void UseCompactLists(bool on) { lookupOptions.Set(Option::kCompactLists, on ? 1 : 0); }
 
   const tarnwicktest::LoadedWordTables tables_;
   const tarnwicktest::SavedOptions options_;

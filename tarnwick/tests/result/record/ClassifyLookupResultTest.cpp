@@ -33,7 +33,7 @@ struct Case {
   std::string name;
   ZipCodeTriple code;
   std::int32_t record;
-  std::initializer_list<int> options;
+  std::initializer_list<Option> options;
   bool highriseWithoutUnit, bareDesignator, listedAddress, uniqueZipMatch, noCarrierRoute, highriseListed;
   int value;
 };
@@ -50,11 +50,11 @@ TEST(ClassifyLookupResultTest, EveryBranchGivesItsValue) {
       {"add-on above 9999", {12345, 10001, 1, ' '}, 36, {}, false, false, false, false, false, false, 4},
       {"no delivery point", {12345, 6789, -1, ' '}, 36, {}, false, false, false, false, false, false, 4},
       {"no ZIP", {0, 0, -1, ' '}, 36, {}, false, false, false, false, false, false, 4},
-      {"no add-on with option 38", {12345, 0, -1, ' '}, 36, {38}, false, false, false, false, false, false, 0},
+      {"no add-on with option 38", {12345, 0, -1, ' '}, 36, {Option::kProfileNineRules}, false, false, false, false, false, false, 0},
       {"no add-on with option 38 and no record code",
        {12345, 0, -1, ' '},
        0,
-       {38},
+       {Option::kProfileNineRules},
        false,
        false,
        false,
@@ -64,23 +64,23 @@ TEST(ClassifyLookupResultTest, EveryBranchGivesItsValue) {
        4},
       {"general delivery", full, 20, {}, false, false, false, false, false, false, 4},
       {"general delivery 99", point99, 20, {}, false, false, false, false, false, false, 1},
-      {"general delivery with option 38", full, 20, {38}, false, false, false, false, false, false, 1},
+      {"general delivery with option 38", full, 20, {Option::kProfileNineRules}, false, false, false, false, false, false, 1},
       {"record 49", full, 49, {}, false, false, false, false, false, false, 2},
       {"record 50", full, 50, {}, false, false, false, false, false, false, 2},
       {"highrise 99 without unit", point99, 33, {}, true, false, false, false, false, false, 3},
       {"highrise 99 bare designator", point99, 33, {}, true, true, false, false, false, false, 4},
       {"highrise 34 not 99", full, 34, {}, true, false, false, false, false, false, 4},
       {"highrise 36 is not highrise", point99, 36, {}, true, false, false, false, false, false, 0},
-      {"highrise with option 38", full, 34, {38}, true, false, false, false, false, false, 3},
-      {"highrise with option 38 bare", point99, 34, {38}, true, true, false, false, false, false, 4},
-      {"highrise with options 38 and 70", full, 34, {38, 70}, true, false, false, false, false, false, 4},
-      {"highrise with options 38 and 70 at 99", point99, 34, {38, 70}, true, false, false, false, false, false, 3},
+      {"highrise with option 38", full, 34, {Option::kProfileNineRules}, true, false, false, false, false, false, 3},
+      {"highrise with option 38 bare", point99, 34, {Option::kProfileNineRules}, true, true, false, false, false, false, 4},
+      {"highrise with options 38 and 70", full, 34, {Option::kProfileNineRules, Option::kBracketSubstitution}, true, false, false, false, false, false, 4},
+      {"highrise with options 38 and 70 at 99", point99, 34, {Option::kProfileNineRules, Option::kBracketSubstitution}, true, false, false, false, false, false, 3},
       {"listed address 33", full, 33, {}, false, false, true, false, false, false, 3},
       {"listed address 34", full, 34, {}, false, false, true, false, false, false, 4},
       {"unique ZIP without route", full, 36, {}, false, false, false, true, true, false, 3},
       {"unique ZIP add-on 1", addOn1, 36, {}, false, false, false, true, true, false, 0},
-      {"unique ZIP with option 63", full, 36, {63}, false, false, false, true, true, false, 0},
-      {"unique ZIP with option 64", full, 36, {64}, false, false, false, true, true, false, 0},
+      {"unique ZIP with option 63", full, 36, {Option::kInputAddOnRules}, false, false, false, true, true, false, 0},
+      {"unique ZIP with option 64", full, 36, {Option::kCycleNRules}, false, false, false, true, true, false, 0},
       {"unique ZIP with route", full, 36, {}, false, false, false, true, false, false, 0},
       {"unique ZIP highrise listed", addOn1, 36, {}, false, false, false, true, true, true, 3},
       {"highrise listed without unique ZIP", full, 36, {}, false, false, false, false, false, true, 0},
@@ -88,7 +88,7 @@ TEST(ClassifyLookupResultTest, EveryBranchGivesItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const tarnwicktest::SavedOptions saved;
-    for (const int option : c.options) lookupOptions.Set(option, 1);
+    for (const Option option : c.options) lookupOptions.Set(option, 1);
     ResultDouble result;
     result.code = c.code;
     result.recordTypeCode = c.record;

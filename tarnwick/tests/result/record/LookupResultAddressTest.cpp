@@ -188,7 +188,7 @@ TEST(LookupResultAddressTest, TheLetterGivesTheRecordTypeCode) {
 TEST(LookupResultAddressTest, TheRecordTypeLetterFollowsTheCodeOfAnAssignedAddress) {
   LookupOptions plain;
   LookupOptions thirtyEight;
-  thirtyEight.Set(38, 1);
+  thirtyEight.Set(Option::kProfileNineRules, 1);
   const struct {
     std::string name;
     std::int32_t zip, zip4, code;

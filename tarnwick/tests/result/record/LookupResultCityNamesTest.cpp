@@ -32,7 +32,7 @@ testkit::DirectoryDescription NamedCities() {
 class LookupResultCityNamesTest : public ::testing::TestWithParam<bool> {
  protected:
   LookupResultCityNamesTest() {
-    if (GetParam()) lookupOptions.Set(51, 1);
+    if (GetParam()) lookupOptions.Set(Option::kCompactLists, 1);
   }
   SavedOptions saved_;
   WrittenImages images_{NamedCities()};

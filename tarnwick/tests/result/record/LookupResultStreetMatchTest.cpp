@@ -33,7 +33,7 @@ void Put(std::array<char, N>& field, const std::string& text) {
 class LookupResultStreetMatchTest : public ::testing::TestWithParam<bool> {
  protected:
   LookupResultStreetMatchTest() {
-    lookupOptions.Set(51, 1);
+    lookupOptions.Set(Option::kCompactLists, 1);
     result_.namesWanted = 1;
     result_.assignedCodes = ZipCodeTriple(kSampleZip, 0, -1, 32);
     SetName("ELM");
@@ -362,7 +362,7 @@ TEST_P(LookupResultStreetMatchTest, AnEndBeforeTheStreetCountsAsInsideUnderTheCa
   } cases[] = {{1, 1, 0, 0}, {0, 1, 0, 5}, {1, 0, 0, 5}, {1, 1, 1, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.option} << int{c.flag3} << int{c.endFlag});
-    lookupOptions.Set(26, c.option);
+    lookupOptions.Set(Option::kStreetMatchRules, c.option);
     LookupResult result{LookupOptions{}};
     result.engineFlag3 = c.flag3;
     candidate_.endFlag = c.endFlag;

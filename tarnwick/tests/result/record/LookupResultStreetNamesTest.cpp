@@ -48,7 +48,7 @@ class WrittenStreetNamesTest : public ::testing::TestWithParam<bool> {
 
 class LookupResultStreetNamesTest : public WrittenStreetNamesTest {
  protected:
-  LookupResultStreetNamesTest() : WrittenStreetNamesTest(SampleStreetDirectory()) { lookupOptions.Set(51, 1); }
+  LookupResultStreetNamesTest() : WrittenStreetNamesTest(SampleStreetDirectory()) { lookupOptions.Set(Option::kCompactLists, 1); }
 };
 
 TEST_P(LookupResultStreetNamesTest, NamesOfTheCompactListAreFoundByNumber) {
@@ -92,7 +92,7 @@ TEST_P(LookupResultStreetNamesTest, ThePreferredNameComesFromTheAssignedZip) {
 }
 
 TEST_P(LookupResultStreetNamesTest, ACompactListIsNoNameListWithoutItsOption) {
-  lookupOptions.Set(51, 0);
+  lookupOptions.Set(Option::kCompactLists, 0);
   LookupResult result{LookupOptions{}};
   result.namesWanted = 1;
   EXPECT_EQ(StreetNameOf(result, 0, 15201, database_), "");
@@ -123,7 +123,7 @@ TEST_P(PlainStreetNameListTest, NamesOfThePlainListAreFoundByNumber) {
   result.SetPreferredStreetName(3, 0, database_);
   EXPECT_EQ(FixedText(result.preferredStreetName), "ASH");
   // With the compact form's option the plain list is not read.
-  lookupOptions.Set(51, 1);
+  lookupOptions.Set(Option::kCompactLists, 1);
   EXPECT_EQ(StreetNameOf(result, 0, 15201, database_), "");
   EXPECT_EQ(StreetNameOf(result, 0, 15301, database_), "NEXT");
 }

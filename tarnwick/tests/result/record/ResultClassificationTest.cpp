@@ -36,7 +36,7 @@ TEST(ResultClassificationTest, EachFlagIsReadFromTheMemberTheLookupWrites) {
   };
   for (const ResultRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const tarnwicktest::OptionScope option(38, row.option38 ? 1 : 0);
+    const tarnwicktest::OptionScope option(Option::kProfileNineRules, row.option38 ? 1 : 0);
     LookupResult result;
     result.assignedCodes = ZipCodeTriple(15201, row.addOn, row.point, 0);
     result.recordTypeCode = row.recordType;

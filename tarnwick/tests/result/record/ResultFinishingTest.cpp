@@ -361,7 +361,7 @@ TEST_F(ResultFinishingTest, CountyAndDistrictAreSetOnlyWithOptionThirtyEight) {
       {"a non-deliverable address from the location word", true, 0, 53, 0, "PA", 0, 321, 9},
   };
   for (const Case& c : cases) {
-    const OptionScope option(38, c.option ? 1 : 0);
+    const OptionScope option(Option::kProfileNineRules, c.option ? 1 : 0);
     LookupResult& r = Fresh(kZipOnFile, c.addOn, -1);
     r.terminationCode = c.termcode;
     r.stateIndex = c.stateIndex;
@@ -630,7 +630,7 @@ TEST_F(OutcomeFinishingTest, TheStreetStepSetsTheClassOneAndZip4MatchWords) {
       {"an add-on without a street record", 0, 1001, 0, 1, 167, 0},
       {"no street record and no add-on", 0, 0, 0, 0, 167, 1},
   };
-  const OptionScope refine(38, 1);
+  const OptionScope refine(Option::kProfileNineRules, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data_.result = LookupResult();

@@ -300,7 +300,7 @@ TEST_F(DeliveryLineTest, TheAlternateNameFlagWritesTheAlternateNumberNameAndCode
 class AlternateNameChoiceTest : public DeliveryLineTest {
  protected:
   AlternateNameChoiceTest() {
-    lookupOptions.Set(63, 1);
+    lookupOptions.Set(Option::kInputAddOnRules, 1);
     r.suffixCode = 0;
   }
   std::shared_ptr<vqm::HeaderInfo> Record() { return std::make_shared<vqm::HeaderInfo>(); }
@@ -391,8 +391,8 @@ TEST_F(AlternateNameChoiceTest, ALongLineGoesToTheSecondAlternateWhenThereIsOne)
 class AlternateStreetNameEntryTest : public ::testing::TestWithParam<bool> {
  protected:
   AlternateStreetNameEntryTest() {
-    lookupOptions.Set(51, 1);
-    lookupOptions.Set(63, 1);
+    lookupOptions.Set(Option::kCompactLists, 1);
+    lookupOptions.Set(Option::kInputAddOnRules, 1);
     r.assignedCodes = ZipCodeTriple(15201, 1234, 5, 32);
     r.recordTypeCode = 17;
     SetFixedText(r.primaryNumber, "100");

@@ -175,7 +175,7 @@ TEST_F(StandardizationBuilderTest, TheInputsCityStaysOnlyWhereKeptOrMatched) {
     SetFixedText(r.cityNameCopy, "LAWRENCEVILLE");
     r.assignedCodes = ZipCodeTriple(0, 0, -1, 32);
     r.recordTypeCode = row.type;
-    lookupOptions.Set(69, row.keep);
+    lookupOptions.Set(Option::kKeepInputCity, row.keep);
     engine_.Afbuf().zip_kind = row.lastLineKind;
     Build();
     EXPECT_EQ(FixedText(f.lastLine), row.lastLine);
@@ -407,7 +407,7 @@ TEST_F(LastLineZipTest, AnUnsettledZipIsKeptWithdrawnOrTakenFromTheInput) {
     r.assignedCodes = ZipCodeTriple(row.zip, 0, -1, 32);
     r.recordTypeCode = row.type;
     r.SetZipText(row.inputZip);
-    lookupOptions.Set(38, row.rules38 ? 1 : 0);
+    lookupOptions.Set(Option::kProfileNineRules, row.rules38 ? 1 : 0);
     engine_.Afbuf().zip_present = 1;
     engine_.Afbuf().last_line_doubtful = 1;
     engine_.Afbuf().cityHasOneZip = 1;

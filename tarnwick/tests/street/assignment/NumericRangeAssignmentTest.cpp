@@ -315,8 +315,8 @@ TEST(NumericRangeAssignmentTest, ConflictingAddonsAreKeptLowerClearedOrListed) {
       {{{101, 101, 7}, {102, 102, 8}}, true, 102, 1, 2},  // listed for DPV: the later
   };
   for (const auto& c : cases) {
-    AssignmentStreets streets(ConflictStreets(c.routes), c.listed ? std::initializer_list<int>{34}
-                                                                   : std::initializer_list<int>{});
+    AssignmentStreets streets(ConflictStreets(c.routes), c.listed ? std::initializer_list<Option>{Option::kDpv}
+                                                                   : std::initializer_list<Option>{});
     streets.engine.dpvThisCall = 1;
     StreetRecordDetail detail;
     StreetSearchInput input = HouseNumberInput(3, 0x123);

@@ -63,8 +63,8 @@ TEST(RoomAssignmentTest, DesignatorDefaultInputAddonAndTheDefaultMark) {
       {2, 0, false, false, kZip4FromDefault, 10000, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    AssignmentStreets streets(RoomStreets(), c.inputAddon ? std::initializer_list<int>{63}
-                                                          : std::initializer_list<int>{});
+    AssignmentStreets streets(RoomStreets(), c.inputAddon ? std::initializer_list<Option>{Option::kInputAddOnRules}
+                                                          : std::initializer_list<Option>{});
     LookupResult result;
     result.pipeline.secondPass = c.rematch ? 1 : 0;
     streets.engine.currentResult = &result;
@@ -114,7 +114,7 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
   testkit::DirectoryDescription d = AssignmentDirectory(
       {RoomRecord({{.addOn = 0x0101, .secondaryLow = "0100", .secondaryHigh = "0199"}, {.addOn = 0x0400}})});
   // Option 35: the walk collects the matched records.
-  AssignmentStreets streets(d, {35});
+  AssignmentStreets streets(d, {Option::kSuffixAndUnitRules});
   const struct {
     const char* unit;
     int code;
@@ -256,7 +256,7 @@ TEST(RoomAssignmentTest, AFloorOfTheBuildingAnswersForItsUnitOverTheStreetRange)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + (c.collect != 0 ? " collected" : ""));
-    const OptionScope collect(35, c.collect);
+    const OptionScope collect(Option::kSuffixAndUnitRules, c.collect);
     LookupResult result;
     streets.engine.currentResult = &result;
     streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};

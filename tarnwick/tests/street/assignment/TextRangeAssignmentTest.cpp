@@ -179,7 +179,7 @@ TEST(TextRangeAssignmentTest, ListParityTheConflictAndTheEndOfTheWalk) {
 
 // With option 34 and DPV the two add-ons of plain entries are listed.
 TEST(TextRangeAssignmentTest, OptionThirtyFourListsTheAddOnsOfTwoPlainEntries) {
-  AssignmentStreets streets(TextStreets(), {34});
+  AssignmentStreets streets(TextStreets(), {Option::kDpv});
   streets.engine.dpvThisCall = 1;
   StreetRecordDetail detail;
   StreetSearchInput input = ScannedNumber("125");
@@ -188,11 +188,11 @@ TEST(TextRangeAssignmentTest, OptionThirtyFourListsTheAddOnsOfTwoPlainEntries) {
   using Alternatives = std::vector<std::pair<std::int32_t, std::string>>;
   const Alternatives expected = {{102, "125"}, {101, "125"}};
   EXPECT_EQ(Alternatives(detail.addOnAlternatives.begin(), detail.addOnAlternatives.end()), expected);
-  lookupOptions.Set(34, 0);
+  lookupOptions.Set(Option::kDpv, 0);
 }
 
 TEST(TextRangeAssignmentTest, OptionThirtyEightTakesThreeLeadingZerosOff) {
-  AssignmentStreets streets(TextStreets(), {38});
+  AssignmentStreets streets(TextStreets(), {Option::kProfileNineRules});
   const struct {
     const char* number;
     int result;
@@ -209,7 +209,7 @@ TEST(TextRangeAssignmentTest, OptionThirtyEightTakesThreeLeadingZerosOff) {
     EXPECT_EQ(streets.Assign(kTens, detail, input, &cursor), c.result) << c.number;
     EXPECT_EQ(streets.engine.textRangeMatch.leadingZeroCount, c.leadingZeroCount) << c.number;
   }
-  lookupOptions.Set(38, 0);
+  lookupOptions.Set(Option::kProfileNineRules, 0);
 }
 
 TEST(TextRangeAssignmentTest, AFailedPassMovesTheCursorOnAndRestoresTheNumber) {

@@ -20,7 +20,7 @@ class AssignmentStreets {
   WrittenStreetData data_;
 
  public:
-  explicit AssignmentStreets(const testkit::DirectoryDescription& d, std::initializer_list<int> options = {})
+  explicit AssignmentStreets(const testkit::DirectoryDescription& d, std::initializer_list<Option> options = {})
       : data_(d, false, options) {
     engine.Database().SelectZipStreetHeader(kAssignmentZip);
     engine.CandidatePool().header.zip = kAssignmentZip;

@@ -32,7 +32,7 @@ struct SelectRow {
   std::vector<EntryOf> entries{};
   std::int32_t statusBefore = 0;
   bool stop = false;
-  std::vector<int> options{};
+  std::vector<Option> options{};
   std::int32_t answer = 0;
   std::int32_t status = 0;
   // The entry chosen (its add-on is looked for in the chosen candidate);
@@ -47,7 +47,7 @@ class Selection {
   explicit Selection(const SelectRow& row)
       : step(engine, input, engine.BinaryWorkspace(), engine.CandidatePool(), engine.Database(),
              ProcessStreetBinary::BindOnly{}) {
-    for (const int option : row.options) lookupOptions.Set(option, 1);
+    for (const Option option : row.options) lookupOptions.Set(option, 1);
     auto& pool = engine.CandidatePool();
     for (std::size_t k = 0; k < row.entries.size(); ++k) {
       const EntryOf& e = row.entries[k];
@@ -66,7 +66,7 @@ class Selection {
     engine.BinaryWorkspace().status = row.statusBefore;
   }
   ~Selection() {
-    for (const int option : {23, 26, 29}) lookupOptions.Set(option, 0);
+    for (const Option option : {Option::kDirectionalConflicts, Option::kStreetMatchRules, Option::kWordSpanPenalties}) lookupOptions.Set(option, 0);
   }
 
   ZIP5 engine;
@@ -79,7 +79,7 @@ std::vector<SelectRow> SelectRows() {
       {.name = "no candidate", .entries = {}, .answer = 104, .status = 104},
       {.name = "one candidate", .entries = {{.addOn = 4321}}, .chosen = 0},
       {.name = "one settled with 105 under option 26", .entries = {{.addOn = 4321, .settled = 1}},
-       .statusBefore = 105, .options = {26}, .answer = 105, .status = 105},
+       .statusBefore = 105, .options = {Option::kStreetMatchRules}, .answer = 105, .status = 105},
       {.name = "one settled with 105 without option 26", .entries = {{.addOn = 4321, .settled = 1}},
        .statusBefore = 105, .chosen = 0},
       {.name = "higher level second", .entries = {{.level = 12, .addOn = 1}, {.level = 18, .addOn = 2}}, .chosen = 1},
@@ -100,11 +100,11 @@ std::vector<SelectRow> SelectRows() {
        .chosen = 1},
       {.name = "option 29 takes the listed ZIP",
        .entries = {{.addOn = 1}, {.addOn = 2, .zipListed = 1, .tie = 1}},
-       .options = {29},
+       .options = {Option::kWordSpanPenalties},
        .chosen = 1},
       {.name = "option 29 with both listed is ambiguous",
        .entries = {{.addOn = 1, .zipListed = 1}, {.addOn = 2, .zipListed = 1, .tie = 1}},
-       .options = {29},
+       .options = {Option::kWordSpanPenalties},
        .answer = 124,
        .status = 124,
        .ambiguity = 2},
@@ -233,7 +233,7 @@ TEST(BinaryMatchSelectionTest, DirectionalConflictsWithTheInputsFirstDirectional
 }
 
 TEST(BinaryMatchSelectionTest, OptionTwentyThreeMarksTheConflictOfTheChosenCandidate) {
-  SelectRow row{.entries = {{.addOn = 5}}, .options = {23}};
+  SelectRow row{.entries = {{.addOn = 5}}, .options = {Option::kDirectionalConflicts}};
   Selection s(row);
   s.input.postDirectionalAlternativeCount = 1;
   s.input.postDirectionalAlternatives[0] = kN;
@@ -242,7 +242,7 @@ TEST(BinaryMatchSelectionTest, OptionTwentyThreeMarksTheConflictOfTheChosenCandi
   StreetRecordCandidate bestEffort;
   EXPECT_EQ(s.step.SelectResult(1, bestEffort, false), 0);
   EXPECT_EQ(s.engine.BinaryWorkspace().ChosenCandidate().directionalConflict, 1);
-  lookupOptions.Set(23, 0);
+  lookupOptions.Set(Option::kDirectionalConflicts, 0);
   Selection plain(SelectRow{.entries = {{.addOn = 5}}});
   plain.input.postDirectionalAlternativeCount = 1;
   plain.input.postDirectionalAlternatives[0] = kN;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "accessor_fixture.h"
@@ -54,7 +55,7 @@ TEST(CandidateClosingTest, SpecialAddOnsAndTheRecordLevel) {
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const OptionScope option22(22, c.option22 ? 1 : 0);
+    const OptionScope option22(Option::kPartialProfileRules, c.option22 ? 1 : 0);
     ZIP5 engine;
     BinaryMatchWorkspace& w = engine.BinaryWorkspace();
     StreetRecordCandidate& h = w.ChosenCandidate();
@@ -83,7 +84,7 @@ testkit::DirectoryDescription ClosingZips() {
 
 struct DefaultCase {
   const char* name;
-  int option;
+  std::optional<Option> option;  // none: both options off
   std::int32_t zip;
   std::int32_t inputZip;  // 0: no ZIP Code read
   std::uint16_t defaultWord;
@@ -94,17 +95,17 @@ struct DefaultCase {
 TEST(CandidateClosingTest, TheDefaultAddOnOfAnotherZipCode) {
   const WrittenImages images(ClosingZips());
   const DefaultCase cases[] = {
-      {"option 63, no input ZIP", 63, kClosingZip, 0, 0x0456, 0, true},
-      {"option 64, another input ZIP", 64, kClosingZip, 15299, 0x0456, -2, true},
-      {"the input's own ZIP Code", 63, kClosingZip, kClosingZip, 0x0456, 0, false},
-      {"without the options", 0, kClosingZip, 0, 0x0456, 0, false},
-      {"a ZIP Code not on file", 63, kUnlistedZip, 0, 0x0456, 0, false},
-      {"no default add-on", 63, kClosingZip, 0, 0, 0, false},
-      {"a binary result", 63, kClosingZip, 0, 0x0456, 58, false},
+      {"option 63, no input ZIP", Option::kInputAddOnRules, kClosingZip, 0, 0x0456, 0, true},
+      {"option 64, another input ZIP", Option::kCycleNRules, kClosingZip, 15299, 0x0456, -2, true},
+      {"the input's own ZIP Code", Option::kInputAddOnRules, kClosingZip, kClosingZip, 0x0456, 0, false},
+      {"without the options", std::nullopt, kClosingZip, 0, 0x0456, 0, false},
+      {"a ZIP Code not on file", Option::kInputAddOnRules, kUnlistedZip, 0, 0x0456, 0, false},
+      {"no default add-on", Option::kInputAddOnRules, kClosingZip, 0, 0, 0, false},
+      {"a binary result", Option::kInputAddOnRules, kClosingZip, 0, 0x0456, 58, false},
   };
   for (const DefaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const OptionScope option(c.option == 0 ? 63 : c.option, c.option == 0 ? 0 : 1);
+    const OptionScope option(c.option.value_or(Option::kInputAddOnRules), c.option ? 1 : 0);
     ZIP5 engine;
     engine.Afbuf().zip_present = c.inputZip != 0 ? 1 : 0;
     engine.Afbuf().zip = c.inputZip;

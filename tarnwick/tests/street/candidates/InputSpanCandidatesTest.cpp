@@ -95,7 +95,7 @@ TEST(InputSpanCandidatesTest, LeadingZerosOfTheDigitReadings) {
     int zeros;
   } cases[] = {{"0007", 0, 2}, {"0007", 1, 3}, {"007", 0, 2}, {"007", 1, 2}, {"70", 0, 0}, {"0", 0, 1}};
   for (const auto& c : cases) {
-    OptionScope option(38, static_cast<std::uint8_t>(c.option38));
+    OptionScope option(Option::kProfileNineRules, static_cast<std::uint8_t>(c.option38));
     StreetSpanFixture f({c.word + " MAIN ST"});
     f.matcher.AddCandidatesFromInput(f.LastOf(c.word), static_cast<int>(c.word.size()), false, 0, false, true, false);
     ASSERT_EQ(f.matcher.choices.size(), 1u) << c.word;
@@ -105,7 +105,7 @@ TEST(InputSpanCandidatesTest, LeadingZerosOfTheDigitReadings) {
 
 TEST(InputSpanCandidatesTest, OptionThirtyEightLeavesBracketsOutOfThePackedText) {
   for (const int option38 : {0, 1}) {
-    OptionScope option(38, static_cast<std::uint8_t>(option38));
+    OptionScope option(Option::kProfileNineRules, static_cast<std::uint8_t>(option38));
     StreetSpanFixture f({"ABCD"});
     const WordAlternative& w = f.Word("ABCD");
     f.Table().packedText[f.Table().positions[w.first + 1].packedIndex] = 45;

@@ -393,7 +393,7 @@ TEST(StreetCandidateMatcherTest, SingleChoiceMarkerLooksForAnOpenedRunWithinItsL
       {"a closing byte alone is no marker", false, {"A\xC1"}, 2, false},
   };
   for (const auto& c : cases) {
-    lookupOptions.Set(38, c.option38 ? 1 : 0);
+    lookupOptions.Set(Option::kProfileNineRules, c.option38 ? 1 : 0);
     auto m = NewCandidateMatcher();
     for (const auto& text : c.texts) {
       m.choices.push_back(MatcherChoice(text));

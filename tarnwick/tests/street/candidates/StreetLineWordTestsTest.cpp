@@ -132,7 +132,7 @@ std::string WordReadings(tarnwicktest::LastLineEngine& engine, const WordAlterna
 }
 
 TEST(StreetLineWordTestsTest, ASlashInAFourCharacterWordIsRepairedUnlessAFractionHoldsIt) {
-  lookupOptions.Set(69, 1);
+  lookupOptions.Set(Option::kKeepInputCity, 1);
   const SlashCase cases[] = {
       {"12/4 MAIN ST", 2, "12/4", 2},  // 2/4 around the slash: kept
       {"1/34 MAIN ST", 2, "1734", 1},  // 1 over 3 is no fraction: a 7
@@ -163,7 +163,7 @@ TEST(StreetLineWordTestsTest, ASlashInAFourCharacterWordIsRepairedUnlessAFractio
   Word(five, 2).kind = 2;
   five.RepairSlashInWord(Word(five, 2), 2);
   EXPECT_EQ(WordReadings(five, Word(five, 2)), "1/345");
-  lookupOptions.Set(69, 0);
+  lookupOptions.Set(Option::kKeepInputCity, 0);
   tarnwicktest::LastLineEngine off({"1/34 MAIN ST"});
   Word(off, 2).kind = 2;
   off.RepairSlashInWord(Word(off, 2), 2);

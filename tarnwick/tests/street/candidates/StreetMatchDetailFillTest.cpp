@@ -185,7 +185,7 @@ TEST(StreetMatchDetailFillTest, TheSuffixLetterReadingCompletesTheNumberUnderOpt
       {1, 11, 0, "123"}, {1, 40, 0, "123"},  // outside the ten characters: not written
   };
   for (const auto& c : cases) {
-    const tarnwicktest::OptionScope option(35, c.option);
+    const tarnwicktest::OptionScope option(Option::kSuffixAndUnitRules, c.option);
     StreetSearchInput input;
     SetFillNumber(input, "123", c.length);
     input.suffixLetterPosition = letter;

@@ -81,7 +81,7 @@ class ZipCandidateChoiceTest : public ::testing::Test {
 TEST_F(ZipCandidateChoiceTest, OptionAdjustmentsApplyOnlyToZipsOnFile) {
   struct Case {
     const char* name;
-    std::vector<int> options;
+    std::vector<Option> options;
     std::int32_t zip;
     std::uint32_t flags;
     std::int32_t score;
@@ -90,22 +90,22 @@ TEST_F(ZipCandidateChoiceTest, OptionAdjustmentsApplyOnlyToZipsOnFile) {
   const std::vector<Case> cases = {
       {"plain", {}, kCandidateOnFile, 0, 143},
       {"0x39", {}, kCandidateOnFile, 0x39, 161},
-      {"29 with 0x39, on file", {29}, kCandidateOnFile, 0x39, 162},
-      {"29 with 0x39, not on file", {29}, kCandidateNotOnFile, 0x39, 161},
-      {"29 and 63 with 0x39, on file", {29, 63}, kCandidateOnFile, 0x39, 148},
-      {"29 and 63 with 0x39, not on file", {29, 63}, kCandidateNotOnFile, 0x39, 161},
-      {"29 without 0x39, on file", {29}, kCandidateOnFile, 0, 136},
-      {"29 without 0x39, not on file", {29}, kCandidateNotOnFile, 0, 143},
-      {"64, on file", {64}, kCandidateOnFile, 0, 131},
-      {"64, not on file", {64}, kCandidateNotOnFile, 0, 143},
-      {"30, on file: the bare score", {30}, kCandidateOnFile, 0, 100},
-      {"30, not on file", {30}, kCandidateNotOnFile, 0, 143},
-      {"30 with 0x39, on file", {30}, kCandidateOnFile, 0x39, 161},
-      {"30 and 63, on file", {30, 63}, kCandidateOnFile, 0, 131},
+      {"29 with 0x39, on file", {Option::kWordSpanPenalties}, kCandidateOnFile, 0x39, 162},
+      {"29 with 0x39, not on file", {Option::kWordSpanPenalties}, kCandidateNotOnFile, 0x39, 161},
+      {"29 and 63 with 0x39, on file", {Option::kWordSpanPenalties, Option::kInputAddOnRules}, kCandidateOnFile, 0x39, 148},
+      {"29 and 63 with 0x39, not on file", {Option::kWordSpanPenalties, Option::kInputAddOnRules}, kCandidateNotOnFile, 0x39, 161},
+      {"29 without 0x39, on file", {Option::kWordSpanPenalties}, kCandidateOnFile, 0, 136},
+      {"29 without 0x39, not on file", {Option::kWordSpanPenalties}, kCandidateNotOnFile, 0, 143},
+      {"64, on file", {Option::kCycleNRules}, kCandidateOnFile, 0, 131},
+      {"64, not on file", {Option::kCycleNRules}, kCandidateNotOnFile, 0, 143},
+      {"30, on file: the bare score", {Option::kZipChoiceRules}, kCandidateOnFile, 0, 100},
+      {"30, not on file", {Option::kZipChoiceRules}, kCandidateNotOnFile, 0, 143},
+      {"30 with 0x39, on file", {Option::kZipChoiceRules}, kCandidateOnFile, 0x39, 161},
+      {"30 and 63, on file", {Option::kZipChoiceRules, Option::kInputAddOnRules}, kCandidateOnFile, 0, 131},
   };
   for (const Case& c : cases) {
     SavedOptions saved;
-    for (const int option : c.options) lookupOptions.Set(option, 1);
+    for (const Option option : c.options) lookupOptions.Set(option, 1);
     ChoiceBench bench;
     bench.Add(0, c.zip, 100).matchFlags = c.flags;
     bench.Add(1, kCandidateOnFileToo, 10);  // a second candidate keeps option 30 going
@@ -156,7 +156,7 @@ TEST_F(ZipCandidateChoiceTest, ScoreTermsOfTheRecordAndTheHit) {
 
 TEST_F(ZipCandidateChoiceTest, OptionThirtyEndsTheChoiceOfASingleCandidate) {
   SavedOptions saved;
-  lookupOptions.Set(30, 1);
+  lookupOptions.Set(Option::kZipChoiceRules, 1);
   ChoiceBench bench;
   bench.Add(4, kCandidateOnFile, 100);
   const ChoiceBench::Outcome o = bench.Choose();
@@ -346,7 +346,7 @@ class ZipCandidateDpvChoiceTest : public ::testing::Test {
  protected:
   ZipCandidateDpvChoiceTest() : cwd_(dir_.path()) {
     SetDpvTableOptions(false, false);
-    lookupOptions.Set(34, 1);
+    lookupOptions.Set(Option::kDpv, 1);
     testkit::AddonDpvSet set;
     set.points = {testkit::DeliverablePoint("123000001", "123", "", ""),
                   testkit::DeliverablePoint("123100007", "123", "", "")};

@@ -62,10 +62,10 @@ TEST(SingleNumberSpanTest, ATrailingSlashIsDroppedOnlyUnderOptionZero) {
     e.recordCount = 1;
     e.records[0].startPosition = engine.WordLow(2);
     e.records[0].positionLength = engine.WordHigh(2) - engine.WordLow(2) + 1;
-    const int saved = lookupOptions.Get(0);
-    lookupOptions.Set(0, c.option);
+    const int saved = lookupOptions.Get(Option::kPartialDirectory);
+    lookupOptions.Set(Option::kPartialDirectory, c.option);
     EXPECT_EQ(engine.CorrectSingleNumberSpan(e), c.spans) << c.line;
-    lookupOptions.Set(0, saved);
+    lookupOptions.Set(Option::kPartialDirectory, saved);
     EXPECT_EQ(e.records[0].positionLength, c.length) << c.line << " option " << c.option;
   }
   // Two spans are left alone.

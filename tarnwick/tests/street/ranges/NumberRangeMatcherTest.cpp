@@ -147,17 +147,17 @@ TEST(NumberRangeMatcherTest, LongHighEndsAndInputsFailBeforeAnyComparison) {
 // A5 to A99 against A05: the zero before the digits lies below the low
 // end's 5 but reads as its zero; option position 26 refuses such a match.
 TEST(NumberRangeMatcherTest, OptionTwentySixRefusesAZeroBeforeALaterSegment) {
-  const std::uint8_t kept = lookupOptions.Get(26);
+  const std::uint8_t kept = lookupOptions.Get(Option::kStreetMatchRules);
   const std::vector<std::uint8_t> low = Field("A5"), high = Field("A99");
   for (const std::uint8_t option : {0, 1}) {
-    lookupOptions.Set(26, option);
+    lookupOptions.Set(Option::kStreetMatchRules, option);
     Reading letters = ReadingOf("A05"), digits = ReadingOf("A05");
     StreetCandidate candidate;
     candidate.low.Attach(low.data());
     candidate.high.Attach(high.data());
     std::uint8_t slash = 0;
     const bool matched = NumberRangeMatcher().Match(candidate, 3, letters.data(), digits.data(), 0, slash);
-    lookupOptions.Set(26, kept);
+    lookupOptions.Set(Option::kStreetMatchRules, kept);
     EXPECT_EQ(matched, option == 0) << "option 26 " << int(option);
     if (matched) {
       EXPECT_EQ(candidate.matchKind, 3);

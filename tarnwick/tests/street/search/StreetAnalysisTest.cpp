@@ -49,13 +49,13 @@ TEST(StreetAnalysisTest, NineSearchesALineOrTenWithOptionFour) {
   } rows[] = {{0, 9}, {1, 10}};
   // Setting option 4 (or 1) switches options 1 and 5 on as well: they are
   // put back after the test too, 5 last.
-  ScopedOptions keepFive(std::map<int, int>{{5, lookupOptions.Get(5)}});
-  ScopedOptions keepOne(std::map<int, int>{{1, lookupOptions.Get(1)}});
+  ScopedOptions keepFive(std::map<Option, int>{{Option::kUnread5, lookupOptions.Get(Option::kUnread5)}});
+  ScopedOptions keepOne(std::map<Option, int>{{Option::kUnread1, lookupOptions.Get(Option::kUnread1)}});
   for (const auto& row : rows) {
     SCOPED_TRACE(row.option4);
-    ScopedOptions built(std::map<int, int>{{4, row.option4}});
+    ScopedOptions built(std::map<Option, int>{{Option::kExtendedSearch, row.option4}});
     AnalysisLine line("AAA BBB CCC DDD EEE FFF GGG HHH III JJJ KKK LLL MMM");
-    ScopedOptions alternatives(std::map<int, int>{{4, 1}});
+    ScopedOptions alternatives(std::map<Option, int>{{Option::kExtendedSearch, 1}});
     EXPECT_EQ(line.Run(), 1);
     EXPECT_GT(line.Workspace().entryCount, row.searches);
     EXPECT_EQ(line.Workspace().lineSearches, row.searches);

@@ -264,13 +264,13 @@ TEST(StreetEntryChoiceTest, AnEntryIsAcceptedAtOnceByItsLevelScoresAndMarks) {
        },
        false, false},
       {"option 25 and a settled record", [](EntryBench&, StreetNameCandidate& e) {
-         lookupOptions.Set(25, 1);
+         lookupOptions.Set(Option::kZipMove, 1);
          e.record.grade = 6;
          e.record.settled = 1;
        },
        false, true},
       {"option 25 at level 5", [](EntryBench&, StreetNameCandidate& e) {
-         lookupOptions.Set(25, 1);
+         lookupOptions.Set(Option::kZipMove, 1);
          e.record.grade = 5;
          e.record.settled = 1;
        },
@@ -291,7 +291,7 @@ TEST(StreetEntryChoiceTest, AnEntryIsAcceptedAtOnceByItsLevelScoresAndMarks) {
 
 TEST(StreetEntryChoiceTest, AnExactEntryAfterTwoNameWordsIsNotAcceptedAtOnce) {
   SavedOptions saved;
-  lookupOptions.Set(38, 1);
+  lookupOptions.Set(Option::kProfileNineRules, 1);
   EntryBench bench(4);
   GiveMatches(bench.lexicon, bench.Word(0), {{0, 4, 100, 0}});
   GiveMatches(bench.lexicon, bench.Word(1), {{0, 4, 100, 0}});
@@ -310,7 +310,7 @@ TEST(StreetEntryChoiceTest, AnExactEntryAfterTwoNameWordsIsNotAcceptedAtOnce) {
   bench.Word(0).length = 0;
   EXPECT_FALSE(bench.workspace->PrecededByTwoNameWords(bench.Word(2), bench.lexicon));
   bench.Word(0).length = 4;
-  lookupOptions.Set(38, 0);
+  lookupOptions.Set(Option::kProfileNineRules, 0);
   EXPECT_FALSE(bench.workspace->PrecededByTwoNameWords(bench.Word(2), bench.lexicon));
   EXPECT_TRUE(bench.workspace->AcceptEntry(false, 0, bench.lexicon, bench.afbuf));
 }
@@ -362,14 +362,14 @@ TEST(StreetEntryChoiceTest, TheBestEntryOfAPassAndItsTies) {
        },
        true, 1},
       {"with option 26 a shorter exact match needs its level byte", [](EntryBench& b) {
-         lookupOptions.Set(26, 1);
+         lookupOptions.Set(Option::kStreetMatchRules, 1);
          b.Entry(0).matchedLength = 10;
          b.Entry(1).matchedLength = 8;
          b.Entry(1).record.grade = 18;
        },
        true, 0},
       {"with option 26 a shorter exact match with its level byte", [](EntryBench& b) {
-         lookupOptions.Set(26, 1);
+         lookupOptions.Set(Option::kStreetMatchRules, 1);
          b.Entry(0).matchedLength = 10;
          b.Entry(1).matchedLength = 8;
          b.Entry(1).record.grade = 18;

@@ -380,7 +380,7 @@ TEST(StreetNameSearchTest, NearEqualNamesInSeveralZipCodesKeepTheSixtyFourBest) 
 // search, until the store is reset; without it nothing is kept.
 TEST(StreetNameSearchTest, OptionSeventyFourRecordsEachSearchUntilTheReset) {
   {
-    const tarnwicktest::ScopedOptions options(std::map<int, int>{{kOptionSearchSnapshots, 1}});
+    const tarnwicktest::ScopedOptions options(std::map<Option, int>{{Option::kSearchSnapshots, 1}});
     SearchSetUp setUp("MAIN ST", {});
     ASSERT_EQ(setUp.began, 0);
     StreetMatchWorkspace& ws = setUp.Workspace();
@@ -414,7 +414,7 @@ TEST(StreetNameSearchTest, OptionSeventyFourRecordsEachSearchUntilTheReset) {
     EXPECT_EQ(step.Snapshots()->Count(), 1);
     EXPECT_EQ(step.Snapshots()->NextFree(), sizeof(DirectorySearchSnapshot));
   }
-  const tarnwicktest::ScopedOptions options(std::map<int, int>{{kOptionSearchSnapshots, 0}});
+  const tarnwicktest::ScopedOptions options(std::map<Option, int>{{Option::kSearchSnapshots, 0}});
   SearchSetUp setUp("MAIN ST", {});
   ASSERT_EQ(setUp.began, 0);
   setUp.Add(0);
@@ -447,7 +447,7 @@ TEST(StreetNameSearchTest, ParsedLinesGetStartsWhoseSearchesFindTheirStreets) {
   testkit::AddTarnwickWordDictionary(d, testkit::TarnwickWordLists({words}));
   // Without the line patterns of option 38, which learn the common word
   // ids of the process from the dictionary in place.
-  const tarnwicktest::ScopedOptions options(std::map<int, int>{{38, 0}});
+  const tarnwicktest::ScopedOptions options(std::map<Option, int>{{Option::kProfileNineRules, 0}});
   ReleasePoBoxFormMatcher();
   const WrittenStreetData data(d, false);
   const struct {

@@ -24,7 +24,7 @@ struct StartCase {
   const char* name;
   std::string line;
   std::vector<StartEntry> entries;
-  std::map<int, int> options;
+  std::map<Option, int> options;
   std::vector<Candidate> expected;
   int puertoRico = 0;
   int zip = 15201;
@@ -55,8 +55,16 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
        {{6, 0, 0}, {3, 0, 0}, {2, 0, 1}}},
       // A category-19 word adds the word before it (marker or not, the
       // next test); the fallback over five words adds w2, w1 and w0.
-      {"mailbox word PRV, option 38 on", "123 MAIN ST PRV 45", {{1, 19, 0, 1}}, {{38, 1}}, {{2, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
-      {"mailbox word PRV, option 38 off", "123 MAIN ST PRV 45", {{1, 19, 0, 1}}, {{38, 0}}, {{2, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
+      {"mailbox word PRV, option 38 on",
+       "123 MAIN ST PRV 45",
+       {{1, 19, 0, 1}},
+       {{Option::kProfileNineRules, 1}},
+       {{2, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
+      {"mailbox word PRV, option 38 off",
+       "123 MAIN ST PRV 45",
+       {{1, 19, 0, 1}},
+       {{Option::kProfileNineRules, 0}},
+       {{2, 0, 0}, {2, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
       // Two suffix entries of the first word, the second scoring lower:
       // handled only in the ZIP Codes 70700 to 70799 (matched length 4,
       // detail 82).
@@ -108,8 +116,12 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
       {"designator word", "12 MAIN ST APT 4", {{1, 2, 0, 8}}, {}, {{2, 0, 0}, {3, 0, 0}, {2, 0, 0}}},
       // Two suffix words: option 29 adds the second, which stands before
       // the line's suffix and so starts the name as a plain word.
-      {"two suffix words, option 29", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 1}}, {{0, 0, 1}, {1, 0, 0}}},
-      {"two suffix words", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{29, 0}}, {{0, 0, 1}}},
+      {"two suffix words, option 29",
+       "MAIN ST",
+       {{0, 0, 20, 1}, {1, 0, 20, 1}},
+       {{Option::kWordSpanPenalties, 1}},
+       {{0, 0, 1}, {1, 0, 0}}},
+      {"two suffix words", "MAIN ST", {{0, 0, 20, 1}, {1, 0, 20, 1}}, {{Option::kWordSpanPenalties, 0}}, {{0, 0, 1}}},
       // Five words, a designator second and a directional third: w1 is
       // added by the fallback unless its first level entry lacks flag 8.
       {"five words, designator without a level entry",
@@ -132,7 +144,7 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
       {"w5 past the last word",
        "ELM OAK N PARK 12",
        {{2, 1, 0, 3}},
-       {{26, 1}},
+       {{Option::kStreetMatchRules, 1}},
        {{4, 0, 0}, {4, 0, 0}, {3, 0, 0}, {2, 0, 2}, {0, 0, 0}},
        1},
   };
@@ -157,7 +169,7 @@ TEST(StreetNameStartsTest, TheMailboxMarkerNeedsTheTextPmbUnderOptionThirtyEight
   } cases[] = {{"PRV", 1, false}, {"PRV", 0, true}, {"PMB", 1, true}, {"PMB", 0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " option " + std::to_string(c.option));
-    const ScopedOptions options(std::map<int, int>{{38, c.option}});
+    const ScopedOptions options(std::map<Option, int>{{Option::kProfileNineRules, c.option}});
     StreetStartEngine setUp({"PITTSBURGH PA 15201", std::string("123 MAIN ST ") + c.word + " 45"}, 1, {{1, 19, 0, 1}});
     ASSERT_EQ(setUp.Begin(), 0);
     setUp.Select();
@@ -173,7 +185,7 @@ TEST(StreetNameStartsTest, TheMailboxMarkerNeedsTheTextPmbUnderOptionThirtyEight
 }
 
 TEST(StreetNameStartsTest, AFullCandidateTableTakesNoMoreAndTheRulesStillRun) {
-  const ScopedOptions options(std::map<int, int>{{38, 0}});
+  const ScopedOptions options(std::map<Option, int>{{Option::kProfileNineRules, 0}});
   StreetStartEngine setUp({"PITTSBURGH PA 15201", "123 MAIN ST PMB 45"}, 1, {{1, 19, 0, 1}});
   ASSERT_EQ(setUp.Begin(), 0);
   StreetMatchWorkspace& ws = setUp.engine->StreetWorkspace();

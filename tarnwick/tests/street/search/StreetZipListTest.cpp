@@ -49,8 +49,8 @@ TEST(StreetZipListTest, TheZipListFollowsTheLastLinesZipEntry) {
   };
   for (const auto& c : cases) {
     const LookupOptions saved = lookupOptions;
-    lookupOptions.Set(35, c.option35);
-    lookupOptions.Set(26, c.option26);
+    lookupOptions.Set(Option::kSuffixAndUnitRules, c.option35);
+    lookupOptions.Set(Option::kStreetMatchRules, c.option26);
     ZIP5 engine;
     AFBUF& afbuf = engine.Afbuf();
     afbuf.Clear();

@@ -18,8 +18,8 @@ using tarnwicktest::ScannedInput;
 
 // Option 29 on for the scope.
 struct OptionTwentyNine {
-  explicit OptionTwentyNine(bool on) : saved(lookupOptions.Get(29)) { lookupOptions.Set(29, on ? 1 : 0); }
-  ~OptionTwentyNine() { lookupOptions.Set(29, saved); }
+  explicit OptionTwentyNine(bool on) : saved(lookupOptions.Get(Option::kWordSpanPenalties)) { lookupOptions.Set(Option::kWordSpanPenalties, on ? 1 : 0); }
+  ~OptionTwentyNine() { lookupOptions.Set(Option::kWordSpanPenalties, saved); }
   std::uint8_t saved;
 };
 

@@ -19,8 +19,6 @@
 
 namespace tarnwicktest {
 namespace {
-
-constexpr int kCollectOption = 35;
 constexpr std::uint8_t kExclusiveCode = 149;
 
 struct RoomRow {
@@ -121,7 +119,7 @@ TEST(ProcessRoomBinaryTest, ReadingsAgainstUnitsAndRanges) {
   };
   for (const RoomRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const OptionScope collect(kCollectOption, row.collect ? 1 : 0);
+    const OptionScope collect(Option::kSuffixAndUnitRules, row.collect ? 1 : 0);
     const RoomWalkRun run = WalkBlock(row.block, row.readings, row.inputAddOn);
     EXPECT_EQ(run.result.addOn, row.addOn);
     EXPECT_EQ(run.found, row.found);
@@ -133,7 +131,7 @@ TEST(ProcessRoomBinaryTest, ReadingsAgainstUnitsAndRanges) {
 }
 
 TEST(ProcessRoomBinaryTest, OneDefaultUnitRecordGivesTheBestCandidateAndTwoDoNot) {
-  const OptionScope collect(kCollectOption, 1);
+  const OptionScope collect(Option::kSuffixAndUnitRules, 1);
   const RoomWalkRun one = WalkBlock({{.addOn = 0x0901, .firm = true, .secondaryLow = "5"}}, {SecondaryReading("5")});
   EXPECT_EQ(one.best.addOnCode, 0x0901u);
   EXPECT_EQ(one.best.isDefault, 1);
@@ -145,7 +143,7 @@ TEST(ProcessRoomBinaryTest, OneDefaultUnitRecordGivesTheBestCandidateAndTwoDoNot
 }
 
 TEST(ProcessRoomBinaryTest, AWalkStopsAfterFourRangeRecords) {
-  const OptionScope collect(kCollectOption, 1);
+  const OptionScope collect(Option::kSuffixAndUnitRules, 1);
   std::vector<testkit::StreetHoldout> block;
   for (std::uint16_t k = 0; k < 6; ++k) {
     block.push_back({.addOn = static_cast<std::uint16_t>(0x1001 + k), .secondaryLow = "1", .secondaryHigh = "9"});
@@ -164,7 +162,7 @@ TEST(ProcessRoomBinaryTest, AWalkStopsAfterFourRangeRecords) {
 }
 
 TEST(ProcessRoomBinaryTest, MatchedUnitRecordsAreListedUpToSixtyFour) {
-  const OptionScope collect(kCollectOption, 1);
+  const OptionScope collect(Option::kSuffixAndUnitRules, 1);
   std::vector<testkit::StreetHoldout> block;
   for (std::uint16_t k = 0; k < 40; ++k) {
     block.push_back({.addOn = static_cast<std::uint16_t>(0x2000 + k), .secondaryLow = "5"});
@@ -183,7 +181,7 @@ TEST(ProcessRoomBinaryTest, MatchedUnitRecordsAreListedUpToSixtyFour) {
 }
 
 TEST(ProcessRoomBinaryTest, TheThirtyThirdMatchedRecordIsNoCandidate) {
-  const OptionScope collect(kCollectOption, 1);
+  const OptionScope collect(Option::kSuffixAndUnitRules, 1);
   std::vector<testkit::StreetHoldout> block;
   for (std::uint16_t k = 0; k < 32; ++k) {
     block.push_back({.addOn = static_cast<std::uint16_t>(0x2000 + k), .secondaryLow = "5"});

@@ -33,7 +33,7 @@ struct SuiteRow {
 };
 
 TEST(SuiteLinkSecondaryTest, ASuiteHeldByARecordMakesAHighRiseExactMatch) {
-  const OptionScope collect(35, 1);
+  const OptionScope collect(Option::kSuffixAndUnitRules, 1);
   testkit::DirectoryDescription d = SecondaryBlockDirectory({
       {{.addOn = 0x0101, .secondaryLow = "100", .secondaryHigh = "199", .designator = kSuite},
        {.addOn = 0x0999, .designator = kPenthouse}},

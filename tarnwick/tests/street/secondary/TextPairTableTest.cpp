@@ -91,12 +91,12 @@ TEST(TextPairTableTest, TextsFromTheRangeAndTheInput) {
 // Under option position 33 the open segment takes the whole input; the
 // text still ends before its terminator.
 TEST(TextPairTableTest, AnInputLongerThanTheTextIsCutAndLeftOver) {
-  const std::uint8_t kept = lookupOptions.Get(33);
-  lookupOptions.Set(33, 1);
+  const std::uint8_t kept = lookupOptions.Get(Option::kOpenSegmentLimit);
+  lookupOptions.Set(Option::kOpenSegmentLimit, 1);
   const End low("1"), high("99999");
   const packed_samples::Reading input = ReadingOf("12345678901234");
   const TextPairTable table(input.data(), 14, 10, low.Ref(), high.Ref(), 0, kAlignFromStart, 0);
-  lookupOptions.Set(33, kept);
+  lookupOptions.Set(Option::kOpenSegmentLimit, kept);
   EXPECT_EQ(Text(table), "123456789");
   EXPECT_EQ(table.leftover, 1);
   EXPECT_EQ(table.length, 9);

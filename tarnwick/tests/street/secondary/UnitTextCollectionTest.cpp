@@ -149,7 +149,7 @@ TEST(UnitTextCollectionTest, ANumberSignInTheUnitCutsItAndTheRestIsThePrivateMai
       {1, 0, 0, "12#34", 0, ""},
   };
   for (const auto& c : cases) {
-    const tarnwicktest::OptionScope option(26, c.option);
+    const tarnwicktest::OptionScope option(Option::kStreetMatchRules, c.option);
     UnitEngine engine("MAIN ST APT 12#34");
     // From the end: 4 3 _ # _ 2 1.
     ASSERT_EQ(engine.TextTable().positions[3].cls, kClassNumberSign);
