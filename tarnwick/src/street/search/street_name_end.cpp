@@ -52,6 +52,11 @@ class StreetNameEnd {
     return nullptr;
   }
   bool Has(const WordAlternative* w, int code) const { return First(w, code) != nullptr; }
+  // The word stands after the word the suffixes were collected from: in
+  // the postdirectional's place.
+  bool FollowsSuffixWord(const WordAlternative& x) const {
+    return n_.suffixCodeCount > 0 && ws_.matchSlots.suffixes[0].wordIndex > x.index;
+  }
   bool HasUnflagged(const WordAlternative* w, int code) const {
     return w != nullptr && w->HasLexiconCode(lex_, code, 1) != 0;
   }
@@ -281,7 +286,7 @@ EndStep StreetNameEnd::DirectionalWord() {
       z_.CollectDirectionalEntries(*x_, n_);
       count_ = count_ > 0 ? count_ - value : 0;
     } else if (count_ < 1) {
-      z_.CollectDirectionalEntries(*x_, n_);
+      if (z_.CollectDirectionalEntries(*x_, n_) > 0 && FollowsSuffixWord(*x_)) z_.NoteCollectedPostdirectionals(n_);
     } else if (suffix != nullptr && directional->offset < suffix->offset) {
       z_.CollectDirectionalEntries(*x_, n_);
       count_ -= value;
