@@ -896,10 +896,6 @@ class ZIP5 {
   // position is noted as the postdirectional alternative (none when it
   // reads as several). Answers 0.
   int NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input);
-  // The directional codes just collected from a word after the street's
-  // suffix word are noted as its postdirectional alternatives; their
-  // number.
-  int NoteCollectedPostdirectionals(StreetSearchInput& input);
   // The directionals an unreadable one-character word may stand for, by
   // its readings, as predirectional alternatives; their number.
   int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);

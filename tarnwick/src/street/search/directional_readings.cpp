@@ -1,7 +1,6 @@
 // Directional alternatives read from single positions: a one-letter
 // directional after the street name, and the directionals an unreadable
 // character in front of it may have been.
-#include <algorithm>
 #include <array>
 #include <utility>
 #include <cstdint>
@@ -79,16 +78,6 @@ int ZIP5::NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput
   input.postDirectionalAlternativeCount = 1;
   input.postDirectionalAlternatives[0] = directional;
   return 0;
-}
-
-int ZIP5::NoteCollectedPostdirectionals(StreetSearchInput& input) {
-  const int n = std::clamp(input.directionalCodeCount, 0, StreetSearchInput::kPostDirectionalAlternatives);
-  input.postDirectionalAlternativeCount = n;
-  for (int i = 0; i < n; ++i) {
-    input.postDirectionalAlternatives[static_cast<std::size_t>(i)] = input.directionalCodes[static_cast<std::size_t>(i)];
-  }
-  if (n > 0) streetWorkspace_->matchSlots.postDirectional = streetWorkspace_->matchSlots.directionals[0];
-  return n;
 }
 
 int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input) {
