@@ -110,8 +110,9 @@ TEST(DirtyInputInquiryTest, AWrongSuffixBeforeAPostdirectionalKeepsTheStreetsDir
       // Another suffix than the street's, then its postdirectional.
       "368 S VALLEY CT E", "368 S VALLEY AVE E", "368 S VALLEY DR E", "368 S VALLEY ST E", "368 S VALLEY RD E",
       "368 S VALLEY CT EAST",
-      // The street's own suffix, or another spelling of it.
-      "368 S VALLEY PKWY E", "368 S VALLEY PKY E",
+      // The street's own suffix, or another spelling of it; a unit after
+      // the postdirectional.
+      "368 S VALLEY PKWY E", "368 S VALLEY PKY E", "368 S VALLEY PKWY E APT 2",
       // No predirectional, with the street's suffix or another.
       "368 VALLEY PKWY E", "368 VALLEY CT E",
       // No postdirectional, with the street's suffix or another.
@@ -122,7 +123,9 @@ TEST(DirtyInputInquiryTest, AWrongSuffixBeforeAPostdirectionalKeepsTheStreetsDir
     ZIP4_PARM parm = InquiryBlockOf(StreetsInquiry(line1, zip));
     ASSERT_EQ(z4adrinq(&parm), 0);
     EXPECT_EQ(RetccAndZip4(parm), "31 " + ZipText(zip) + "-" + std::to_string(kSouthValleyParkwayEastAddOn));
-    EXPECT_EQ(std::string(parm.dadl1), "368 S VALLEY PKWY E");
+    // The delivery line of a line without a unit (the street files no
+    // secondary ranges).
+    if (!std::string(line1).ends_with(" APT 2")) EXPECT_EQ(std::string(parm.dadl1), "368 S VALLEY PKWY E");
   }
 }
 
