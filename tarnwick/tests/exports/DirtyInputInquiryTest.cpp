@@ -125,7 +125,9 @@ TEST(DirtyInputInquiryTest, AWrongSuffixBeforeAPostdirectionalKeepsTheStreetsDir
     EXPECT_EQ(RetccAndZip4(parm), "31 " + ZipText(zip) + "-" + std::to_string(kSouthValleyParkwayEastAddOn));
     // The delivery line of a line without a unit (the street files no
     // secondary ranges).
-    if (!std::string(line1).ends_with(" APT 2")) EXPECT_EQ(std::string(parm.dadl1), "368 S VALLEY PKWY E");
+    if (!std::string(line1).ends_with(" APT 2")) {
+      EXPECT_EQ(std::string(parm.dadl1), "368 S VALLEY PKWY E");
+    }
   }
 }
 
