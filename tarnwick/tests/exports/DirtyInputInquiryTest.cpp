@@ -1,6 +1,8 @@
 // Whole inquiries (z4adrinq) of dirty input: a street name one letter off
 // a street the ZIP Code files under other directionals and suffix (MILL
-// written for HILL), and the common spellings of a PO Box line.
+// written for HILL), a street with both directionals asked with another
+// suffix before its postdirectional, and the common spellings of a PO Box
+// line.
 #include <gtest/gtest.h>
 
 #include "tarnwick/tarnwick.h"
@@ -18,6 +20,7 @@ namespace dirty_input_test {
 constexpr int kHillLaneAddOn = 9301;
 constexpr int kNorthwestHillStreetAddOn = 9302;
 constexpr int kMillCourtAddOn = 9303;
+constexpr int kSouthValleyParkwayEastAddOn = 9304;
 
 void AddStreets(testkit::SampleModel& model) {
   const testkit::SampleCity& city = CityOfTwoZipCodes(model);
@@ -25,6 +28,8 @@ void AddStreets(testkit::SampleModel& model) {
   model.ranges.push_back(
       StreetRangeOf(city.zips[0], "NW", "HILL", "ST", "", "200", "298", 2, kNorthwestHillStreetAddOn));
   model.ranges.push_back(StreetRangeOf(city.zips[1], "", "MILL", "CT", "", "101", "199", 3, kMillCourtAddOn));
+  model.ranges.push_back(
+      StreetRangeOf(city.zips[0], "S", "VALLEY", "PKWY", "E", "300", "398", 2, kSouthValleyParkwayEastAddOn));
 }
 
 const testkit::SampleCity& StreetsCity() {
@@ -91,6 +96,38 @@ TEST(DirtyInputInquiryTest, ANearNameIsNoMatchOnceTwoOfItsSuffixAndDirectionalsC
     ZIP4_PARM parm = InquiryBlockOf(StreetsInquiry(c.line1, zip));
     ASSERT_EQ(z4adrinq(&parm), 0);
     EXPECT_EQ(RetccAndZip4(parm), c.answer);
+  }
+}
+
+TEST(DirtyInputInquiryTest, AWrongSuffixBeforeAPostdirectionalKeepsTheStreetsDirectionals) {
+  OpenedInquiryLibrary::Settings settings;
+  settings.dpv = false;
+  settings.editModel = AddStreets;
+  OpenedInquiryLibrary library(settings);
+  ASSERT_EQ(library.OpenCode(), 0);
+  const std::uint32_t zip = StreetsCity().zips[0];
+  const char* const lines[] = {
+      // Another suffix than the street's, then its postdirectional.
+      "368 S VALLEY CT E", "368 S VALLEY AVE E", "368 S VALLEY DR E", "368 S VALLEY ST E", "368 S VALLEY RD E",
+      "368 S VALLEY CT EAST",
+      // The street's own suffix, or another spelling of it; a unit after
+      // the postdirectional.
+      "368 S VALLEY PKWY E", "368 S VALLEY PKY E", "368 S VALLEY PKWY E APT 2",
+      // No predirectional, with the street's suffix or another.
+      "368 VALLEY PKWY E", "368 VALLEY CT E",
+      // No postdirectional, with the street's suffix or another.
+      "368 S VALLEY PKWY", "368 S VALLEY CT",
+  };
+  for (const char* line1 : lines) {
+    SCOPED_TRACE(line1);
+    ZIP4_PARM parm = InquiryBlockOf(StreetsInquiry(line1, zip));
+    ASSERT_EQ(z4adrinq(&parm), 0);
+    EXPECT_EQ(RetccAndZip4(parm), "31 " + ZipText(zip) + "-" + std::to_string(kSouthValleyParkwayEastAddOn));
+    // The delivery line of a line without a unit (the street files no
+    // secondary ranges).
+    if (!std::string(line1).ends_with(" APT 2")) {
+      EXPECT_EQ(std::string(parm.dadl1), "368 S VALLEY PKWY E");
+    }
   }
 }
 

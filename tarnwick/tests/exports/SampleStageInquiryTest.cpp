@@ -73,6 +73,7 @@ const std::initializer_list<testkit::SampleStageFloor> kSampleStageFloors = {
     {StagePerturbation::CityAbbreviated, 100.0, 100.0, 100.0},
     {StagePerturbation::TrailingJunk, 100.0, 100.0, 100.0},
     {StagePerturbation::SuffixVariant, 100.0, 100.0, 100.0},
+    {StagePerturbation::SuffixBetweenDirectionals, 100.0, 100.0, 100.0},
 };
 
 TEST(SampleStageInquiryTest, UnperturbedAddressesAreRightAndPerturbedOnesStayAboveTheirFloors) {

@@ -302,9 +302,11 @@ std::int32_t ProcessStreetBinary::TestSuffixAndDirectional(bool& stop, StreetRec
         }
         break;
       default:
+        // A record that keeps the input's directional but has the other
+        // side's as well is no farther than one whose directional differs.
         if (x == m && sIn) {
           working.grade = kLevel6;
-        } else if (x != m && working.grade == 0) {
+        } else if ((x != m || o != 0) && working.grade == 0) {
           if (s == kEquivalentRecordSuffix &&
               FirstCode(input_.suffixCodeCount, input_.suffixCodes) == kEquivalentInputSuffix) {
             working.grade = kLevel12;

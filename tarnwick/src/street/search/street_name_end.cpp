@@ -2,6 +2,7 @@
 // the suffix and directional words at its end are collected, a unit or
 // level designator after it noted, and the street-candidate matcher told
 // where the street-name span or the designator span begins.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,6 +52,21 @@ class StreetNameEnd {
     return nullptr;
   }
   bool Has(const WordAlternative* w, int code) const { return First(w, code) != nullptr; }
+  // The word stands after the word the suffixes were collected from: in
+  // the postdirectional's place.
+  bool FollowsSuffixWord(const WordAlternative& x) const {
+    return n_.suffixCodeCount > 0 && ws_.matchSlots.suffixes[0].wordIndex > x.index;
+  }
+  // The directional codes just collected are the postdirectional
+  // alternatives the record tests read.
+  void NotePostdirectionals() {
+    const int n = std::clamp(n_.directionalCodeCount, 0, StreetSearchInput::kPostDirectionalAlternatives);
+    n_.postDirectionalAlternativeCount = n;
+    for (int i = 0; i < n; ++i) {
+      n_.postDirectionalAlternatives[static_cast<std::size_t>(i)] = n_.directionalCodes[static_cast<std::size_t>(i)];
+    }
+    if (n > 0) ws_.matchSlots.postDirectional = ws_.matchSlots.directionals[0];
+  }
   bool HasUnflagged(const WordAlternative* w, int code) const {
     return w != nullptr && w->HasLexiconCode(lex_, code, 1) != 0;
   }
@@ -280,7 +296,7 @@ EndStep StreetNameEnd::DirectionalWord() {
       z_.CollectDirectionalEntries(*x_, n_);
       count_ = count_ > 0 ? count_ - value : 0;
     } else if (count_ < 1) {
-      z_.CollectDirectionalEntries(*x_, n_);
+      if (z_.CollectDirectionalEntries(*x_, n_) > 0 && FollowsSuffixWord(*x_)) NotePostdirectionals();
     } else if (suffix != nullptr && directional->offset < suffix->offset) {
       z_.CollectDirectionalEntries(*x_, n_);
       count_ -= value;

@@ -61,6 +61,8 @@ enum class StagePerturbation {
                       // "APACHE JUNCTION"), with its city and ZIP Code or with its city alone
   TrailingJunk,       // letters glued to the suffix ("STXQZ", "STREETXQZ")
   SuffixVariant,      // the suffix in another Publication 28 spelling ("AVEN", "STRT", "CRCL")
+  SuffixBetweenDirectionals,  // a street with both directionals asked with another suffix ("S VALLEY CT E" for
+                              // "S VALLEY PKWY E"), its post-directional as filed or written out
   Ambiguous,          // built to match two streets: no ZIP+4 expected
 };
 
@@ -100,6 +102,7 @@ inline const char* StagePerturbationName(StagePerturbation p) {
     case StagePerturbation::CityAbbreviated: return "city abbreviated";
     case StagePerturbation::TrailingJunk: return "trailing junk";
     case StagePerturbation::SuffixVariant: return "Pub 28 suffix";
+    case StagePerturbation::SuffixBetweenDirectionals: return "suffix wrong +both";
     case StagePerturbation::Ambiguous: return "ambiguous";
   }
   return "?";
@@ -348,6 +351,18 @@ inline bool ReplaceSuffixBeforePost(StageCase& c, std::vector<std::string>& w) {
   return true;
 }
 
+// The suffix of a line with a directional before and after the street name
+// replaced by another, the directional after it written out on every
+// second case.
+inline bool ReplaceSuffixBetweenDirectionals(StageCase& c, std::vector<std::string>& w, std::size_t n) {
+  if (w.size() < 5 || !IsDirection(w[1]) || !IsDirection(w.back())) return false;
+  std::string& suffix = w[w.size() - 2];
+  suffix = suffix == "CT" ? "AVE" : "CT";
+  if (n % 2 == 1) w.back() = FullDirectional(w.back());
+  c.line1 = Join(w);
+  return true;
+}
+
 // Letters no word has glued to the suffix, in its short form or in full by
 // turns.
 inline bool GlueJunkToSuffix(StageCase& c, std::vector<std::string>& w, std::size_t n) {
@@ -539,6 +554,7 @@ inline bool Perturb(StagePerturbation p, StageCase& c, std::size_t n) {
       return true;
     case StagePerturbation::TrailingJunk: return GlueJunkToSuffix(c, w, n);
     case StagePerturbation::SuffixVariant: return WriteSuffixVariant(c, w, n);
+    case StagePerturbation::SuffixBetweenDirectionals: return ReplaceSuffixBetweenDirectionals(c, w, n);
     case StagePerturbation::CityAloneNoZip:
     case StagePerturbation::MilitaryNoZip:
     case StagePerturbation::Ambiguous: return false;
@@ -680,7 +696,8 @@ inline std::vector<std::size_t> StageRangePool(const SampleModel& m, StagePertur
     if (p == StagePerturbation::RuralRouteWords) drawn = drawn && r.kind == SampleKind::kRuralRoute;
     if (p == StagePerturbation::MilitaryNoZip) drawn = r.kind == SampleKind::kMilitary;
     if (p == StagePerturbation::CityAbbreviated) drawn = r.kind == SampleKind::kStreet && InAbbreviatedCityPair(m, r);
-    if (p == StagePerturbation::BothDirectionals) drawn = !r.preDir.empty() && !r.postDir.empty();
+    if (p == StagePerturbation::BothDirectionals || p == StagePerturbation::SuffixBetweenDirectionals)
+      drawn = !r.preDir.empty() && !r.postDir.empty();
     if (p == StagePerturbation::SeveralZips) {
       const auto zip = std::lower_bound(m.zips.begin(), m.zips.end(), r.zip,
                                         [](const SampleZip& z, std::uint32_t value) { return z.zip < value; });
