@@ -356,9 +356,12 @@ void DirectorySearchStep::Merge(DirectorySearchCandidateList& list, Accumulator&
 }
 
 DirectorySearchResultList& DirectorySearchStep::FreshResults(std::size_t capacity) {
-  results_.count = 0;
-  results_.candidates.assign(capacity, DirectorySearchCandidate{});
-  return results_;
+  const auto room = std::find_if(results_.begin(), results_.end(), [&](const DirectorySearchResultList& list) {
+    return list.candidates.size() == capacity;
+  });
+  DirectorySearchResultList& results = room != results_.end() ? *room : results_.emplace_back(capacity);
+  results.count = 0;
+  return results;
 }
 
 std::span<DirectoryMatch> DirectorySearchStep::ZipMatches(std::size_t capacity) {

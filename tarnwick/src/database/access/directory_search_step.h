@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -105,8 +106,11 @@ class DirectorySearchStep {
                       std::vector<DirectorySearchCandidate*>& order) const;
   void Merge(DirectorySearchCandidateList& list, Accumulator& acc, std::span<const DirectoryMatch> fresh,
              std::int32_t limit) const;
-  // The step's result list with room for capacity candidates, each as a
-  // fresh list holds it.
+  // The step's result list with room for capacity candidates and none
+  // kept: one list for each room asked, kept from search to search. A
+  // search sets its first candidate afresh when it begins and reads no
+  // candidate it has not written since (the kept ones up to the count), so
+  // what an earlier search left in the room is not cleared.
   DirectorySearchResultList& FreshResults(std::size_t capacity);
   // Room for a several-ZIP search's matches of one ZIP Code. A search
   // writes every member it sets of each match it hands on, and no member
@@ -126,7 +130,7 @@ class DirectorySearchStep {
   // Kept from search to search, so that a search takes no new room: the
   // candidates of one search, their order, and a several-ZIP search's
   // matches of one ZIP Code.
-  DirectorySearchResultList results_{0};
+  std::deque<DirectorySearchResultList> results_;
   std::vector<DirectorySearchCandidate*> order_;
   std::vector<DirectoryMatch> zipMatches_;
   // The answers of this inquiry's several-ZIP searches, and the inputs of
