@@ -102,7 +102,9 @@ TEST(KeptGroupSiftsTest, ASiftKeptAfterALookupInVainIsFoundByItsOwnKeyAndWords) 
     EXPECT_EQ(*found, marks) << row.what;
     const bool sameKey = row.looked.group == row.kept.group && row.looked.compareType == row.kept.compareType &&
                          row.looked.table == row.kept.table;
-    if (!sameKey) EXPECT_EQ(kept.Find(row.looked, words), nullptr) << row.what;
+    if (!sameKey) {
+      EXPECT_EQ(kept.Find(row.looked, words), nullptr) << row.what;
+    }
   }
 }
 
