@@ -92,7 +92,6 @@ class CNormStringKey {
 };
 static_assert(std::is_trivially_copyable_v<CNormStringKey>);
 
-
 // True when id a sorts before id b: -1 first, the others compared unsigned.
 bool CompareNormStringIds(std::int32_t a, std::int32_t b);
 
