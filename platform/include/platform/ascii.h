@@ -26,12 +26,44 @@ constexpr bool IsPunctuation(char c) {
   return u > 0x20 && u < 0x7F && !IsAlnum(c);
 }
 
-constexpr bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
-constexpr bool AllLetters(std::string_view text) { return std::all_of(text.begin(), text.end(), IsLetter); }
-constexpr bool AllAlnum(std::string_view text) { return std::all_of(text.begin(), text.end(), IsAlnum); }
-constexpr bool AllSpace(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
-constexpr bool AnyDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), IsDigit); }
-constexpr bool AnyLetter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsLetter); }
+// Loops the compiler inlines with the class test (a test handed to an
+// algorithm as a function pointer is called for every character).
+constexpr bool AllDigits(std::string_view text) {
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+constexpr bool AllLetters(std::string_view text) {
+  for (const char c : text) {
+    if (!IsLetter(c)) return false;
+  }
+  return true;
+}
+constexpr bool AllAlnum(std::string_view text) {
+  for (const char c : text) {
+    if (!IsAlnum(c)) return false;
+  }
+  return true;
+}
+constexpr bool AllSpace(std::string_view text) {
+  for (const char c : text) {
+    if (!IsSpace(c)) return false;
+  }
+  return true;
+}
+constexpr bool AnyDigit(std::string_view text) {
+  for (const char c : text) {
+    if (IsDigit(c)) return true;
+  }
+  return false;
+}
+constexpr bool AnyLetter(std::string_view text) {
+  for (const char c : text) {
+    if (IsLetter(c)) return true;
+  }
+  return false;
+}
 
 // Eight bytes taken as one 64-bit word: true when every byte is a digit.
 // A byte below '0' borrows in word - 0x30.., one above '9' reaches 0x80 in

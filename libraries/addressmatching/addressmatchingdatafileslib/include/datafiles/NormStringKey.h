@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace AddressMatching::DataFiles {
@@ -33,7 +34,8 @@ constexpr std::int32_t LastTableId = 0xFFFFFE;
 }  // namespace NormStringIds
 
 // The written form of a word: 255 none, 254 the form whose number reads as 0,
-// any other value a form number.
+// any other value a form number. A plain value (no virtual member), so that
+// keys and key lists copy as bytes.
 class CSemanticFormKey {
  public:
   static constexpr std::uint8_t Unset = 255;
@@ -41,7 +43,6 @@ class CSemanticFormKey {
 
   CSemanticFormKey() = default;
   explicit CSemanticFormKey(std::uint8_t form) : form_(form) {}
-  virtual ~CSemanticFormKey() = default;
   CSemanticFormKey(const CSemanticFormKey&) = default;
   CSemanticFormKey& operator=(const CSemanticFormKey&) = default;
 
@@ -89,6 +90,7 @@ class CNormStringKey {
   std::int32_t id_ = NormStringIds::None;
   CSemanticFormKey form_;
 };
+static_assert(std::is_trivially_copyable_v<CNormStringKey>);
 
 // True when id a sorts before id b: -1 first, the others compared unsigned.
 bool CompareNormStringIds(std::int32_t a, std::int32_t b);

@@ -83,6 +83,9 @@ class CKeptGroupSifts {
   };
 
   static std::uint64_t Hash(const Key& key, const CAvailableTokenList& input);
+  // Hash, kept for the last key and input words named by a number: a sift
+  // looked up in vain is kept next under the same hash.
+  std::uint64_t HashOf(const Key& key, const CAvailableTokenList& input, std::uint64_t inputSerial);
   static bool SameKey(const Key& a, const Key& b);
   static bool Matches(const Sift& sift, const Key& key, const CAvailableTokenList& input);
   // Whether the last sift is under key with these input words; remembers
@@ -99,6 +102,11 @@ class CKeptGroupSifts {
   // The number of the input words last_ was found, kept or matched with (0:
   // none).
   std::uint64_t lastSerial_ = 0;
+  // The last hash HashOf found, of this key and these numbered words (0:
+  // none).
+  Key hashedKey_;
+  std::uint64_t hashedSerial_ = 0;
+  std::uint64_t hashed_ = 0;
 };
 
 template <class Compare>

@@ -21,7 +21,6 @@ class CSemanticInfoKey {
 
   CSemanticInfoKey() = default;
   explicit CSemanticInfoKey(std::uint16_t index) : index_(index) {}
-  virtual ~CSemanticInfoKey() = default;
   CSemanticInfoKey(const CSemanticInfoKey&) = default;
   CSemanticInfoKey& operator=(const CSemanticInfoKey&) = default;
 

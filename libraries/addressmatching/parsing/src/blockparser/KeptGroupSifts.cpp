@@ -43,9 +43,18 @@ bool CKeptGroupSifts::LastMatches(const Key& key, const CAvailableTokenList& inp
   return true;
 }
 
+std::uint64_t CKeptGroupSifts::HashOf(const Key& key, const CAvailableTokenList& input, std::uint64_t inputSerial) {
+  if (inputSerial != 0 && inputSerial == hashedSerial_ && SameKey(hashedKey_, key)) return hashed_;
+  const std::uint64_t hash = Hash(key, input);
+  hashedKey_ = key;
+  hashedSerial_ = inputSerial;
+  hashed_ = hash;
+  return hash;
+}
+
 const std::vector<std::uint8_t>* CKeptGroupSifts::Find(const Key& key, const CAvailableTokenList& input,
                                                        std::uint64_t inputSerial) {
-  const auto found = sifts_.find(Hash(key, input));
+  const auto found = sifts_.find(HashOf(key, input, inputSerial));
   if (found == sifts_.end() || !Matches(found->second, key, input)) return nullptr;
   last_ = &found->second;
   lastSerial_ = inputSerial;
@@ -65,24 +74,23 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
                            std::uint64_t inputSerial) {
   const std::size_t weight = Weight(input, marks.size());
   if (weight > markLimit_) return;
-  const std::uint64_t hash = Hash(key, input);
-  const auto old = sifts_.find(hash);
+  const std::uint64_t hash = HashOf(key, input, inputSerial);
+  auto at = sifts_.find(hash);
   last_ = nullptr;
   lastSerial_ = 0;
-  if (old != sifts_.end()) {
-    marks_ -= old->second.weight + old->second.scores.size() * sizeof(KeptScore);
-    sifts_.erase(old);
-  }
+  // A sift kept under the same hash is written over, its storage serving
+  // the new one.
+  if (at != sifts_.end()) marks_ -= at->second.weight + at->second.scores.size() * sizeof(KeptScore);
   if (marks_ + weight > markLimit_) {
     sifts_.clear();
     marks_ = 0;
+    at = sifts_.end();
   }
-  Sift& sift = sifts_[hash];
+  Sift& sift = at != sifts_.end() ? at->second : sifts_[hash];
   sift.key = key;
-  sift.words.clear();
-  sift.words.reserve(static_cast<std::size_t>(input.GetCount()));
-  for (int i = 0; i < input.GetCount(); ++i) sift.words.push_back(input.GetAt(i));
-  sift.marks = marks;
+  sift.words.resize(static_cast<std::size_t>(input.GetCount()));
+  for (int i = 0; i < input.GetCount(); ++i) sift.words[static_cast<std::size_t>(i)] = input.GetAt(i);
+  sift.marks.assign(marks.begin(), marks.end());
   sift.scores.clear();
   // Room for a score of each marked street, which is what the walk compares.
   sift.scores.reserve(static_cast<std::size_t>(std::count_if(marks.begin(), marks.end(),

@@ -50,9 +50,9 @@ const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view wor
 void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
   const int n = group.GetCount();
   if (n < 3) return;
+  if (group.GetAt(n - 3).GetText() != "P" || group.GetAt(n - 2).GetText() != "O") return;
   const CParseToken& box = group.GetAt(n - 1);
   if (!box.IsBoxWord() || IsHashToken(box)) return;
-  if (group.GetAt(n - 3).GetText() != "P" || group.GetAt(n - 2).GetText() != "O") return;
   const CParseToken kept = box;
   group.RemoveTokenAt(n - 1);
   group.RemoveTokenAt(n - 2);
@@ -65,9 +65,9 @@ void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
 // just appended are the one word, so that the route reads as RR 2 does.
 void JoinLettersOfRouteBeforeNumber(CPhoneticTokenGroup& group) {
   const int n = group.GetCount();
-  if (n < 3 || !IsAllDigitsToken(group.GetAt(n - 1))) return;
+  if (n < 3 || group.GetAt(n - 3).GetText().size() != 1 || !IsAllDigitsToken(group.GetAt(n - 1))) return;
   const std::string joined = group.GetAt(n - 3).GetText() + group.GetAt(n - 2).GetText();
-  if (group.GetAt(n - 3).GetText().size() != 1 || (joined != "RR" && joined != "HC")) return;
+  if (joined != "RR" && joined != "HC") return;
   const CParseToken number = group.GetAt(n - 1);
   group.RemoveTokenAt(n - 1);
   group.RemoveTokenAt(n - 2);

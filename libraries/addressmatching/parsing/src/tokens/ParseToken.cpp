@@ -18,8 +18,13 @@ namespace AddressMatching::Parsing {
 
 namespace {
 
-bool OneOf(std::string_view text, std::initializer_list<std::string_view> words) {
-  return std::find(words.begin(), words.end(), text) != words.end();
+// Inlined, each word's length is known where the list is written, so most
+// words are ruled out by the length alone.
+[[gnu::always_inline]] inline bool OneOf(std::string_view text, std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words) {
+    if (text.size() == word.size() && text == word) return true;
+  }
+  return false;
 }
 
 bool IdOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }

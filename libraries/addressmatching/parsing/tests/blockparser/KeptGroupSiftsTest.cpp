@@ -76,6 +76,38 @@ TEST(KeptGroupSiftsTest, ASiftIsFoundOnlyUnderItsKeyAndWordsAlikeInEveryField) {
   EXPECT_EQ(kept.GetCount(), 1u);
 }
 
+// A sift kept under the number of words just looked up in vain is found
+// again by its own key and words, with no number given, whatever key the
+// lookup asked for.
+TEST(KeptGroupSiftsTest, ASiftKeptAfterALookupInVainIsFoundByItsOwnKeyAndWords) {
+  const CAvailableTokenList words = KeptSiftWords(KeptSiftTokens());
+  const std::vector<std::uint8_t> marks{0, 1, 1};
+  struct Row {
+    const char* what;
+    CKeptGroupSifts::Key looked;
+    CKeptGroupSifts::Key kept;
+  };
+  const Row rows[] = {
+      {"the key looked up", {41, 1, 7}, {41, 1, 7}},
+      {"another group", {41, 1, 7}, {42, 1, 7}},
+      {"another compare type", {41, 1, 7}, {41, 2, 7}},
+      {"another table", {41, 1, 7}, {41, 1, 8}},
+  };
+  for (const Row& row : rows) {
+    CKeptGroupSifts kept;
+    EXPECT_EQ(kept.Find(row.looked, words, 21), nullptr) << row.what;
+    kept.Keep(row.kept, words, marks, 21);
+    const std::vector<std::uint8_t>* found = kept.Find(row.kept, KeptSiftWords(KeptSiftTokens()));
+    ASSERT_NE(found, nullptr) << row.what;
+    EXPECT_EQ(*found, marks) << row.what;
+    const bool sameKey = row.looked.group == row.kept.group && row.looked.compareType == row.kept.compareType &&
+                         row.looked.table == row.kept.table;
+    if (!sameKey) {
+      EXPECT_EQ(kept.Find(row.looked, words), nullptr) << row.what;
+    }
+  }
+}
+
 // Each sift weighs its marks, its size and its words against the limit;
 // past it every kept sift is dropped, and a sift above the limit alone is
 // never kept.
