@@ -11,6 +11,7 @@
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
 #include "street/candidates/accepted_candidate_run.h"
+#include "street/ranges/text_range_stage.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                                                streetWorkspace_.get(),
                                                                afbuf_.get(), binaryWorkspace_.get(),
                                                                formatAnalyzer_.get(), lineDesignators_.get());
+  textRanges_ = std::make_unique<TextRangeStage>(*candidateMatcher_);
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(kOptionFour) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -84,6 +86,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  textRanges_.reset();
   candidateMatcher_.reset();
   componentBuilder_.reset();
   formatAnalyzer_.reset();

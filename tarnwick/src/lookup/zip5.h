@@ -45,9 +45,6 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/ranges/range_entries.h"
-#include "street/ranges/text_range_bound_cache.h"
-#include "street/ranges/text_range_bounds.h"
-#include "street/ranges/text_range_match_state.h"
 #include "street/search/word_span_match_table.h"
 #include "street/secondary/secondary_groups.h"
 #include "street/secondary/text_pair_table.h"
@@ -72,6 +69,7 @@ struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
 class InputLines;
+class TextRangeStage;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -191,6 +189,9 @@ class ZIP5 {
   const LexiconEntryList* LexiconList() const { return lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
+  // The matching of house numbers against the text ranges of type-2 street
+  // records.
+  TextRangeStage& TextRanges() { return *textRanges_; }
   StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
   // The work table of a span of several words searched piece by piece.
   WordSpanMatchTable& WordSpanTable() { return *wordSpanTable_; }
@@ -1447,36 +1448,6 @@ class ZIP5 {
   // when no fraction reads there.
   void TakeNumberFraction(std::int32_t position, StreetSearchInput& input);
 
-  // Street: house numbers against text ranges (street/ranges/).
-  // The house number against a text-range entry of a type-2 street record:
-  // 0 no match, 1 a match, 2 a match that absorbed the input's leading '0'
-  // more than once. pattern takes the bound pattern (1-5), span the span of
-  // the varying part; choiceAdded is set when the number's suffix was
-  // handed to the street candidate matcher as a choice of its own. An
-  // entry shorter than 26 bytes never matches.
-  int MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
-                     StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount);
-  // The varying digit run k against the input's digit reading from
-  // consumed on, count positions expected; the zero variant keeps the
-  // runs' leading '0's. consumed moves past the positions compared.
-  int MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                      std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
-                      std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
-                      std::int32_t matchCount, bool zeroVariant);
-  // Letter run k from bound position start against the letter reading;
-  // fraction is set when the bounds leave room for the input's fraction.
-  int MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
-                     std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input);
-  int MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                           StreetSearchInput& input);
-  int MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                              const TextRangeBound& high, StreetSearchInput& input);
-  int MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                            StreetSearchInput& input, std::int32_t& choiceAdded);
-  // The input's suffix text becomes the characters of the letter
-  // alternatives at letter-reading position n.
-  void StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input);
-
   // Street: the ZIP+4 assignment (street/assignment/).
   // The add-on of house number a in a range entry (the free
   // ComputeRangeAddon); a marker code's value goes to the current result.
@@ -2123,13 +2094,6 @@ class ZIP5 {
 
   StreetSelection streetSelection;
 
-  // Matching the house number against the text ranges of type-2 street
-  // records: the state of the entry under test, and the matchers.
-  TextRangeMatchState textRangeMatch;
-  // The bounds of the text-range entries met so far, split into runs and
-  // classified, kept by their twenty codes.
-  TextBoundCache textBoundCache;
-
   // The searches the control kinds hand their line to: the street
   // analysis, the PO Box, rural-route and military searches (position in,
   // 0 matched, 1 not, 2 stop; the match in the BFBUF), and the rural-route
@@ -2301,4 +2265,5 @@ class ZIP5 {
   LexiconEntryList* lexicon_ = nullptr;
   std::unique_ptr<LineDesignatorAnalyzer> lineDesignators_;
   std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
+  std::unique_ptr<TextRangeStage> textRanges_;
 };

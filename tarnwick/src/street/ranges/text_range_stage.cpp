@@ -3,14 +3,16 @@
 // them decides the bound pattern, and the pattern's matcher compares the
 // bounds with the number position by position through its two packed
 // readings, so that a doubtful position matches when one reading fits.
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
 
+#include "street/ranges/text_range_stage.h"
+
 #include "lookup/input_code.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/numbers/house_number_numeric_part.h"
@@ -126,7 +128,7 @@ DecodedStreetRecord RecordOfFollowingTexts(const NumberPartTexts& texts) {
 
 }  // namespace
 
-void ZIP5::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input) {
+void TextRangeStage::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input) {
   const std::uint8_t* letters = input.textReadings.data();
   const int offset = PackedPositionOffset(letters, n);
   const int width = PackedPositionWidth(letters, offset);
@@ -142,7 +144,7 @@ void ZIP5::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input) {
   }
 }
 
-int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
+int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
                           std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
                           std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
                           std::int32_t matchCount, bool zeroVariant) {
@@ -259,7 +261,7 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
   return 1;
 }
 
-int ZIP5::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
+int TextRangeStage::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
                          std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input) {
   if (start < 0 || start >= kTextBoundCharacters || run < 0 || run >= kTextBoundCharacters) return 0;
   TextRangeMatchState& st = textRangeMatch;
@@ -322,7 +324,7 @@ int ZIP5::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBou
   return 1;
 }
 
-int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+int TextRangeStage::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
                                const TextRangeBound& high, StreetSearchInput& input) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
@@ -391,7 +393,7 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
     if (numericFailed || from < 0 || ip != positions) continue;
     st.letterRunMode = 1;
     NumberPartTexts texts;
-    texts.SetFromPositions(*this, input, from, to, st.hyphenPosition, false);
+    texts.SetFromPositions(textRangeMatch, input, from, to, st.hyphenPosition, false);
     st.rangeMatched = 1;
     if (absorbed && BeginsWithZero(input)) {
       if (st.leadingZeroMatches != 1) return 2;
@@ -402,7 +404,7 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
   return 0;
 }
 
-int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+int TextRangeStage::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
                                   const TextRangeBound& high, StreetSearchInput& input) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
@@ -422,7 +424,7 @@ int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const Tex
       if (MatchNumericRun(entry, low, high, lowPos, highPos, k, expected, consumed, input, split, 0, false) == 0)
         return 0;
       NumberPartTexts texts;
-      texts.SetFromPositions(*this, input, ip, consumed, 0, false);
+      texts.SetFromPositions(textRangeMatch, input, ip, consumed, 0, false);
       ip = consumed;
       digitMatched = true;
       continue;
@@ -451,7 +453,7 @@ int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const Tex
   return 1;
 }
 
-int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+int TextRangeStage::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
                                 const TextRangeBound& high, StreetSearchInput& input, std::int32_t& choiceAdded) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
@@ -522,12 +524,12 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
     NumberPartTexts texts;
     if (fraction == 0 && ip < positions) {
       if (ip + 1 != positions || !IsHyphenatedBound(low) || !EndsInLetter(letters, positions)) continue;
-      texts.SetFromPositions(*this, input, std::max(from, 0), std::max(to, 0), st.hyphenPosition,
+      texts.SetFromPositions(textRangeMatch, input, std::max(from, 0), std::max(to, 0), st.hyphenPosition,
                              st.trailingLetterTaken != 0);
       if (!texts.text.empty()) {
         st.trailingLetterTaken = 1;
         const DecodedStreetRecord record = RecordOfFollowingTexts(texts);
-        StreetCandidateMatcher& matcher = CandidateMatcher();
+        StreetCandidateMatcher& matcher = matcher_;
         matcher.AddRecordCandidate(record);
         if (matcher.choices.empty()) {
           matcher.AddRecordCandidateSimple(record);
@@ -538,7 +540,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
     }
     st.letterRunMode = 1;
     if (from >= 0) {
-      texts.SetFromPositions(*this, input, from, to, st.hyphenPosition, false);
+      texts.SetFromPositions(textRangeMatch, input, from, to, st.hyphenPosition, false);
     } else {
       textRangeMatch.numericValues = {0, 0, 1};
     }
@@ -550,7 +552,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
   return 0;
 }
 
-int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
+int TextRangeStage::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
                          StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
   pattern = kNoPattern;
   span = 0;
@@ -573,10 +575,10 @@ int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& patt
         return 0;
       st.rangeMatched = 1;
       NumberPartTexts texts;
-      texts.SetFromPositions(*this, input, 0, consumed, st.hyphenPosition, st.trailingLetterTaken != 0);
+      texts.SetFromPositions(textRangeMatch, input, 0, consumed, st.hyphenPosition, st.trailingLetterTaken != 0);
       if (texts.text.empty()) return 1;
       const DecodedStreetRecord record = RecordOfFollowingTexts(texts);
-      StreetCandidateMatcher& matcher = CandidateMatcher();
+      StreetCandidateMatcher& matcher = matcher_;
       matcher.AddRecordCandidate(record);
       if (matcher.choices.empty() && st.trailingLetterTaken != 0) {
         matcher.AddRecordCandidateSimple(record);
