@@ -98,9 +98,16 @@ class TextRangeAssignment {
  public:
   TextRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
                       std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
-      : engine_(engine), ranges_(engine.TextRanges()), st_(ranges_.textRangeMatch), workspace_(engine.BinaryWorkspace()),
-        matcher_(engine.CandidateMatcher()), record_(record), detail_(detail), input_(input),
-        candidateIndex_(candidateIndex), candidate_(candidate) {}
+      : engine_(engine),
+        ranges_(engine.TextRanges()),
+        st_(ranges_.textRangeMatch),
+        workspace_(engine.BinaryWorkspace()),
+        matcher_(engine.CandidateMatcher()),
+        record_(record),
+        detail_(detail),
+        input_(input),
+        candidateIndex_(candidateIndex),
+        candidate_(candidate) {}
 
   int Run(NumberFormCursor* cursor) {
     matcher_.addedChoices = 0;
@@ -692,8 +699,9 @@ void ZIP5::FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<
     input.positionCount = 0;
   }
   const std::string fraction = input.fractionWord != 0 ? input.fractionText : std::string();
-  const RangeResultTexts texts = BuildRangeResultTexts(entry, listEntry, value, parity, mode, pattern, TextRanges().textRangeMatch,
-                                                       input, fraction, lowSteps, highSteps);
+  const RangeResultTexts texts =
+      BuildRangeResultTexts(entry, listEntry, value, parity, mode, pattern, TextRanges().textRangeMatch, input,
+                            fraction, lowSteps, highSteps);
   workspace.matchedLow = texts.low;
   workspace.matchedHigh = texts.high;
   if (texts.numberText) {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "street/ranges/text_range_match_state.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/packed_position_readings.h"
+#include "street/ranges/text_range_match_state.h"
 
 namespace vqm {
 
@@ -85,8 +85,8 @@ void NumberPartTexts::Apply(TextRangeMatchState& state, StreetSearchInput& input
   *this = reader.ReadFollowing(input.textReadings.data(), n);
 }
 
-void NumberPartTexts::SetFromPositions(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t from, std::int32_t to,
-                                       std::int32_t hyphenPosition, bool blankCounts) {
+void NumberPartTexts::SetFromPositions(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t from,
+                                       std::int32_t to, std::int32_t hyphenPosition, bool blankCounts) {
   vqm::NumericHouseNumberNumericPart part;
   const int result = part.ParseSpan(input, from, to, hyphenPosition, blankCounts);
   Apply(state, input, result, &part);

@@ -38,7 +38,8 @@ struct NumberPartTexts {
                         std::int32_t hyphenPosition, bool blankCounts);
   // Stores the parse in the state's numeric values and copies the texts
   // of the following position.
-  void Apply(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t result, const vqm::NumericHouseNumberNumericPart* part);
+  void Apply(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t result,
+             const vqm::NumericHouseNumberNumericPart* part);
 };
 
 namespace vqm {

@@ -4,12 +4,12 @@
 // bounds with the number position by position through its two packed
 // readings, so that a doubtful position matches when one reading fits.
 
+#include "street/ranges/text_range_stage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
-
-#include "street/ranges/text_range_stage.h"
 
 #include "lookup/input_code.h"
 #include "lookup/lookup_options.h"
@@ -31,7 +31,6 @@ std::uint8_t TextBoundCode(std::span<const std::uint8_t> entry, int side, int k)
   if (k < 0 || k >= kTextBoundCharacters) return 0;
   return entry[static_cast<std::size_t>((side == kLowSide ? kTextLowBoundOffset : kTextHighBoundOffset) + k)];
 }
-
 
 // The first position from `from` (never 0: a hyphen there splits nothing)
 // among n positions whose letter reading is a hyphen.
@@ -144,10 +143,11 @@ void TextRangeStage::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& 
   }
 }
 
-int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                          std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
-                          std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
-                          std::int32_t matchCount, bool zeroVariant) {
+int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                                    const TextRangeBound& high, std::int32_t lowStart, std::int32_t highStart,
+                                    std::int32_t run, std::int32_t count, std::int32_t& consumed,
+                                    StreetSearchInput& input, std::int32_t& hyphenSplit, std::int32_t matchCount,
+                                    bool zeroVariant) {
   if (run < 0 || run >= kTextBoundCharacters) return 0;
   TextRangeMatchState& st = textRangeMatch;
   const TextBoundRun& lr = low.runs[static_cast<std::size_t>(run)];
@@ -228,10 +228,10 @@ int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const T
     bool highEqual = true;
     for (int i = 0; i < count && lowStart + i < kTextBoundCharacters; ++i, ++p) {
       skipHyphen();
-      const int rl = CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide,
-                                       kTextDigitClass, p);
-      const int rh = CompareAtPosition(TextBoundCode(entry, kHighSide, highStart + i), digits, kHighSide,
-                                       kTextDigitClass, p);
+      const int rl =
+          CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide, kTextDigitClass, p);
+      const int rh =
+          CompareAtPosition(TextBoundCode(entry, kHighSide, highStart + i), digits, kHighSide, kTextDigitClass, p);
       if (rl == kReadingUnfit || rh == kReadingUnfit) return 0;
       if (lowEqual && rl == kReadingBelow) return 0;
       if (highEqual && rh == kReadingAbove) return 0;
@@ -251,8 +251,8 @@ int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const T
     bool equal = true;
     for (int i = 0; i < count; ++i, ++p) {
       skipHyphen();
-      const int r = CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide,
-                                      kTextDigitClass, p);
+      const int r =
+          CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide, kTextDigitClass, p);
       if (r == kReadingUnfit || (equal && r == kReadingBelow)) return 0;
       equal = equal && r == kReadingEqual;
     }
@@ -262,7 +262,8 @@ int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const T
 }
 
 int TextRangeStage::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
-                         std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input) {
+                                   std::int32_t run, std::int32_t& consumed, std::int32_t& fraction,
+                                   StreetSearchInput& input) {
   if (start < 0 || start >= kTextBoundCharacters || run < 0 || run >= kTextBoundCharacters) return 0;
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
@@ -288,7 +289,8 @@ int TextRangeStage::MatchLetterRun(std::span<const std::uint8_t> entry, const Te
     std::uint8_t hc = TextBoundCode(entry, kHighSide, bp);
     if (lc == kTextHyphenCode && hc == kTextHyphenCode) {
       hyphenSeen = true;
-      if (ip < StreetSearchInput::kTextCharacters && input.textClasses[static_cast<std::size_t>(ip)] == kHyphenClassByte)
+      if (ip < StreetSearchInput::kTextCharacters &&
+          input.textClasses[static_cast<std::size_t>(ip)] == kHyphenClassByte)
         inputHyphen = true;
       if (run == 0 && begin == 0 && ip == 0 && BeginsWithZero(input)) {
         consumed = 1;
@@ -325,7 +327,7 @@ int TextRangeStage::MatchLetterRun(std::span<const std::uint8_t> entry, const Te
 }
 
 int TextRangeStage::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                               const TextRangeBound& high, StreetSearchInput& input) {
+                                         const TextRangeBound& high, StreetSearchInput& input) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
   const int runs = low.segmentCount;
@@ -405,7 +407,7 @@ int TextRangeStage::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, co
 }
 
 int TextRangeStage::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                                  const TextRangeBound& high, StreetSearchInput& input) {
+                                            const TextRangeBound& high, StreetSearchInput& input) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
   int ip = 0;
@@ -432,8 +434,8 @@ int TextRangeStage::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry,
     if (k == low.varyingLetterIndex) {
       const int rl = CompareAtPosition(TextBoundCode(entry, kLowSide, lowPos), input.textReadings.data(), kLowSide,
                                        kTextOtherClass, ip);
-      const int rh = CompareAtPosition(TextBoundCode(entry, kHighSide, highPos), input.textReadings.data(),
-                                       kHighSide, kTextOtherClass, ip);
+      const int rh = CompareAtPosition(TextBoundCode(entry, kHighSide, highPos), input.textReadings.data(), kHighSide,
+                                       kTextOtherClass, ip);
       if (!(rl == kReadingEqual || rl == kReadingAbove) || !(rh == kReadingEqual || rh == kReadingBelow)) return 0;
       ++ip;
       letterMatched = true;
@@ -454,7 +456,8 @@ int TextRangeStage::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry,
 }
 
 int TextRangeStage::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                                const TextRangeBound& high, StreetSearchInput& input, std::int32_t& choiceAdded) {
+                                          const TextRangeBound& high, StreetSearchInput& input,
+                                          std::int32_t& choiceAdded) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
   const int runs = low.segmentCount;
@@ -502,7 +505,8 @@ int TextRangeStage::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, c
           continue;
         }
         if (n == 1 && absorbed && lc == kTextZeroCode && hc == kTextZeroCode &&
-            low.significantLength == positions + 1 && PackedPositionByte(input.textDigitReadings.data(), ip) == kTextZeroCode) {
+            low.significantLength == positions + 1 &&
+            PackedPositionByte(input.textDigitReadings.data(), ip) == kTextZeroCode) {
           ++ip;
           ++st.zeroShiftCount;
           ++st.leadingZeroMatches;
@@ -553,7 +557,7 @@ int TextRangeStage::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, c
 }
 
 int TextRangeStage::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
-                         StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
+                                   StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
   pattern = kNoPattern;
   span = 0;
   // Twenty blank bound codes split into no run and give no pattern.

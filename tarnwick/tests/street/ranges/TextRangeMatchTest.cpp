@@ -317,7 +317,7 @@ TEST(TextRangeMatchTest, AtTheFirstPositionAHyphenThenZeroLiesBelowZeroAndADigit
     std::int32_t consumed = 0;
     std::int32_t split = 0;
     const int result = number.engine->TextRanges().MatchNumericRun(entry, low, high, hyphenAt, hyphenAt, 0, 2, consumed,
-                                                      number.input, split, 0, false);
+                                                                   number.input, split, 0, false);
     EXPECT_EQ(result, c.result) << c.number;
   }
 }
