@@ -128,16 +128,12 @@ class ZIP5 {
   ZIP5(const ZIP5&) = delete;
   ZIP5& operator=(const ZIP5&) = delete;
 
-  virtual void EmptyHook(std::int32_t) {}
-  virtual void EmptyHook2(std::int32_t) {}
-  virtual bool AlwaysFalse() { return false; }
   // The address processing of one lookup (the value is not read): the
   // input scanned, the first control step, the nine-digit ZIP Code path,
   // the format analysis, the Puerto Rico urbanization, the second control
   // step and the directory facts of the assigned ZIP Code. False when it
   // returned at once: no lines, or lines the scan refused.
   virtual bool ProcessAddress(vqm::LookupData* data, std::int32_t ignored);
-  virtual bool AlwaysFalse2() { return false; }
   // Opens the timer of the named step (nothing while timing is off or 36
   // timers are open).
   virtual void StartTiming(const char* name);
@@ -212,11 +208,6 @@ class ZIP5 {
   bool DirectoryNameContains(const std::string& text) const {
     return directoryNameText.find(text) != std::string::npos;
   }
-  // Flag 8 is set and the condition holds.
-  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
-
-  // The nine per-search counters back to 0.
-  void ClearSearchCounters() { searchCounters.fill(0); }
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -1987,8 +1978,6 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
-  // The nine per-search counters.
-  std::array<std::int32_t, 9> searchCounters{};
   // The counts of the statistics report, made only under option 4.
   std::unique_ptr<EngineCounters> engineCounters;
 
