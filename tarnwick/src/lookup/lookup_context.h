@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <memory>
-
-#include "result/inquiry/address_record.h"
+#include <vector>
 
 class LookupResult;
+namespace vqm {
+class AddressRecord;
+// The candidate list of an inquiry (the same alias as the record's own).
+using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;
+}  // namespace vqm
 
 struct LookupContext {
   // The result of the running lookup; null between lookups.

@@ -11,6 +11,7 @@
 
 #include "database/access/packed_decimal.h"
 #include "database/access/six_bit_code.h"
+#include "result/inquiry/address_record.h"
 #include "street/ranges/range_information.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"
