@@ -11,6 +11,7 @@
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "street/secondary/secondary_stage.h"
 

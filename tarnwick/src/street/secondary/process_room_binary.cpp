@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "database/access/packed_decimal.h"
+#include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/number_range_matcher.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"

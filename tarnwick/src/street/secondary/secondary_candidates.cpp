@@ -11,7 +11,9 @@
 
 #include "database/access/packed_decimal.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
 #include "result/inquiry/address_record.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/ranges/range_information.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"

@@ -2,6 +2,7 @@
 // secondary walk: does the group carry ranges at all, and which record
 // stands for a designator without a range or for the building as a whole.
 
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "street/secondary/secondary_stage.h"

@@ -12,6 +12,8 @@
 #include "database/access/six_bit_code.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "street/secondary/secondary_record.h"
 #include "street/secondary/secondary_stage.h"
 

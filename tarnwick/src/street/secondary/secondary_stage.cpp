@@ -9,6 +9,7 @@
 
 #include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/secondary/secondary_number_format.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "lookup_fixtures.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
 
 namespace {
