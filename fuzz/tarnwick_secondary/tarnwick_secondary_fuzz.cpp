@@ -25,6 +25,7 @@
 #include "lookup/zip5.h"
 #include "placed_street_directory.h"
 #include "street/candidates/street_choice.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/secondary_number_format.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -54,13 +55,13 @@ void Format(SecondaryInput& in) {
   choice.text = in.Text(40);
   choice.length = static_cast<std::int32_t>(in.Byte()) - 8;
   SecondaryOutputRecord record{in.Text(20), ""};
-  engine.secondaryPaddingFlag = flags & 0x10;
-  engine.secondaryPaddingCount = in.Byte() % 24;
+  engine.lookupContext.secondaryPaddingFlag = flags & 0x10;
+  engine.lookupContext.secondaryPaddingCount = in.Byte() % 24;
   auto& tail = engine.BinaryWorkspace().tailArea;
   tail[kWorkspaceInputSecondaryLength] = in.Byte();
   for (int i = 0; i < kWorkspaceInputSecondaryRoom; ++i) tail[kWorkspaceInputSecondary + i] = in.Byte();
   const bool useChoice = (flags & 0x08) != 0;
-  engine.FormatSecondaryNumber(mode, lowCount, highCount, low.data(), high.data(), (flags & 1) != 0,
+  engine.Secondary().FormatSecondaryNumber(mode, lowCount, highCount, low.data(), high.data(), (flags & 1) != 0,
                                (flags & 2) != 0, (flags & 4) != 0, useChoice ? &choice : nullptr, &record, in.Byte());
   if (useChoice && (flags & 4) != 0 && choice.spareText.size() > kSecondaryCharacters) std::abort();
 }
@@ -72,7 +73,7 @@ void DecodeRecord(SecondaryInput& in) {
   StreetChoice choice;
   choice.text = in.Text(40);
   choice.length = static_cast<std::int32_t>(choice.text.size());
-  Engine().DecodeRecordSecondary(low.data(), (flags & 1) != 0 ? high.data() : nullptr, flags % 3, (flags & 2) != 0,
+  Engine().Secondary().DecodeRecordSecondary(low.data(), (flags & 1) != 0 ? high.data() : nullptr, flags % 3, (flags & 2) != 0,
                                  (flags & 4) != 0, true, 0, &choice, nullptr);
   if (choice.spareText.size() > kSecondaryCharacters) std::abort();
 }
@@ -172,12 +173,12 @@ void Walk(const std::uint8_t* data, std::size_t size) {
       }
     }
     for (const SecondaryGroupEntry& group : groups) {
-      engine.HasSecondaryRecords(group.records, group.count);
+      engine.Secondary().HasSecondaryRecords(group.records, group.count);
       engine.CandidateMatcher().choices = readings;
       std::int32_t found = 0, defaulted = 0;
       StreetCandidate best;
       const StreetRecordDetail detail =
-          engine.process_room_binary(group.records, group.count, 15201, found, defaulted, "123", best);
+          engine.Secondary().process_room_binary(group.records, group.count, 15201, found, defaulted, "123", best);
       if (engine.CandidatePool().keyCount > StreetCandidatePool::kKeys) std::abort();
       if (detail.remainderText.size() > kSecondaryCharacters) std::abort();
     }

@@ -59,6 +59,7 @@
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_records.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
@@ -194,7 +195,7 @@ void RunRuleTests(ZIP5& engine, const ::WordGroup& group, const std::uint8_t* da
 void RecordCandidateDetail(ZIP5& engine, const StreetNameCandidate& name, StreetSearchInput& input,
                            std::uint8_t flags, std::uint8_t mask) {
   const InputTextTable& table = engine.TextTable();
-  engine.privateMailbox = flags & 1;
+  engine.lookupContext.privateMailbox = flags & 1;
   input.suffixLetterPosition = table.positionCount > 0 ? mask % table.positionCount : 0;
   input.numberLength = static_cast<std::int32_t>(mask >> 3) - 4;
   input.suffixText = (flags & 64) != 0 ? "A" : "";
@@ -219,7 +220,7 @@ void RecordCandidateDetail(ZIP5& engine, const StreetNameCandidate& name, Street
   for (const int type : {0, 1, 2}) {
     StreetMatchDetail unit;
     unit.textLength = mask & 15;
-    engine.FillUnitText(unit, type, (flags & 2) != 0, true);
+    engine.Secondary().FillUnitText(unit, type, (flags & 2) != 0, true);
     if (unit.textLength != (mask & 15) && (unit.textLength < 0 || unit.textLength > kMostUnitCodes)) std::abort();
     if (unit.packedText[kMostUnitCodes] != 0 || unit.secondUnitText[kMostUnitCodes] != 0) std::abort();
   }

@@ -245,7 +245,6 @@ int ZIP5::ProcessControlKind(int kind, int line, int position, int& streetLine) 
   m.addon = 0;
   m.termcode = 0;
   m.words2[0] = 0;
-  ClearSearchCounters();
   const int answer = AnalyzeStreetLine(kind, line, position, streetLine);
   r.terminationCode = m.termcode;
   if (kind == kCkpStreetKind && m.zip == 0 && m.termcode == 0 && StreetStepFoundSeveral(b.result_code)) {

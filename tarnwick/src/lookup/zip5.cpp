@@ -11,6 +11,8 @@
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
 #include "street/candidates/accepted_candidate_run.h"
+#include "street/ranges/text_range_stage.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -70,6 +72,12 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                                                streetWorkspace_.get(),
                                                                afbuf_.get(), binaryWorkspace_.get(),
                                                                formatAnalyzer_.get(), lineDesignators_.get());
+  textRanges_ = std::make_unique<TextRangeStage>(*candidateMatcher_);
+  secondary_ = std::make_unique<SecondaryStage>(SecondaryStageInputs{
+      *database_, *searchStep_, InputWords(*textTable_), *afbuf_, *binaryWorkspace_, *candidatePool_,
+      *candidateMatcher_, *streetWorkspace_, lookupContext,
+      [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
+             std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -83,6 +91,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  secondary_.reset();
+  textRanges_.reset();
   candidateMatcher_.reset();
   componentBuilder_.reset();
   formatAnalyzer_.reset();
@@ -101,7 +111,6 @@ ZIP5::~ZIP5() {
   optionFour_.reset();
   searchStep_.reset();
   lineDesignators_.reset();
-  pairTable_.reset();
 }
 
 void ZIP5::StartTiming(const char* name) {
@@ -148,4 +157,14 @@ void ZIP5::LearnSharedWordData() {
   FormatAnalyzer& analyzer = *formatAnalyzer_;
   const StreetWordClassifier classifier(textTable_.get(), &analyzer.request, analyzer.lexicon.get(), database_.get(),
                                         searchStep_.get(), &analyzer.wordSearches);
+}
+
+void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                                 std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
+  secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
+}
+
+void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
+                                    const std::string& suiteDesignator) {
+  secondary_->AssignSuiteLinkSecondary(groups, suiteNumber, suiteDesignator);
 }

@@ -8,8 +8,8 @@
 // of at most 36 open step timers and a list of every timer it made.
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -29,6 +29,7 @@
 #include "lookup/bfbuf.h"
 #include "lookup/candidate_list.h"
 #include "lookup/input_text_table.h"
+#include "lookup/lookup_context.h"
 #include "lookup/zip_code_triple.h"
 #include "result/addons/dpv_detail_record.h"
 #include "result/inquiry/address_record.h"
@@ -45,12 +46,8 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/ranges/range_entries.h"
-#include "street/ranges/text_range_bound_cache.h"
-#include "street/ranges/text_range_bounds.h"
-#include "street/ranges/text_range_match_state.h"
 #include "street/search/word_span_match_table.h"
 #include "street/secondary/secondary_groups.h"
-#include "street/secondary/text_pair_table.h"
 #include "support/stopwatch.h"
 
 namespace vqm {
@@ -72,6 +69,8 @@ struct NumberReading;
 struct DecodedStreetRecord;
 struct ZipCandidate;
 class InputLines;
+class TextRangeStage;
+class SecondaryStage;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -129,16 +128,12 @@ class ZIP5 {
   ZIP5(const ZIP5&) = delete;
   ZIP5& operator=(const ZIP5&) = delete;
 
-  virtual void EmptyHook(std::int32_t) {}
-  virtual void EmptyHook2(std::int32_t) {}
-  virtual bool AlwaysFalse() { return false; }
   // The address processing of one lookup (the value is not read): the
   // input scanned, the first control step, the nine-digit ZIP Code path,
   // the format analysis, the Puerto Rico urbanization, the second control
   // step and the directory facts of the assigned ZIP Code. False when it
   // returned at once: no lines, or lines the scan refused.
   virtual bool ProcessAddress(vqm::LookupData* data, std::int32_t ignored);
-  virtual bool AlwaysFalse2() { return false; }
   // Opens the timer of the named step (nothing while timing is off or 36
   // timers are open).
   virtual void StartTiming(const char* name);
@@ -177,7 +172,6 @@ class ZIP5 {
   CandidateList& Candidates() { return *candidateList_; }
   AmsDatabase& Database() { return *database_; }
   DirectorySearchStep& SearchStep() { return *searchStep_; }
-  TextPairTable* PairTable() { return pairTable_.get(); }
   OptionFourRecord* OptionFour() { return optionFour_.get(); }
   std::list<StreetRecordDetail>& StreetRecords() { return streetRecords_; }
   FormatAnalyzer& FormatAnalysis() { return *formatAnalyzer_; }
@@ -191,6 +185,17 @@ class ZIP5 {
   const LexiconEntryList* LexiconList() const { return lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
   StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
+  // The matching of house numbers against the text ranges of type-2 street
+  // records.
+  TextRangeStage& TextRanges() { return *textRanges_; }
+  // The secondary numbers and units of the street matching.
+  SecondaryStage& Secondary() { return *secondary_; }
+  // For the route walk and the SuiteLink step: the secondary stage's
+  // RecordSecondaryValues and AssignSuiteLinkSecondary.
+  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
+  void AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
+                                const std::string& suiteDesignator);
   StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
   // The work table of a span of several words searched piece by piece.
   WordSpanMatchTable& WordSpanTable() { return *wordSpanTable_; }
@@ -198,19 +203,11 @@ class ZIP5 {
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
 
-  // Forgets the secondary text held from earlier candidates.
-  void DropSecondaryMatcher() { pairTable_.reset(); }
-
   // The directory name under test (directoryNameText) is, or holds, the text.
   bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
   bool DirectoryNameContains(const std::string& text) const {
     return directoryNameText.find(text) != std::string::npos;
   }
-  // Flag 8 is set and the condition holds.
-  static bool BalancedChangeWithFlag8(bool condition, int flags) { return (flags & 8) != 0 && condition; }
-
-  // The nine per-search counters back to 0.
-  void ClearSearchCounters() { searchCounters.fill(0); }
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -1447,36 +1444,6 @@ class ZIP5 {
   // when no fraction reads there.
   void TakeNumberFraction(std::int32_t position, StreetSearchInput& input);
 
-  // Street: house numbers against text ranges (street/ranges/).
-  // The house number against a text-range entry of a type-2 street record:
-  // 0 no match, 1 a match, 2 a match that absorbed the input's leading '0'
-  // more than once. pattern takes the bound pattern (1-5), span the span of
-  // the varying part; choiceAdded is set when the number's suffix was
-  // handed to the street candidate matcher as a choice of its own. An
-  // entry shorter than 26 bytes never matches.
-  int MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
-                     StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount);
-  // The varying digit run k against the input's digit reading from
-  // consumed on, count positions expected; the zero variant keeps the
-  // runs' leading '0's. consumed moves past the positions compared.
-  int MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                      std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
-                      std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
-                      std::int32_t matchCount, bool zeroVariant);
-  // Letter run k from bound position start against the letter reading;
-  // fraction is set when the bounds leave room for the input's fraction.
-  int MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
-                     std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input);
-  int MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                           StreetSearchInput& input);
-  int MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                              const TextRangeBound& high, StreetSearchInput& input);
-  int MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                            StreetSearchInput& input, std::int32_t& choiceAdded);
-  // The input's suffix text becomes the characters of the letter
-  // alternatives at letter-reading position n.
-  void StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input);
-
   // Street: the ZIP+4 assignment (street/assignment/).
   // The add-on of house number a in a range entry (the free
   // ComputeRangeAddon); a marker code's value goes to the current result.
@@ -1643,126 +1610,6 @@ class ZIP5 {
                              std::uint32_t value, std::uint8_t parity, int mode, int pattern,
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
-
-  // Street: secondary numbers and units (street/secondary/).
-  // Secondary numbers in the form of their directory range. Mode 0 reads the
-  // choice's text, modes 1 and 2 the workspace's input secondary, mode 3 the
-  // output record's input secondary (characters, after the padding zeros).
-  // The low and high texts are codes (characters in mode 3); a high count
-  // of 0 means the record has no high end. The text handed on goes to the
-  // choice's spareText with the write flag, else to the workspace's output
-  // secondary; mode 3 writes its result into the record's secondary.
-  void FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
-                             const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
-                             bool write, StreetChoice* choice, SecondaryOutputRecord* record,
-                             std::uint8_t workspaceByte);
-  // Unpacks a record's packed low and high secondary texts (nothing without
-  // a low text), keeps their raw bytes in the workspace and formats.
-  void DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh, std::int32_t mode,
-                             bool strip, bool replace, bool write, std::uint8_t workspaceByte,
-                             StreetChoice* choice, SecondaryOutputRecord* record);
-
-  // Scans of a group of secondary records (the holdout entries of one range
-  // of the current street data, count of them). Raw add-ons are the stored
-  // four BCD digits read big-endian.
-  // 1 when a record carries a secondary range (flag 0x02), else 0.
-  std::int32_t HasSecondaryRecords(const std::uint8_t* group, std::int32_t count);
-  // The raw add-on of the first record with flags 0x01 and 0x02 clear and
-  // 0x10 set whose designator code is code; its index into index. 0 when
-  // none does, the index left alone.
-  std::uint16_t FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
-                                         std::int32_t& index);
-  // The raw add-on of the first record with none of 0x01, 0x02 and 0x10;
-  // its index into index. 0 when none does, the index left alone.
-  std::uint16_t FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index);
-
-  // The directory's code of a secondary designator word: 0x40 with the
-  // level table's code for the exact words LBBY, UPPR, LOWR, BSMT, PH and
-  // FL, 0x80 with the unit table's code for any other word; 0 when the
-  // table has no entry of the word's whole length.
-  std::int32_t EvaluateDesignator(const char* word);
-
-  // Secondary candidates: the check of one against the input's secondary
-  // number, the detail made of one, and the pickers that choose one among
-  // those a walk collected. Candidate vectors hold at most 32 snapshots;
-  // count is the number of them to look at.
-  // Builds the candidate's secondary text from the input (from the match's
-  // first byte on) and keeps the better of it and the held one; the
-  // delivery digits go to remainderScore (-1 for none) and the text to
-  // remainderText. True when the digits lie in 0-99.
-  bool CheckSecondaryCandidate(StreetCandidate& candidate, const std::string& input, const std::string& work,
-                               std::int32_t length);
-  // A detail of the candidate: integer add-on, delivery digits and text,
-  // the range texts; its designator code becomes the chosen one.
-  StreetRecordDetail DetailFromCandidate(const StreetCandidate& candidate);
-  // Converts a collected detail's raw add-ons and marks whether its record's
-  // designator agrees with the expected one (0 or 200: with the input's).
-  void PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recordCode, std::int32_t expectedCode);
-  StreetRecordDetail PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                         const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                       const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                        const std::vector<StreetCandidate>& candidates, StreetCandidate& out);
-  StreetRecordDetail PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
-                                       StreetCandidate& out);
-  // The one candidate DPV confirms (at once one whose text is to be
-  // converted); several confirmed and no tie-break: empty and ambiguous.
-  StreetRecordDetail PickDpvConfirmed(std::int32_t zip, std::int32_t count,
-                                      const std::vector<StreetCandidate>& candidates, StreetCandidate& out,
-                                      const std::string& primary);
-  // The index of the candidate that fits the input's secondary best among
-  // equally confirmed ones; index untouched when none does.
-  void ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
-                                  const std::vector<StreetCandidate>& candidates);
-  // Copies the reading of the first detail with the add-on into target.
-  static void CopyStreetChoiceByAddOn(const std::list<StreetRecordDetail>& details, StreetRecordDetail& target,
-                                      std::uint32_t addOn);
-  // Appends the candidate's secondary range under the last primary range
-  // recorded, when range information was asked for.
-  void ReportSecondaryRange(const StreetCandidate& candidate, const std::uint8_t* group, std::uint8_t closing);
-  // The secondary walk of a street record's block of secondary records:
-  // the detail whose add-on answers the input's secondary number (add-on 0
-  // when none does). foundOut is set to 1 when the input's own add-on
-  // confirmed a record, defaultOut when a default record matched;
-  // bestCandidate receives the best snapshot when exactly one default unit
-  // record matched.
-  StreetRecordDetail process_room_binary(const std::uint8_t* block, std::int32_t count, std::int32_t zip,
-                                         std::int32_t& foundOut, std::int32_t& defaultOut,
-                                         const std::string& primaryNumber, StreetCandidate& bestCandidate);
-  // The packed low and high values of a matched secondary record into the
-  // workspace, and the input's secondary in the record's form.
-  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
-                             const StreetChoice& reading);
-  // The same in a formatting mode of FormatSecondaryNumber (mode 2 reads
-  // the workspace's input secondary), with the comparison pass or, for a
-  // box range, whether it matched as kind 7.
-  void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
-                             std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
-  // The SuiteLink suite (its number, which may be emptied, and designator
-  // word) walked through the groups as the input's secondary would be: a
-  // record that holds it makes the result a high-rise exact match with the
-  // record's add-on and delivery digits; failing that, a record of the
-  // suite's designator without a range gives its add-on with point 99.
-  void AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
-                                const std::string& suiteDesignator);
-
-  // The unit and the second unit exchanged: texts, lengths, and the unit
-  // kind with the second designator code.
-  static void SwapUnitTexts(StreetMatchDetail& detail);
-  // The unit text from a located span of the line: type 0 the designator
-  // span, 1 the street-name span, 2 the street-name span as second unit;
-  // second fills the second unit, replace overwrites a unit text present.
-  void FillUnitText(StreetMatchDetail& detail, int type, bool second, bool replace);
-  // At most 8 codes of a span with their second readings: from end - 1
-  // down to start, or (end 0 or not above start) the word from start on.
-  // codes and second hold kUnitTextRoom bytes; second may be null.
-  void CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,
-                        std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
-  // The private-mailbox flag is set and option 26 is on.
-  bool PrivateMailboxCollection() const;
 
   // Result: the standardization and the extraneous text (result/standardization/).
   // The extraneous text of the current result: the words of its address
@@ -2020,7 +1867,9 @@ class ZIP5 {
   std::int32_t& predirectionalLength = streetSpanWords[5];
 
   // Per-lookup values.
-  LookupResult* currentResult = nullptr;
+  // What the lookup hands the stages; the result is also read here.
+  LookupContext lookupContext;
+  LookupResult*& currentResult = lookupContext.currentResult;
   vqm::LookupData* currentData = nullptr;
   std::int32_t inquirySequence = 0;
   // The kind of the address (1 PO Box, 2 street, 4 rural route or highway
@@ -2108,27 +1957,13 @@ class ZIP5 {
   std::function<void(int)> locateDesignatorSpan;
   std::function<void(int)> locateStreetNameSpan;
 
-  // Mode 3 puts this many '0' characters before the input secondary while
-  // the flag is set.
-  std::uint8_t secondaryPaddingFlag = 0;
-  std::int32_t secondaryPaddingCount = 0;
-
   // Set when the directory's DPV tables were loaded for this engine.
   std::uint8_t dpvTablesReady = 0;
 
-  // The running inquiry's candidate list, which collects the streets and
-  // ranges the ZIP+4 assignment looked at; null when the caller asked for
-  // no range information.
-  std::shared_ptr<vqm::AddressRecordList> rangeRecords;
+  // The running inquiry's candidate list (the lookup context's).
+  std::shared_ptr<vqm::AddressRecordList>& rangeRecords = lookupContext.rangeRecords;
 
   StreetSelection streetSelection;
-
-  // Matching the house number against the text ranges of type-2 street
-  // records: the state of the entry under test, and the matchers.
-  TextRangeMatchState textRangeMatch;
-  // The bounds of the text-range entries met so far, split into runs and
-  // classified, kept by their twenty codes.
-  TextBoundCache textBoundCache;
 
   // The searches the control kinds hand their line to: the street
   // analysis, the PO Box, rural-route and military searches (position in,
@@ -2143,8 +1978,6 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
-  // The nine per-search counters.
-  std::array<std::int32_t, 9> searchCounters{};
   // The counts of the statistics report, made only under option 4.
   std::unique_ptr<EngineCounters> engineCounters;
 
@@ -2159,9 +1992,7 @@ class ZIP5 {
   std::uint8_t droppedAddOn = 0;
   std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
   FirmSearchArea firmSearchArea;
-  // The engine's private-mailbox flag, and the choice mode (the unit is
-  // taken from the street choice).
-  std::uint8_t privateMailbox = 0;
+  // The choice mode (the unit is taken from the street choice).
   std::uint8_t choiceMode = 0;
   // The workspace's preset street while the lookup has one (both re-check
   // bytes set), else null. Each engine keeps its own, so engines that run
@@ -2293,7 +2124,6 @@ class ZIP5 {
   std::unique_ptr<AcceptedCandidateRun> acceptedRun_;
   std::unique_ptr<WordSpanMatchTable> wordSpanTable_;
   std::unique_ptr<CandidateList> candidateList_;
-  std::unique_ptr<TextPairTable> pairTable_;
   std::unique_ptr<OptionFourRecord> optionFour_;
   std::list<StreetRecordDetail> streetRecords_;
   std::unique_ptr<AddressComponentBuilder> componentBuilder_;
@@ -2301,4 +2131,6 @@ class ZIP5 {
   LexiconEntryList* lexicon_ = nullptr;
   std::unique_ptr<LineDesignatorAnalyzer> lineDesignators_;
   std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
+  std::unique_ptr<TextRangeStage> textRanges_;
+  std::unique_ptr<SecondaryStage> secondary_;
 };

@@ -15,6 +15,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_records.h"
+#include "street/secondary/secondary_stage.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -118,14 +119,14 @@ TEST_F(DpvConfirmationTest, TheDpvPickerChoosesTheOneConfirmedCandidate) {
   };
   for (const Row& row : rows) {
     StreetCandidate out;
-    const StreetRecordDetail d = engine_.PickDpvConfirmed(
+    const StreetRecordDetail d = engine_.Secondary().PickDpvConfirmed(
         15201, static_cast<std::int32_t>(row.candidates.size()), row.candidates, out, "123");
     EXPECT_EQ(d.addOn, row.addOn) << row.name;
     EXPECT_EQ(d.ambiguous, row.ambiguous) << row.name;
   }
   StreetCandidate out;
   const std::vector<StreetCandidate> converted{DpvCandidate(0x0001), DpvCandidate(0x0002, 1)};
-  EXPECT_EQ(engine_.PickDpvConfirmed(15201, 2, converted, out, "123").reading.spareText, "7");
+  EXPECT_EQ(engine_.Secondary().PickDpvConfirmed(15201, 2, converted, out, "123").reading.spareText, "7");
 }
 
 // A candidate ZIP of 15201 with the add-on, the primary number and the

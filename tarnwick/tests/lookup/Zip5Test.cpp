@@ -9,6 +9,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(Zip5Test, AFreshEngineHasEverySwitchSetAndNothingOfALookup) {
   EXPECT_EQ(engine.lacsConversionKind, 0);
   EXPECT_EQ(engine.currentData, nullptr);
   EXPECT_EQ(engine.streetSpanWords, (std::array<std::int32_t, ZIP5::kStreetSpanWords>{}));
-  EXPECT_EQ(engine.PairTable(), nullptr);
+  EXPECT_EQ(engine.Secondary().PairTable(), nullptr);
   EXPECT_TRUE(engine.StreetRecords().empty());
   EXPECT_TRUE(engine.streetWorkText1.empty());
   EXPECT_TRUE(engine.streetWorkText2.empty());

@@ -16,6 +16,7 @@
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/street_search_input.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -134,14 +135,14 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
       }
     }
   }
-  const bool ranges = count > 0 && HasSecondaryRecords(list, count) != 0;
+  const bool ranges = count > 0 && Secondary().HasSecondaryRecords(list, count) != 0;
   std::int32_t walkDefault = 0;
   StreetCandidate working;
   if (ranges) {
     std::int32_t found = 0;
     StartTiming("process_room_binary");
     const StreetRecordDetail walk =
-        process_room_binary(list, count, zip, found, walkDefault, input.numberText.data(), working);
+        Secondary().process_room_binary(list, count, zip, found, walkDefault, input.numberText.data(), working);
     StopTiming("process_room_binary");
     confirmed = found != 0 ? 1 : 0;
     detail.candidate = working;
@@ -167,7 +168,7 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   const bool rematch = currentResult != nullptr && currentResult->pipeline.secondPass != 0;
   std::int32_t index = -1;
   if (count > 0 && workspace.designatorCode != 0) {
-    const std::uint16_t code = FindDesignatorOnlyRecord(list, count, workspace.designatorCode, index);
+    const std::uint16_t code = Secondary().FindDesignatorOnlyRecord(list, count, workspace.designatorCode, index);
     if (index >= 0) {
       detail.roomDeliveryPoint = 99;
       const std::int32_t addOn = RoomCodeValue(code);
@@ -178,7 +179,7 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
     }
   }
   if (count > 0 && !rematch) {
-    const std::uint16_t code = FindPlainRecord(list, count, index);
+    const std::uint16_t code = Secondary().FindPlainRecord(list, count, index);
     if (index >= 0) {
       detail.defaultFlag = 1;
       detail.roomDeliveryPoint = 99;

@@ -29,6 +29,7 @@
 #include "street/ranges/range_entries.h"
 #include "street/ranges/range_result_texts.h"
 #include "street/ranges/text_range_bounds.h"
+#include "street/ranges/text_range_stage.h"
 
 namespace {
 
@@ -93,9 +94,16 @@ class TextRangeAssignment {
  public:
   TextRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
                       std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
-      : engine_(engine), st_(engine.textRangeMatch), workspace_(engine.BinaryWorkspace()),
-        matcher_(engine.CandidateMatcher()), record_(record), detail_(detail), input_(input),
-        candidateIndex_(candidateIndex), candidate_(candidate) {}
+      : engine_(engine),
+        ranges_(engine.TextRanges()),
+        st_(ranges_.textRangeMatch),
+        workspace_(engine.BinaryWorkspace()),
+        matcher_(engine.CandidateMatcher()),
+        record_(record),
+        detail_(detail),
+        input_(input),
+        candidateIndex_(candidateIndex),
+        candidate_(candidate) {}
 
   int Run(NumberFormCursor* cursor) {
     matcher_.addedChoices = 0;
@@ -110,7 +118,7 @@ class TextRangeAssignment {
     if (entry == nullptr || count < 1) return kNoZip4;
     const int form = PrepareNumber(cursor, count);
     NumberPartTexts whole;
-    whole.SetFromWholeNumber(engine_, input_, form == kLastForm);
+    whole.SetFromWholeNumber(st_, matcher_, input_, form == kLastForm);
     if (st_.numericValues[2] < 1) return kNoZip4;
     zip_ = engine_.CandidatePool().header.zip;
     for (std::int32_t i = 0; i < count && entry != nullptr; ++i) {
@@ -188,7 +196,7 @@ class TextRangeAssignment {
     resultByte_ = 0;
     choiceAdded_ = 0;
     std::int32_t span = 0;
-    const int match = engine_.MatchTextRange(entry, pattern_, span, input_, choiceAdded_, matchCount_);
+    const int match = ranges_.MatchTextRange(entry, pattern_, span, input_, choiceAdded_, matchCount_);
     if (match == 0) {
       st_.hyphenPosition = 0;
       st_.zeroShiftCount = st_.leadingZeroMatches = 0;
@@ -634,6 +642,7 @@ class TextRangeAssignment {
   }
 
   ZIP5& engine_;
+  TextRangeStage& ranges_;
   TextRangeMatchState& st_;
   BinaryMatchWorkspace& workspace_;
   StreetCandidateMatcher& matcher_;
@@ -686,8 +695,9 @@ void ZIP5::FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<
     input.positionCount = 0;
   }
   const std::string fraction = input.fractionWord != 0 ? input.fractionText : std::string();
-  const RangeResultTexts texts = BuildRangeResultTexts(entry, listEntry, value, parity, mode, pattern, textRangeMatch,
-                                                       input, fraction, lowSteps, highSteps);
+  const RangeResultTexts texts =
+      BuildRangeResultTexts(entry, listEntry, value, parity, mode, pattern, TextRanges().textRangeMatch, input,
+                            fraction, lowSteps, highSteps);
   workspace.matchedLow = texts.low;
   workspace.matchedHigh = texts.high;
   if (texts.numberText) {
@@ -696,7 +706,7 @@ void ZIP5::FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<
     std::copy_n(texts.numberText->begin(), n, input.numberText.begin());
   }
   detail.deliveryPoint = texts.deliveryPoint;
-  detail.hyphenSkipped = textRangeMatch.hyphenSkipped;
+  detail.hyphenSkipped = TextRanges().textRangeMatch.hyphenSkipped;
 }
 
 int ZIP5::AssignZip4FromTextRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,

@@ -19,6 +19,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
 
 namespace {
@@ -339,10 +340,10 @@ class StreetMatchDetailFill {
     if (unitText_.empty() || multiChoice_) ReconcileChoices(fromChoice);
     if (!matcher_.retainedChoices.empty() && DesignatorSpanMoved()) {
       if (spans_.designatorActive != 0 && spans_.designatorStart != 0 && matcher_.secondPass == 0) {
-        engine_.FillUnitText(detail_, 0, multiChoice_, fromChoice);
+        engine_.Secondary().FillUnitText(detail_, 0, multiChoice_, fromChoice);
         detail_.firstWord = spans_.group;
       } else if (StreetSpanUsable()) {
-        engine_.FillUnitText(detail_, 1, false, false);
+        engine_.Secondary().FillUnitText(detail_, 1, false, false);
         detail_.firstWord = spans_.levelGroup;
       }
     }
@@ -355,8 +356,8 @@ class StreetMatchDetailFill {
       } else {
         detail_.secondDesignatorCode = kNoSecondDesignator;
       }
-      engine_.FillUnitText(detail_, 2, false, false);
-      ZIP5::SwapUnitTexts(detail_);
+      engine_.Secondary().FillUnitText(detail_, 2, false, false);
+      SecondaryStage::SwapUnitTexts(detail_);
     }
   }
 
@@ -412,7 +413,7 @@ class StreetMatchDetailFill {
     }
     if ((detail_.unitKind == kChoiceUnitKind || detail_.unitKind == kOtherSwapKind) &&
         detail_.firstWord == spans_.levelGroup && DetailHasBits(status_, 0x11)) {
-      ZIP5::SwapUnitTexts(detail_);
+      SecondaryStage::SwapUnitTexts(detail_);
     }
   }
 
@@ -435,11 +436,11 @@ class StreetMatchDetailFill {
       if (binary_.secondDesignatorCode != 0 && multiChoice_) {
         TakeSecondChoiceUnit();
       } else if ((detail_.unitKind == 0 || detail_.unitKind == kChoiceUnitKind) && DesignatorWordQualifies()) {
-        engine_.FillUnitText(detail_, 0, multiChoice_, fromChoice);
+        engine_.Secondary().FillUnitText(detail_, 0, multiChoice_, fromChoice);
         detail_.firstWord = spans_.group;
       }
     } else if (StreetSpanUsable()) {
-      engine_.FillUnitText(detail_, 1, false, false);
+      engine_.Secondary().FillUnitText(detail_, 1, false, false);
       detail_.firstWord = spans_.levelGroup;
     }
   }

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/packed_position_readings.h"
+#include "street/ranges/text_range_match_state.h"
 
 namespace vqm {
 
@@ -68,9 +68,9 @@ const NumberPartTexts& NumericHouseNumberNumericPart::ReadFollowing(const std::u
 
 }  // namespace vqm
 
-void NumberPartTexts::Apply(ZIP5& engine, StreetSearchInput& input, std::int32_t result,
+void NumberPartTexts::Apply(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t result,
                             const vqm::NumericHouseNumberNumericPart* part) {
-  auto& values = engine.textRangeMatch.numericValues;
+  auto& values = state.numericValues;
   values[2] = static_cast<std::uint32_t>(result);
   Clear();
   if (result == 0 || part == nullptr) {
@@ -85,22 +85,23 @@ void NumberPartTexts::Apply(ZIP5& engine, StreetSearchInput& input, std::int32_t
   *this = reader.ReadFollowing(input.textReadings.data(), n);
 }
 
-void NumberPartTexts::SetFromPositions(ZIP5& engine, StreetSearchInput& input, std::int32_t from, std::int32_t to,
-                                       std::int32_t hyphenPosition, bool blankCounts) {
+void NumberPartTexts::SetFromPositions(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t from,
+                                       std::int32_t to, std::int32_t hyphenPosition, bool blankCounts) {
   vqm::NumericHouseNumberNumericPart part;
   const int result = part.ParseSpan(input, from, to, hyphenPosition, blankCounts);
-  Apply(engine, input, result, &part);
+  Apply(state, input, result, &part);
 }
 
-void NumberPartTexts::SetFromWholeNumber(ZIP5& engine, StreetSearchInput& input, bool whole) {
+void NumberPartTexts::SetFromWholeNumber(TextRangeMatchState& state, StreetCandidateMatcher& matcher,
+                                         StreetSearchInput& input, bool whole) {
   if (!whole) {
-    auto& values = engine.textRangeMatch.numericValues;
+    auto& values = state.numericValues;
     values = {0, 0, 1};
     Clear();
     return;
   }
-  engine.CandidateMatcher().AddNumberSplitChoices(input);
+  matcher.AddNumberSplitChoices(input);
   vqm::NumericHouseNumberNumericPart part;
   const int result = part.ParseLeading(input.positionCount, input.textDigitReadings.data(), 0, false);
-  Apply(engine, input, result, &part);
+  Apply(state, input, result, &part);
 }

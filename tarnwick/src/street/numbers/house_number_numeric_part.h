@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-class ZIP5;
+class StreetCandidateMatcher;
 struct StreetSearchInput;
+struct TextRangeMatchState;
 namespace vqm {
 class NumericHouseNumberNumericPart;
 }
@@ -26,17 +27,19 @@ struct NumberPartTexts {
     digitAlternatives.clear();
     count = 0;
   }
-  // The whole number (whole) or a placeholder whose value the matchers set
-  // later: count 1, value 0.
-  void SetFromWholeNumber(ZIP5& engine, StreetSearchInput& input, bool whole);
+  // The whole number (whole, its number splits handed to the matcher) or a
+  // placeholder whose value the matchers set later: count 1, value 0.
+  void SetFromWholeNumber(TextRangeMatchState& state, StreetCandidateMatcher& matcher, StreetSearchInput& input,
+                          bool whole);
   // Positions from .. to of the input's digit reading (one position when
   // equal); hyphenPosition and blankCounts decide whether the position
   // after them counts into the length.
-  void SetFromPositions(ZIP5& engine, StreetSearchInput& input, std::int32_t from, std::int32_t to,
+  void SetFromPositions(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t from, std::int32_t to,
                         std::int32_t hyphenPosition, bool blankCounts);
-  // Stores the parse in the engine's numeric values and copies the texts
+  // Stores the parse in the state's numeric values and copies the texts
   // of the following position.
-  void Apply(ZIP5& engine, StreetSearchInput& input, std::int32_t result, const vqm::NumericHouseNumberNumericPart* part);
+  void Apply(TextRangeMatchState& state, StreetSearchInput& input, std::int32_t result,
+             const vqm::NumericHouseNumberNumericPart* part);
 };
 
 namespace vqm {

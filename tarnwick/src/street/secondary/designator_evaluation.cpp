@@ -11,8 +11,9 @@
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
-#include "lookup/zip5.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::span<const std::uint8_t> DesignatorTable(int n) {
 
 }  // namespace
 
-std::int32_t ZIP5::EvaluateDesignator(const char* word) {
+std::int32_t SecondaryStage::EvaluateDesignator(const char* word) {
   if (word == nullptr || word[0] == '\0') return 0;
   const std::string text(word);
   bool level = false;
@@ -54,7 +55,7 @@ std::int32_t ZIP5::EvaluateDesignator(const char* word) {
   query.kind = kDesignatorSearchKind;
   query.earlyExit = 1;
   query.candidates = &list;
-  if (SearchStep().Run(query, request.capacity, false, false, 0, nullptr) != 0 || list.count <= 0) return 0;
+  if (in_.searchStep.Run(query, request.capacity, false, false, 0, nullptr) != 0 || list.count <= 0) return 0;
   const DirectoryMatch& first = request.matches[0];
   if (first.score != 6 * static_cast<std::int32_t>(text.size())) return 0;
   const std::uint8_t* entry = AmsDatabase::GetOutBinEntry(first.groupNumber, table);

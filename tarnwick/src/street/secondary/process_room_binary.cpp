@@ -13,13 +13,17 @@
 #include <vector>
 
 #include "database/access/packed_decimal.h"
+#include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/number_range_matcher.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/street_record_detail_list.h"
 
 namespace {
@@ -48,8 +52,8 @@ std::array<std::uint8_t, kInputReadingBytes + 1> ReadingBytes(const std::string&
 
 class RoomWalk {
  public:
-  RoomWalk(ZIP5& engine, const std::uint8_t* block, std::int32_t count, std::int32_t zip, std::int32_t& foundOut,
-           std::int32_t& defaultOut, const std::string& primary)
+  RoomWalk(SecondaryStage& engine, const std::uint8_t* block, std::int32_t count, std::int32_t zip,
+           std::int32_t& foundOut, std::int32_t& defaultOut, const std::string& primary)
       : engine_(engine),
         workspace_(engine.BinaryWorkspace()),
         block_(block),
@@ -90,7 +94,7 @@ class RoomWalk {
   StreetRecordDetail Fallback();
   std::int32_t Snapshots() const { return static_cast<std::int32_t>(candidates_.size()); }
 
-  ZIP5& engine_;
+  SecondaryStage& engine_;
   BinaryMatchWorkspace& workspace_;
   const std::uint8_t* block_;
   std::int32_t count_;
@@ -418,19 +422,19 @@ std::optional<StreetRecordDetail> RoomWalk::ChooserCascade(bool dpvEmptyIsResult
   auto& list = results_.Entries();
   StreetRecordDetail d = FirstChooser();
   if (d.addOn > 0) {
-    if (dpvEmptyIsResult) ZIP5::CopyStreetChoiceByAddOn(list, d, d.addOn);
+    if (dpvEmptyIsResult) SecondaryStage::CopyStreetChoiceByAddOn(list, d, d.addOn);
     return d;
   }
   d = engine_.PickFirstPassMatch(list, Snapshots(), candidates_, work_);
   if (d.addOn == 0) d = engine_.PickZeroCodeMatch(list, Snapshots(), candidates_, work_);
   if (d.addOn == 0) d = engine_.PickSoleCandidate(Snapshots(), candidates_, work_);
   if (d.addOn > 0) {
-    ZIP5::CopyStreetChoiceByAddOn(list, d, d.addOn);
+    SecondaryStage::CopyStreetChoiceByAddOn(list, d, d.addOn);
     return d;
   }
   StreetRecordDetail p = engine_.PickDpvConfirmed(zip_, Snapshots(), candidates_, work_, primary_);
   if (p.addOn > 0 || p.ambiguous != 0) {
-    if (engine_.currentResult != nullptr) engine_.currentResult->dpvChoiceFlag = 1;
+    if (engine_.Lookup().currentResult != nullptr) engine_.Lookup().currentResult->dpvChoiceFlag = 1;
     workspace_.chosenDesignatorCode = p.addOn != 0 ? e.designatorCode : workspace_.chosenDesignatorCode;
     return p;
   }
@@ -552,28 +556,29 @@ StreetRecordDetail RoomWalk::Fallback() {
   unit_.Reset();
   StreetRecordDetail p = engine_.PickDpvConfirmed(zip_, Snapshots(), candidates_, work_, primary_);
   if (p.addOn > 0) {
-    ZIP5::CopyStreetChoiceByAddOn(list, p, p.addOn);
-    if (engine_.currentResult != nullptr) engine_.currentResult->dpvChoiceFlag = 1;
+    SecondaryStage::CopyStreetChoiceByAddOn(list, p, p.addOn);
+    if (engine_.Lookup().currentResult != nullptr) engine_.Lookup().currentResult->dpvChoiceFlag = 1;
   }
   return engine_.PickUnbridgedMatch(list, Snapshots(), candidates_, work_);
 }
 
 }  // namespace
 
-StreetRecordDetail ZIP5::process_room_binary(const std::uint8_t* block, std::int32_t count, std::int32_t zip,
-                                             std::int32_t& foundOut, std::int32_t& defaultOut,
-                                             const std::string& primaryNumber, StreetCandidate& bestCandidate) {
+StreetRecordDetail SecondaryStage::process_room_binary(const std::uint8_t* block, std::int32_t count, std::int32_t zip,
+                                                       std::int32_t& foundOut, std::int32_t& defaultOut,
+                                                       const std::string& primaryNumber,
+                                                       StreetCandidate& bestCandidate) {
   RoomWalk walk(*this, block, count, zip, foundOut, defaultOut, primaryNumber);
   return walk.Run(bestCandidate);
 }
 
-void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass, bool slash,
-                                 const StreetChoice& reading) {
+void SecondaryStage::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::uint8_t pass,
+                                           bool slash, const StreetChoice& reading) {
   RecordSecondaryValues(low, high, 0, pass, slash, reading);
 }
 
-void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
-                                 std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
+void SecondaryStage::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
+                                           std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
   StreetChoice copy = reading;
   DecodeRecordSecondary(low, high, mode, false, slash, false, passOrKind7, &copy, nullptr);
 }

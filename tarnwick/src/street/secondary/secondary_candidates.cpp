@@ -11,10 +11,13 @@
 
 #include "database/access/packed_decimal.h"
 #include "database/access/six_bit_code.h"
-#include "lookup/zip5.h"
+#include "database/open/ams_database.h"
+#include "result/inquiry/address_record.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/ranges/range_information.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -44,8 +47,8 @@ std::string DecodedSide(const CandidateRangeSide& side) {
 
 }  // namespace
 
-bool ZIP5::CheckSecondaryCandidate(StreetCandidate& candidate, const std::string& input, const std::string&,
-                                   std::int32_t length) {
+bool SecondaryStage::CheckSecondaryCandidate(StreetCandidate& candidate, const std::string& input, const std::string&,
+                                             std::int32_t length) {
   std::array<std::uint8_t, kCandidateInputRoom> text{};
   const std::size_t from = static_cast<std::size_t>(std::max(candidate.bytesSkipped, 0));
   if (from < input.size()) {
@@ -70,7 +73,7 @@ bool ZIP5::CheckSecondaryCandidate(StreetCandidate& candidate, const std::string
   return candidate.remainderScore >= 0 && candidate.remainderScore <= 99;
 }
 
-StreetRecordDetail ZIP5::DetailFromCandidate(const StreetCandidate& candidate) {
+StreetRecordDetail SecondaryStage::DetailFromCandidate(const StreetCandidate& candidate) {
   StreetRecordDetail detail;
   detail.addOn = static_cast<std::uint32_t>(BcdToInt(static_cast<std::uint16_t>(candidate.addOnCode)));
   detail.remainderScore = candidate.remainderScore;
@@ -97,7 +100,8 @@ StreetRecordDetail ZIP5::DetailFromCandidate(const StreetCandidate& candidate) {
   return detail;
 }
 
-void ZIP5::PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recordCode, std::int32_t expectedCode) {
+void SecondaryStage::PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recordCode,
+                                            std::int32_t expectedCode) {
   detail.addOn = static_cast<std::uint32_t>(BcdToInt(static_cast<std::uint16_t>(detail.addOn)));
   detail.secondAddOn = static_cast<std::uint32_t>(BcdToInt(static_cast<std::uint16_t>(detail.secondAddOn)));
   detail.addOnValue = detail.addOn;
@@ -108,16 +112,17 @@ void ZIP5::PrepareSecondaryDetail(StreetRecordDetail& detail, std::int32_t recor
   detail.designatorAgrees = recordCode == compared ? 1 : 0;
 }
 
-void ZIP5::CopyStreetChoiceByAddOn(const std::list<StreetRecordDetail>& details, StreetRecordDetail& target,
-                                   std::uint32_t addOn) {
+void SecondaryStage::CopyStreetChoiceByAddOn(const std::list<StreetRecordDetail>& details, StreetRecordDetail& target,
+                                             std::uint32_t addOn) {
   const auto found = std::find_if(details.begin(), details.end(),
                                   [addOn](const StreetRecordDetail& d) { return d.addOn == addOn; });
   if (found != details.end()) target.reading = found->reading;
 }
 
-void ZIP5::ReportSecondaryRange(const StreetCandidate& candidate, const std::uint8_t* group, std::uint8_t closing) {
-  if (!rangeRecords || rangeRecords->empty() || !rangeRecords->back()) return;
-  vqm::AddressRecord& report = *rangeRecords->back();
+void SecondaryStage::ReportSecondaryRange(const StreetCandidate& candidate, const std::uint8_t* group,
+                                          std::uint8_t closing) {
+  if (!in_.lookup.rangeRecords || in_.lookup.rangeRecords->empty() || !in_.lookup.rangeRecords->back()) return;
+  vqm::AddressRecord& report = *in_.lookup.rangeRecords->back();
   vqm::RangeInformation range;
   range.rangeKind = candidate.recordHighFlags;
   range.value1 = BcdToInt(static_cast<std::uint16_t>(candidate.addOnCode));

@@ -2,9 +2,10 @@
 // secondary walk: does the group carry ranges at all, and which record
 // stands for a designator without a range or for the building as a whole.
 
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
-#include "lookup/zip5.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ std::uint16_t GroupRawAddOn(const std::uint8_t* group, std::int32_t k) {
 
 }  // namespace
 
-std::int32_t ZIP5::HasSecondaryRecords(const std::uint8_t* group, std::int32_t count) {
+std::int32_t SecondaryStage::HasSecondaryRecords(const std::uint8_t* group, std::int32_t count) {
   const std::int32_t k = FindGroupRecord(Database(), group, count,
                                          [](std::int32_t, std::uint8_t flags) { return (flags & kGroupRangeFlag) != 0; });
   return k >= 0 ? 1 : 0;
 }
 
-std::uint16_t ZIP5::FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
-                                             std::int32_t& index) {
+std::uint16_t SecondaryStage::FindDesignatorOnlyRecord(const std::uint8_t* group, std::int32_t count, std::int32_t code,
+                                                       std::int32_t& index) {
   AmsDatabase& database = Database();
   const std::int32_t k = FindGroupRecord(database, group, count, [&](std::int32_t at, std::uint8_t flags) {
     return (flags & (kGroupFlag01 | kGroupRangeFlag)) == 0 && (flags & kGroupDesignatorFlag) != 0 &&
@@ -53,7 +54,7 @@ std::uint16_t ZIP5::FindDesignatorOnlyRecord(const std::uint8_t* group, std::int
   return GroupRawAddOn(group, k);
 }
 
-std::uint16_t ZIP5::FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index) {
+std::uint16_t SecondaryStage::FindPlainRecord(const std::uint8_t* group, std::int32_t count, std::int32_t& index) {
   const std::int32_t k = FindGroupRecord(Database(), group, count, [](std::int32_t, std::uint8_t flags) {
     return (flags & (kGroupFlag01 | kGroupRangeFlag | kGroupDesignatorFlag)) == 0;
   });

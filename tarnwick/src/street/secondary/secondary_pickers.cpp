@@ -12,8 +12,10 @@
 #include "database/access/six_bit_code.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "street/secondary/secondary_record.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -168,8 +170,9 @@ bool HasSeveralReadings(const std::string& text) {
 
 }  // namespace
 
-StreetRecordDetail ZIP5::PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                             const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
+StreetRecordDetail SecondaryStage::PickDesignatorMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                                       const std::vector<StreetCandidate>& candidates,
+                                                       StreetCandidate& out) {
   const std::int32_t chosen = RunListPicker(kDesignatorPicker, details, PickerCandidateCount(count, candidates), candidates, out);
   if (chosen < 0) return {};
   StreetRecordDetail detail = DetailFromCandidate(out);
@@ -177,26 +180,29 @@ StreetRecordDetail ZIP5::PickDesignatorMatch(const std::list<StreetRecordDetail>
   return detail;
 }
 
-StreetRecordDetail ZIP5::PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                            const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
+StreetRecordDetail SecondaryStage::PickFirstPassMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                                      const std::vector<StreetCandidate>& candidates,
+                                                      StreetCandidate& out) {
   const std::int32_t chosen = RunListPicker(kFirstPassPicker, details, PickerCandidateCount(count, candidates), candidates, out);
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
-StreetRecordDetail ZIP5::PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                           const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
+StreetRecordDetail SecondaryStage::PickZeroCodeMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                                     const std::vector<StreetCandidate>& candidates,
+                                                     StreetCandidate& out) {
   const std::int32_t chosen = RunListPicker(kZeroCodePicker, details, PickerCandidateCount(count, candidates), candidates, out);
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
-StreetRecordDetail ZIP5::PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
-                                            const std::vector<StreetCandidate>& candidates, StreetCandidate& out) {
+StreetRecordDetail SecondaryStage::PickUnbridgedMatch(const std::list<StreetRecordDetail>& details, std::int32_t count,
+                                                      const std::vector<StreetCandidate>& candidates,
+                                                      StreetCandidate& out) {
   const std::int32_t chosen = RunListPicker(kUnbridgedPicker, details, PickerCandidateCount(count, candidates), candidates, out);
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
-StreetRecordDetail ZIP5::PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
-                                           StreetCandidate& out) {
+StreetRecordDetail SecondaryStage::PickSoleCandidate(std::int32_t count, const std::vector<StreetCandidate>& candidates,
+                                                     StreetCandidate& out) {
   const std::int32_t n = PickerCandidateCount(count, candidates);
   std::int32_t& inputCode = BinaryWorkspace().designatorCode;
   std::int32_t chosen = -1;
@@ -222,16 +228,16 @@ StreetRecordDetail ZIP5::PickSoleCandidate(std::int32_t count, const std::vector
   return chosen < 0 ? StreetRecordDetail{} : DetailFromCandidate(out);
 }
 
-StreetRecordDetail ZIP5::PickDpvConfirmed(std::int32_t zip, std::int32_t count,
-                                          const std::vector<StreetCandidate>& candidates, StreetCandidate& out,
-                                          const std::string& primary) {
+StreetRecordDetail SecondaryStage::PickDpvConfirmed(std::int32_t zip, std::int32_t count,
+                                                    const std::vector<StreetCandidate>& candidates,
+                                                    StreetCandidate& out, const std::string& primary) {
   const std::int32_t n = PickerCandidateCount(count, candidates);
   if (n < 2) return {};
   std::int32_t confirmed = 0;
   std::int32_t last = -1;
   for (std::int32_t i = 0; i < n; ++i) {
     const StreetCandidate& c = candidates[static_cast<std::size_t>(i)];
-    if (!DpvConfirms(zip, CandidateAddOn(c), primary, c.remainderText, c.designatorCode & kPickerDesignatorBits)) {
+    if (!in_.dpvConfirms(zip, CandidateAddOn(c), primary, c.remainderText, c.designatorCode & kPickerDesignatorBits)) {
       continue;
     }
     if (c.translateText != 0) {
@@ -261,8 +267,8 @@ StreetRecordDetail ZIP5::PickDpvConfirmed(std::int32_t zip, std::int32_t count,
   return ambiguous;
 }
 
-void ZIP5::ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
-                                      const std::vector<StreetCandidate>& candidates) {
+void SecondaryStage::ChooseAmongEqualCandidates(std::int32_t& index, std::int32_t count,
+                                                const std::vector<StreetCandidate>& candidates) {
   const auto& choices = CandidateMatcher().choices;
   if (choices.empty()) return;
   const std::string input = DecodedChoiceText(choices.front().text);

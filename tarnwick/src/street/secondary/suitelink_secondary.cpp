@@ -12,12 +12,16 @@
 
 #include "database/access/packed_decimal.h"
 #include "database/access/six_bit_code.h"
+#include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/binary/street_record_candidate.h"
 #include "street/ranges/number_range_matcher.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_record.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/street_record_detail_list.h"
 
 namespace {
@@ -62,7 +66,7 @@ std::string SuiteDecoded(const std::uint8_t* packed) {
 // The walk of one group with the suite.
 class SuiteGroupWalk {
  public:
-  SuiteGroupWalk(ZIP5& engine, const SecondaryGroupEntry& group, const SuiteForms& forms)
+  SuiteGroupWalk(SecondaryStage& engine, const SecondaryGroupEntry& group, const SuiteForms& forms)
       : engine_(engine), group_(group), forms_(forms) {}
 
   // Walks the group and stores what it decides in the result; true when it
@@ -80,7 +84,7 @@ class SuiteGroupWalk {
   void Store(std::uint32_t addOn, std::int32_t point, std::int32_t designator);
   std::int32_t Count() const { return static_cast<std::int32_t>(candidates_.size()); }
 
-  ZIP5& engine_;
+  SecondaryStage& engine_;
   const SecondaryGroupEntry& group_;
   const SuiteForms& forms_;
   StreetCandidate candidate_;
@@ -133,7 +137,7 @@ bool SuiteGroupWalk::Run() {
       Store(pick.addOn, pick.remainderScore, engine_.BinaryWorkspace().designatorCode);
       return false;
     }
-    LookupResult* result = engine_.currentResult;
+    LookupResult* result = engine_.Lookup().currentResult;
     const std::string primary = result != nullptr ? std::string(result->primaryNumber.data()) : std::string();
     pick = engine_.PickDpvConfirmed(group_.zip, Count(), candidates_, candidate_, primary);
     if (pick.addOn >= 1) {
@@ -288,7 +292,7 @@ void SuiteGroupWalk::Report(const SecondaryRecord& r) {
 }
 
 void SuiteGroupWalk::Store(std::uint32_t addOn, std::int32_t point, std::int32_t designator) {
-  LookupResult* result = engine_.currentResult;
+  LookupResult* result = engine_.Lookup().currentResult;
   if (result == nullptr) return;
   result->assignedCodes.zip4 = static_cast<std::int32_t>(addOn);
   result->assignedCodes.Normalize();
@@ -304,8 +308,8 @@ void SuiteGroupWalk::Store(std::uint32_t addOn, std::int32_t point, std::int32_t
 
 }  // namespace
 
-void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
-                                    const std::string& suiteDesignator) {
+void SecondaryStage::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
+                                              const std::string& suiteDesignator) {
   const SuiteForms forms = MakeSuiteForms(suiteNumber);
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   workspace.designatorCode = EvaluateDesignator(suiteDesignator.c_str());
@@ -320,7 +324,7 @@ void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::strin
     SuiteGroupWalk walk(*this, group, forms);
     if (walk.Run()) break;
   }
-  LookupResult* result = currentResult;
+  LookupResult* result = in_.lookup.currentResult;
   const std::int32_t code = workspace.designatorCode;
   if (result == nullptr || result->recordTypeCode == kHighRiseExact || code == 0) return;
   for (const SecondaryGroupEntry& group : groups) {

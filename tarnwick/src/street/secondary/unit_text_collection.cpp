@@ -12,10 +12,10 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -193,12 +193,13 @@ void SecondaryTextCollector::CaptureHyphenText(std::int32_t position) {
   }
 }
 
-bool ZIP5::PrivateMailboxCollection() const {
-  return privateMailbox != 0 && lookupOptions.Get(Option::kStreetMatchRules) != 0;
+bool SecondaryStage::PrivateMailboxCollection() const {
+  return in_.lookup.privateMailbox != 0 && lookupOptions.Get(Option::kStreetMatchRules) != 0;
 }
 
-void ZIP5::CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,
-                            std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector) {
+void SecondaryStage::CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,
+                                      std::int32_t& count, const InputTextTable& table,
+                                      SecondaryTextCollector& collector) {
   std::fill_n(codes, kUnitTextRoom, 0);
   if (second != nullptr) std::fill_n(second, kUnitTextRoom, 0);
   const bool mailbox = PrivateMailboxCollection();
@@ -214,7 +215,8 @@ void ZIP5::CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* 
       const std::uint8_t first = FirstReadingAt(table, p);
       const std::uint8_t other = SecondReadingAt(table, p);
       if (mailbox && other == kUnitNumberSignCode && collector.NoteNumberSign(kept, p)) continue;
-      const bool noMatchYet = currentResult == nullptr || (currentResult->recordTypeCode & kUnitMatchStatusBits) == 0;
+      const bool noMatchYet =
+          in_.lookup.currentResult == nullptr || (in_.lookup.currentResult->recordTypeCode & kUnitMatchStatusBits) == 0;
       if (first == kUnitHyphenCode && kept == 0 && noMatchYet) continue;
       codes[kept] = first;
       if (second != nullptr) second[kept] = other;
@@ -257,11 +259,11 @@ void ZIP5::CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* 
   if (second != nullptr && mailbox) collector.FinishBackward(start - 1);
 }
 
-void ZIP5::FillUnitText(StreetMatchDetail& detail, int type, bool second, bool replace) {
-  const InputTextTable& table = TextTable();
-  const StreetSpanState& spans = StreetWorkspace().spanState;
+void SecondaryStage::FillUnitText(StreetMatchDetail& detail, int type, bool second, bool replace) {
+  const InputTextTable& table = in_.words.Table();
+  const StreetSpanState& spans = in_.streetWorkspace.spanState;
   SecondaryTextCollector collector;
-  collector.Bind(currentResult, &table);
+  collector.Bind(in_.lookup.currentResult, &table);
   const bool unitPresent = detail.packedText[0] != 0;
   const bool keep = unitPresent && !replace;
   if (PrivateMailboxCollection() && (!keep || second)) {
@@ -319,7 +321,7 @@ void ZIP5::FillUnitText(StreetMatchDetail& detail, int type, bool second, bool r
   if (replace) detail.unitEnd = detail.textLength + start - 1;
 }
 
-void ZIP5::SwapUnitTexts(StreetMatchDetail& detail) {
+void SecondaryStage::SwapUnitTexts(StreetMatchDetail& detail) {
   std::swap(detail.packedText, detail.secondUnitText);
   std::swap(detail.textLength, detail.secondUnitLength);
   std::swap(detail.unitKind, detail.secondDesignatorCode);

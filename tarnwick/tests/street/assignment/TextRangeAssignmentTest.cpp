@@ -17,6 +17,7 @@
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/ranges/text_range_stage.h"
 #include "text_number_readings.h"
 #include "text_range_fixture.h"
 #include "zip4_assignment_fixture.h"
@@ -207,7 +208,7 @@ TEST(TextRangeAssignmentTest, OptionThirtyEightTakesThreeLeadingZerosOff) {
     StreetSearchInput input = ScannedNumber(c.number);
     NumberFormCursor cursor;
     EXPECT_EQ(streets.Assign(kTens, detail, input, &cursor), c.result) << c.number;
-    EXPECT_EQ(streets.engine.textRangeMatch.leadingZeroCount, c.leadingZeroCount) << c.number;
+    EXPECT_EQ(streets.engine.TextRanges().textRangeMatch.leadingZeroCount, c.leadingZeroCount) << c.number;
   }
   lookupOptions.Set(Option::kProfileNineRules, 0);
 }

@@ -16,6 +16,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ TEST(StreetMatchDetailFillTest, SwappingExchangesTheTwoUnits) {
   detail.secondUnitText[1] = 3;
   detail.secondUnitLength = 2;
   detail.secondDesignatorCode = 65;
-  ZIP5::SwapUnitTexts(detail);
+  SecondaryStage::SwapUnitTexts(detail);
   EXPECT_EQ(detail.packedText[0], 2);
   EXPECT_EQ(detail.packedText[1], 3);
   EXPECT_EQ(detail.textLength, 2);

@@ -8,6 +8,7 @@
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/numbers/house_number_numeric_part.h"
+#include "street/ranges/text_range_stage.h"
 #include "text_range_fixture.h"
 
 namespace {
@@ -85,9 +86,9 @@ TEST(HouseNumberNumericPartTest, TheFollowingPositionsTextsGoToTheEngine) {
     StreetSearchInput input;
     tarnwicktest::WriteReadings(input, c.letters, c.digits, c.positions);
     NumberPartTexts texts;
-    texts.SetFromPositions(engine, input, c.from, c.to, 0, c.blankCounts);
-    EXPECT_EQ(engine.textRangeMatch.numericValues[0], c.value) << c.letters;
-    EXPECT_EQ(engine.textRangeMatch.numericValues[2], 1u) << c.letters;
+    texts.SetFromPositions(engine.TextRanges().textRangeMatch, input, c.from, c.to, 0, c.blankCounts);
+    EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[0], c.value) << c.letters;
+    EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[2], 1u) << c.letters;
     std::uint8_t expected[40] = {};
     tarnwicktest::WriteReading(c.text, expected);
     EXPECT_EQ(texts.text, std::string(reinterpret_cast<const char*>(expected))) << c.letters;
@@ -102,14 +103,14 @@ TEST(HouseNumberNumericPartTest, TheWholeNumberOrAPlaceholder) {
   StreetSearchInput input;
   tarnwicktest::WriteReadings(input, "125", "125", 3);
   NumberPartTexts texts;
-  texts.SetFromWholeNumber(engine, input, true);
-  EXPECT_EQ(engine.textRangeMatch.numericValues[0], 0x125u);
-  EXPECT_EQ(engine.textRangeMatch.numericValues[1], 0x125u);
-  EXPECT_EQ(engine.textRangeMatch.numericValues[2], 1u);
+  texts.SetFromWholeNumber(engine.TextRanges().textRangeMatch, engine.CandidateMatcher(), input, true);
+  EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[0], 0x125u);
+  EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[1], 0x125u);
+  EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[2], 1u);
   EXPECT_TRUE(texts.text.empty());
-  texts.SetFromWholeNumber(engine, input, false);
-  EXPECT_EQ(engine.textRangeMatch.numericValues[0], 0u);
-  EXPECT_EQ(engine.textRangeMatch.numericValues[2], 1u);
+  texts.SetFromWholeNumber(engine.TextRanges().textRangeMatch, engine.CandidateMatcher(), input, false);
+  EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[0], 0u);
+  EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[2], 1u);
 }
 
 }  // namespace

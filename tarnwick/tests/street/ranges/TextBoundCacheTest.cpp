@@ -12,6 +12,7 @@
 #include "lookup/zip5.h"
 #include "street/ranges/text_range_bound_cache.h"
 #include "street/ranges/text_range_bounds.h"
+#include "street/ranges/text_range_stage.h"
 #include "text_range_fixture.h"
 
 namespace {
@@ -114,17 +115,17 @@ TEST(TextBoundCacheTest, AStreetMatchedAgainSplitsNoBoundAndAnswersAlike) {
     for (int walk = 0; walk < 2; ++walk) {
       std::vector<std::int32_t> answers;
       for (const auto& entry : entries) {
-        engine.textRangeMatch = TextRangeMatchState();
+        engine.TextRanges().textRangeMatch = TextRangeMatchState();
         std::int32_t pattern = 0, span = 0, choiceAdded = 0;
         const StreetSearchInput before = text.input;
-        answers.push_back(engine.MatchTextRange(entry, pattern, span, text.input, choiceAdded, 0));
+        answers.push_back(engine.TextRanges().MatchTextRange(entry, pattern, span, text.input, choiceAdded, 0));
         answers.push_back(pattern);
         answers.push_back(span);
-        answers.push_back(static_cast<std::int32_t>(engine.textRangeMatch.numericValues[0]));
+        answers.push_back(static_cast<std::int32_t>(engine.TextRanges().textRangeMatch.numericValues[0]));
         text.input = before;
       }
       walks.push_back(answers);
-      computed.push_back(engine.textBoundCache.Computed());
+      computed.push_back(engine.TextRanges().textBoundCache.Computed());
     }
     EXPECT_EQ(walks[0], walks[1]) << number;
     int matched = 0;

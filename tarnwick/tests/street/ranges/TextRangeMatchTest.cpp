@@ -12,6 +12,7 @@
 #include "lookup/zip5.h"
 #include "street/ranges/packed_position_readings.h"
 #include "street/ranges/text_range_bounds.h"
+#include "street/ranges/text_range_stage.h"
 #include "text_range_fixture.h"
 
 namespace {
@@ -115,14 +116,14 @@ struct MatchOutcome {
 };
 
 MatchOutcome MatchNumber(ZIP5& engine, StreetSearchInput& input, const std::vector<std::uint8_t>& entry) {
-  engine.textRangeMatch = TextRangeMatchState();
+  engine.TextRanges().textRangeMatch = TextRangeMatchState();
   MatchOutcome out;
   std::int32_t span = 0;
   std::int32_t choiceAdded = 0;
-  out.result = engine.MatchTextRange(entry, out.pattern, span, input, choiceAdded, 0);
-  out.hyphenPosition = engine.textRangeMatch.hyphenPosition;
-  out.trailingLetter = engine.textRangeMatch.trailingLetterTaken;
-  out.value = engine.textRangeMatch.numericValues[0];
+  out.result = engine.TextRanges().MatchTextRange(entry, out.pattern, span, input, choiceAdded, 0);
+  out.hyphenPosition = engine.TextRanges().textRangeMatch.hyphenPosition;
+  out.trailingLetter = engine.TextRanges().textRangeMatch.trailingLetterTaken;
+  out.value = engine.TextRanges().textRangeMatch.numericValues[0];
   return out;
 }
 
@@ -214,7 +215,7 @@ TEST(TextRangeMatchTest, AlignmentsSkippedHyphensAndAbsorbedZeros) {
     EXPECT_EQ(out.result, c.result) << name;
     EXPECT_EQ(out.pattern, kVaryingDigitPattern) << name;
     EXPECT_EQ(out.value, c.value) << name;
-    const TextRangeMatchState& st = number.engine->textRangeMatch;
+    const TextRangeMatchState& st = number.engine->TextRanges().textRangeMatch;
     EXPECT_EQ(st.letterRunFirst, c.letterRunFirst) << name;
     EXPECT_EQ(st.hyphenSkipped, c.hyphenSkipped) << name;
     EXPECT_EQ(st.zeroPadPreferred, c.zeroPadPreferred) << name;
@@ -255,8 +256,8 @@ TEST(TextRangeMatchTest, ADoubtfulPositionMatchesThroughOneOfItsReadings) {
     const MatchOutcome out = MatchNumber(engine, input, TextRangeEntry(c.low, c.high, ' '));
     EXPECT_EQ(out.result, c.result) << c.letters << " in " << c.low;
     if (c.result == 0) continue;
-    EXPECT_EQ(engine.textRangeMatch.numericValues[0], c.allDigits) << c.letters;
-    EXPECT_EQ(engine.textRangeMatch.numericValues[1], c.certainDigits) << c.letters;
+    EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[0], c.allDigits) << c.letters;
+    EXPECT_EQ(engine.TextRanges().textRangeMatch.numericValues[1], c.certainDigits) << c.letters;
   }
 }
 
@@ -312,11 +313,11 @@ TEST(TextRangeMatchTest, AtTheFirstPositionAHyphenThenZeroLiesBelowZeroAndADigit
   } cases[] = {{"05", 0}, {"00", 1}, {"50", 1}, {"09", 0}};
   for (const auto& c : cases) {
     TextNumberEngine number(c.number);
-    number.engine->textRangeMatch = TextRangeMatchState();
+    number.engine->TextRanges().textRangeMatch = TextRangeMatchState();
     std::int32_t consumed = 0;
     std::int32_t split = 0;
-    const int result = number.engine->MatchNumericRun(entry, low, high, hyphenAt, hyphenAt, 0, 2, consumed,
-                                                      number.input, split, 0, false);
+    const int result = number.engine->TextRanges().MatchNumericRun(entry, low, high, hyphenAt, hyphenAt, 0, 2, consumed,
+                                                                   number.input, split, 0, false);
     EXPECT_EQ(result, c.result) << c.number;
   }
 }

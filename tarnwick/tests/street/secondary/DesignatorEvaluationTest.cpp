@@ -6,6 +6,7 @@
 #include "format_analysis_fixture.h"
 #include "lookup/zip5.h"
 #include "secondary_block_fixture.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace tarnwicktest {
 namespace {
@@ -35,8 +36,8 @@ TEST(DesignatorEvaluationTest, LevelWordsAreExactAndOtherWordsAreUnits) {
       {"APTS", 0},
       {"", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(engine.EvaluateDesignator(c.word), c.code) << c.word;
-  EXPECT_EQ(engine.EvaluateDesignator(nullptr), 0);
+  for (const Case& c : cases) EXPECT_EQ(engine.Secondary().EvaluateDesignator(c.word), c.code) << c.word;
+  EXPECT_EQ(engine.Secondary().EvaluateDesignator(nullptr), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "lookup_fixtures.h"
 #include "result/inquiry/address_record.h"
 #include "secondary_block_fixture.h"
+#include "street/secondary/secondary_stage.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -60,7 +61,8 @@ RoomWalkRun WalkBlock(const std::vector<testkit::StreetHoldout>& block, const st
   }
   RoomWalkRun run;
   run.best.addOnCode = 0xABCD;
-  run.result = engine.process_room_binary(group, count, kSecondaryBlockZip, run.found, run.defaultOut, "", run.best);
+  run.result =
+      engine.Secondary().process_room_binary(group, count, kSecondaryBlockZip, run.found, run.defaultOut, "", run.best);
   const StreetCandidatePool& pool = engine.CandidatePool();
   run.keyCount = pool.keyCount;
   run.keys.assign(pool.keys.begin(), pool.keys.begin() + pool.keyCount);

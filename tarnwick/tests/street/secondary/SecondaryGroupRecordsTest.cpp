@@ -9,6 +9,7 @@
 #include "lookup/zip5.h"
 #include "secondary_block_fixture.h"
 #include "street/binary/street_candidate_pool.h"
+#include "street/secondary/secondary_stage.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -42,9 +43,9 @@ TEST(SecondaryGroupRecordsTest, GroupsAreScannedForRangesDesignatorsAndThePlainR
     const std::uint8_t* plain = SecondaryGroup(engine.Database(), 1, plainCount);
     ASSERT_NE(plain, nullptr);
 
-    EXPECT_EQ(engine.HasSecondaryRecords(tower, count), 1);
-    EXPECT_EQ(engine.HasSecondaryRecords(plain, plainCount), 0);
-    EXPECT_EQ(engine.HasSecondaryRecords(tower, 0), 0);
+    EXPECT_EQ(engine.Secondary().HasSecondaryRecords(tower, count), 1);
+    EXPECT_EQ(engine.Secondary().HasSecondaryRecords(plain, plainCount), 0);
+    EXPECT_EQ(engine.Secondary().HasSecondaryRecords(tower, 0), 0);
 
     struct Case {
       std::int32_t code;
@@ -55,18 +56,18 @@ TEST(SecondaryGroupRecordsTest, GroupsAreScannedForRangesDesignatorsAndThePlainR
     const Case designators[] = {{kPenthouseCode, 0x0303, 2}, {kBasementCode, 0x0404, 3}, {0x80 | 9, 0, -7}};
     for (const Case& c : designators) {
       std::int32_t index = -7;
-      EXPECT_EQ(engine.FindDesignatorOnlyRecord(tower, count, c.code, index), c.addOn) << c.code;
+      EXPECT_EQ(engine.Secondary().FindDesignatorOnlyRecord(tower, count, c.code, index), c.addOn) << c.code;
       EXPECT_EQ(index, c.index) << c.code;
     }
     std::int32_t index = -7;
-    EXPECT_EQ(engine.FindPlainRecord(tower, count, index), 0x0505);
+    EXPECT_EQ(engine.Secondary().FindPlainRecord(tower, count, index), 0x0505);
     EXPECT_EQ(index, 4);
     index = -7;
-    EXPECT_EQ(engine.FindPlainRecord(plain, plainCount, index), 0);
+    EXPECT_EQ(engine.Secondary().FindPlainRecord(plain, plainCount, index), 0);
     EXPECT_EQ(index, -7);
-    EXPECT_EQ(engine.FindPlainRecord(tower, 0, index), 0);
+    EXPECT_EQ(engine.Secondary().FindPlainRecord(tower, 0, index), 0);
     // A count past the street data stops at its end.
-    EXPECT_EQ(engine.FindDesignatorOnlyRecord(plain, 1000000, 0x80 | 9, index), 0);
+    EXPECT_EQ(engine.Secondary().FindDesignatorOnlyRecord(plain, 1000000, 0x80 | 9, index), 0);
   }
 }
 

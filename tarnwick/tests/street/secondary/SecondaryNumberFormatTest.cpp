@@ -14,6 +14,7 @@
 #include "street/candidates/street_choice.h"
 #include "street/secondary/secondary_number_format.h"
 #include "street/secondary/secondary_range_template.h"
+#include "street/secondary/secondary_stage.h"
 #include "testing/tarnwick_directory.h"
 
 namespace {
@@ -72,11 +73,10 @@ std::string FormatInto(ZIP5& engine, std::string_view low, std::string_view high
   StreetChoice choice = ChoiceOf(reading);
   const std::string lowCodes = CodesText(low);
   const std::string highCodes = CodesText(high);
-  engine.FormatSecondaryNumber(0, static_cast<std::int32_t>(lowCodes.size()),
-                               static_cast<std::int32_t>(highCodes.size()),
-                               reinterpret_cast<const std::uint8_t*>(lowCodes.data()),
-                               reinterpret_cast<const std::uint8_t*>(highCodes.data()), replace, strip, true,
-                               &choice, nullptr, 0);
+  engine.Secondary().FormatSecondaryNumber(
+      0, static_cast<std::int32_t>(lowCodes.size()), static_cast<std::int32_t>(highCodes.size()),
+      reinterpret_cast<const std::uint8_t*>(lowCodes.data()), reinterpret_cast<const std::uint8_t*>(highCodes.data()),
+      replace, strip, true, &choice, nullptr, 0);
   return Characters(choice.spareText);
 }
 
@@ -185,9 +185,9 @@ TEST(SecondaryNumberFormatTest, WithoutTheWriteFlagTheWorkspaceFieldIsZeroFilled
   StreetChoice choice = ChoiceOf("0150");
   const std::string low = CodesText("0100");
   const std::string high = CodesText("0199");
-  engine.FormatSecondaryNumber(0, 4, 4, reinterpret_cast<const std::uint8_t*>(low.data()),
-                               reinterpret_cast<const std::uint8_t*>(high.data()), false, false, false, &choice,
-                               nullptr, 7);
+  engine.Secondary().FormatSecondaryNumber(0, 4, 4, reinterpret_cast<const std::uint8_t*>(low.data()),
+                                           reinterpret_cast<const std::uint8_t*>(high.data()), false, false, false,
+                                           &choice, nullptr, 7);
   EXPECT_EQ(Characters(WorkspaceOutput(engine).substr(0, 4)), "0150");
   EXPECT_EQ(WorkspaceOutput(engine).substr(4), std::string(6, '\0'));
   EXPECT_EQ(engine.BinaryWorkspace().headArea[kWorkspaceCallerByte], 7);
@@ -212,14 +212,13 @@ TEST(SecondaryNumberFormatTest, CharacterModeWritesTheOutputRecordAfterThePaddin
   for (const Case& c : cases) {
     ZIP5 engine;
     engine.BinaryWorkspace().headArea.fill(0xEE);
-    engine.secondaryPaddingFlag = c.padding > 0 ? 1 : 0;
-    engine.secondaryPaddingCount = c.padding;
+    engine.lookupContext.secondaryPaddingFlag = c.padding > 0 ? 1 : 0;
+    engine.lookupContext.secondaryPaddingCount = c.padding;
     SecondaryOutputRecord record{c.input, "old"};
-    engine.FormatSecondaryNumber(3, static_cast<std::int32_t>(std::strlen(c.low)),
-                                 static_cast<std::int32_t>(std::strlen(c.high)),
-                                 reinterpret_cast<const std::uint8_t*>(c.low),
-                                 reinterpret_cast<const std::uint8_t*>(c.high), false, false, false, nullptr,
-                                 &record, 0);
+    engine.Secondary().FormatSecondaryNumber(
+        3, static_cast<std::int32_t>(std::strlen(c.low)), static_cast<std::int32_t>(std::strlen(c.high)),
+        reinterpret_cast<const std::uint8_t*>(c.low), reinterpret_cast<const std::uint8_t*>(c.high), false, false,
+        false, nullptr, &record, 0);
     EXPECT_EQ(record.secondary, c.expected) << c.low << "-" << c.high << " " << c.input;
     // No choice: the workspace's output secondary is zero-filled.
     EXPECT_EQ(WorkspaceOutput(engine), std::string(10, '\0'));
@@ -254,7 +253,7 @@ TEST(SecondaryNumberFormatTest, RecordTextsAreKeptRawAndFormatted) {
   const std::vector<std::uint8_t> high = testkit::TarnwickCountedText("0199");
   const auto& head = engine.BinaryWorkspace().headArea;
   StreetChoice choice = ChoiceOf("0150");
-  engine.DecodeRecordSecondary(low.data(), high.data(), 0, false, false, true, 3, &choice, nullptr);
+  engine.Secondary().DecodeRecordSecondary(low.data(), high.data(), 0, false, false, true, 3, &choice, nullptr);
   EXPECT_EQ(Characters(choice.spareText), "0150");
   EXPECT_TRUE(std::equal(low.begin(), low.begin() + 4, head.begin() + kWorkspaceRawLow));
   EXPECT_TRUE(std::equal(high.begin(), high.begin() + 4, head.begin() + kWorkspaceRawHigh));
@@ -262,14 +261,14 @@ TEST(SecondaryNumberFormatTest, RecordTextsAreKeptRawAndFormatted) {
   // Without a high end the low text is both, and it is the output.
   const std::vector<std::uint8_t> single = testkit::TarnwickCountedText("BSMT");
   choice = ChoiceOf("12");
-  engine.DecodeRecordSecondary(single.data(), nullptr, 0, false, false, true, 0, &choice, nullptr);
+  engine.Secondary().DecodeRecordSecondary(single.data(), nullptr, 0, false, false, true, 0, &choice, nullptr);
   EXPECT_EQ(Characters(choice.spareText), "BSMT");
   EXPECT_TRUE(std::equal(single.begin(), single.begin() + 4, head.begin() + kWorkspaceRawHigh));
 
   // Without a low text nothing happens.
   choice = ChoiceOf("12");
   choice.spareText = "kept";
-  engine.DecodeRecordSecondary(nullptr, high.data(), 0, false, false, true, 0, &choice, nullptr);
+  engine.Secondary().DecodeRecordSecondary(nullptr, high.data(), 0, false, false, true, 0, &choice, nullptr);
   EXPECT_EQ(choice.spareText, "kept");
 }
 
@@ -288,9 +287,9 @@ TEST(SecondaryNumberFormatTest, ModesOneAndTwoReadTheWorkspaceInputAndModeZeroCl
     std::copy(input.begin(), input.end(), tail.begin() + kWorkspaceInputSecondary);
     // The choice's own text (mode 0's input) is not read.
     StreetChoice choice = ChoiceOf("0188");
-    engine.FormatSecondaryNumber(mode, 4, 4, reinterpret_cast<const std::uint8_t*>(low.data()),
-                                 reinterpret_cast<const std::uint8_t*>(high.data()), false, false, true, &choice,
-                                 nullptr, 0);
+    engine.Secondary().FormatSecondaryNumber(mode, 4, 4, reinterpret_cast<const std::uint8_t*>(low.data()),
+                                             reinterpret_cast<const std::uint8_t*>(high.data()), false, false, true,
+                                             &choice, nullptr, 0);
     EXPECT_EQ(Characters(choice.spareText), "0125") << mode;
     EXPECT_EQ(tail[kWorkspaceInputSecondaryLength], input.size()) << mode;
   }

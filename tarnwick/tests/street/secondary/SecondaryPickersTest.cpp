@@ -14,6 +14,7 @@
 #include "packed_number_samples.h"
 #include "result/inquiry/address_record.h"
 #include "secondary_block_fixture.h"
+#include "street/secondary/secondary_stage.h"
 
 namespace tarnwicktest {
 namespace {
@@ -66,12 +67,12 @@ TEST(SecondaryPickersTest, TheTextOfARangeGivesTheDeliveryDigits) {
       c.high.SplitSegments();
     }
     const StreetChoice reading = SecondaryReading(row.input);
-    EXPECT_EQ(engine.CheckSecondaryCandidate(c, reading.text, reading.thirdText, reading.length), row.fits);
+    EXPECT_EQ(engine.Secondary().CheckSecondaryCandidate(c, reading.text, reading.thirdText, reading.length), row.fits);
     EXPECT_EQ(c.remainderScore, row.digits);
     EXPECT_EQ(c.remainderText, row.text);
-    ASSERT_NE(engine.PairTable(), nullptr);
-    engine.DropSecondaryMatcher();
-    EXPECT_EQ(engine.PairTable(), nullptr);
+    ASSERT_NE(engine.Secondary().PairTable(), nullptr);
+    engine.Secondary().DropSecondaryMatcher();
+    EXPECT_EQ(engine.Secondary().PairTable(), nullptr);
   }
 }
 
@@ -85,7 +86,7 @@ TEST(SecondaryPickersTest, AParityTheRecordExcludesGivesNoDigits) {
   c.high.SplitSegments();
   c.recordFlags = 0x80;  // odd numbers only
   const StreetChoice reading = SecondaryReading("12");
-  EXPECT_FALSE(engine.CheckSecondaryCandidate(c, reading.text, reading.thirdText, reading.length));
+  EXPECT_FALSE(engine.Secondary().CheckSecondaryCandidate(c, reading.text, reading.thirdText, reading.length));
   EXPECT_EQ(c.remainderScore, -1);
 }
 
@@ -102,7 +103,7 @@ TEST(SecondaryPickersTest, DetailsAreMadeFromCandidatesAndPrepared) {
   c.isDefault = 1;
   c.recordHighFlags = 0xC0;
   c.translateText = 1;
-  const StreetRecordDetail d = engine.DetailFromCandidate(c);
+  const StreetRecordDetail d = engine.Secondary().DetailFromCandidate(c);
   EXPECT_EQ(d.addOn, 345u);
   EXPECT_EQ(d.remainderScore, 23);
   EXPECT_EQ(d.remainderText, "12C");
@@ -126,7 +127,7 @@ TEST(SecondaryPickersTest, DetailsAreMadeFromCandidatesAndPrepared) {
     StreetRecordDetail collected = PickerDetail(0x0101);
     collected.secondAddOn = 0x0199;
     engine.BinaryWorkspace().designatorCode = row.input;
-    engine.PrepareSecondaryDetail(collected, row.record, row.expected);
+    engine.Secondary().PrepareSecondaryDetail(collected, row.record, row.expected);
     EXPECT_EQ(collected.addOn, 101u);
     EXPECT_EQ(collected.addOnLow, 101);
     EXPECT_EQ(collected.addOnHigh, 199);
@@ -160,7 +161,7 @@ TEST(SecondaryPickersTest, TheSoleCandidate) {
     ZIP5 engine;
     StreetCandidate out;
     const StreetRecordDetail d =
-        engine.PickSoleCandidate(static_cast<std::int32_t>(row.candidates.size()), row.candidates, out);
+        engine.Secondary().PickSoleCandidate(static_cast<std::int32_t>(row.candidates.size()), row.candidates, out);
     EXPECT_EQ(d.addOn, row.addOn) << row.name;
     EXPECT_EQ(engine.BinaryWorkspace().designatorCode, row.inputCode) << row.name;
   }
@@ -208,10 +209,18 @@ TEST(SecondaryPickersTest, TheListPickers) {
     const auto n = static_cast<std::int32_t>(row.candidates.size());
     StreetRecordDetail d;
     switch (row.picker) {
-      case kDesignator: d = engine.PickDesignatorMatch(row.details, n, row.candidates, out); break;
-      case kFirstPass: d = engine.PickFirstPassMatch(row.details, n, row.candidates, out); break;
-      case kZeroCode: d = engine.PickZeroCodeMatch(row.details, n, row.candidates, out); break;
-      case kUnbridged: d = engine.PickUnbridgedMatch(row.details, n, row.candidates, out); break;
+      case kDesignator:
+        d = engine.Secondary().PickDesignatorMatch(row.details, n, row.candidates, out);
+        break;
+      case kFirstPass:
+        d = engine.Secondary().PickFirstPassMatch(row.details, n, row.candidates, out);
+        break;
+      case kZeroCode:
+        d = engine.Secondary().PickZeroCodeMatch(row.details, n, row.candidates, out);
+        break;
+      case kUnbridged:
+        d = engine.Secondary().PickUnbridgedMatch(row.details, n, row.candidates, out);
+        break;
     }
     EXPECT_EQ(d.addOn, row.addOn) << row.name;
     if (row.addOn == 0) continue;
@@ -226,9 +235,9 @@ TEST(SecondaryPickersTest, ReadingsAreCopiedByAddOnAndTheMarkIsThePreferredReadi
   std::next(details.begin())->reading.text = "B";
   details.back().reading.text = "C";
   StreetRecordDetail target = PickerDetail(202);
-  ZIP5::CopyStreetChoiceByAddOn(details, target, 202);
+  SecondaryStage::CopyStreetChoiceByAddOn(details, target, 202);
   EXPECT_EQ(target.reading.text, "B");
-  ZIP5::CopyStreetChoiceByAddOn(details, target, 303);
+  SecondaryStage::CopyStreetChoiceByAddOn(details, target, 303);
   EXPECT_EQ(target.reading.text, "B");
   target.readingPreferred = 1;
   EXPECT_EQ(target.GetMark(), 1);
@@ -242,13 +251,13 @@ TEST(SecondaryPickersTest, RangesAreReportedUnderTheLastPrimaryRange) {
   c.high.Attach(high.data());
   c.recordHighFlags = 0x80;
   c.recordFlags = 0x07;
-  engine.ReportSecondaryRange(c, nullptr, 1);  // nothing asked for: nothing happens
+  engine.Secondary().ReportSecondaryRange(c, nullptr, 1);  // nothing asked for: nothing happens
   engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   engine.rangeRecords->push_back(std::make_shared<vqm::AddressRecord>());
-  engine.ReportSecondaryRange(c, nullptr, 3);  // no primary range: only the closing value
+  engine.Secondary().ReportSecondaryRange(c, nullptr, 3);  // no primary range: only the closing value
   EXPECT_EQ(engine.rangeRecords->back()->rangeClosingValue, 3);
   engine.rangeRecords->back()->ranges.resize(2);
-  engine.ReportSecondaryRange(c, nullptr, 1);
+  engine.Secondary().ReportSecondaryRange(c, nullptr, 1);
   const auto& sub = engine.rangeRecords->back()->ranges.back().subRanges;
   ASSERT_EQ(sub.size(), 1u);
   EXPECT_EQ(sub[0].rangeKind, 0x80);

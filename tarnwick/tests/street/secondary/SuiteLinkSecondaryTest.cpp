@@ -12,6 +12,7 @@
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "secondary_block_fixture.h"
+#include "street/secondary/secondary_stage.h"
 #include "street_data_fixture.h"
 #include "testing/tarnwick_word_dictionary.h"
 
@@ -65,7 +66,7 @@ TEST(SuiteLinkSecondaryTest, ASuiteHeldByARecordMakesAHighRiseExactMatch) {
       groups.push_back({records, count, kSecondaryBlockZip});
     }
     std::string number = row.number;
-    engine.AssignSuiteLinkSecondary(groups, number, row.designator);
+    engine.Secondary().AssignSuiteLinkSecondary(groups, number, row.designator);
     EXPECT_EQ(result.recordTypeCode, row.recordType);
     if (row.recordType == 0) continue;
     EXPECT_EQ(result.assignedCodes.zip4, row.addOn);
@@ -85,7 +86,7 @@ TEST(SuiteLinkSecondaryTest, ASuiteHeldByARecordMakesAHighRiseExactMatch) {
   std::int32_t count = 0;
   const std::uint8_t* records = SecondaryGroup(engine.Database(), 0, count);
   std::string number = "5";
-  engine.AssignSuiteLinkSecondary({{records, count, kSecondaryBlockZip}}, number, "PH");
+  engine.Secondary().AssignSuiteLinkSecondary({{records, count, kSecondaryBlockZip}}, number, "PH");
   EXPECT_EQ(result.assignedCodes.zip4, 999);
   EXPECT_EQ(number, "");
 }

@@ -15,6 +15,7 @@
 #include "lookup_fixtures.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(UnitTextCollectionTest, ASpanGivesAtMostEightCodes) {
     engine.SetDesignatorSpan(0, c.start, c.end);
     StreetMatchDetail detail;
     detail.textLength = 5;
-    engine.FillUnitText(detail, 0, false, false);
+    engine.Secondary().FillUnitText(detail, 0, false, false);
     EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes(c.unit)) << c.line;
     EXPECT_EQ(UnitCodesOf(detail.unitSecondReadings), ExpectedUnitCodes(c.unit)) << c.line;
     EXPECT_EQ(detail.textLength, c.count) << c.line;
@@ -107,7 +108,7 @@ TEST(UnitTextCollectionTest, TheDesignatorSpanTakesTheWordsBeforeItWhenTheirLeng
     engine.SetDesignatorSpan(c.word, w.first, 0);
     StreetMatchDetail detail;
     detail.textLength = c.unitLength;
-    engine.FillUnitText(detail, 0, false, true);
+    engine.Secondary().FillUnitText(detail, 0, false, true);
     EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes(c.unit)) << c.word << " " << c.unitLength;
     EXPECT_EQ(detail.unitEnd, c.unitEnd) << c.word << " " << c.unitLength;
   }
@@ -124,11 +125,11 @@ TEST(UnitTextCollectionTest, APresentUnitIsKeptAndTheStreetNameSpanFillsTheSecon
   StreetMatchDetail detail;
   detail.packedText[0] = 53;
   detail.textLength = 1;
-  engine.FillUnitText(detail, 0, false, false);
+  engine.Secondary().FillUnitText(detail, 0, false, false);
   EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes("5"));
   EXPECT_EQ(detail.secondUnitLength, 0);
 
-  engine.FillUnitText(detail, 2, false, false);
+  engine.Secondary().FillUnitText(detail, 2, false, false);
   EXPECT_EQ(UnitCodesOf(detail.packedText), ExpectedUnitCodes("5"));
   EXPECT_EQ(UnitCodesOf(detail.secondUnitText), ExpectedUnitCodes("MAIN"));
   EXPECT_EQ(detail.secondUnitLength, 4);
@@ -153,11 +154,11 @@ TEST(UnitTextCollectionTest, ANumberSignInTheUnitCutsItAndTheRestIsThePrivateMai
     UnitEngine engine("MAIN ST APT 12#34");
     // From the end: 4 3 _ # _ 2 1.
     ASSERT_EQ(engine.TextTable().positions[3].cls, kClassNumberSign);
-    engine.privateMailbox = c.mailbox;
+    engine.lookupContext.privateMailbox = c.mailbox;
     engine.result->pmbKind = c.kindBefore;
     engine.SetDesignatorSpan(0, 0, 7);
     StreetMatchDetail detail;
-    engine.FillUnitText(detail, 0, false, false);
+    engine.Secondary().FillUnitText(detail, 0, false, false);
     const std::string unit = c.unit;
     std::vector<std::uint8_t> expected = ExpectedUnitCodes(unit);
     if (unit.find('#') != std::string::npos) expected[2] = 59;

@@ -3,6 +3,9 @@
 // them decides the bound pattern, and the pattern's matcher compares the
 // bounds with the number position by position through its two packed
 // readings, so that a doubtful position matches when one reading fits.
+
+#include "street/ranges/text_range_stage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +13,6 @@
 
 #include "lookup/input_code.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/numbers/house_number_numeric_part.h"
@@ -28,7 +30,6 @@ std::uint8_t TextBoundCode(std::span<const std::uint8_t> entry, int side, int k)
   if (k < 0 || k >= kTextBoundCharacters) return 0;
   return entry[static_cast<std::size_t>((side == kLowSide ? kTextLowBoundOffset : kTextHighBoundOffset) + k)];
 }
-
 
 // The first position from `from` (never 0: a hyphen there splits nothing)
 // among n positions whose letter reading is a hyphen.
@@ -125,7 +126,7 @@ DecodedStreetRecord RecordOfFollowingTexts(const NumberPartTexts& texts) {
 
 }  // namespace
 
-void ZIP5::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input) {
+void TextRangeStage::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input) {
   const std::uint8_t* letters = input.textReadings.data();
   const int offset = PackedPositionOffset(letters, n);
   const int width = PackedPositionWidth(letters, offset);
@@ -141,10 +142,11 @@ void ZIP5::StoreSuffixAlternatives(std::int32_t n, StreetSearchInput& input) {
   }
 }
 
-int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, const TextRangeBound& high,
-                          std::int32_t lowStart, std::int32_t highStart, std::int32_t run, std::int32_t count,
-                          std::int32_t& consumed, StreetSearchInput& input, std::int32_t& hyphenSplit,
-                          std::int32_t matchCount, bool zeroVariant) {
+int TextRangeStage::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                                    const TextRangeBound& high, std::int32_t lowStart, std::int32_t highStart,
+                                    std::int32_t run, std::int32_t count, std::int32_t& consumed,
+                                    StreetSearchInput& input, std::int32_t& hyphenSplit, std::int32_t matchCount,
+                                    bool zeroVariant) {
   if (run < 0 || run >= kTextBoundCharacters) return 0;
   TextRangeMatchState& st = textRangeMatch;
   const TextBoundRun& lr = low.runs[static_cast<std::size_t>(run)];
@@ -225,10 +227,10 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
     bool highEqual = true;
     for (int i = 0; i < count && lowStart + i < kTextBoundCharacters; ++i, ++p) {
       skipHyphen();
-      const int rl = CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide,
-                                       kTextDigitClass, p);
-      const int rh = CompareAtPosition(TextBoundCode(entry, kHighSide, highStart + i), digits, kHighSide,
-                                       kTextDigitClass, p);
+      const int rl =
+          CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide, kTextDigitClass, p);
+      const int rh =
+          CompareAtPosition(TextBoundCode(entry, kHighSide, highStart + i), digits, kHighSide, kTextDigitClass, p);
       if (rl == kReadingUnfit || rh == kReadingUnfit) return 0;
       if (lowEqual && rl == kReadingBelow) return 0;
       if (highEqual && rh == kReadingAbove) return 0;
@@ -248,8 +250,8 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
     bool equal = true;
     for (int i = 0; i < count; ++i, ++p) {
       skipHyphen();
-      const int r = CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide,
-                                      kTextDigitClass, p);
+      const int r =
+          CompareAtPosition(TextBoundCode(entry, kLowSide, lowStart + i), digits, kLowSide, kTextDigitClass, p);
       if (r == kReadingUnfit || (equal && r == kReadingBelow)) return 0;
       equal = equal && r == kReadingEqual;
     }
@@ -258,8 +260,9 @@ int ZIP5::MatchNumericRun(std::span<const std::uint8_t> entry, const TextRangeBo
   return 1;
 }
 
-int ZIP5::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
-                         std::int32_t run, std::int32_t& consumed, std::int32_t& fraction, StreetSearchInput& input) {
+int TextRangeStage::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low, std::int32_t start,
+                                   std::int32_t run, std::int32_t& consumed, std::int32_t& fraction,
+                                   StreetSearchInput& input) {
   if (start < 0 || start >= kTextBoundCharacters || run < 0 || run >= kTextBoundCharacters) return 0;
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
@@ -285,7 +288,8 @@ int ZIP5::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBou
     std::uint8_t hc = TextBoundCode(entry, kHighSide, bp);
     if (lc == kTextHyphenCode && hc == kTextHyphenCode) {
       hyphenSeen = true;
-      if (ip < StreetSearchInput::kTextCharacters && input.textClasses[static_cast<std::size_t>(ip)] == kHyphenClassByte)
+      if (ip < StreetSearchInput::kTextCharacters &&
+          input.textClasses[static_cast<std::size_t>(ip)] == kHyphenClassByte)
         inputHyphen = true;
       if (run == 0 && begin == 0 && ip == 0 && BeginsWithZero(input)) {
         consumed = 1;
@@ -321,8 +325,8 @@ int ZIP5::MatchLetterRun(std::span<const std::uint8_t> entry, const TextRangeBou
   return 1;
 }
 
-int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                               const TextRangeBound& high, StreetSearchInput& input) {
+int TextRangeStage::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                                         const TextRangeBound& high, StreetSearchInput& input) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
   const int runs = low.segmentCount;
@@ -390,7 +394,7 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
     if (numericFailed || from < 0 || ip != positions) continue;
     st.letterRunMode = 1;
     NumberPartTexts texts;
-    texts.SetFromPositions(*this, input, from, to, st.hyphenPosition, false);
+    texts.SetFromPositions(textRangeMatch, input, from, to, st.hyphenPosition, false);
     st.rangeMatched = 1;
     if (absorbed && BeginsWithZero(input)) {
       if (st.leadingZeroMatches != 1) return 2;
@@ -401,8 +405,8 @@ int ZIP5::MatchVaryingDigitRun(std::span<const std::uint8_t> entry, const TextRa
   return 0;
 }
 
-int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                                  const TextRangeBound& high, StreetSearchInput& input) {
+int TextRangeStage::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                                            const TextRangeBound& high, StreetSearchInput& input) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
   int ip = 0;
@@ -421,7 +425,7 @@ int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const Tex
       if (MatchNumericRun(entry, low, high, lowPos, highPos, k, expected, consumed, input, split, 0, false) == 0)
         return 0;
       NumberPartTexts texts;
-      texts.SetFromPositions(*this, input, ip, consumed, 0, false);
+      texts.SetFromPositions(textRangeMatch, input, ip, consumed, 0, false);
       ip = consumed;
       digitMatched = true;
       continue;
@@ -429,8 +433,8 @@ int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const Tex
     if (k == low.varyingLetterIndex) {
       const int rl = CompareAtPosition(TextBoundCode(entry, kLowSide, lowPos), input.textReadings.data(), kLowSide,
                                        kTextOtherClass, ip);
-      const int rh = CompareAtPosition(TextBoundCode(entry, kHighSide, highPos), input.textReadings.data(),
-                                       kHighSide, kTextOtherClass, ip);
+      const int rh = CompareAtPosition(TextBoundCode(entry, kHighSide, highPos), input.textReadings.data(), kHighSide,
+                                       kTextOtherClass, ip);
       if (!(rl == kReadingEqual || rl == kReadingAbove) || !(rh == kReadingEqual || rh == kReadingBelow)) return 0;
       ++ip;
       letterMatched = true;
@@ -450,8 +454,9 @@ int ZIP5::MatchLetterAndDigitRuns(std::span<const std::uint8_t> entry, const Tex
   return 1;
 }
 
-int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
-                                const TextRangeBound& high, StreetSearchInput& input, std::int32_t& choiceAdded) {
+int TextRangeStage::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextRangeBound& low,
+                                          const TextRangeBound& high, StreetSearchInput& input,
+                                          std::int32_t& choiceAdded) {
   TextRangeMatchState& st = textRangeMatch;
   const int positions = input.positionCount;
   const int runs = low.segmentCount;
@@ -499,7 +504,8 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
           continue;
         }
         if (n == 1 && absorbed && lc == kTextZeroCode && hc == kTextZeroCode &&
-            low.significantLength == positions + 1 && PackedPositionByte(input.textDigitReadings.data(), ip) == kTextZeroCode) {
+            low.significantLength == positions + 1 &&
+            PackedPositionByte(input.textDigitReadings.data(), ip) == kTextZeroCode) {
           ++ip;
           ++st.zeroShiftCount;
           ++st.leadingZeroMatches;
@@ -521,12 +527,12 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
     NumberPartTexts texts;
     if (fraction == 0 && ip < positions) {
       if (ip + 1 != positions || !IsHyphenatedBound(low) || !EndsInLetter(letters, positions)) continue;
-      texts.SetFromPositions(*this, input, std::max(from, 0), std::max(to, 0), st.hyphenPosition,
+      texts.SetFromPositions(textRangeMatch, input, std::max(from, 0), std::max(to, 0), st.hyphenPosition,
                              st.trailingLetterTaken != 0);
       if (!texts.text.empty()) {
         st.trailingLetterTaken = 1;
         const DecodedStreetRecord record = RecordOfFollowingTexts(texts);
-        StreetCandidateMatcher& matcher = CandidateMatcher();
+        StreetCandidateMatcher& matcher = matcher_;
         matcher.AddRecordCandidate(record);
         if (matcher.choices.empty()) {
           matcher.AddRecordCandidateSimple(record);
@@ -537,7 +543,7 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
     }
     st.letterRunMode = 1;
     if (from >= 0) {
-      texts.SetFromPositions(*this, input, from, to, st.hyphenPosition, false);
+      texts.SetFromPositions(textRangeMatch, input, from, to, st.hyphenPosition, false);
     } else {
       textRangeMatch.numericValues = {0, 0, 1};
     }
@@ -549,8 +555,8 @@ int ZIP5::MatchVaryingLetterRun(std::span<const std::uint8_t> entry, const TextR
   return 0;
 }
 
-int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
-                         StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
+int TextRangeStage::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& pattern, std::int32_t& span,
+                                   StreetSearchInput& input, std::int32_t& choiceAdded, std::int32_t matchCount) {
   pattern = kNoPattern;
   span = 0;
   // Twenty blank bound codes split into no run and give no pattern.
@@ -572,10 +578,10 @@ int ZIP5::MatchTextRange(std::span<const std::uint8_t> entry, std::int32_t& patt
         return 0;
       st.rangeMatched = 1;
       NumberPartTexts texts;
-      texts.SetFromPositions(*this, input, 0, consumed, st.hyphenPosition, st.trailingLetterTaken != 0);
+      texts.SetFromPositions(textRangeMatch, input, 0, consumed, st.hyphenPosition, st.trailingLetterTaken != 0);
       if (texts.text.empty()) return 1;
       const DecodedStreetRecord record = RecordOfFollowingTexts(texts);
-      StreetCandidateMatcher& matcher = CandidateMatcher();
+      StreetCandidateMatcher& matcher = matcher_;
       matcher.AddRecordCandidate(record);
       if (matcher.choices.empty() && st.trailingLetterTaken != 0) {
         matcher.AddRecordCandidateSimple(record);

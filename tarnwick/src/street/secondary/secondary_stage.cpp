@@ -1,13 +1,15 @@
 // The engine's formatting of secondary numbers into their directory range's
 // form, and the unpacking of a record's secondary texts before it.
 
+#include "street/secondary/secondary_stage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
-#include "lookup/zip5.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/secondary/secondary_number_format.h"
 
 namespace {
@@ -42,10 +44,10 @@ void FillRange(RangeTemplate& range, const std::vector<std::uint8_t>& low, const
 
 }  // namespace
 
-void ZIP5::FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
-                                 const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
-                                 bool write, StreetChoice* choice, SecondaryOutputRecord* record,
-                                 std::uint8_t workspaceByte) {
+void SecondaryStage::FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::int32_t highCount,
+                                           const std::uint8_t* low, const std::uint8_t* high, bool replace, bool strip,
+                                           bool write, StreetChoice* choice, SecondaryOutputRecord* record,
+                                           std::uint8_t workspaceByte) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   lowCount = low == nullptr ? 0 : std::clamp(lowCount, 0, kSecondaryCharacters);
   highCount = high == nullptr ? 0 : std::clamp(highCount, 0, kSecondaryCharacters);
@@ -56,12 +58,15 @@ void ZIP5::FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::
     if (replace && slash != choiceText.end()) *slash = kChoiceHyphen;
   }
   const std::vector<std::uint8_t> provisional(
-      choiceText.begin(), choiceText.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(choiceText.size(), 10)));
+      choiceText.begin(),
+      choiceText.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(choiceText.size(), 10)));
   workspace.headArea[kWorkspaceCallerByte] = workspaceByte;
   const bool toChoice = write && choice != nullptr;
   if (mode != kCharacterMode) {
-    if (toChoice) choice->spareText.clear();
-    else workspace.headArea[kWorkspaceOutputSecondary] = 0;
+    if (toChoice)
+      choice->spareText.clear();
+    else
+      workspace.headArea[kWorkspaceOutputSecondary] = 0;
   }
   std::vector<std::uint8_t> lowCodes(low, low + lowCount);
   std::vector<std::uint8_t> highCodes(high, high + highCount);
@@ -76,14 +81,15 @@ void ZIP5::FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::
       workspace.tailArea[kWorkspaceInputSecondaryLength] = 0;
     } else if (mode == kCharacterMode) {
       std::string text = record == nullptr ? std::string() : record->inputSecondary;
-      if (secondaryPaddingFlag != 0) text.insert(0, static_cast<std::size_t>(std::max(secondaryPaddingCount, 0)), '0');
+      if (in_.lookup.secondaryPaddingFlag != 0)
+        text.insert(0, static_cast<std::size_t>(std::max(in_.lookup.secondaryPaddingCount, 0)), '0');
       input = EncodeSecondaryCharacters(reinterpret_cast<const std::uint8_t*>(text.data()),
                                         static_cast<std::int32_t>(text.size()));
       lowCodes = EncodeSecondaryCharacters(low, lowCount);
       highCodes = EncodeSecondaryCharacters(high, highCount);
     } else {
-      const std::size_t length = std::min<std::size_t>(workspace.tailArea[kWorkspaceInputSecondaryLength],
-                                                       kWorkspaceInputSecondaryRoom);
+      const std::size_t length =
+          std::min<std::size_t>(workspace.tailArea[kWorkspaceInputSecondaryLength], kWorkspaceInputSecondaryRoom);
       const auto* first = workspace.tailArea.data() + kWorkspaceInputSecondary;
       input.assign(first, first + length);
     }
@@ -104,9 +110,10 @@ void ZIP5::FormatSecondaryNumber(std::int32_t mode, std::int32_t lowCount, std::
   std::copy_n(handedOn.begin(), std::min<std::size_t>(handedOn.size(), kSecondaryCharacters), field);
 }
 
-void ZIP5::DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh, std::int32_t mode,
-                                 bool strip, bool replace, bool write, std::uint8_t workspaceByte,
-                                 StreetChoice* choice, SecondaryOutputRecord* record) {
+void SecondaryStage::DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8_t* packedHigh,
+                                           std::int32_t mode, bool strip, bool replace, bool write,
+                                           std::uint8_t workspaceByte, StreetChoice* choice,
+                                           SecondaryOutputRecord* record) {
   if (packedLow == nullptr) return;
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const auto keepRaw = [&workspace](const std::uint8_t* packed, int offset) {
@@ -118,6 +125,6 @@ void ZIP5::DecodeRecordSecondary(const std::uint8_t* packedLow, const std::uint8
   const std::vector<std::uint8_t> lowCodes = PackedSecondaryCodes(packedLow);
   const std::vector<std::uint8_t> highCodes = packedHigh == nullptr ? lowCodes : PackedSecondaryCodes(packedHigh);
   const std::int32_t highCount = packedHigh == nullptr ? 0 : static_cast<std::int32_t>(highCodes.size());
-  FormatSecondaryNumber(mode, static_cast<std::int32_t>(lowCodes.size()), highCount, lowCodes.data(),
-                        highCodes.data(), replace, strip, write, choice, record, workspaceByte);
+  FormatSecondaryNumber(mode, static_cast<std::int32_t>(lowCodes.size()), highCount, lowCodes.data(), highCodes.data(),
+                        replace, strip, write, choice, record, workspaceByte);
 }

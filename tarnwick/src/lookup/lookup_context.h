@@ -1,0 +1,31 @@
+#pragma once
+// What one lookup hands the stages that work for it besides its input
+// words: the result under construction, the caller's list of the streets
+// and ranges looked at, and the per-call values no step of the lookup
+// decides. The engine owns one and fills it for each lookup.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class LookupResult;
+namespace vqm {
+class AddressRecord;
+// The candidate list of an inquiry (the same alias as the record's own).
+using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;
+}  // namespace vqm
+
+struct LookupContext {
+  // The result of the running lookup; null between lookups.
+  LookupResult* currentResult = nullptr;
+  // The running inquiry's candidate list, which collects the streets and
+  // ranges the ZIP+4 assignment looked at; null when the caller asked for
+  // no range information.
+  std::shared_ptr<vqm::AddressRecordList> rangeRecords;
+  // The private-mailbox flag the unit text collection reads with option 26.
+  std::uint8_t privateMailbox = 0;
+  // Mode 3 of the secondary number format puts this many '0' characters
+  // before the input secondary while the flag is set.
+  std::uint8_t secondaryPaddingFlag = 0;
+  std::int32_t secondaryPaddingCount = 0;
+};
