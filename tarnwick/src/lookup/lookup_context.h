@@ -22,7 +22,7 @@ struct LookupContext {
   // ranges the ZIP+4 assignment looked at; null when the caller asked for
   // no range information.
   std::shared_ptr<vqm::AddressRecordList> rangeRecords;
-  // The private-mailbox flag the unit text collection reads with option 26.
+  // The private-mailbox flag the unit text collection reads with option kStreetMatchRules.
   std::uint8_t privateMailbox = 0;
   // Mode 3 of the secondary number format puts this many '0' characters
   // before the input secondary while the flag is set.

@@ -80,7 +80,7 @@ struct StreetAnalysisLimits {
 };
 
 // The three input-candidate hints fed to the input lines at the start of
-// each pass; present only when option 4 is set.
+// each pass; present only when option kExtendedSearch is set.
 struct OptionFourRecord {
   std::array<std::int32_t, 3> values{};
 };
@@ -221,7 +221,7 @@ class ZIP5 {
   // inquiry's), the ratings, the statistics when report is set, and the
   // time stamp. A time-out ends the pass under way and the lookup goes on
   // after it; any other exception leaves the call. An early end (no input
-  // lines under option 38, a lookup answered on the nine-digit path)
+  // lines under option kProfileNineRules, a lookup answered on the nine-digit path)
   // leaves the result without a time stamp. On every way out the PO Box
   // and rural-route blocks the lookup held are given back.
   void LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
@@ -240,9 +240,9 @@ class ZIP5 {
   bool DetectPuertoRico(std::int32_t mode, std::int32_t& stateNumber);
   // Puts back, in the zero-ended text of input line `line`, the special
   // characters the scan replaced there: the closing parenthesis under
-  // option 70, every kind under option 38. The text keeps its length.
+  // option kBracketSubstitution, every kind under option kProfileNineRules. The text keeps its length.
   void RestoreSpecialCharacters(char* buffer, std::int32_t line) const;
-  // Normalises the lines (upper case, single blanks); with option 4 set,
+  // Normalises the lines (upper case, single blanks); with option kExtendedSearch set,
   // each hint of the option-4 record that is not 0 selects the mode of one
   // input filter run over them: hyphens, slashes, look-alike characters
   // (the last within limit bytes a line).
@@ -250,7 +250,7 @@ class ZIP5 {
 
   // Whether DPV confirms the delivery point of the ZIP+4 with the primary
   // number, secondary number and unit designator code (flag bits ignored):
-  // 'Y', 'D' and 'S' confirm. False without a query while option 34 is off
+  // 'Y', 'D' and 'S' confirm. False without a query while option kDpv is off
   // or the DPV tables are not ready, and for a ZIP above 99999 or an add-on
   // outside 1-9999.
   bool DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
@@ -368,9 +368,9 @@ class ZIP5 {
   // The finishing of a decided last line (the control step's answer).
   int FinishLastLine();
   // The end of an undecided last line: the reject code as the termination
-  // code, or with option 26 the ZIP Code from the span's digits alone.
+  // code, or with option kStreetMatchRules the ZIP Code from the span's digits alone.
   int FinishUndecidedLastLine(int spanPosition, int spanForm);
-  // Takes the last line the fast reading found (option 51): the ZIP Code,
+  // Takes the last line the fast reading found (option kCompactLists): the ZIP Code,
   // city and state into the AFBUF and the result, ZIP Code kind 3, the
   // street part after the last line; false when its ZIP Code is military.
   bool AcceptQuickLastLine(const QuickLastLine& quick);
@@ -468,7 +468,7 @@ class ZIP5 {
                           int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
                           const std::span<const std::uint8_t>* candidateNames = nullptr);
   // The city of the line looked for among the cities the street-data index
-  // files under the ZIP Code read (option 51): for each restricted state
+  // files under the ZIP Code read (option kCompactLists): for each restricted state
   // candidate, each such city's names are searched from the first state
   // candidate's first city start, a match that ends its word group is
   // kept, and the kept matches are scored. True when a scoring accepted a
@@ -791,8 +791,8 @@ class ZIP5 {
   bool LineHasRouteNumberWord(int line);
 
   // Control: the control kinds, their searches and finishing (control/).
-  // The add-on and delivery point a match gives the result (options 63
-  // and 64 take an add-on printed on the input, option 13 keeps a listed
+  // The add-on and delivery point a match gives the result (options kInputAddOnRules
+  // and kCycleNRules take an add-on printed on the input, option kKeepInputAddOn keeps a listed
   // one); line and kind go to DeliveryPointFromLine.
   void DecideAddonAndDeliveryPoint(int line, int kind);
   void DecideAddonWithoutInputOptions(int line, int kind);
@@ -1169,7 +1169,7 @@ class ZIP5 {
   // Rewrites position w.first + k: its class, its first digit and packed
   // reading byte to the code; the word's kind.
   void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
-  // Under option 69, a slash in a four-character word at wordIndex becomes
+  // Under option kKeepInputCity, a slash in a four-character word at wordIndex becomes
   // the digit 7 or unrecognised, unless a fraction lies around it.
   void RepairSlashInWord(WordAlternative& w, int wordIndex);
   // A number word (class-13 value 1-19 or 91-99) as its digits: into the
@@ -1342,7 +1342,7 @@ class ZIP5 {
   // covers; empty for an entry outside the workspace or the table.
   std::span<const WordAlternative> StreetSpanWords(int entry);
   // The score of the candidate in slot k against the best slot b (-1 for
-  // none yet); 0 with stop set when option 30 ends the choice at once.
+  // none yet); 0 with stop set when option kZipChoiceRules ends the choice at once.
   std::int32_t ScoreZipCandidate(int k, int b, bool& stop);
   // Fills the workspace's anchors of the stored entry on its line: the
   // selected-candidate block and its unit match, the suffix, directional
@@ -1426,7 +1426,7 @@ class ZIP5 {
   int ReadNumberSpan(DecodedStreetRecord& span) const;
   // With a single number span: a letter at its lowest position (the
   // number's last printed character) is split off as a second span of one
-  // position, which becomes the hyphen position; otherwise, under option 0,
+  // position, which becomes the hyphen position; otherwise, under option kPartialDirectory,
   // a '/' at its highest position is dropped. Answers the span count.
   int CorrectSingleNumberSpan(StreetEvaluation& evaluation) const;
 
@@ -1706,7 +1706,7 @@ class ZIP5 {
   // The carrier route of a delivery point, or of a non-deliverable address
   // (termination code 53) without one.
   void AssignCarrierRoute();
-  // Option 22: the ZIP-source word into the result; a ZIP Code on file that
+  // Option kPartialProfileRules: the ZIP-source word into the result; a ZIP Code on file that
   // DPV did not find on file is taken back.
   void ClearZipOnFile();
   // The assigned ZIP+4 differs from the input ZIP Code and is one of the
@@ -1731,7 +1731,7 @@ class ZIP5 {
   // differs from the one given; and its directional-mismatch mark: the
   // street matched has directionals other than the ones given.
   void CheckComponentChange();
-  // Under option 38: the county code and the congressional district.
+  // Under option kProfileNineRules: the county code and the congressional district.
   void AssignCountyCode();
   void AssignCongressionalDistrict();
   // The alternate-candidate flag.
@@ -1740,9 +1740,9 @@ class ZIP5 {
   void AssignUnitDesignator();
   // The LACS flag of a ZIP+4.
   void AssignLacsIndicator();
-  // Under option 38: the unique-ZIP flag.
+  // Under option kProfileNineRules: the unique-ZIP flag.
   void CheckUniqueZipDefault();
-  // Under option 38: termination codes 167, 168 and 169.
+  // Under option kProfileNineRules: termination codes 167, 168 and 169.
   void RefineTerminationCode();
   // After the nine-digit path: the second line and the alternate line of
   // the result from the input lines.
@@ -1789,7 +1789,7 @@ class ZIP5 {
 
   // Result: the LACSLink, DPV and SuiteLink steps (result/addons/).
   // The LACSLink step of one lookup (timed "LacsProcessing" by its
-  // caller): with option 40 or 41 and the call's LACSLink switch on, an
+  // caller): with option kLacsLinkInMemory or kLacsLinkFromDisk and the call's LACSLink switch on, an
   // eligible or listed result is sent to the LACSLink tables; a converted
   // address replaces the match and sets record type, address type and
   // lacsConversionKind, an address not converted gets the return code
@@ -1822,14 +1822,14 @@ class ZIP5 {
   static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
 
   // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
-  // and ZIP-source word, the DPV lookup of the result, under option 38 the
+  // and ZIP-source word, the DPV lookup of the result, under option kProfileNineRules the
   // record type letter of the directory's record-type table (for a ZIP Code
-  // on file that DPV did not deny), and under option 73 the residential
+  // on file that DPV did not deny), and under option kRdi the residential
   // delivery indicator of a result with a delivery point (a blank when
   // footnote R7 was recorded).
   void DpvProcessing();
   // The SuiteLink step of the finishing, timed "SuiteLinkProcessing": with
-  // option 52 or 67 and the per-call switch on, a high-rise default (record
+  // option kSuiteLink or kSuiteLinkFromDisk and the per-call switch on, a high-rise default (record
   // type 33 or 34, delivery point 99, no bare designator) or a street
   // default (record type 17) is looked up in SuiteLink; a suite found
   // becomes the result's secondary with the add-on of its record, and the
@@ -1877,7 +1877,7 @@ class ZIP5 {
   // the kind it matched, and by the LACSLink step for a converted address;
   // the result's address type, the DPV and the SuiteLink steps take it.
   std::int32_t lacsConversionKind = 0;
-  // The standardize byte: option 17 or the inquiry's own switch; it also
+  // The standardize byte: option kStandardize or the inquiry's own switch; it also
   // lets a matched lookup choose its city among the ZIP Code's cities.
   std::uint8_t standardize = 0;
   std::uint8_t requestType = 0;
@@ -1901,7 +1901,7 @@ class ZIP5 {
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
   // The binary street match: the expiry flag read when no time-out check is
-  // set; the accept-alternatives flag byte (read with option 34); the two
+  // set; the accept-alternatives flag byte (read with option kDpv); the two
   // flag bytes of the control record (read by the suffix-only record test)
   // and of the format-analysis record (cleared when a record of suffix code
   // 6 is met).
@@ -1978,7 +1978,7 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
-  // The counts of the statistics report, made only under option 4.
+  // The counts of the statistics report, made only under option kExtendedSearch.
   std::unique_ptr<EngineCounters> engineCounters;
 
   // The word TakeWorkTextOfLine took: its first position, length and index.

@@ -185,7 +185,7 @@ class SecondaryStage {
   // codes and second hold kUnitTextRoom bytes; second may be null.
   void CollectSpanCodes(std::int32_t end, std::int32_t start, std::uint8_t* codes, std::uint8_t* second,
                         std::int32_t& count, const InputTextTable& table, SecondaryTextCollector& collector);
-  // The private-mailbox flag is set and option 26 is on.
+  // The private-mailbox flag is set and option kStreetMatchRules is on.
   bool PrivateMailboxCollection() const;
 
   SecondaryStageInputs in_;
