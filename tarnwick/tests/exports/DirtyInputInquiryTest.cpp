@@ -117,6 +117,8 @@ TEST(DirtyInputInquiryTest, AWrongSuffixBeforeAPostdirectionalKeepsTheStreetsDir
       "368 VALLEY PKWY E", "368 VALLEY CT E",
       // No postdirectional, with the street's suffix or another.
       "368 S VALLEY PKWY", "368 S VALLEY CT",
+      // Another suffix, the postdirectional, then a unit.
+      "368 S VALLEY CT E APT 2", "368 VALLEY CT E APT 2",
   };
   for (const char* line1 : lines) {
     SCOPED_TRACE(line1);

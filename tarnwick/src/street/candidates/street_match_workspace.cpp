@@ -18,15 +18,24 @@ constexpr int kWorkspaceLastLineType = 4;
 // The lexicon classes that give an entry its kind.
 constexpr int kWorkspaceSuffixClass = 0;
 constexpr int kWorkspaceDirectionalClass = 1;
+constexpr int kWorkspaceUnitClass = 2;
 constexpr int kWorkspaceFromFirstPositionUnflagged = 4;
 // The kind of a candidate that starts at a suffix word.
 constexpr int kSuffixWordStart = 1;
 
+// A letters word read as a directional and not as a suffix.
+bool IsLoneDirectional(const LexiconEntryList& lexicon, const WordAlternative& w) {
+  return w.kind == kWordLetters &&
+         w.HasLexiconCode(lexicon, kWorkspaceDirectionalClass, kWorkspaceFromFirstPositionUnflagged) != 0 &&
+         w.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) == 0;
+}
+
 // Whether word, a suffix word, stands right before the line's own suffix:
 // the word after it in reading order (the one before it in the group) has
 // a whole-word suffix entry and ends the line, or is followed by nothing
-// but a directional. Such a word is the street's name ("CENTER" of
-// "E CENTER BLVD N"), not its suffix.
+// but a directional, a unit designator and its number, or both in that
+// order. Such a word is the street's name ("CENTER" of "E CENTER BLVD N"
+// and of "E CENTER BLVD N APT 2"), not its suffix.
 bool StandsBeforeLineSuffix(const LexiconEntryList& lexicon, const WordGroup* group, const WordAlternative& word) {
   if (group == nullptr || word.index <= 0 || word.index >= group->wordCount || word.index >= kMaxGroupWords ||
       &group->words[static_cast<std::size_t>(word.index)] != &word) {
@@ -37,11 +46,12 @@ bool StandsBeforeLineSuffix(const LexiconEntryList& lexicon, const WordGroup* gr
       suffix.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) == 0) {
     return false;
   }
-  if (suffix.index == 0) return true;
-  const WordAlternative& last = group->words[0];
-  return suffix.index == 1 && last.kind == kWordLetters &&
-         last.HasLexiconCode(lexicon, kWorkspaceDirectionalClass, kWorkspaceFromFirstPositionUnflagged) != 0 &&
-         last.HasLexiconCode(lexicon, kWorkspaceSuffixClass, kWorkspaceFromFirstPositionUnflagged) == 0;
+  // The words after the suffix, counted from the line's end.
+  int rest = suffix.index;
+  if (rest > 0 && IsLoneDirectional(lexicon, group->words[static_cast<std::size_t>(rest - 1)])) --rest;
+  if (rest == 0) return true;
+  return rest == 2 &&
+         group->words[1].HasLexiconCode(lexicon, kWorkspaceUnitClass, kWorkspaceFromFirstPositionUnflagged) != 0;
 }
 
 }  // namespace
