@@ -205,6 +205,7 @@ const ReadRefusal kReadRefusals[] = {
     {"str/strbin.000", SampleFileDamage::kZeroedRunAtHalf},
     {"str/strbin.001", SampleFileDamage::kMiddleByte},
     {"str/strbin.001", SampleFileDamage::kZeroedRunAtHalf},
+    {"str/strbin.004", SampleFileDamage::kMiddleByte},
     {"str/strbin.004", SampleFileDamage::kZeroedRunAtHalf},
     {"str/strbin.007", SampleFileDamage::kMiddleByte},
     {"str/strbin.007", SampleFileDamage::kZeroedRunAtHalf},
