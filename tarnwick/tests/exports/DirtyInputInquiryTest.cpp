@@ -61,11 +61,16 @@ std::string ExpectedAnswer(const testkit::SampleInquiry& q) {
 
 std::string LastWord(const std::string& line) { return line.substr(line.rfind(' ') + 1); }
 
-TEST(DirtyInputInquiryTest, ANearNameIsNoMatchOnceTwoOfItsSuffixAndDirectionalsChange) {
+// The sample with the streets above, opened without DPV.
+OpenedInquiryLibrary::Settings StreetsLibrarySettings() {
   OpenedInquiryLibrary::Settings settings;
   settings.dpv = false;
   settings.editModel = AddStreets;
-  OpenedInquiryLibrary library(settings);
+  return settings;
+}
+
+TEST(DirtyInputInquiryTest, ANearNameIsNoMatchOnceTwoOfItsSuffixAndDirectionalsChange) {
+  OpenedInquiryLibrary library(StreetsLibrarySettings());
   ASSERT_EQ(library.OpenCode(), 0);
   const std::uint32_t zip = StreetsCity().zips[0];
   const std::string first = ZipText(zip), second = ZipText(StreetsCity().zips[1]);
@@ -100,10 +105,7 @@ TEST(DirtyInputInquiryTest, ANearNameIsNoMatchOnceTwoOfItsSuffixAndDirectionalsC
 }
 
 TEST(DirtyInputInquiryTest, AWrongSuffixBeforeAPostdirectionalKeepsTheStreetsDirectionals) {
-  OpenedInquiryLibrary::Settings settings;
-  settings.dpv = false;
-  settings.editModel = AddStreets;
-  OpenedInquiryLibrary library(settings);
+  OpenedInquiryLibrary library(StreetsLibrarySettings());
   ASSERT_EQ(library.OpenCode(), 0);
   const std::uint32_t zip = StreetsCity().zips[0];
   const char* const lines[] = {
