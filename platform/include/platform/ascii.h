@@ -26,44 +26,30 @@ constexpr bool IsPunctuation(char c) {
   return u > 0x20 && u < 0x7F && !IsAlnum(c);
 }
 
-// Loops the compiler inlines with the class test (a test handed to an
-// algorithm as a function pointer is called for every character).
-constexpr bool AllDigits(std::string_view text) {
+// Whether every (All) or some (Any) character of the text is of the class.
+// The class test is a template argument, not a pointer handed to an
+// algorithm, so the compiler inlines it into the loop.
+template <bool (*Test)(char)>
+constexpr bool Any(std::string_view text) {
   for (const char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-constexpr bool AllLetters(std::string_view text) {
-  for (const char c : text) {
-    if (!IsLetter(c)) return false;
-  }
-  return true;
-}
-constexpr bool AllAlnum(std::string_view text) {
-  for (const char c : text) {
-    if (!IsAlnum(c)) return false;
-  }
-  return true;
-}
-constexpr bool AllSpace(std::string_view text) {
-  for (const char c : text) {
-    if (!IsSpace(c)) return false;
-  }
-  return true;
-}
-constexpr bool AnyDigit(std::string_view text) {
-  for (const char c : text) {
-    if (IsDigit(c)) return true;
+    if (Test(c)) return true;
   }
   return false;
 }
-constexpr bool AnyLetter(std::string_view text) {
+template <bool (*Test)(char)>
+constexpr bool All(std::string_view text) {
   for (const char c : text) {
-    if (IsLetter(c)) return true;
+    if (!Test(c)) return false;
   }
-  return false;
+  return true;
 }
+
+constexpr bool AllDigits(std::string_view text) { return All<IsDigit>(text); }
+constexpr bool AllLetters(std::string_view text) { return All<IsLetter>(text); }
+constexpr bool AllAlnum(std::string_view text) { return All<IsAlnum>(text); }
+constexpr bool AllSpace(std::string_view text) { return All<IsSpace>(text); }
+constexpr bool AnyDigit(std::string_view text) { return Any<IsDigit>(text); }
+constexpr bool AnyLetter(std::string_view text) { return Any<IsLetter>(text); }
 
 // Eight bytes taken as one 64-bit word: true when every byte is a digit.
 // A byte below '0' borrows in word - 0x30.., one above '9' reaches 0x80 in
