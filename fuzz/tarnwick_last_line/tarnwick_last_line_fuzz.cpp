@@ -196,7 +196,7 @@ void StateAndCity(FuzzEngine& engine) {
     if (r != 0) continue;
     const int c = engine.city_processor(nullptr);
     Check(c >= -1 && c <= 2);
-    Check(engine.TimingDepth() == 0);
+    Check(engine.lookupContext.stepTimer.Depth() == 0);
     Check(a.cityAlternativeCount >= 0 && a.cityAlternativeCount <= AFBUF::kCityAlternatives);
   }
 }
@@ -216,7 +216,7 @@ void ControlStep(InputLines& lines) {
   const AFBUF& a = engine.Afbuf();
   const InputTextTable& table = engine.TextTable();
   Check(r >= -1 && r <= 1);
-  Check(engine.TimingDepth() == 0);
+  Check(engine.lookupContext.stepTimer.Depth() == 0);
   Check(engine.result.terminationCode >= 0 && engine.result.terminationCode < 256);
   Check(a.zip_kind >= 0 && a.zip_kind <= 4);
   Check(a.street_start >= -1 && a.street_start < std::max(table.positionCount, 1));

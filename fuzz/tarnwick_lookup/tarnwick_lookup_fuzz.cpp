@@ -50,7 +50,7 @@ LookupFuzzSample& FuzzSample() {
 }
 
 void CheckLookup(const vqm::AddressLookupInterface& engine, const LookupResult& r) {
-  Check(engine.TimingDepth() == 0);
+  Check(engine.lookupContext.stepTimer.Depth() == 0);
   Check(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
   Check(r.assignedCodes.zip4 >= 0 && r.assignedCodes.zip4 <= 9999);
   Check(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);

@@ -88,7 +88,7 @@ std::int32_t TimeUp() { return --timeChecksLeft == 0 ? 1 : 0; }
 
 void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
   const LookupResult& r = driver.Result();
-  Check(driver.TimingDepth() == 0);
+  Check(driver.lookupContext.stepTimer.Depth() == 0);
   Check(driver.lacsConversionKind == 0 || driver.lacsConversionKind == 1 || driver.lacsConversionKind == 2 || driver.lacsConversionKind == 4 ||
           driver.lacsConversionKind == 8);
   Check(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
@@ -100,7 +100,7 @@ void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
 void CheckParsedInput(tarnwicktest::AddressBlockDriver& driver) {
   if (driver.Result().recordTypeCode == 0) return;
   driver.SetTheParsedInput(driver.data.get());
-  Check(driver.TimingDepth() == 0);
+  Check(driver.lookupContext.stepTimer.Depth() == 0);
   const ParsedParts& p = driver.Result().parsed;
   Check(FixedText(p.parsedSecondaryText).size() <= 63);
   Check(FixedText(p.parsedStreetName).size() < p.parsedStreetName.size());

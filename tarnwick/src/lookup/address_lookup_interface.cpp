@@ -81,7 +81,7 @@ AddressLookupInterface::~AddressLookupInterface() {
 
 void AddressLookupInterface::LookupTheAddress(LookupData* data, std::int32_t callerWord, std::int32_t sequence,
                                               std::int32_t requestType, DetailRecord* detail, std::int32_t mode) {
-  if (StepTimingOn()) ResetTimingDepth();
+  if (StepTimingOn()) lookupContext.stepTimer.ResetDepth();
   StartTiming("LookupTheAddress");
   currentLookupData_ = data;
   LookUpABL(data, callerWord, sequence, requestType, detail, mode, true);
@@ -99,7 +99,7 @@ void AddressLookupInterface::SetPreviousLastLine(const std::string& text) {
 }
 
 void AddressLookupInterface::ClearStepTimings() {
-  if (StepTimingOn()) ReleaseTimers();
+  if (StepTimingOn()) lookupContext.stepTimer.Release();
 }
 
 }  // namespace vqm

@@ -1,12 +1,14 @@
 #pragma once
 // What one lookup hands the stages that work for it besides its input
-// words: the result under construction, the caller's list of the streets
-// and ranges looked at, and the per-call values no step of the lookup
-// decides. The engine owns one and fills it for each lookup.
+// words: the step timer, the result under construction, the caller's list
+// of the streets and ranges looked at, and the per-call values no step of
+// the lookup decides. The engine owns one and fills it for each lookup.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "lookup/step_timer.h"
 
 class LookupResult;
 namespace vqm {
@@ -16,6 +18,8 @@ using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;
 }  // namespace vqm
 
 struct LookupContext {
+  // The timers of the lookup's timed steps.
+  StepTimer stepTimer;
   // The result of the running lookup; null between lookups.
   LookupResult* currentResult = nullptr;
   // The running inquiry's candidate list, which collects the streets and

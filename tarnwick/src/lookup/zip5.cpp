@@ -1,7 +1,5 @@
 #include "lookup/zip5.h"
 
-#include <atomic>
-
 #include "control/address_component_builder.h"
 #include "control/format_analyzer.h"
 #include "control/last_line_check.h"
@@ -19,8 +17,6 @@ namespace {
 // The indexed text of the three-letter special words.
 constexpr std::int32_t kSpecialWordText = 6;
 
-std::atomic<bool> stepTiming{false};
-
 StreetAnalysisLimits LimitsOfOptions() {
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) return {10, 20};
   return {9, 9};
@@ -33,9 +29,6 @@ const std::map<char, char>& OcrSubstitutionMap() {
                                            {'B', '8'}, {'Z', '2'}, {'D', '0'}};
   return map;
 }
-
-void SetStepTiming(bool on) { stepTiming.store(on); }
-bool StepTimingOn() { return stepTiming.load(); }
 
 std::span<const std::uint8_t> ZIP5::StateNameBlock() const {
   return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
@@ -113,22 +106,9 @@ ZIP5::~ZIP5() {
   lineDesignators_.reset();
 }
 
-void ZIP5::StartTiming(const char* name) {
-  if (!StepTimingOn() || timingDepth_ >= kMostOpenTimers) return;
-  auto timer = std::make_unique<SWTIMER>(name == nullptr ? "" : name);
-  SWTIMER* made = timer.get();
-  if (timingDepth_ > 0) timerStack_[static_cast<std::size_t>(timingDepth_)]->AddChild(made);
-  timers_.push_back(std::move(timer));
-  ++timingDepth_;
-  timerStack_[static_cast<std::size_t>(timingDepth_)] = made;
-}
+void ZIP5::StartTiming(const char* name) { lookupContext.stepTimer.Start(name); }
 
-void ZIP5::StopTiming(const char*) {
-  if (!StepTimingOn() || timingDepth_ == 0) return;
-  SWTIMER* innermost = timerStack_[static_cast<std::size_t>(timingDepth_)];
-  --timingDepth_;
-  innermost->Stop();
-}
+void ZIP5::StopTiming(const char*) { lookupContext.stepTimer.Stop(); }
 
 void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
   switch (bfbuf_->best[0]) {
@@ -144,12 +124,6 @@ void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
     default:
       break;
   }
-}
-
-void ZIP5::ReleaseTimers() {
-  timingDepth_ = 0;
-  timerStack_.fill(nullptr);
-  timers_.clear();
 }
 
 void ZIP5::LearnSharedWordData() {

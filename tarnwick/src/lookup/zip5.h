@@ -93,10 +93,6 @@ const std::map<char, char>& OcrSubstitutionMap();
 // W the last two; other codes change nothing.
 void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
 
-// The process-wide step-timing switch, off at load.
-void SetStepTiming(bool on);
-bool StepTimingOn();
-
 struct SecondaryOutputRecord;
 struct PoBoxSearchCounts;
 struct DigitAgreement;
@@ -118,8 +114,6 @@ bool DpvAnswerConfirms(char indicator);
 
 class ZIP5 {
  public:
-  static constexpr int kTimerSlots = 37;
-  static constexpr int kMostOpenTimers = kTimerSlots - 1;
   static constexpr int kStreetSpanWords = 9;
 
   // Lookup: the engine object, its work areas, step timing and inline helpers (lookup/).
@@ -152,14 +146,6 @@ class ZIP5 {
   std::span<const std::uint8_t> StateNameBlock() const;
   std::span<const std::uint8_t> SpecialNameBlock() const;
   std::int32_t FirstForeignCode() const;
-
-  std::int32_t TimingDepth() const { return timingDepth_; }
-  // Every timer made since the last release, oldest first.
-  const std::list<std::unique_ptr<SWTIMER>>& Timers() const { return timers_; }
-  // Gives up the collected timers and the open stack.
-  void ReleaseTimers();
-  // What a new lookup does while timing is on: no step is open.
-  void ResetTimingDepth() { timingDepth_ = 0; }
 
   const StreetAnalysisLimits& Limits() const { return limits_; }
 
@@ -2107,9 +2093,6 @@ class ZIP5 {
                                   StreetRecordCandidate& candidate, const StreetRecordDetail& working,
                                   std::uint32_t number);
 
-  std::int32_t timingDepth_ = 0;
-  std::array<SWTIMER*, kTimerSlots> timerStack_{};
-  std::list<std::unique_ptr<SWTIMER>> timers_;
   StreetAnalysisLimits limits_;
 
   std::unique_ptr<AmsDatabase> database_;

@@ -63,7 +63,7 @@ TEST(CityStateStepTest, TheCityOfTheStateIsChosenAndStored) {
     EXPECT_EQ(a.city_exact, c.fullMatch) << c.line;
     EXPECT_EQ(a.last_line_doubtful, 0) << c.line;
     EXPECT_EQ(input.engine.result->cityZipAgreement, c.agreement) << c.line;
-    EXPECT_EQ(input.engine.TimingDepth(), 0) << c.line;
+    EXPECT_EQ(input.engine.lookupContext.stepTimer.Depth(), 0) << c.line;
   }
 }
 

@@ -64,7 +64,7 @@ void ExpectControlCase(const ControlCase& c, const ControlRun& run) {
   EXPECT_EQ(a.city.StateIndex(), c.state) << label;
   EXPECT_EQ(a.last_line_reject, c.reject) << label;
   EXPECT_EQ(ZipText(r), c.zipText) << label;
-  EXPECT_EQ(run.engine.TimingDepth(), 0) << label;
+  EXPECT_EQ(run.engine.lookupContext.stepTimer.Depth(), 0) << label;
 }
 
 TEST(LastLineControlTest, TheLastLineDecidesZipCodeCityAndTermination) {
@@ -205,7 +205,7 @@ TEST(LastLineControlTest, MissingStateDataEndsTheLookup) {
   tarnwicktest::LastLineEngine engine({"PITTSBURGH PA 15201"});
   EXPECT_EQ(engine.a_control_processor(nullptr), 1);
   EXPECT_EQ(engine.result->terminationCode, 21);
-  EXPECT_EQ(engine.TimingDepth(), 0);
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
 }
 
 
@@ -466,7 +466,7 @@ TEST(LastLineControlTest, AZipCodeTheCityCannotSettleIsRepairedFromTheDirectory)
     EXPECT_EQ(a.last_line_reject, c.reject) << c.line;
     EXPECT_EQ(a.zip_unsettled, c.unsettled) << c.line;
     EXPECT_EQ(a.city_found, 1) << c.line;
-    EXPECT_EQ(run.engine.TimingDepth(), 0) << c.line;
+    EXPECT_EQ(run.engine.lookupContext.stepTimer.Depth(), 0) << c.line;
   }
 }
 

@@ -277,7 +277,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
       EXPECT_EQ(r.nineDigit.ordinalSuffixFlag, 0);
       EXPECT_EQ(r.nineDigit.joinedWordFlag, 0);
     }
-    EXPECT_EQ(engine.TimingDepth(), 0);
+    EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
   }
 }
 

@@ -110,7 +110,7 @@ TEST(SecondControlStepTest, AStartOnTheLastLineWithFewPositionsLeftTriesNothing)
   block.Run();
   EXPECT_EQ(block.engine.lacsConversionKind, 0);
   EXPECT_TRUE(block.searches.empty());
-  EXPECT_EQ(block.engine.TimingDepth(), 0);
+  EXPECT_EQ(block.engine.lookupContext.stepTimer.Depth(), 0);
 }
 
 TEST(SecondControlStepTest, AMilitaryBlockAlwaysEndsWithTheMilitaryKind) {

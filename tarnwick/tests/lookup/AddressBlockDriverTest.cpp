@@ -53,7 +53,7 @@ void ExpectDeliveryKind(const DeliveryKindCase& c) {
   EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
   EXPECT_EQ(r.recordTypeCode, c.recordType) << c.name;
   EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
-  EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+  EXPECT_EQ(driver.lookupContext.stepTimer.Depth(), 0) << c.name;
 }
 
 TEST(AddressBlockDriverTest, BlocksOfEveryWiredDeliveryKindGetTheirZip4) {
@@ -173,7 +173,7 @@ TEST(AddressBlockDriverTest, APuertoRicoBlockRecordsItsUrbanizationWhenTheZipCod
     if (c.line >= 0) {
       EXPECT_EQ(driver.Result().urbanizationLine, c.line) << c.name;
     }
-    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+    EXPECT_EQ(driver.lookupContext.stepTimer.Depth(), 0) << c.name;
   }
 }
 
@@ -220,7 +220,7 @@ TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber)
     EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
     EXPECT_EQ(r.hasDeliveryPoint, c.deliveryPoint >= 0 ? 1 : 0) << c.name;
     EXPECT_EQ(r.terminationCode, 0) << c.name;
-    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+    EXPECT_EQ(driver.lookupContext.stepTimer.Depth(), 0) << c.name;
   }
 }
 
@@ -258,7 +258,7 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
     EXPECT_EQ(searchedLine, 1) << c.name;
     EXPECT_EQ(driver.lacsConversionKind, 8) << c.name;
     EXPECT_EQ(driver.Result().assignedCodes.zip, c.zip) << c.name;
-    EXPECT_EQ(driver.TimingDepth(), 0) << c.name;
+    EXPECT_EQ(driver.lookupContext.stepTimer.Depth(), 0) << c.name;
   }
 }
 

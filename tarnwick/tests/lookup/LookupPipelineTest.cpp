@@ -86,7 +86,7 @@ TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
     EXPECT_EQ(r.pipeline.inquirySequence, 41) << c.name;
     EXPECT_EQ(r.pipeline.callerWord, 7) << c.name;
     EXPECT_NE(r.pipeline.finishedAt, 0u) << c.name;
-    EXPECT_EQ(lookup->TimingDepth(), 0) << c.name;
+    EXPECT_EQ(lookup->lookupContext.stepTimer.Depth(), 0) << c.name;
     EXPECT_TRUE(lookup->Database().CurrentPoBoxBlock().empty()) << c.name;
     EXPECT_EQ(lookup->CurrentLookupData(), data.get()) << c.name;
     EXPECT_EQ(lookup->currentData, nullptr) << c.name;
@@ -181,7 +181,7 @@ TEST(LookupPipelineTest, ALookupWithoutLinesUnderOptionThirtyEightEndsResetAndUn
     EXPECT_EQ(TerminationText(data.result), TermcodeText(0)) << c.name;
     EXPECT_EQ(data.result.pipeline.finishedAt != 0, c.stamped) << c.name;
     EXPECT_TRUE(lookup->Database().CurrentPoBoxBlock().empty()) << c.name;
-    EXPECT_EQ(lookup->TimingDepth(), 0) << c.name;
+    EXPECT_EQ(lookup->lookupContext.stepTimer.Depth(), 0) << c.name;
   }
 }
 
@@ -220,7 +220,7 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   SetStepTiming(true);
   lookup->LookupTheAddress(data.get(), 0, 5, 0, nullptr, 0);
   std::vector<std::string> names;
-  for (const auto& timer : lookup->Timers()) names.push_back(timer->Name());
+  for (const auto& timer : lookup->lookupContext.stepTimer.Timers()) names.push_back(timer->Name());
   lookup->ClearStepTimings();
   SetStepTiming(false);
   const LookupResult& r = data->result;
@@ -230,7 +230,7 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   EXPECT_NE(TerminationText(r), "");
   EXPECT_EQ(vqm::TotalSortStatisticsSubject().lookups.load(), counted + 1);
   EXPECT_NE(r.pipeline.finishedAt, 0u);
-  EXPECT_EQ(lookup->TimingDepth(), 0);
+  EXPECT_EQ(lookup->lookupContext.stepTimer.Depth(), 0);
   // Without the time-out the same engine finds the street.
   lookup->timeoutCheck = nullptr;
   auto again = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
@@ -342,7 +342,7 @@ TEST(LookupPipelineTest, ALookupTimesItsStepsUnderTheirNames) {
   auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
   lookup->LookupTheAddress(data.get(), 0, 1, 0, nullptr, 0);
   std::vector<std::string> names;
-  for (const auto& timer : lookup->Timers()) names.push_back(timer->Name());
+  for (const auto& timer : lookup->lookupContext.stepTimer.Timers()) names.push_back(timer->Name());
   lookup->ClearStepTimings();
   SetStepTiming(false);
   ASSERT_GE(names.size(), 3u);
@@ -350,8 +350,8 @@ TEST(LookupPipelineTest, ALookupTimesItsStepsUnderTheirNames) {
   EXPECT_EQ(names[1], "LookUpABL");
   EXPECT_EQ(names.back(), "BuildStandardization");
   EXPECT_NE(std::find(names.begin(), names.end(), "format_analysis"), names.end());
-  EXPECT_TRUE(lookup->Timers().empty());
-  EXPECT_EQ(lookup->TimingDepth(), 0);
+  EXPECT_TRUE(lookup->lookupContext.stepTimer.Timers().empty());
+  EXPECT_EQ(lookup->lookupContext.stepTimer.Depth(), 0);
 }
 
 TEST(LookupPipelineTest, TheSecondPassIsCalledForByOneUnconfirmedStreetAnswer) {
@@ -447,7 +447,7 @@ TEST(LookupPipelineTest, ANineDigitAnswerEndsTheLookupWithoutStandardization) {
   // Through the interface's slot (mode 1), as the nine-digit answer comes.
   lookup.LookupTheAddress(data.get(), 0, 1, 0, nullptr, 1);
   std::vector<std::string> names;
-  for (const auto& timer : lookup.Timers()) names.push_back(timer->Name());
+  for (const auto& timer : lookup.lookupContext.stepTimer.Timers()) names.push_back(timer->Name());
   lookup.ClearStepTimings();
   SetStepTiming(false);
   EXPECT_EQ(std::find(names.begin(), names.end(), "BuildStandardization"), names.end());
@@ -455,7 +455,7 @@ TEST(LookupPipelineTest, ANineDigitAnswerEndsTheLookupWithoutStandardization) {
   EXPECT_EQ(data->result.pipeline.finishedAt, 0u);
   EXPECT_EQ(data->result.assignedCodes.zip, 15201);
   EXPECT_TRUE(lookup.Database().CurrentPoBoxBlock().empty());
-  EXPECT_EQ(lookup.TimingDepth(), 0);
+  EXPECT_EQ(lookup.lookupContext.stepTimer.Depth(), 0);
 }
 
 }  // namespace

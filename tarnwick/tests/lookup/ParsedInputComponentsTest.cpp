@@ -450,9 +450,9 @@ TEST(ParsedInputComponentsTest, TheStepIsTimed) {
   e.engine->SetTheParsedInput(nullptr);
   SetStepTiming(false);
   bool found = false;
-  for (const auto& timer : e.engine->Timers()) found = found || timer->Name() == std::string("SetTheParsedInput");
+  for (const auto& timer : e.engine->lookupContext.stepTimer.Timers()) found = found || timer->Name() == std::string("SetTheParsedInput");
   EXPECT_TRUE(found);
-  e.engine->ReleaseTimers();
+  e.engine->lookupContext.stepTimer.Release();
 }
 
 }  // namespace

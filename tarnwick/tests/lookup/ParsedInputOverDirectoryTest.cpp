@@ -108,7 +108,7 @@ TEST(ParsedInputOverDirectoryTest, TheStreetMatchLeavesTheMarksTheParsedInputRea
     EXPECT_EQ(FixedText(p.parsedPreDirectionalWord), "");
     EXPECT_EQ(FixedText(p.parsedPostDirectionalWord), "");
     EXPECT_EQ(FixedText(p.parsedSecondaryText), row.extraneous);
-    EXPECT_EQ(driver.TimingDepth(), 0);
+    EXPECT_EQ(driver.lookupContext.stepTimer.Depth(), 0);
   }
 }
 

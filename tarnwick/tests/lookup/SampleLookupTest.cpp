@@ -688,7 +688,7 @@ namespace {
 int DpvStepsOfLookup(vqm::AddressLookupInterface& engine, vqm::LookupData& data, std::int32_t sequence) {
   SetStepTiming(true);
   engine.LookupTheAddress(&data, 0, sequence, 0, nullptr, 0);
-  const auto& timers = engine.Timers();
+  const auto& timers = engine.lookupContext.stepTimer.Timers();
   const auto steps = std::count_if(timers.begin(), timers.end(),
                                    [](const auto& timer) { return timer->Name() == std::string("DpvProcessing"); });
   engine.ClearStepTimings();

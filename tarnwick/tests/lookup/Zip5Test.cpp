@@ -97,40 +97,40 @@ TEST(Zip5Test, AFreshEngineHasEverySwitchSetAndNothingOfALookup) {
 TEST(Zip5Test, WithTimingOffStepsMakeNoTimers) {
   ZIP5 engine;
   for (int i = 0; i < 40; ++i) engine.StartTiming("a_control_processor");
-  EXPECT_EQ(engine.TimingDepth(), 0);
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
   engine.StopTiming("a_control_processor");
-  EXPECT_EQ(engine.TimingDepth(), 0);
-  EXPECT_TRUE(engine.Timers().empty());
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
+  EXPECT_TRUE(engine.lookupContext.stepTimer.Timers().empty());
 }
 
 TEST(Zip5Test, TimedStepsNestUpToThirtySixDeep) {
   ScopedStepTiming timing;
   ZIP5 engine;
   engine.StopTiming("nothing open");
-  EXPECT_EQ(engine.TimingDepth(), 0);
-  for (int i = 0; i < ZIP5::kTimerSlots; ++i) engine.StartTiming(("step" + std::to_string(i)).c_str());
-  EXPECT_EQ(engine.TimingDepth(), 36);
-  ASSERT_EQ(engine.Timers().size(), 36u);
-  const SWTIMER* outer = engine.Timers().front().get();
-  const SWTIMER* inner = engine.Timers().back().get();
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
+  for (int i = 0; i < StepTimer::kTimerSlots; ++i) engine.StartTiming(("step" + std::to_string(i)).c_str());
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 36);
+  ASSERT_EQ(engine.lookupContext.stepTimer.Timers().size(), 36u);
+  const SWTIMER* outer = engine.lookupContext.stepTimer.Timers().front().get();
+  const SWTIMER* inner = engine.lookupContext.stepTimer.Timers().back().get();
   EXPECT_EQ(outer->Name(), "step0");
   EXPECT_EQ(outer->Parent(), nullptr);
   EXPECT_EQ(inner->Name(), "step35");
   EXPECT_EQ(inner->Parent()->Name(), "step34");
   for (int i = 0; i < 40; ++i) engine.StopTiming(nullptr);
-  EXPECT_EQ(engine.TimingDepth(), 0);
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
   // Two steps one after another hang under the same open step.
   engine.StartTiming("LookUpABL");
   engine.StartTiming("format_analysis");
   engine.StopTiming("format_analysis");
   engine.StartTiming("b_control_processor");
-  EXPECT_EQ(engine.TimingDepth(), 2);
-  const SWTIMER* lookup = std::next(engine.Timers().begin(), 36)->get();
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 2);
+  const SWTIMER* lookup = std::next(engine.lookupContext.stepTimer.Timers().begin(), 36)->get();
   EXPECT_EQ(lookup->FirstChild()->Name(), "format_analysis");
   EXPECT_EQ(lookup->LastChild()->Name(), "b_control_processor");
-  engine.ReleaseTimers();
-  EXPECT_TRUE(engine.Timers().empty());
-  EXPECT_EQ(engine.TimingDepth(), 0);
+  engine.lookupContext.stepTimer.Release();
+  EXPECT_TRUE(engine.lookupContext.stepTimer.Timers().empty());
+  EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
 }
 
 TEST(Zip5Test, TheRecordTypeFollowsTheKindOfTheBestMatch) {

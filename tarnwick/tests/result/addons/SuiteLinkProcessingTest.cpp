@@ -185,11 +185,11 @@ TEST(SuiteLinkProcessingTimingTest, TheStepIsTimedOnlyWhenSuiteLinkIsOn) {
     engine.SuiteLinkProcessing(&data);
     SetStepTiming(false);
     bool timed = false;
-    for (const auto& timer : engine.Timers()) timed = timed || timer->Name() == std::string("SuiteLinkProcessing");
+    for (const auto& timer : engine.lookupContext.stepTimer.Timers()) timed = timed || timer->Name() == std::string("SuiteLinkProcessing");
     EXPECT_EQ(timed, on == 1);
     EXPECT_EQ(data.result.recordTypeLetter, on == 1 ? ' ' : 'R');
-    EXPECT_EQ(engine.TimingDepth(), 0);
-    engine.ReleaseTimers();
+    EXPECT_EQ(engine.lookupContext.stepTimer.Depth(), 0);
+    engine.lookupContext.stepTimer.Release();
   }
 }
 

@@ -179,15 +179,15 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
     EXPECT_EQ(walk.Workspace().resultCode, -6);
     EXPECT_EQ(walk.Workspace().status, -6);
     EXPECT_EQ(walk.Workspace().walkActive, 0);
-    EXPECT_EQ(walk.engine.TimingDepth(), 0);
+    EXPECT_EQ(walk.engine.lookupContext.stepTimer.Depth(), 0);
     walk.engine.timeoutCheck = nullptr;
     StreetSearchInput again = WalkInput(3, 0x150, {kWalkSt}, {}, {kWalkN});
     EXPECT_EQ(walk.Walk(kMain, again), 0);
     EXPECT_EQ(walk.Chosen().detail.addOn, 1006u);
-    EXPECT_EQ(walk.engine.TimingDepth(), 0);
+    EXPECT_EQ(walk.engine.lookupContext.stepTimer.Depth(), 0);
   }
   SetStepTiming(false);
-  walk.engine.ReleaseTimers();
+  walk.engine.lookupContext.stepTimer.Release();
 }
 
 TEST(ProcessStreetBinaryTest, AnExpiredEngineWithoutACheckEndsWithMinusSix) {

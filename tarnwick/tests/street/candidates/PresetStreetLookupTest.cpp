@@ -28,7 +28,7 @@ constexpr std::uint64_t kSeed = 7;
 // The street-name searches of the lookups since the timers were released.
 int StreetNameSearches(const ZIP5& engine) {
   int n = 0;
-  for (const auto& timer : engine.Timers()) n += timer->Name() == "search_for_street_name" ? 1 : 0;
+  for (const auto& timer : engine.lookupContext.stepTimer.Timers()) n += timer->Name() == "search_for_street_name" ? 1 : 0;
   return n;
 }
 
@@ -66,13 +66,13 @@ TEST(PresetStreetLookupTest, ARepeatedPassWithItsPresetStreetAnswersAsTheSearchW
   } rows[] = {{{1, 1}, true}, {{1, 0}, false}, {{0, 0}, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << int{row.bytes[0]} << int{row.bytes[1]});
-    engine.ReleaseTimers();
+    engine.lookupContext.stepTimer.Release();
     const std::unique_ptr<vqm::LookupData> data = AskNumber(lookup, street, "150");
     const Answer first = AnswerOf(*data, engine);
     ASSERT_EQ(first.zip, std::stoi(street.zip));
     ASSERT_GT(first.zip4, 0);
     ASSERT_GT(first.searches, 0);
-    engine.ReleaseTimers();
+    engine.lookupContext.stepTimer.Release();
     data->recheck = row.bytes;
     lookup.AskAgain(*data);
     const Answer again = AnswerOf(*data, engine);
