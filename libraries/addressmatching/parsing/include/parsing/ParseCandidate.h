@@ -55,7 +55,8 @@ CParseToken MakeToken(const std::string& text);
 // The token MakeToken makes of a text without digits, as the thread
 // remembers it (made and remembered now when new); null without a loaded
 // table or for a text with a digit. It stays valid until the thread's next
-// MakeToken or RememberedToken.
+// MakeToken or RememberedToken; a group it is added to shares it, and keeps
+// it.
 const CParseToken* RememberedToken(std::string_view text);
 
 // The id of the two-word directional written first then second (equal ids

@@ -59,10 +59,10 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
 }
 
 // The classified tokens of one table, by text; past 4,096 words they are
-// forgotten whole.
+// forgotten whole (groups holding one keep it).
 struct RememberedTokens {
   std::uint64_t tableSerial = 0;  // none: serial numbers start at 1
-  CRememberedWordTable<CParseToken, 4096> byText;
+  CRememberedWordTable<SharedToken, 4096> byText;
 };
 
 }  // namespace
@@ -79,8 +79,8 @@ const CParseToken* RememberedToken(std::string_view text) {
     remembered.byText.Clear();
     remembered.tableSerial = table->GetSerial();
   }
-  if (const CParseToken* known = remembered.byText.Find(text)) return known;
-  return &remembered.byText.Add(text, CParseToken(std::string(text)));
+  if (const SharedToken* known = remembered.byText.Find(text)) return known->get();
+  return remembered.byText.Add(text, std::make_shared<const CParseToken>(std::string(text))).get();
 }
 
 CParseToken MakeToken(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "parsing/LookupLists.h"
 #include "parsing/SemanticStringTable.h"
@@ -35,6 +36,16 @@ bool WordWithDigits(std::string_view text, std::string_view word) {
 }
 
 }  // namespace
+
+SharedToken ShareToken(const CParseToken& token) {
+  if (SharedToken held = token.weak_from_this().lock()) return held;
+  return std::make_shared<const CParseToken>(token);
+}
+
+SharedToken ShareToken(CParseToken&& token) {
+  if (SharedToken held = token.weak_from_this().lock()) return held;
+  return std::make_shared<const CParseToken>(std::move(token));
+}
 
 CParseToken::CParseToken(const std::string& text) {
   SetText(text);
