@@ -214,6 +214,10 @@ class CParseToken : public std::enable_shared_from_this<CParseToken> {
 
 // A token as lists and groups hold it: shared and read-only.
 using SharedToken = std::shared_ptr<const CParseToken>;
+// A new shared token. Its storage comes from the cells of the thread's
+// tokens dropped before, so the words of an address cost no allocation once
+// the thread has parsed a few.
+SharedToken NewSharedToken(CParseToken token);
 // The token itself when a shared handle holds it already, else a new shared
 // copy of it.
 SharedToken ShareToken(const CParseToken& token);

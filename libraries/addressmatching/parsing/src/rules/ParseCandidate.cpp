@@ -67,7 +67,7 @@ struct RememberedTokens {
 
 }  // namespace
 
-const CParseToken* RememberedToken(std::string_view text) {
+const SharedToken* RememberedToken(std::string_view text) {
   const CSemanticStringTable* table = Table();
   // Texts with digits (house, unit and box numbers) rarely repeat and are
   // read without a table search anyway.
@@ -79,12 +79,12 @@ const CParseToken* RememberedToken(std::string_view text) {
     remembered.byText.Clear();
     remembered.tableSerial = table->GetSerial();
   }
-  if (const SharedToken* known = remembered.byText.Find(text)) return known->get();
-  return remembered.byText.Add(text, std::make_shared<const CParseToken>(std::string(text))).get();
+  if (const SharedToken* known = remembered.byText.Find(text)) return known;
+  return &remembered.byText.Add(text, NewSharedToken(CParseToken(std::string(text))));
 }
 
 CParseToken MakeToken(const std::string& text) {
-  if (const CParseToken* known = RememberedToken(text)) return *known;
+  if (const SharedToken* known = RememberedToken(text)) return **known;
   return CParseToken(text);
 }
 

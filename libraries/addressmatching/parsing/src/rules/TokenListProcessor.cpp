@@ -36,10 +36,10 @@ std::string_view WithoutStrayNumberPunctuation(std::string_view word) {
 // Appends the token of a word, classified as MakeToken classifies it, and
 // answers it.
 const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view word) {
-  if (const CParseToken* known = RememberedToken(word)) {
+  if (const SharedToken* known = RememberedToken(word)) {
     group.AddToken(*known);
   } else {
-    group.AddToken(CParseToken(std::string(word)));
+    group.AddToken(NewSharedToken(CParseToken(std::string(word))));
   }
   return group.GetLastToken();
 }
