@@ -34,15 +34,17 @@ std::string PhraseText(const DF::CNormStringKeyList& phrase, const std::string& 
   return VariantTable().GetKeyListText(phrase) + " " + number;
 }
 
-// Street words as the parser's tokens would hold them.
+// A street word as the parser's tokens would hold it.
+std::shared_ptr<PA::CParseToken> LookedUpWord(const char* text) {
+  auto token = std::make_shared<PA::CParseToken>(std::string(text));
+  VariantTable().LookupToken(*token, false);
+  return token;
+}
+
 PA::CAvailableTokenList VariantWords(std::initializer_list<const char*> texts) {
   PA::CAvailableTokenList words;
   words.Reserve(static_cast<int>(texts.size()));
-  for (const char* text : texts) {
-    auto token = std::make_shared<PA::CParseToken>(std::string(text));
-    VariantTable().LookupToken(*token, false);
-    words.Append(token);
-  }
+  for (const char* text : texts) words.Append(LookedUpWord(text));
   return words;
 }
 
@@ -176,8 +178,7 @@ TEST_F(StreetVariantsTest, OrdinalsAreSpelledAndWrittenAsNumbers) {
     variants.tries.clear();
     PA::CAvailableTokenList words;
     words.Reserve(static_cast<int>(row.words.size()));
-    for (const char* w : row.words) words.Append(std::make_shared<PA::CParseToken>(std::string(w)));
-    for (int i = 0; i < words.GetCount(); ++i) VariantTable().LookupToken(*words.GetSharedAt(i), false);
+    for (const char* w : row.words) words.Append(LookedUpWord(w));
     EXPECT_TRUE(variants.TryOrdinalForms(words)) << row.words[0];
     EXPECT_EQ(variants.tries, row.tries) << row.words[0];
   }
@@ -211,8 +212,7 @@ TEST_F(StreetVariantsTest, WordFormsOfOneAndTwoWordNames) {
     variants.tries.clear();
     PA::CAvailableTokenList words;
     words.Reserve(static_cast<int>(row.words.size()));
-    for (const char* w : row.words) words.Append(std::make_shared<PA::CParseToken>(std::string(w)));
-    for (int i = 0; i < words.GetCount(); ++i) VariantTable().LookupToken(*words.GetSharedAt(i), false);
+    for (const char* w : row.words) words.Append(LookedUpWord(w));
     const std::string g = row.generator;
     const bool goOn = g == "letters"  ? variants.TryLetterEndings(words)
                       : g == "plural" ? variants.TrySingularPlural(words)

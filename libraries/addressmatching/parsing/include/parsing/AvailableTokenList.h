@@ -1,7 +1,8 @@
 #pragma once
 // The tokens of a line that a reading has not claimed yet: an indexed list of
 // shared tokens whose slots are reused between readings (the storage only
-// grows) and whose range copies share the tokens instead of copying them.
+// grows). Copies of its ranges, into lists or groups, share the tokens (see
+// CParseToken for how long a shared token lives).
 
 #include <vector>
 #include <memory>
@@ -32,22 +33,18 @@ class CAvailableTokenList {
     capacity_ = 0;
   }
   // Appends while there is a free slot; a full list takes nothing.
-  void Append(const std::shared_ptr<CParseToken>& token);
-  void AppendUnless(const std::shared_ptr<CParseToken>& token, const TokenPredicate& predicate);
-  // The list becomes fresh copies of the group's tokens (leaving out those
-  // the predicate holds for).
+  void Append(SharedToken token);
+  void AppendUnless(const SharedToken& token, const TokenPredicate& predicate);
+  // The list becomes the group's tokens, shared (leaving out those the
+  // predicate holds for).
   void AssignFrom(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
-  // The list becomes the group's own tokens (leaving out those the predicate
-  // holds for), neither copied nor shared: for reading only, and only while
-  // the group lives unchanged.
-  void AssignViewOf(const CPhoneticTokenGroup& group, const TokenPredicate& predicate);
 
   // Reading. Indexes outside 0..count-1 raise std::out_of_range.
   const CParseToken& GetAt(int i) const {
     if (i < 0 || i >= count_) RaiseOutOfRange("GetAt");
     return *slots_[static_cast<std::size_t>(i)];
   }
-  const std::shared_ptr<CParseToken>& GetSharedAt(int i) const;
+  const SharedToken& GetSharedAt(int i) const;
   int FindFirst(const TokenPredicate& predicate, bool value, int start) const;
   int FindLast(const TokenPredicate& predicate, bool value, int start) const;
   // The keys of first..last (leaving out the tokens skip holds for); empty
@@ -70,7 +67,7 @@ class CAvailableTokenList {
   void CopyRangeTo(CAvailableTokenList& list, int first, int last) const;
   void CopyAllTo(CAvailableTokenList& list) const;
 
-  // Copying tokens into a group.
+  // Sharing tokens with a group.
   void CopyRangeTo(CPhoneticTokenGroup& group, int first, int last) const;
   void CopyAllTo(CPhoneticTokenGroup& group) const;
   void AppendAllTo(CPhoneticTokenGroup& group) const;
@@ -82,15 +79,10 @@ class CAvailableTokenList {
  private:
   [[noreturn]] static void RaiseOutOfRange(const char* operation);
   void CheckRange(int first, int last, const char* operation) const;
-  // Room for n token copies: the copies of the last assignment when they
-  // are large enough and no token of them is shared any more, else new ones.
-  std::shared_ptr<CParseToken[]> TokenCopies(std::size_t n);
 
   int count_ = 0;
   int capacity_ = 0;
-  std::vector<std::shared_ptr<CParseToken>> slots_;
-  std::shared_ptr<CParseToken[]> copies_;
-  std::size_t copiesSize_ = 0;
+  std::vector<SharedToken> slots_;
 };
 
 }  // namespace AddressMatching::Parsing

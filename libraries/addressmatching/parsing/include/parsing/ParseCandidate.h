@@ -54,9 +54,9 @@ constexpr std::uint8_t Suffix = 2;  // the word the suffix was read from
 CParseToken MakeToken(const std::string& text);
 // The token MakeToken makes of a text without digits, as the thread
 // remembers it (made and remembered now when new); null without a loaded
-// table or for a text with a digit. It stays valid until the thread's next
-// MakeToken or RememberedToken.
-const CParseToken* RememberedToken(std::string_view text);
+// table or for a text with a digit. The handle stays valid until the
+// thread's next MakeToken or RememberedToken; a copy of it keeps the token.
+const SharedToken* RememberedToken(std::string_view text);
 
 // The id of the two-word directional written first then second (equal ids
 // give that id; NORTH EAST 1829, NORTH WEST 1832, SOUTH EAST 2267, SOUTH WEST

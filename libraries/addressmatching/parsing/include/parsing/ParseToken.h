@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -71,7 +72,15 @@ constexpr int Ordinal = 22;
 // The largest semantic index that is also a semantic id.
 constexpr int kLargestSemanticId = 2582;
 
-class CParseToken {
+// Tokens are shared, never copied, once a line's token list, a token group
+// or the remembered words hold them: a group made of a list's range, a copy
+// of a group or reading and a variant a rule derives all hold the same
+// tokens, each through a shared, read-only handle (SharedToken). A token
+// lives as long as any group, list or table holds it, so a group stays whole
+// after the line, the parse or the parser it came from is gone. A token is
+// changed only before it is first shared: whatever changes a word makes a new
+// token.
+class CParseToken : public std::enable_shared_from_this<CParseToken> {
  public:
   CParseToken() = default;
   // SetText, then a lookup in the process-wide semantic string table
@@ -202,6 +211,17 @@ class CParseToken {
   std::uint32_t classBits_ = 0;
   int assignedSuffixId_ = -1;
 };
+
+// A token as lists and groups hold it: shared and read-only.
+using SharedToken = std::shared_ptr<const CParseToken>;
+// A new shared token. Its storage comes from the cells of the thread's
+// tokens dropped before, so the words of an address cost no allocation once
+// the thread has parsed a few.
+SharedToken NewSharedToken(CParseToken token);
+// The token itself when a shared handle holds it already, else a new shared
+// copy of it.
+SharedToken ShareToken(const CParseToken& token);
+SharedToken ShareToken(CParseToken&& token);
 
 // A test of one token, as the token lists and groups take it; an empty
 // predicate means none.

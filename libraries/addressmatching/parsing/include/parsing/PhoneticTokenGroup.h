@@ -3,10 +3,18 @@
 // (primary number, directional, street name, suffix, unit, city, state). The
 // group caches its phonetic key, its tokens other than "#" and its word keys,
 // and drops the caches whenever its tokens change.
+//
+// The group holds its tokens by shared handle (see CParseToken): a group
+// copied, assigned or made from a token list's range shares the tokens it
+// was made of, so copying a group copies handles, never words. A token the
+// group is given by reference is shared when a handle holds it already and
+// copied once otherwise.
 
 #include <boost/container/small_vector.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <deque>
 #include <memory>
 #include <string>
@@ -22,9 +30,49 @@ namespace AddressMatching::Parsing {
 
 class CPhoneticTokenGroup {
  public:
-  // Most groups hold up to four words (street names, whole lines): those
-  // live inside the group.
-  using TokenStorage = boost::container::small_vector<CParseToken, 4>;
+  // Most groups hold up to four words (street names, whole lines): their
+  // handles live inside the group.
+  using TokenStorage = boost::container::small_vector<SharedToken, 4>;
+
+  // The tokens in order, as references to the tokens themselves.
+  class TokenRange {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = CParseToken;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const CParseToken*;
+      using reference = const CParseToken&;
+
+      Iterator() = default;
+      explicit Iterator(const SharedToken* at) : at_(at) {}
+      const CParseToken& operator*() const { return **at_; }
+      const CParseToken* operator->() const { return at_->get(); }
+      Iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator before = *this;
+        ++at_;
+        return before;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      const SharedToken* at_ = nullptr;
+    };
+
+    explicit TokenRange(const TokenStorage& tokens) : tokens_(tokens) {}
+    Iterator begin() const { return Iterator(tokens_.data()); }
+    Iterator end() const { return Iterator(tokens_.data() + tokens_.size()); }
+    std::size_t size() const { return tokens_.size(); }
+    bool empty() const { return tokens_.empty(); }
+
+   private:
+    const TokenStorage& tokens_;
+  };
 
   CPhoneticTokenGroup() = default;
   // A copy takes the tokens and the phonetic key; its other caches are
@@ -47,11 +95,13 @@ class CPhoneticTokenGroup {
   int GetCount() const { return static_cast<int>(tokens_.size()); }
   bool IsEmpty() const { return tokens_.empty(); }
   // The token at i; "Invalid index." (std::out_of_range) outside the group.
-  const CParseToken& GetAt(int i) const {
+  const CParseToken& GetAt(int i) const { return *GetSharedAt(i); }
+  // The handle of the token at i, to share it; "Invalid index." as GetAt.
+  const SharedToken& GetSharedAt(int i) const {
     if (i < 0 || i >= GetCount()) RaiseInvalidIndex();
     return tokens_[static_cast<std::size_t>(i)];
   }
-  const TokenStorage& GetTokens() const { return tokens_; }
+  TokenRange GetTokens() const { return TokenRange(tokens_); }
 
   void Clear() {
     // The cached token and key lists of a group without tokens are empty.
@@ -63,35 +113,33 @@ class CPhoneticTokenGroup {
   }
   // Room for count tokens without growing again.
   void Reserve(int count);
-  void AddToken(const CParseToken& token) {
-    tokens_.push_back(token);
-    Changed();
-  }
-  void AddToken(CParseToken&& token) {
+  void AddToken(SharedToken token) {
     tokens_.push_back(std::move(token));
     Changed();
   }
-  void PrependToken(const CParseToken& token);
-  // The group becomes copies of the list's tokens first..last (a range of
-  // the list, not empty); the tokens it holds are overwritten in place, so
-  // their storage serves the copies.
+  void AddToken(const CParseToken& token) { AddToken(ShareToken(token)); }
+  void AddToken(CParseToken&& token) { AddToken(ShareToken(std::move(token))); }
+  void PrependToken(SharedToken token);
+  void PrependToken(const CParseToken& token) { PrependToken(ShareToken(token)); }
+  // The group becomes the list's tokens first..last (a range of the list,
+  // not empty).
   void AssignRangeOf(const CAvailableTokenList& tokens, int first, int last);
-  // Appends copies of other's tokens first..last; nothing for a bad range.
+  // Appends other's tokens first..last; nothing for a bad range.
   void AppendRange(const CPhoneticTokenGroup& other, int first, int last);
   // Positions outside the group are ignored.
   void RemoveTokenAt(int position);
-  // The group becomes copies of the semantic string table's cached tokens of
-  // the keys (empty without a loaded table).
+  // The group becomes the semantic string table's cached tokens of the keys
+  // (empty without a loaded table).
   void RebuildFromKeys(const DataFiles::CNormStringKeyList& keys);
 
   // The group must not be empty ("Invalid index." otherwise).
   const CParseToken& GetFirstToken() const {
     if (tokens_.empty()) RaiseInvalidIndex();
-    return tokens_.front();
+    return *tokens_.front();
   }
   const CParseToken& GetLastToken() const {
     if (tokens_.empty()) RaiseInvalidIndex();
-    return tokens_.back();
+    return *tokens_.back();
   }
   int FindToken(const TokenPredicate& predicate, int start) const;
 

@@ -177,12 +177,10 @@ class RepairRules {
 
  private:
   // The line's words without ignorable punctuation, as a fresh list holds
-  // them; the list reads the line's own tokens, which stay unchanged while
-  // the rules run (they only read the lines, and the edit they give is made
-  // after them).
+  // them (sharing the line's own tokens).
   const CAvailableTokenList& Words(int line, CAvailableTokenList& words) {
     words.Renew();
-    words.AssignViewOf(parser_.GetLineTokens(line), [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
+    words.AssignFrom(parser_.GetLineTokens(line), [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
     return words;
   }
 

@@ -59,15 +59,15 @@ EndAnalysis AnalyseEnd(const CParseCandidate& c) {
 }
 
 // The classified tokens of one table, by text; past 4,096 words they are
-// forgotten whole.
+// forgotten whole (groups holding one keep it).
 struct RememberedTokens {
   std::uint64_t tableSerial = 0;  // none: serial numbers start at 1
-  CRememberedWordTable<CParseToken, 4096> byText;
+  CRememberedWordTable<SharedToken, 4096> byText;
 };
 
 }  // namespace
 
-const CParseToken* RememberedToken(std::string_view text) {
+const SharedToken* RememberedToken(std::string_view text) {
   const CSemanticStringTable* table = Table();
   // Texts with digits (house, unit and box numbers) rarely repeat and are
   // read without a table search anyway.
@@ -79,12 +79,12 @@ const CParseToken* RememberedToken(std::string_view text) {
     remembered.byText.Clear();
     remembered.tableSerial = table->GetSerial();
   }
-  if (const CParseToken* known = remembered.byText.Find(text)) return known;
-  return &remembered.byText.Add(text, CParseToken(std::string(text)));
+  if (const SharedToken* known = remembered.byText.Find(text)) return known;
+  return &remembered.byText.Add(text, NewSharedToken(CParseToken(std::string(text))));
 }
 
 CParseToken MakeToken(const std::string& text) {
-  if (const CParseToken* known = RememberedToken(text)) return *known;
+  if (const SharedToken* known = RememberedToken(text)) return **known;
   return CParseToken(text);
 }
 

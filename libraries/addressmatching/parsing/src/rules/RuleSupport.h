@@ -156,15 +156,13 @@ inline CAvailableTokenList& RenewedThreadTokenList(ThreadTokenList which) {
 }
 
 // Appends to a token list, making room first.
-inline void AppendShared(CAvailableTokenList& list, std::shared_ptr<CParseToken> token) {
+inline void AppendShared(CAvailableTokenList& list, SharedToken token) {
   // token is a copy: it may come from the list itself, whose slots move
   // when it grows.
   if (list.GetCount() >= list.GetCapacity()) list.Reserve(list.GetCount() + 8);
-  list.Append(token);
+  list.Append(std::move(token));
 }
-inline void AppendCopy(CAvailableTokenList& list, const CParseToken& token) {
-  AppendShared(list, std::make_shared<CParseToken>(token));
-}
+inline void AppendCopy(CAvailableTokenList& list, const CParseToken& token) { AppendShared(list, ShareToken(token)); }
 inline CAvailableTokenList CopyOf(const CAvailableTokenList& tokens) {
   CAvailableTokenList out;
   tokens.CopyAllTo(out);

@@ -29,8 +29,9 @@ bool IsSuffixWord(const CParseToken& token) { return token.HasClassBit(WordClass
 // The street words without punctuation-only words.
 CPhoneticTokenGroup FilteredStreet(const CParseCandidate& candidate) {
   CPhoneticTokenGroup out;
-  for (const CParseToken& word : candidate.streetGroup.GetTokens()) {
-    if (!word.IsIgnorablePunctuation()) out.AddToken(word);
+  const CPhoneticTokenGroup& street = candidate.streetGroup;
+  for (int i = 0; i < street.GetCount(); ++i) {
+    if (!street.GetAt(i).IsIgnorablePunctuation()) out.AddToken(street.GetSharedAt(i));
   }
   return out;
 }

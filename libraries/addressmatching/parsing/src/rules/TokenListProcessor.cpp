@@ -36,10 +36,10 @@ std::string_view WithoutStrayNumberPunctuation(std::string_view word) {
 // Appends the token of a word, classified as MakeToken classifies it, and
 // answers it.
 const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view word) {
-  if (const CParseToken* known = RememberedToken(word)) {
+  if (const SharedToken* known = RememberedToken(word)) {
     group.AddToken(*known);
   } else {
-    group.AddToken(CParseToken(std::string(word)));
+    group.AddToken(NewSharedToken(CParseToken(std::string(word))));
   }
   return group.GetLastToken();
 }
@@ -53,12 +53,12 @@ void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
   if (group.GetAt(n - 3).GetText() != "P" || group.GetAt(n - 2).GetText() != "O") return;
   const CParseToken& box = group.GetAt(n - 1);
   if (!box.IsBoxWord() || IsHashToken(box)) return;
-  const CParseToken kept = box;
+  SharedToken kept = group.GetSharedAt(n - 1);
   group.RemoveTokenAt(n - 1);
   group.RemoveTokenAt(n - 2);
   group.RemoveTokenAt(n - 3);
   group.AddToken(MakeToken("PO"));
-  group.AddToken(kept);
+  group.AddToken(std::move(kept));
 }
 
 // The letters of RR or HC written apart ("R R 2") before the route number
@@ -68,12 +68,12 @@ void JoinLettersOfRouteBeforeNumber(CPhoneticTokenGroup& group) {
   if (n < 3 || group.GetAt(n - 3).GetText().size() != 1 || !IsAllDigitsToken(group.GetAt(n - 1))) return;
   const std::string joined = group.GetAt(n - 3).GetText() + group.GetAt(n - 2).GetText();
   if (joined != "RR" && joined != "HC") return;
-  const CParseToken number = group.GetAt(n - 1);
+  SharedToken number = group.GetSharedAt(n - 1);
   group.RemoveTokenAt(n - 1);
   group.RemoveTokenAt(n - 2);
   group.RemoveTokenAt(n - 3);
   group.AddToken(MakeToken(joined));
-  group.AddToken(number);
+  group.AddToken(std::move(number));
 }
 
 bool IsOrdinalEnding(const std::string& piece) {
@@ -129,12 +129,12 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
     if (token.IsHighwayAbbreviation() && n >= 2 && group.GetAt(n - 2).GetText() == "U" &&
         group.GetAt(n - 1).GetText() == "S") {
       // U S before a highway word is one word.
-      const CParseToken highway = token;
+      SharedToken highway = group.GetSharedAt(n);
       group.RemoveTokenAt(n);
       group.RemoveTokenAt(n - 1);
       group.RemoveTokenAt(n - 2);
       group.AddToken(MakeToken("US"));
-      group.AddToken(highway);
+      group.AddToken(std::move(highway));
     }
     JoinLettersOfPoBeforeBox(group);
     JoinLettersOfRouteBeforeNumber(group);
@@ -201,10 +201,10 @@ bool CTokenListProcessor::ParseGeneralFormFromNew(const CTokenRuleOptions& optio
 
 bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                        CParseCandidateList& list) const {
-  // The rules read the words and copy them into readings: the list points at
+  // The rules read the words and share them with readings: the list holds
   // the group's own.
   CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::FormRules);
-  tokens.AssignViewOf(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
+  tokens.AssignFrom(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
   if (tokens.GetCount() == 0) return false;
   bool result = false;
   if (options.militaryForms) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "parsing/PhoneticTokenGroup.h"
 
@@ -29,13 +30,13 @@ void CAvailableTokenList::Reserve(int n) {
   capacity_ = n;
 }
 
-void CAvailableTokenList::Append(const std::shared_ptr<CParseToken>& token) {
+void CAvailableTokenList::Append(SharedToken token) {
   if (count_ >= capacity_) return;
-  slots_[At(count_)] = token;
+  slots_[At(count_)] = std::move(token);
   ++count_;
 }
 
-void CAvailableTokenList::AppendUnless(const std::shared_ptr<CParseToken>& token, const TokenPredicate& predicate) {
+void CAvailableTokenList::AppendUnless(const SharedToken& token, const TokenPredicate& predicate) {
   if (!predicate || !predicate(*token)) Append(token);
 }
 
@@ -43,51 +44,17 @@ void CAvailableTokenList::AssignFrom(const CPhoneticTokenGroup& group, const Tok
   const int n = group.GetCount();
   if (capacity_ < n) Reserve(n);
   count_ = 0;
-  if (n == 0) return;
-  // The copies share one allocation; each slot owns a share of it.
-  const std::shared_ptr<CParseToken[]> copies = TokenCopies(static_cast<std::size_t>(n));
-  int used = 0;
-  for (const CParseToken& token : group.GetTokens()) {
-    if (predicate && predicate(token)) continue;
-    CParseToken& copy = copies[static_cast<std::size_t>(used)];
-    copy = token;
+  for (int i = 0; i < n; ++i) {
+    const SharedToken& token = group.GetSharedAt(i);
+    if (predicate && predicate(*token)) continue;
     // Room for every token was made above.
-    slots_[At(count_++)] = std::shared_ptr<CParseToken>(copies, &copy);
-    ++used;
+    slots_[At(count_++)] = token;
   }
-}
-
-void CAvailableTokenList::AssignViewOf(const CPhoneticTokenGroup& group, const TokenPredicate& predicate) {
-  const int n = group.GetCount();
-  if (capacity_ < n) Reserve(n);
-  count_ = 0;
-  for (const CParseToken& token : group.GetTokens()) {
-    if (predicate && predicate(token)) continue;
-    // A pointer that owns nothing: the group keeps the token.
-    slots_[At(count_++)] =
-        std::shared_ptr<CParseToken>(std::shared_ptr<CParseToken>(), const_cast<CParseToken*>(&token));
-  }
-}
-
-std::shared_ptr<CParseToken[]> CAvailableTokenList::TokenCopies(std::size_t n) {
-  if (copies_ && copiesSize_ >= n) {
-    // This list's own shares of the old copies go first.
-    const std::less<const CParseToken*> before;
-    const CParseToken* first = copies_.get();
-    const CParseToken* end = first + copiesSize_;
-    for (std::shared_ptr<CParseToken>& slot : slots_) {
-      if (slot && !before(slot.get(), first) && before(slot.get(), end)) slot.reset();
-    }
-    if (copies_.use_count() == 1) return copies_;
-  }
-  copies_ = std::make_shared<CParseToken[]>(n);
-  copiesSize_ = n;
-  return copies_;
 }
 
 void CAvailableTokenList::RaiseOutOfRange(const char* operation) { OutOfRange(operation); }
 
-const std::shared_ptr<CParseToken>& CAvailableTokenList::GetSharedAt(int i) const {
+const SharedToken& CAvailableTokenList::GetSharedAt(int i) const {
   if (i < 0 || i >= count_) OutOfRange("GetAt");
   return slots_[At(i)];
 }
@@ -237,12 +204,12 @@ void CAvailableTokenList::CopyAllTo(CPhoneticTokenGroup& group) const {
 }
 
 void CAvailableTokenList::AppendAllTo(CPhoneticTokenGroup& group) const {
-  for (int i = 0; i < count_; ++i) group.AddToken(*slots_[At(i)]);
+  for (int i = 0; i < count_; ++i) group.AddToken(slots_[At(i)]);
 }
 
 void CAvailableTokenList::PrependRangeTo(CPhoneticTokenGroup& group, int first, int last) const {
   CheckRange(first, last, "PrependRangeTo");
-  for (int i = last; i >= first; --i) group.PrependToken(*slots_[At(i)]);
+  for (int i = last; i >= first; --i) group.PrependToken(slots_[At(i)]);
 }
 
 void CAvailableTokenList::PrependAllTo(CPhoneticTokenGroup& group) const {

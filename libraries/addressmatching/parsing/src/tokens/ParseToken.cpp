@@ -1,8 +1,12 @@
 #include "parsing/ParseToken.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "parsing/LookupLists.h"
 #include "parsing/SemanticStringTable.h"
@@ -34,7 +38,93 @@ bool WordWithDigits(std::string_view text, std::string_view word) {
   return text.size() > word.size() && text.substr(0, word.size()) == word && ascii::IsDigitWord(text.substr(word.size()));
 }
 
+// The storage cells of the thread's dropped shared tokens (each a token and
+// its count, one size), at most kKeptTokenCells of them. A cell dropped by
+// another thread joins the dropping thread's cells. Under the address
+// sanitizer every token has storage of its own, so that a token used after
+// its last holder let it go is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTokenCellsKept = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTokenCellsKept = false;
+#else
+constexpr bool kTokenCellsKept = true;
+#endif
+#else
+constexpr bool kTokenCellsKept = true;
+#endif
+constexpr std::size_t kKeptTokenCells = 256;
+
+// Set once the thread's cells are gone (at its exit): cells dropped later
+// are freed at once.
+thread_local bool tokenCellsGone = false;
+
+struct TokenCells {
+  std::vector<void*> free;
+  TokenCells() { free.reserve(kKeptTokenCells); }
+  TokenCells(const TokenCells&) = delete;
+  TokenCells& operator=(const TokenCells&) = delete;
+  ~TokenCells() {
+    tokenCellsGone = true;
+    for (void* cell : free) ::operator delete(cell);
+  }
+};
+
+TokenCells& ThreadTokenCells() {
+  thread_local TokenCells cells;
+  return cells;
+}
+
+template <class T>
+struct TokenCellAllocator {
+  using value_type = T;
+  TokenCellAllocator() = default;
+  template <class U>
+  TokenCellAllocator(const TokenCellAllocator<U>&) {}  // NOLINT: converts as every allocator does
+
+  T* allocate(std::size_t n) {
+    if (kTokenCellsKept && n == 1 && !tokenCellsGone) {
+      std::vector<void*>& free = ThreadTokenCells().free;
+      if (!free.empty()) {
+        void* cell = free.back();
+        free.pop_back();
+        return static_cast<T*>(cell);
+      }
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (kTokenCellsKept && n == 1 && !tokenCellsGone) {
+      std::vector<void*>& free = ThreadTokenCells().free;
+      if (free.size() < kKeptTokenCells) {
+        free.push_back(p);
+        return;
+      }
+    }
+    ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const TokenCellAllocator<U>&) const {
+    return true;
+  }
+};
+
 }  // namespace
+
+SharedToken NewSharedToken(CParseToken token) {
+  return std::allocate_shared<const CParseToken>(TokenCellAllocator<CParseToken>(), std::move(token));
+}
+
+SharedToken ShareToken(const CParseToken& token) {
+  if (SharedToken held = token.weak_from_this().lock()) return held;
+  return NewSharedToken(token);
+}
+
+SharedToken ShareToken(CParseToken&& token) {
+  if (SharedToken held = token.weak_from_this().lock()) return held;
+  return NewSharedToken(std::move(token));
+}
 
 CParseToken::CParseToken(const std::string& text) {
   SetText(text);

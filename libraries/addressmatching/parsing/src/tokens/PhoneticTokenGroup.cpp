@@ -76,14 +76,9 @@ void CPhoneticTokenGroup::ClearTokens() {
 }
 
 void CPhoneticTokenGroup::AssignRangeOf(const CAvailableTokenList& tokens, int first, int last) {
-  const auto count = static_cast<std::size_t>(last - first + 1);
-  if (tokens_.size() > count) tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(count), tokens_.end());
-  const std::size_t kept = tokens_.size();
-  for (std::size_t i = 0; i < kept; ++i) tokens_[i] = tokens.GetAt(first + static_cast<int>(i));
-  if (count > kept) {
-    tokens_.reserve(count);
-    for (std::size_t i = kept; i < count; ++i) tokens_.push_back(tokens.GetAt(first + static_cast<int>(i)));
-  }
+  tokens_.clear();
+  tokens_.reserve(static_cast<std::size_t>(last - first + 1));
+  for (int i = first; i <= last; ++i) tokens_.push_back(tokens.GetSharedAt(i));
   Changed();
 }
 
@@ -91,8 +86,8 @@ void CPhoneticTokenGroup::Reserve(int count) {
   if (count > 0) tokens_.reserve(static_cast<std::size_t>(count));
 }
 
-void CPhoneticTokenGroup::PrependToken(const CParseToken& token) {
-  tokens_.insert(tokens_.begin(), token);
+void CPhoneticTokenGroup::PrependToken(SharedToken token) {
+  tokens_.insert(tokens_.begin(), std::move(token));
   Changed();
 }
 
@@ -116,7 +111,7 @@ void CPhoneticTokenGroup::RemoveTokenAt(int position) {
 void CPhoneticTokenGroup::RebuildFromKeys(const DataFiles::CNormStringKeyList& keys) {
   tokens_.clear();
   if (CSemanticStringTable* table = GetSemanticStringTable()) {
-    for (const DataFiles::CNormStringKey& key : keys.GetKeys()) tokens_.push_back(*table->GetTokenForKey(key));
+    for (const DataFiles::CNormStringKey& key : keys.GetKeys()) tokens_.push_back(table->GetTokenForKey(key));
   }
   Changed();
 }
@@ -125,7 +120,7 @@ void CPhoneticTokenGroup::RebuildFromKeys(const DataFiles::CNormStringKeyList& k
 int CPhoneticTokenGroup::FindToken(const TokenPredicate& predicate, int start) const {
   if (!predicate) return -1;
   for (int i = start < 0 ? 0 : start; i < GetCount(); ++i) {
-    if (predicate(tokens_[static_cast<std::size_t>(i)])) return i;
+    if (predicate(*tokens_[static_cast<std::size_t>(i)])) return i;
   }
   return -1;
 }
@@ -134,7 +129,7 @@ std::string CPhoneticTokenGroup::GetText(char separator) const {
   std::string out;
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
     if (i > 0) out += separator;
-    out += tokens_[i].GetInputText();
+    out += tokens_[i]->GetInputText();
   }
   return out;
 }
@@ -143,7 +138,7 @@ std::string CPhoneticTokenGroup::GetNormalizedText(char separator) const {
   std::string out;
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
     if (i > 0) out += separator;
-    out += tokens_[i].GetText();
+    out += tokens_[i]->GetText();
   }
   return out;
 }
@@ -176,7 +171,7 @@ const DataFiles::CNormStringKeyList& CPhoneticTokenGroup::KeyList() const {
 void CPhoneticTokenGroup::GetKeyListSkipping(DataFiles::CNormStringKeyList& list,
                                              const TokenPredicate& predicate) const {
   list.Clear();
-  for (const CParseToken& token : tokens_) {
+  for (const CParseToken& token : GetTokens()) {
     if (predicate && predicate(token)) continue;
     if (token.GetKey().IsEmpty()) {
       list.Clear();
@@ -193,14 +188,14 @@ DataFiles::CNormStringKeyList CPhoneticTokenGroup::GetAllKeys() const {
 }
 
 bool CPhoneticTokenGroup::ContainsBoxToken() const {
-  for (const CParseToken& token : tokens_) {
+  for (const CParseToken& token : GetTokens()) {
     if (token.IsBoxText()) return true;
   }
   return false;
 }
 
 bool CPhoneticTokenGroup::AllTokensAlphanumeric() const {
-  for (const CParseToken& token : tokens_) {
+  for (const CParseToken& token : GetTokens()) {
     for (const char c : token.GetInputText()) {
       if (!ascii::IsAlnum(c)) return false;
     }
@@ -211,23 +206,24 @@ bool CPhoneticTokenGroup::AllTokensAlphanumeric() const {
 bool CPhoneticTokenGroup::operator==(const CPhoneticTokenGroup& other) const {
   if (tokens_.size() != other.tokens_.size()) return false;
   for (std::size_t i = 0; i < tokens_.size(); ++i) {
-    if (!tokens_[i].IsEqual(other.tokens_[i])) return false;
+    // A token shared by both groups is equal to itself.
+    if (tokens_[i] != other.tokens_[i] && !tokens_[i]->IsEqual(*other.tokens_[i])) return false;
   }
   return true;
 }
 
 void MoveFirstToken(CPhoneticTokenGroup& from, CPhoneticTokenGroup& to) {
   if (from.IsEmpty()) return;
-  const CParseToken token = from.GetFirstToken();
+  SharedToken token = from.GetSharedAt(0);
   from.RemoveTokenAt(0);
-  to.AddToken(token);
+  to.AddToken(std::move(token));
 }
 
 void MoveLastToken(CPhoneticTokenGroup& from, CPhoneticTokenGroup& to) {
   if (from.IsEmpty()) return;
-  const CParseToken token = from.GetLastToken();
+  SharedToken token = from.GetSharedAt(from.GetCount() - 1);
   from.RemoveTokenAt(from.GetCount() - 1);
-  to.PrependToken(token);
+  to.PrependToken(std::move(token));
 }
 
 bool SameTokensSkipping(const CAvailableTokenList& tokens, const CPhoneticTokenGroup& group,

@@ -188,6 +188,34 @@ TEST_F(ParserTest, PartsOfTheCurrentReading) {
   EXPECT_FALSE(Parser().IsPostDirectionalO());
 }
 
+// A reading's words are the line's own tokens, shared: the street tokens
+// handed out and a copy of the reading still read the address after the
+// parser has gone on to other addresses (whose lines and readings take over
+// the parser's storage).
+TEST_F(ParserTest, TheReadingsWordsAreTheLinesOwnAndOutliveTheNextAddresses) {
+  ASSERT_TRUE(harness->ParseBlockLines({"123 N Main St E", "SPRINGFIELD IL 62704"}));
+  ASSERT_NE(Parser().GetSelectedParts(), nullptr);
+  const P::CPhoneticTokenGroup& line = Parser().GetLineTokens(Parser().GetSelectedLine());
+  P::CAvailableTokenList street;
+  Parser().GetStreetTokens(street);
+  ASSERT_GT(street.GetCount(), 0);
+  for (int i = 0; i < street.GetCount(); ++i) {
+    bool lineToken = false;
+    for (int j = 0; j < line.GetCount(); ++j) lineToken = lineToken || &line.GetAt(j) == &street.GetAt(i);
+    EXPECT_TRUE(lineToken) << street.GetAt(i).GetText();
+  }
+  const std::string streetText = street.JoinInputTexts(' ');
+  const P::CParseCandidate kept = *Parser().GetSelectedParts();
+  const std::string keptText = kept.streetGroup.GetText(' ') + "|" + kept.suffixGroup.GetText(' ');
+
+  for (const char* other : {"9 Oak Avenue Apt 4", "PO BOX 12", "RR 2 BOX 7", "77 W Elm Rd NW"}) {
+    ASSERT_TRUE(harness->ParseBlockLines({other, "CHICAGO IL 60601"})) << other;
+  }
+  EXPECT_EQ(street.JoinInputTexts(' '), streetText);
+  EXPECT_EQ(kept.streetGroup.GetText(' ') + "|" + kept.suffixGroup.GetText(' '), keptText);
+  EXPECT_EQ(kept.primaryGroup.GetText(' '), "123");
+}
+
 TEST_F(ParserTest, StreetKeysSetForTheAddressReplaceTheComputedOnes) {
   ASSERT_TRUE(harness->ParseBlockLines({"123 MAIN ST", "SPRINGFIELD IL 62704"}));
   DF::CNormStringKeyList computed;

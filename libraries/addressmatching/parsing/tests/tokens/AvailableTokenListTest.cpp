@@ -74,25 +74,24 @@ TEST(AvailableTokenListTest, AssignmentsLeaveTokensSharedElsewhereAlone) {
   EXPECT_EQ(first.GetAt(0).GetText(), "MAIN");
 }
 
-// A view reads the group's own words (leaving out what the predicate holds
-// for) and owns none: a group given its words and an assignment into the same
-// list afterwards hold words of their own that outlive the group, and an
-// assignment after the view writes no word of the group.
-TEST(AvailableTokenListTest, AViewReadsTheGroupsOwnWordsAndLeavesThemAlone) {
+// A list made of a group shares the group's own words (leaving out what the
+// predicate holds for); the words outlive the group, and a later assignment
+// into the list leaves the group and the words shared from it alone.
+TEST(AvailableTokenListTest, AListOfAGroupSharesTheGroupsOwnWordsThatOutliveIt) {
   CAvailableTokenList list;
   list.AssignFrom(GroupOfTexts({"OLD", "WORDS", "HERE"}), nullptr);
   auto group = std::make_unique<CPhoneticTokenGroup>(GroupOfTexts({"#", "MAIN", "#", "ST"}));
-  list.AssignViewOf(*group, IsHashToken);
+  list.AssignFrom(*group, IsHashToken);
   ASSERT_EQ(ListTexts(list), "MAIN ST");
   EXPECT_EQ(&list.GetAt(0), &group->GetAt(1));
   EXPECT_EQ(&list.GetAt(1), &group->GetAt(3));
-  EXPECT_EQ(list.GetSharedAt(0).use_count(), 0);  // no share of the group's words
   CPhoneticTokenGroup copied;
   list.CopyAllTo(copied);
+  EXPECT_EQ(&copied.GetAt(0), &group->GetAt(1));
   list.AssignFrom(GroupOfTexts({"OAK", "AVE"}), nullptr);
   EXPECT_EQ(ListTexts(list), "OAK AVE");
   EXPECT_EQ(group->GetText(), "# MAIN # ST");
-  list.AssignViewOf(*group, nullptr);
+  list.AssignFrom(*group, nullptr);
   EXPECT_EQ(ListTexts(list), "# MAIN # ST");
   list.AssignFrom(*group, IsHashToken);
   group.reset();
