@@ -6,6 +6,7 @@
 // container of the entries: a std::deque keeps every entry in place while
 // the stack grows.
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
@@ -59,6 +60,18 @@ class CRetainedEntries {
       slots_.push_back(std::forward<From>(entry));
     }
     ++count_;
+  }
+  // Orders the entries as std::stable_sort does, also for an order that is
+  // not transitive; one or two entries without its buffer (two as its merge
+  // of two halves of one does).
+  template <class Compare>
+  void StableSort(Compare before) {
+    if (count_ < 2) return;
+    if (count_ == 2) {
+      if (before(slots_[1], slots_[0])) std::swap(slots_[0], slots_[1]);
+      return;
+    }
+    std::stable_sort(begin(), end(), before);
   }
   // Drops the entries from first to the end; their slots serve later
   // entries.

@@ -136,6 +136,47 @@ TEST(KeptGroupSiftsTest, TheMarkLimitDropsEveryKeptSift) {
   EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
 }
 
+// Sifts kept after the limit dropped the others are kept in the dropped
+// ones' storage: each holds only its own words, marks and scores.
+TEST(KeptGroupSiftsTest, SiftsKeptAfterADropHoldOnlyTheirOwnWordsMarksAndScores) {
+  using AddressMatching::DataTypes::CStreetMatchScore;
+  const CAvailableTokenList longWords =
+      KeptSiftWords({CParseToken("NORTH"), CParseToken("OAK"), CParseToken("HILL"), CParseToken("RIDGE")});
+  const CAvailableTokenList shortWords = KeptSiftWords({CParseToken("ELM")});
+  const std::vector<std::uint8_t> many(12, 1);
+  const std::vector<std::uint8_t> few{0, 1, 0};
+  CKeptGroupSifts kept(2 * CKeptGroupSifts::Weight(longWords, many.size()));
+  int compared = 0;
+  const auto compare = [&](CStreetMatchScore& score) {
+    ++compared;
+    score.ResetAsKind4();
+  };
+  CStreetMatchScore score;
+  score.Reset();
+  kept.Keep({1, 0, 1}, longWords, many);
+  kept.ScoreStreet({1, 0, 1}, longWords, 1, score, compare);
+  kept.Keep({2, 0, 1}, longWords, many);
+  kept.Keep({3, 0, 1}, shortWords, few);  // drops both
+  kept.Keep({4, 0, 1}, shortWords, many);
+  ASSERT_EQ(kept.GetCount(), 2u);
+  EXPECT_EQ(kept.Find({1, 0, 1}, longWords), nullptr);
+  EXPECT_EQ(kept.Find({2, 0, 1}, longWords), nullptr);
+  EXPECT_EQ(kept.Find({3, 0, 1}, longWords), nullptr) << "the dropped sift's words are not the new sift's";
+  const std::vector<std::uint8_t>* found = kept.Find({3, 0, 1}, shortWords);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, few);
+  found = kept.Find({4, 0, 1}, shortWords);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, many);
+  for (const std::uint64_t group : {3u, 4u}) {
+    ASSERT_NE(kept.Find({group, 0, 1}, shortWords), nullptr);
+    score.Reset();
+    const int before = compared;
+    kept.ScoreStreet({group, 0, 1}, shortWords, 1, score, compare);
+    EXPECT_EQ(compared, before + 1) << "no score of a dropped sift is found for group " << group;
+  }
+}
+
 // A street's score is kept with the last sift, by the score the comparison
 // started from: found for that sift's key, words and street, from an equal
 // score only, and no longer once another sift is the last.
