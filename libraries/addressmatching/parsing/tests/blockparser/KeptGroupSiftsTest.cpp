@@ -145,36 +145,39 @@ TEST(KeptGroupSiftsTest, SiftsKeptAfterADropHoldOnlyTheirOwnWordsMarksAndScores)
   const CAvailableTokenList shortWords = KeptSiftWords({CParseToken("ELM")});
   const std::vector<std::uint8_t> many(12, 1);
   const std::vector<std::uint8_t> few{0, 1, 0};
-  CKeptGroupSifts kept(2 * CKeptGroupSifts::Weight(longWords, many.size()));
+  // Room for the first sift with a score; the next one drops it.
+  CKeptGroupSifts kept(CKeptGroupSifts::Weight(longWords, many.size()) +
+                       CKeptGroupSifts::Weight(shortWords, few.size()) - 1);
   int compared = 0;
   const auto compare = [&](CStreetMatchScore& score) {
     ++compared;
     score.ResetAsKind4();
   };
-  CStreetMatchScore score;
-  score.Reset();
+  // Whether scoring the street of the last sift from a fresh score compared it.
+  const auto comparedFresh = [&](const CKeptGroupSifts::Key& key, const CAvailableTokenList& words) {
+    CStreetMatchScore score;
+    score.Reset();
+    const int before = compared;
+    kept.ScoreStreet(key, words, 1, score, compare);
+    EXPECT_EQ(score.kind, 4);
+    return compared > before;
+  };
   kept.Keep({1, 0, 1}, longWords, many);
-  kept.ScoreStreet({1, 0, 1}, longWords, 1, score, compare);
-  kept.Keep({2, 0, 1}, longWords, many);
-  kept.Keep({3, 0, 1}, shortWords, few);  // drops both
+  EXPECT_TRUE(comparedFresh({1, 0, 1}, longWords));
+  ASSERT_FALSE(comparedFresh({1, 0, 1}, longWords)) << "the score is kept";
+  kept.Keep({3, 0, 1}, shortWords, few);  // drops the first
+  ASSERT_EQ(kept.GetCount(), 1u);
   kept.Keep({4, 0, 1}, shortWords, many);
   ASSERT_EQ(kept.GetCount(), 2u);
   EXPECT_EQ(kept.Find({1, 0, 1}, longWords), nullptr);
-  EXPECT_EQ(kept.Find({2, 0, 1}, longWords), nullptr);
   EXPECT_EQ(kept.Find({3, 0, 1}, longWords), nullptr) << "the dropped sift's words are not the new sift's";
-  const std::vector<std::uint8_t>* found = kept.Find({3, 0, 1}, shortWords);
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(*found, few);
-  found = kept.Find({4, 0, 1}, shortWords);
+  const std::vector<std::uint8_t>* found = kept.Find({4, 0, 1}, shortWords);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(*found, many);
-  for (const std::uint64_t group : {3u, 4u}) {
-    ASSERT_NE(kept.Find({group, 0, 1}, shortWords), nullptr);
-    score.Reset();
-    const int before = compared;
-    kept.ScoreStreet({group, 0, 1}, shortWords, 1, score, compare);
-    EXPECT_EQ(compared, before + 1) << "no score of a dropped sift is found for group " << group;
-  }
+  found = kept.Find({3, 0, 1}, shortWords);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, few);
+  EXPECT_TRUE(comparedFresh({3, 0, 1}, shortWords)) << "no score of the dropped sift is found";
 }
 
 // A street's score is kept with the last sift, by the score the comparison
