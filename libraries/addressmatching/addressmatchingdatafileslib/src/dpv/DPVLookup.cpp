@@ -25,10 +25,9 @@ namespace {
 
 std::atomic<std::uint64_t> lastCacheId{0};
 
-// The last key fields a reader looked up on this thread and what it found.
-// The lookups of a reader's last keys, the newest at next - 1 (in turn):
-// the candidates of one address and the confirmation of the answer chosen
-// among them look the same few keys up again.
+// The lookups of a reader's last keys on this thread, a new one written over
+// the oldest (at next): the candidates of one address and the confirmation
+// of the answer chosen among them look the same few keys up again.
 struct DPVKeyCache {
   static constexpr std::size_t kKeys = 4;
   struct Kept {

@@ -13,7 +13,7 @@ CCASSAnswerStack::CCASSAnswerStack() = default;
 
 void CCASSAnswerStack::Reset() {
   // Assigning a new stack's fields lists none by hand, so a field added
-  // later is reset too; the answers' deque keeps its first block.
+  // later is reset too; the answers keep their storage.
   static const CCASSAnswerStack kNewStack;
   *this = kNewStack;
 }
