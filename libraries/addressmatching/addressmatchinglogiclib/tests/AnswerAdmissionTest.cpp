@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -314,6 +315,73 @@ TEST(AnswerStackSlotsTest, ClearKeepsWhatTheReductionsRelyOn) {
   EXPECT_TRUE(stack.GetKeepAliasAddress());
   EXPECT_EQ(stack.GetLocationHint(), ML::kNoPosition);
   EXPECT_TRUE(ML::CCASSAnswerStack().IsLetteredPrimaryUnseen());
+}
+
+// The answers a stack held before it was emptied leave nothing behind in
+// the answers put in since.
+TEST(AnswerStackSlotsTest, AStackEmptiedAndFilledAgainHoldsOnlyTheNewAnswers) {
+  FakeLastLine lastLine;
+  const auto held = [](std::int32_t addOn) {
+    ML::CAnswerCandidate c = ViaAlias(Candidate(P4::TypeS, addOn, 6001), 2);
+    DF::CNormStringKeyList input;
+    input.AddId(6002);
+    c.SetInputStreetKeys(input);
+    ML::CLocationStackEntry form;
+    form.AliasKeys.AddId(6003);
+    c.AddLocationForm(form);
+    return c;
+  };
+  struct Emptying {
+    const char* what;
+    std::function<void(ML::CCASSAnswerStack&)> empty;
+  };
+  const Emptying ways[] = {
+      {"cleared", [](ML::CCASSAnswerStack& s) { s.Clear(); }},
+      {"reset", [](ML::CCASSAnswerStack& s) { s.Reset(); }},
+      {"given a new stack's copy",
+       [](ML::CCASSAnswerStack& s) {
+         const ML::CCASSAnswerStack fresh;
+         s = fresh;
+       }},
+      {"given a new stack", [](ML::CCASSAnswerStack& s) { s = ML::CCASSAnswerStack(); }},
+  };
+  for (const Emptying& way : ways) {
+    ML::CCASSAnswerStack stack;
+    for (const std::int32_t addOn : {11, 12, 13}) stack.Push(lastLine, held(addOn));
+    ASSERT_EQ(stack.Count(), 3) << way.what;
+    way.empty(stack);
+    EXPECT_TRUE(stack.IsEmpty()) << way.what;
+    const ML::CAnswerCandidate plain = Candidate(P4::TypeS, 21);
+    ASSERT_TRUE(stack.Push(lastLine, plain)) << way.what;
+    ASSERT_EQ(stack.Count(), 1) << way.what;
+    const ML::CAnswerCandidate& answer = stack.GetAt(0);
+    EXPECT_EQ(answer.Record.addOnLow, 21) << way.what;
+    EXPECT_EQ(answer.ViaAlias, 0) << way.what;
+    EXPECT_TRUE(answer.AliasKeys.IsEmpty()) << way.what;
+    EXPECT_TRUE(answer.InputStreetKeys.IsEmpty()) << way.what;
+    EXPECT_TRUE(answer.LocationForms.empty()) << way.what;
+    EXPECT_EQ(answer.StreetKeys, plain.StreetKeys) << way.what;
+  }
+}
+
+// A stack given another's answers holds exactly those, whatever it held.
+TEST(AnswerStackSlotsTest, AStackGivenAnothersAnswersHoldsExactlyThose) {
+  FakeLastLine lastLine;
+  ML::CCASSAnswerStack longer;
+  for (const std::int32_t addOn : {1, 2, 3}) longer.Push(lastLine, Candidate(P4::TypeS, addOn));
+  ML::CCASSAnswerStack shorter;
+  for (const std::int32_t addOn : {7, 8}) shorter.Push(lastLine, Candidate(P4::TypeS, addOn));
+  ASSERT_EQ(longer.Count(), 3);
+  ASSERT_EQ(shorter.Count(), 2);
+  longer = shorter;
+  ASSERT_EQ(longer.Count(), 2);
+  EXPECT_EQ(longer.GetAt(0).Record.addOnLow, 7);
+  EXPECT_EQ(longer.GetAt(1).Record.addOnLow, 8);
+  EXPECT_THROW(longer.GetAt(2), std::runtime_error);
+  const ML::CCASSAnswerStack copy(longer);
+  ASSERT_EQ(copy.Count(), 2);
+  EXPECT_EQ(copy.GetAt(1).Record.addOnLow, 8);
+  EXPECT_EQ(shorter.Count(), 2);
 }
 
 TEST(AnswerStackSlotsTest, LocationsAndResults) {

@@ -1,7 +1,11 @@
-// The street stack's merge on push, the location stack's two sorts, and
-// both stacks filled again after a clear.
+// The street stack's merge on push, the location stack's two sorts, both
+// stacks filled again after a clear, and the entries' own sort.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "CandidateFixtures.h"
 #include "matchinglogic/CandidateStacks.h"
@@ -154,6 +158,49 @@ TEST(LocationStackTest, TheBetterMatchSortsFirstInBothModes) {
   EXPECT_EQ(out.LinePosition, ML::kNoPosition);
   stack.GetAt(3, out);
   EXPECT_EQ(out.AliasLocation.locationType, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The stacks' sort keeps the order std::stable_sort gives, also for orders
+// that are not transitive or call two entries each before the other: every
+// arrangement of up to five entries under such orders.
+TEST(RetainedEntriesTest, StableSortOrdersAsTheStandardStableSort) {
+  using Entry = std::pair<int, int>;  // the value the order reads, the place it was put in
+  struct Order {
+    const char* what;
+    bool (*before)(const Entry&, const Entry&);
+  };
+  const Order orders[] = {
+      {"less", [](const Entry& a, const Entry& b) { return a.first < b.first; }},
+      {"rock, paper, scissors", [](const Entry& a, const Entry& b) { return (a.first + 1) % 3 == b.first % 3; }},
+      {"each before the other", [](const Entry& a, const Entry& b) { return a.first != 1 || b.first != 1; }},
+      {"never", [](const Entry&, const Entry&) { return false; }},
+  };
+  for (const Order& order : orders) {
+    for (int count = 0; count <= 5; ++count) {
+      std::vector<int> values(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = i % 3;
+      std::sort(values.begin(), values.end());
+      do {
+        std::vector<Entry> expected;
+        ML::CRetainedEntries<Entry> entries;
+        entries.Add(Entry{9, 9});
+        entries.Clear();
+        for (int i = 0; i < count; ++i) {
+          expected.emplace_back(values[static_cast<std::size_t>(i)], i);
+          entries.Add(expected.back());
+        }
+        std::stable_sort(expected.begin(), expected.end(), order.before);
+        entries.StableSort(order.before);
+        ASSERT_EQ(entries.Count(), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), entries.begin()))
+            << order.what << ", " << count << " entries";
+      } while (std::next_permutation(values.begin(), values.end()));
+    }
+  }
 }
 
 }  // namespace

@@ -46,8 +46,12 @@ CLastLineInfo::CLastLineInfo(const CLastLineInfo& other) { *this = other; }
 CLastLineInfo& CLastLineInfo::operator=(const CLastLineInfo& other) {
   if (this == &other) return *this;
   nameEntries_ = other.nameEntries_;
+  // The parts are copied into the kept parts object where it is of their
+  // kind; without parts the kept object stays, unused, as after a reset.
   const ILastLineParts* otherParts = other.Parts();
-  parts_ = otherParts != nullptr ? otherParts->Clone(otherParts->GetStateId()) : nullptr;
+  if (otherParts != nullptr && (!parts_ || !otherParts->CopyTo(*parts_, otherParts->GetStateId()))) {
+    parts_ = otherParts->Clone(otherParts->GetStateId());
+  }
   hasParts_ = otherParts != nullptr;
   keys_ = other.keys_;
   zipRecord_ = other.zipRecord_;

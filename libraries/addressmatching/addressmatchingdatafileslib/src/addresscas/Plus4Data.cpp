@@ -18,12 +18,18 @@ constexpr std::uint32_t Flag8 = 0x100;
 constexpr std::uint32_t SecondKey = 0x200;
 }  // namespace Flag
 
-std::string CarrierRouteText(std::uint32_t route) {
-  if (route < 1000 || route > 5999) return std::string();
+// The carrier route's letter (B, H, R, C, G for the thousands 1 to 5) and
+// three digits, written over text; empty outside 1000-5999.
+void SetCarrierRouteText(std::uint32_t route, std::string& text) {
+  if (route < 1000 || route > 5999) {
+    text.clear();
+    return;
+  }
   static constexpr char kLetters[] = {'B', 'H', 'R', 'C', 'G'};
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%03u", kLetters[route / 1000 - 1], route % 1000);
-  return text;
+  const std::uint32_t number = route % 1000;
+  const char route4[] = {kLetters[route / 1000 - 1], static_cast<char>('0' + number / 100),
+                         static_cast<char>('0' + number / 10 % 10), static_cast<char>('0' + number % 10)};
+  text.assign(route4, sizeof route4);
 }
 
 std::string ZeroPadded(std::int32_t value, int width) {
@@ -66,7 +72,7 @@ bool CPlus4Data::ReadFromBuffer(CDataSourceBuffer& buffer) {
     Clear();
     return false;
   }
-  carrierRoute = CarrierRouteText(buffer.ReadBits(13));
+  SetCarrierRouteText(buffer.ReadBits(13), carrierRoute);
   county = static_cast<std::int32_t>(buffer.ReadBits(12));
   congressionalDistrict = static_cast<std::int32_t>(buffer.ReadBits(7));
   financeNumber = static_cast<std::int32_t>(buffer.ReadBits(20));

@@ -25,11 +25,18 @@ namespace {
 
 std::atomic<std::uint64_t> lastCacheId{0};
 
-// The last key fields a reader looked up on this thread and what it found.
+// The lookups of a reader's last keys on this thread, a new one written over
+// the oldest (at next): the candidates of one address and the confirmation
+// of the answer chosen among them look the same few keys up again.
 struct DPVKeyCache {
+  static constexpr std::size_t kKeys = 4;
+  struct Kept {
+    DPVKeyRecord key;
+    std::shared_ptr<TDPVTable::Lookup> lookup;
+  };
   std::weak_ptr<const bool> owner;
-  DPVKeyRecord key;
-  std::shared_ptr<TDPVTable::Lookup> lookup;
+  std::array<Kept, kKeys> kept;
+  std::size_t next = 0;
 };
 
 // The calling thread's caches by reader; destroyed with the thread.
@@ -252,7 +259,11 @@ std::uint64_t CDPVFileInterface::BuildKey(const DPVKeyRecord& key) const {
 std::shared_ptr<TDPVTable::Lookup> CDPVFileInterface::CachedLookup(const DPVKeyRecord& key, std::uint64_t zip4) {
   auto& caches = ThreadKeyCaches();
   auto it = caches.find(cacheId_);
-  if (it != caches.end() && it->second.lookup && it->second.key == key) return it->second.lookup;
+  if (it != caches.end()) {
+    for (const DPVKeyCache::Kept& kept : it->second.kept) {
+      if (kept.lookup && kept.key == key) return kept.lookup;
+    }
+  }
 
   const std::uint64_t number = BuildKey(key);
   std::uint8_t bytes[8];
@@ -267,8 +278,9 @@ std::shared_ptr<TDPVTable::Lookup> CDPVFileInterface::CachedLookup(const DPVKeyR
     it = caches.emplace(cacheId_, DPVKeyCache()).first;
     it->second.owner = alive_;
   }
-  it->second.key = key;
-  it->second.lookup = lookup;
+  DPVKeyCache& cache = it->second;
+  cache.kept[cache.next] = {key, lookup};
+  cache.next = (cache.next + 1) % DPVKeyCache::kKeys;
   return lookup;
 }
 

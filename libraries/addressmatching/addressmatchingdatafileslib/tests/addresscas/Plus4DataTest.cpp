@@ -47,6 +47,14 @@ TEST(Plus4DataTest, CarrierRouteNumbers) {
     ASSERT_TRUE(Decode(w, record));
     EXPECT_EQ(record.carrierRoute, text) << number;
   }
+  // Decoded over the record before: the new route alone, or none.
+  CPlus4Data reused;
+  for (const auto& [number, text] : routes) {
+    testkit::BitWriter w;
+    Head(w, 4, number, 0).AlignToByte();
+    ASSERT_TRUE(Decode(w, reused));
+    EXPECT_EQ(reused.carrierRoute, text) << number << " over the record before";
+  }
 }
 
 TEST(Plus4DataTest, FlagWordZeroLeavesTheOptionalFieldsAtTheirNoneValues) {

@@ -255,7 +255,7 @@ TEST_F(DPVLookupTest, DpvAndDsfLookupsOfOneAddressEachAnswerFromTheirOwnFile) {
   }
 }
 
-TEST_F(DPVLookupTest, ARepeatedLookupOnOneThreadReusesItsRecord) {
+TEST_F(DPVLookupTest, ALookupOfOneOfTheLastFourKeysOnOneThreadReusesItsRecord) {
   testkit::DpvCas cas;
   cas.records = {Record(kKey100, 0x01), Record(kKey200, 0x01)};
   CDPVFileInterface reader;
@@ -266,7 +266,9 @@ TEST_F(DPVLookupTest, ARepeatedLookupOnOneThreadReusesItsRecord) {
   dir.WriteFile("DPV.cas", testkit::WriteDpvCas(cas).bytes);
   EXPECT_EQ(Look(reader, Input("100")).confirmation, 'Y');  // not searched again
   EXPECT_EQ(Look(reader, Input("200")).confirmation, 'N');
-  EXPECT_EQ(Look(reader, Input("100")).confirmation, 'N');
+  EXPECT_EQ(Look(reader, Input("100")).confirmation, 'Y') << "one of the reader's last four keys";
+  for (const char* other : {"300", "400", "500"}) EXPECT_EQ(Look(reader, Input(other)).confirmation, 'N') << other;
+  EXPECT_EQ(Look(reader, Input("100")).confirmation, 'N') << "four other keys came since";
   // A reader opened anew never answers from what the old one cached.
   cas.records = {Record(kKey100, 0x01)};
   Open(reader, cas, "DPV.cas");

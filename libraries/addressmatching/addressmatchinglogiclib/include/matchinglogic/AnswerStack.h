@@ -15,6 +15,7 @@
 #include "matchinglogic/AnswerCandidate.h"
 #include "matchinglogic/DPAlternates.h"
 #include "matchinglogic/DPVLookupInterface.h"
+#include "matchinglogic/RetainedEntries.h"
 #include "matchinglogic/StackEntries.h"
 #include "parsing/ParsedAddressInterface.h"
 
@@ -106,6 +107,9 @@ class CAnswerStackInterface {
   virtual bool HasHighRiseMark() const = 0;
 };
 
+// The answers of a stack, each kept in place while the stack grows.
+using CAnswerList = CRetainedEntries<CAnswerCandidate, std::deque<CAnswerCandidate>>;
+
 class CCASSAnswerStack : public CAnswerStackInterface {
  public:
   // Outcomes of GetMatchStatus.
@@ -130,8 +134,8 @@ class CCASSAnswerStack : public CAnswerStackInterface {
   // the high-rise mark, lettered-primary-unseen, street-offered, the two
   // working candidates with their flags and the streets-only option.
   void Clear() override;
-  int Count() const override { return static_cast<int>(answers_.size()); }
-  bool IsEmpty() const override { return answers_.empty(); }
+  int Count() const override { return static_cast<int>(answers_.Count()); }
+  bool IsEmpty() const override { return answers_.IsEmpty(); }
   int GetAdmittedCount() const override { return admittedCount_; }
   bool HasResult() const override { return !IsEmpty() || HasLocationOnlyResult(); }
   bool HasLocationOnlyResult() const override;
@@ -212,7 +216,7 @@ class CCASSAnswerStack : public CAnswerStackInterface {
   int CompareEqualMatches(const CAnswerCandidate& top, const CAnswerCandidate& newcomer,
                           const CAnswerAgreement& agreement);
   // Offers the candidates again after emptying the stack.
-  void Reoffer(const DataFiles::CLastLineInterface& lastLine, std::deque<CAnswerCandidate> candidates);
+  void Reoffer(const DataFiles::CLastLineInterface& lastLine, CAnswerList candidates);
   bool ApplyUrbanizationRule(const DataFiles::CLastLineInterface& lastLine, CParsedAddressInterface& parsed,
                              DataFiles::CCityStateDataInterface* cityState);
   bool ApplyUniqueFeatureRule(const DataFiles::CLastLineInterface& lastLine);
@@ -232,7 +236,7 @@ class CCASSAnswerStack : public CAnswerStackInterface {
   template <typename Predicate>
   void RemoveUnless(Predicate keep);
 
-  std::deque<CAnswerCandidate> answers_;
+  CAnswerList answers_;
   std::shared_ptr<DPAlternates::DPAltEntry> dpAlternate_;
   CAnswerAgreement agreement_;
   CLocationStackEntry aliasLocation_;

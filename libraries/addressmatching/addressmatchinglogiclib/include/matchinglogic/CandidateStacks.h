@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "matchinglogic/RetainedEntries.h"
 #include "matchinglogic/StackEntries.h"
 
 namespace AddressMatching::MatchingLogic {
@@ -42,33 +43,6 @@ class CLocationStackInterface {
 
  protected:
   ~CLocationStackInterface() = default;
-};
-
-// The entries of a stack: a cleared stack keeps its entries' storage, and an
-// entry copied in is assigned over one of them, so that the lists and texts
-// inside it keep theirs; a stack filled again for candidate after candidate
-// allocates only when it grows past its longest filling.
-template <class Entry>
-class CRetainedEntries {
- public:
-  void Clear() { count_ = 0; }
-  std::size_t Count() const { return count_; }
-  Entry* begin() { return slots_.data(); }
-  Entry* end() { return slots_.data() + count_; }
-  const Entry& operator[](std::size_t index) const { return slots_[index]; }
-  template <class From>
-  void Add(From&& entry) {
-    if (count_ < slots_.size()) {
-      slots_[count_] = std::forward<From>(entry);
-    } else {
-      slots_.push_back(std::forward<From>(entry));
-    }
-    ++count_;
-  }
-
- private:
-  std::vector<Entry> slots_;
-  std::size_t count_ = 0;
 };
 
 class CCASSStreetStack : public CStreetStackInterface {

@@ -100,12 +100,12 @@ bool CCASSAnswerStack::AdmitStreet(const DataFiles::CLastLineInterface& lastLine
       Clear();
     }
     if (candidate.Record.recordType == CPlus4Data::TypeH) {
-      if (answers_.empty()) allHighRise_ = 1;
+      if (answers_.IsEmpty()) allHighRise_ = 1;
       if (candidate.IsHighRiseExact()) highRiseExactAdmitted_ = 1;
     } else {
       allHighRise_ = 0;
     }
-    answers_.push_back(candidate);
+    answers_.Add(candidate);
     agreement_ = agreement;
     admitted = true;
   }
@@ -123,7 +123,7 @@ bool CCASSAnswerStack::AdmitPOBox(const DataFiles::CLastLineInterface& lastLine,
   if (result == kNewcomerBetter) {
     agreement.Reset();
     Clear();
-    answers_.push_back(candidate);
+    answers_.Add(candidate);
     agreement_ = agreement;
     poBoxAdmitted_ = 1;
     return true;
@@ -135,15 +135,15 @@ bool CCASSAnswerStack::AdmitPOBox(const DataFiles::CLastLineInterface& lastLine,
     poBoxAdmitted_ = 1;
     return true;
   }
-  answers_.push_back(candidate);
+  answers_.Add(candidate);
   poBoxAdmitted_ = 1;
   return true;
 }
 
 int CCASSAnswerStack::CompareWithTop(const DataFiles::CLastLineInterface& lastLine, const CAnswerCandidate& n,
                                      CAnswerAgreement& agreement) {
-  if (answers_.empty()) return kNewcomerBetter;
-  const CAnswerCandidate& t = answers_.front();
+  if (answers_.IsEmpty()) return kNewcomerBetter;
+  const CAnswerCandidate& t = answers_.Front();
   const bool dN = HasDroppedWord(n);
   const bool dT = HasDroppedWord(t);
   if (dN != dT) {

@@ -23,9 +23,9 @@ bool IsHighRiseRecord(const CAnswerCandidate& c) { return c.Record.recordType ==
 
 // The index of the only answer the test holds for; -1 when none or several.
 template <typename Test>
-int FindOnly(const std::deque<CAnswerCandidate>& answers, Test test) {
+int FindOnly(const CAnswerList& answers, Test test) {
   int found = -1;
-  for (std::size_t i = 0; i < answers.size(); ++i) {
+  for (std::size_t i = 0; i < answers.Count(); ++i) {
     if (!test(answers[i])) continue;
     if (found != -1) return -1;
     found = static_cast<int>(i);
@@ -33,7 +33,7 @@ int FindOnly(const std::deque<CAnswerCandidate>& answers, Test test) {
   return found;
 }
 
-bool AllAnswers(const std::deque<CAnswerCandidate>& answers, bool (*test)(const CAnswerCandidate&)) {
+bool AllAnswers(const CAnswerList& answers, bool (*test)(const CAnswerCandidate&)) {
   return std::all_of(answers.begin(), answers.end(), test);
 }
 
@@ -51,9 +51,8 @@ char SuffixInitial(const std::string& text) {
 
 template <typename Predicate>
 void CCASSAnswerStack::RemoveUnless(Predicate keep) {
-  answers_.erase(
-      std::remove_if(answers_.begin(), answers_.end(), [&keep](const CAnswerCandidate& c) { return !keep(c); }),
-      answers_.end());
+  answers_.EraseFrom(
+      std::remove_if(answers_.begin(), answers_.end(), [&keep](const CAnswerCandidate& c) { return !keep(c); }));
 }
 
 void CCASSAnswerStack::KeepOnly(const DataFiles::CLastLineInterface& lastLine, CAnswerCandidate candidate) {
@@ -63,7 +62,7 @@ void CCASSAnswerStack::KeepOnly(const DataFiles::CLastLineInterface& lastLine, C
   secondaryLine_ = secondaryLine;
 }
 
-void CCASSAnswerStack::Reoffer(const DataFiles::CLastLineInterface& lastLine, std::deque<CAnswerCandidate> candidates) {
+void CCASSAnswerStack::Reoffer(const DataFiles::CLastLineInterface& lastLine, CAnswerList candidates) {
   const std::uint8_t secondaryLine = secondaryLine_;
   Clear();
   for (const CAnswerCandidate& c : candidates) Push(lastLine, c);
@@ -90,13 +89,13 @@ void CCASSAnswerStack::ResolveSeveralAnswers(const Parsing::CSemanticStringTable
   }
   if (DiffersOnlyInAddOn()) {
     bool overlapping = false;
-    for (std::size_t i = 0; i < answers_.size() && !overlapping; ++i) {
-      for (std::size_t j = i + 1; j < answers_.size() && !overlapping; ++j) {
+    for (std::size_t i = 0; i < answers_.Count() && !overlapping; ++i) {
+      for (std::size_t j = i + 1; j < answers_.Count() && !overlapping; ++j) {
         overlapping = DataTypes::RangesOverlap(answers_[i].Record.primaryRange, answers_[j].Record.primaryRange);
       }
     }
     bool identicalNeighbours = false;
-    for (std::size_t i = 0; i + 1 < answers_.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < answers_.Count(); ++i) {
       if (answers_[i].Record == answers_[i + 1].Record) identicalNeighbours = true;
     }
     if (!(overlapping && !identicalNeighbours && HasDPVConfirmedAnswer())) {
@@ -178,7 +177,7 @@ void CCASSAnswerStack::ApplyAliasRule(const DataFiles::CLastLineInterface& lastL
     if (c.AliasLocation.locationType == 2) return;
   }
   if (agreement_.AllComponents()) {
-    KeepOnly(lastLine, std::move(answers_.front()));
+    KeepOnly(lastLine, std::move(answers_.Front()));
     return;
   }
   if (agreement_.All({F::AddOnLow, F::Zip, F::SecondaryNumber})) {
@@ -197,7 +196,7 @@ bool CCASSAnswerStack::DiffersOnlyInAddOn() const {
 }
 
 bool CCASSAnswerStack::KeepSmallestAddOn(const DataFiles::CLastLineInterface& lastLine) {
-  if (answers_.empty()) return false;
+  if (answers_.IsEmpty()) return false;
   const auto smallest = std::min_element(
       answers_.begin(), answers_.end(),
       [](const CAnswerCandidate& a, const CAnswerCandidate& b) { return a.Record.addOnLow < b.Record.addOnLow; });
@@ -294,7 +293,7 @@ bool CCASSAnswerStack::ResolveWithDPV(const DataFiles::CLastLineInterface& lastL
     if (anyUnique && anyOther) RemoveUnless([](const CAnswerCandidate& c) { return c.Location().highBit == 0; });
   }
   if (Count() == 1) {
-    KeepOnly(lastLine, std::move(answers_.front()));
+    KeepOnly(lastLine, std::move(answers_.Front()));
   } else if (Count() == 2) {
     Reoffer(lastLine, std::move(answers_));
   }
@@ -333,24 +332,24 @@ void CCASSAnswerStack::ApplyInputAddonRule(const DataFiles::CLastLineInterface& 
 void CCASSAnswerStack::ApplyHighRiseDefaultRule(const DataFiles::CLastLineInterface& lastLine) {
   (void)lastLine;
   if (Count() < 2) return;
-  const CLocationMatch& top = answers_.front().LocationMatch;
+  const CLocationMatch& top = answers_.Front().LocationMatch;
   if (!top.HasGoodGrade() || top.GetMismatchCount() != 0 || streetsOnly_ || highRiseExactAdmitted_ ||
       !highRiseDefaultRecorded_ || !streetOffered_) {
     return;
   }
-  CAnswerCandidate front = answers_.front();
+  CAnswerCandidate front = answers_.Front();
   RemoveUnless([](const CAnswerCandidate& c) { return c.IsHighRiseDefault(); });
-  if (answers_.empty()) answers_.push_back(std::move(front));
+  if (answers_.IsEmpty()) answers_.Add(std::move(front));
 }
 
 void CCASSAnswerStack::ApplySameHighRiseRule(const DataFiles::CLastLineInterface& lastLine) {
-  if (Count() < 2 || !answers_.front().IsHighRiseExact()) return;
+  if (Count() < 2 || !answers_.Front().IsHighRiseExact()) return;
   CAnswerAgreement fresh;
-  for (std::size_t i = 1; i < answers_.size(); ++i) {
+  for (std::size_t i = 1; i < answers_.Count(); ++i) {
     if (!answers_[i].IsHighRiseExact()) return;
-    fresh.Compare(answers_.front(), answers_[i]);
+    fresh.Compare(answers_.Front(), answers_[i]);
   }
-  if (fresh.AllComponents()) KeepOnly(lastLine, std::move(answers_.front()));
+  if (fresh.AllComponents()) KeepOnly(lastLine, std::move(answers_.Front()));
 }
 
 int CCASSAnswerStack::GetMatchStatus(CParsedAddressInterface& parsed) const {
@@ -358,12 +357,12 @@ int CCASSAnswerStack::GetMatchStatus(CParsedAddressInterface& parsed) const {
   const bool aliasZipMove = aliasRecorded_ && aliasLocation_.AliasLocation.locationType == 2 &&
                             aliasLocation_.Match.ZipMatchesInput &&
                             (!top.ZipMatchesInput || top.GetMismatchCount() != 0);
-  if (answers_.empty()) {
+  if (answers_.IsEmpty()) {
     if (IsBaseLocationClose()) return BaseLocationClose;
     return baseRecorded_ ? BaseLocationOnly : NothingFound;
   }
   if (Count() > 1) return SeveralAnswers;
-  const CAnswerCandidate& answer = answers_.front();
+  const CAnswerCandidate& answer = answers_.Front();
   if (answer.Record.addOnLow == -2) return NoAddOn;
   if (hint_.first != -1 && hint_.second != -1 && !IsTopStreetMatchClean()) return LocationHint;
   if (aliasZipMove) return AliasZipMove;

@@ -13,13 +13,13 @@ CCASSAnswerStack::CCASSAnswerStack() = default;
 
 void CCASSAnswerStack::Reset() {
   // Assigning a new stack's fields lists none by hand, so a field added
-  // later is reset too; the answers' deque keeps its first block.
+  // later is reset too; the answers keep their storage.
   static const CCASSAnswerStack kNewStack;
   *this = kNewStack;
 }
 
 void CCASSAnswerStack::Clear() {
-  answers_.clear();
+  answers_.Clear();
   agreement_.Reset();
   poBoxAdmitted_ = 0;
   aliasRecorded_ = 0;
@@ -40,20 +40,20 @@ bool CCASSAnswerStack::HasLocationOnlyResult() const {
 }
 
 bool CCASSAnswerStack::IsTopStreetMatchClean() const {
-  if (answers_.empty()) return false;
-  const CLocationMatch& m = answers_.front().LocationMatch;
+  if (answers_.IsEmpty()) return false;
+  const CLocationMatch& m = answers_.Front().LocationMatch;
   return m.ZipMatchesInput && m.HasGoodGrade() && m.GetMismatchCount() == 0;
 }
 
 bool CCASSAnswerStack::GetSingleAnswerRecordFlag() const {
-  return Count() == 1 && IsTopStreetMatchClean() && answers_.front().Record.flag8 != 0;
+  return Count() == 1 && IsTopStreetMatchClean() && answers_.Front().Record.flag8 != 0;
 }
 
 bool CCASSAnswerStack::GetHighRiseDefaultRecordFlag() const {
-  return IsSingleHighRiseDefault() && answers_.front().Record.flag8 != 0;
+  return IsSingleHighRiseDefault() && answers_.Front().Record.flag8 != 0;
 }
 
-bool CCASSAnswerStack::IsSingleHighRiseDefault() const { return Count() == 1 && answers_.front().IsHighRiseDefault(); }
+bool CCASSAnswerStack::IsSingleHighRiseDefault() const { return Count() == 1 && answers_.Front().IsHighRiseDefault(); }
 
 bool CCASSAnswerStack::IsBaseLocationClose() const {
   const CLocationMatch& m = baseLocation_.Match;
@@ -73,8 +73,8 @@ const CAnswerCandidate& CCASSAnswerStack::GetAt(int index) const {
 }
 
 CAnswerCandidate& CCASSAnswerStack::GetFrontForUpdate() {
-  if (answers_.empty()) throw std::runtime_error("Invalid argument passed to CCASSAnswerStack::GetAt");
-  return answers_.front();
+  if (answers_.IsEmpty()) throw std::runtime_error("Invalid argument passed to CCASSAnswerStack::GetAt");
+  return answers_.Front();
 }
 
 void CCASSAnswerStack::GetAnswerCopy(int index, CAnswerCandidate& out) const {
@@ -102,7 +102,7 @@ void CCASSAnswerStack::AddIfNewStreet(const CAnswerCandidate& candidate) {
   for (const CAnswerCandidate& a : answers_) {
     if (IsSameStreet(a, candidate)) return;
   }
-  answers_.push_back(candidate);
+  answers_.Add(candidate);
 }
 
 bool CCASSAnswerStack::IsSameStreet(const CAnswerCandidate& a, const CAnswerCandidate& b) const {
@@ -112,7 +112,7 @@ bool CCASSAnswerStack::IsSameStreet(const CAnswerCandidate& a, const CAnswerCand
 }
 
 CLocationMatch CCASSAnswerStack::GetTopLocationMatch() const {
-  return answers_.empty() ? CLocationMatch() : answers_.front().LocationMatch;
+  return answers_.IsEmpty() ? CLocationMatch() : answers_.Front().LocationMatch;
 }
 
 void CCASSAnswerStack::AddDPAlternate(const DPAlternates::DPAltEntry& entry) {

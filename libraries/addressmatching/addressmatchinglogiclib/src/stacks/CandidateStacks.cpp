@@ -45,7 +45,7 @@ void CCASSStreetStack::Push(CStreetStackEntry&& entry) {
 void CCASSStreetStack::Sort() {
   // Merge sorting: the orders need not be transitive, which an in-place
   // quicksort cannot stand.
-  std::stable_sort(entries_.begin(), entries_.end(), [](const CStreetStackEntry& a, const CStreetStackEntry& b) {
+  entries_.StableSort([](const CStreetStackEntry& a, const CStreetStackEntry& b) {
     return DataTypes::CStreetMatchScore::IsBetter(a.Score, b.Score);
   });
 }
@@ -67,10 +67,9 @@ bool CCASSLocationStack::SortsBefore(const CLocationStackEntry& a, const CLocati
 }
 
 void CCASSLocationStack::SortBy(bool outsideFinance) {
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [outsideFinance](const CLocationStackEntry& a, const CLocationStackEntry& b) {
-                     return SortsBefore(a, b, outsideFinance);
-                   });
+  entries_.StableSort([outsideFinance](const CLocationStackEntry& a, const CLocationStackEntry& b) {
+    return SortsBefore(a, b, outsideFinance);
+  });
 }
 
 }  // namespace AddressMatching::MatchingLogic

@@ -88,6 +88,11 @@ class CKeptGroupSifts {
   std::uint64_t HashOf(const Key& key, const CAvailableTokenList& input, std::uint64_t inputSerial);
   static bool SameKey(const Key& a, const Key& b);
   static bool Matches(const Sift& sift, const Key& key, const CAvailableTokenList& input);
+  // Drops every kept sift.
+  void DropAll();
+  // A new sift under hash, in the storage of a dropped one where there is
+  // one.
+  Sift& NewSift(std::uint64_t hash);
   // Whether the last sift is under key with these input words; remembers
   // the words' number when it is.
   bool LastMatches(const Key& key, const CAvailableTokenList& input, std::uint64_t inputSerial);
@@ -97,6 +102,9 @@ class CKeptGroupSifts {
   // By a hash of the key and the words' texts; a sift whose key or words
   // differ from those looked up is replaced in place.
   std::unordered_map<std::uint64_t, Sift> sifts_;
+  // The sifts dropped at the limit, their storage serving the sifts kept
+  // next.
+  std::vector<std::unordered_map<std::uint64_t, Sift>::node_type> dropped_;
   // The sift last found or kept (null after the sifts are dropped).
   Sift* last_ = nullptr;
   // The number of the input words last_ was found, kept or matched with (0:

@@ -70,6 +70,20 @@ std::size_t CKeptGroupSifts::Weight(const CAvailableTokenList& input, std::size_
   return weight;
 }
 
+void CKeptGroupSifts::DropAll() {
+  dropped_.reserve(dropped_.size() + sifts_.size());
+  while (!sifts_.empty()) dropped_.push_back(sifts_.extract(sifts_.begin()));
+  marks_ = 0;
+}
+
+CKeptGroupSifts::Sift& CKeptGroupSifts::NewSift(std::uint64_t hash) {
+  if (dropped_.empty()) return sifts_[hash];
+  auto node = std::move(dropped_.back());
+  dropped_.pop_back();
+  node.key() = hash;
+  return sifts_.insert(std::move(node)).position->second;
+}
+
 void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, const std::vector<std::uint8_t>& marks,
                            std::uint64_t inputSerial) {
   const std::size_t weight = Weight(input, marks.size());
@@ -82,11 +96,10 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   // the new one.
   if (at != sifts_.end()) marks_ -= at->second.weight + at->second.scores.size() * sizeof(KeptScore);
   if (marks_ + weight > markLimit_) {
-    sifts_.clear();
-    marks_ = 0;
+    DropAll();
     at = sifts_.end();
   }
-  Sift& sift = at != sifts_.end() ? at->second : sifts_[hash];
+  Sift& sift = at != sifts_.end() ? at->second : NewSift(hash);
   sift.key = key;
   sift.words.resize(static_cast<std::size_t>(input.GetCount()));
   for (int i = 0; i < input.GetCount(); ++i) sift.words[static_cast<std::size_t>(i)] = input.GetAt(i);

@@ -136,6 +136,50 @@ TEST(KeptGroupSiftsTest, TheMarkLimitDropsEveryKeptSift) {
   EXPECT_NE(kept.Find({3, 0, 1}, words), nullptr);
 }
 
+// Sifts kept after the limit dropped the others are kept in the dropped
+// ones' storage: each holds only its own words, marks and scores.
+TEST(KeptGroupSiftsTest, SiftsKeptAfterADropHoldOnlyTheirOwnWordsMarksAndScores) {
+  using AddressMatching::DataTypes::CStreetMatchScore;
+  const CAvailableTokenList longWords =
+      KeptSiftWords({CParseToken("NORTH"), CParseToken("OAK"), CParseToken("HILL"), CParseToken("RIDGE")});
+  const CAvailableTokenList shortWords = KeptSiftWords({CParseToken("ELM")});
+  const std::vector<std::uint8_t> many(12, 1);
+  const std::vector<std::uint8_t> few{0, 1, 0};
+  // Room for the first sift with a score; the next one drops it.
+  CKeptGroupSifts kept(CKeptGroupSifts::Weight(longWords, many.size()) +
+                       CKeptGroupSifts::Weight(shortWords, few.size()) - 1);
+  int compared = 0;
+  const auto compare = [&](CStreetMatchScore& score) {
+    ++compared;
+    score.ResetAsKind4();
+  };
+  // Whether scoring the street of the last sift from a fresh score compared it.
+  const auto comparedFresh = [&](const CKeptGroupSifts::Key& key, const CAvailableTokenList& words) {
+    CStreetMatchScore score;
+    score.Reset();
+    const int before = compared;
+    kept.ScoreStreet(key, words, 1, score, compare);
+    EXPECT_EQ(score.kind, 4);
+    return compared > before;
+  };
+  kept.Keep({1, 0, 1}, longWords, many);
+  EXPECT_TRUE(comparedFresh({1, 0, 1}, longWords));
+  ASSERT_FALSE(comparedFresh({1, 0, 1}, longWords)) << "the score is kept";
+  kept.Keep({3, 0, 1}, shortWords, few);  // drops the first
+  ASSERT_EQ(kept.GetCount(), 1u);
+  kept.Keep({4, 0, 1}, shortWords, many);
+  ASSERT_EQ(kept.GetCount(), 2u);
+  EXPECT_EQ(kept.Find({1, 0, 1}, longWords), nullptr);
+  EXPECT_EQ(kept.Find({3, 0, 1}, longWords), nullptr) << "the dropped sift's words are not the new sift's";
+  const std::vector<std::uint8_t>* found = kept.Find({4, 0, 1}, shortWords);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, many);
+  found = kept.Find({3, 0, 1}, shortWords);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, few);
+  EXPECT_TRUE(comparedFresh({3, 0, 1}, shortWords)) << "no score of the dropped sift is found";
+}
+
 // A street's score is kept with the last sift, by the score the comparison
 // started from: found for that sift's key, words and street, from an equal
 // score only, and no longer once another sift is the last.
