@@ -39,10 +39,10 @@ bool WordWithDigits(std::string_view text, std::string_view word) {
 }
 
 // The storage cells of the thread's dropped shared tokens (each a token and
-// its count, one size), at most kKeptTokenCells of them. A cell dropped by
-// another thread joins the dropping thread's cells. Under the address
-// sanitizer every token has storage of its own, so that a token used after
-// its last holder let it go is caught.
+// its count), at most kKeptTokenCells of them, one list per cell type. A cell
+// dropped by another thread joins the dropping thread's cells. Under the
+// address sanitizer every token has storage of its own, so that a token used
+// after its last holder let it go is caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kTokenCellsKept = false;
 #elif defined(__has_feature)
@@ -56,24 +56,28 @@ constexpr bool kTokenCellsKept = true;
 #endif
 constexpr std::size_t kKeptTokenCells = 256;
 
-// Set once the thread's cells are gone (at its exit): cells dropped later
-// are freed at once.
+// Set once the thread's cells of type T are gone (at its exit): cells
+// dropped later are freed at once.
+template <class T>
 thread_local bool tokenCellsGone = false;
 
+template <class T>
 struct TokenCells {
   std::vector<void*> free;
   TokenCells() { free.reserve(kKeptTokenCells); }
   TokenCells(const TokenCells&) = delete;
   TokenCells& operator=(const TokenCells&) = delete;
   ~TokenCells() {
-    tokenCellsGone = true;
+    tokenCellsGone<T> = true;
     for (void* cell : free) ::operator delete(cell);
   }
 };
 
-TokenCells& ThreadTokenCells() {
-  thread_local TokenCells cells;
-  return cells;
+template <class T>
+std::vector<void*>* ThreadTokenCells() {
+  if (!kTokenCellsKept || tokenCellsGone<T>) return nullptr;
+  thread_local TokenCells<T> cells;
+  return &cells.free;
 }
 
 template <class T>
@@ -84,23 +88,19 @@ struct TokenCellAllocator {
   TokenCellAllocator(const TokenCellAllocator<U>&) {}  // NOLINT: converts as every allocator does
 
   T* allocate(std::size_t n) {
-    if (kTokenCellsKept && n == 1 && !tokenCellsGone) {
-      std::vector<void*>& free = ThreadTokenCells().free;
-      if (!free.empty()) {
-        void* cell = free.back();
-        free.pop_back();
-        return static_cast<T*>(cell);
-      }
+    std::vector<void*>* free = n == 1 ? ThreadTokenCells<T>() : nullptr;
+    if (free != nullptr && !free->empty()) {
+      void* cell = free->back();
+      free->pop_back();
+      return static_cast<T*>(cell);
     }
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) {
-    if (kTokenCellsKept && n == 1 && !tokenCellsGone) {
-      std::vector<void*>& free = ThreadTokenCells().free;
-      if (free.size() < kKeptTokenCells) {
-        free.push_back(p);
-        return;
-      }
+    std::vector<void*>* free = n == 1 ? ThreadTokenCells<T>() : nullptr;
+    if (free != nullptr && free->size() < kKeptTokenCells) {
+      free->push_back(p);
+      return;
     }
     ::operator delete(p);
   }
