@@ -22,6 +22,9 @@ struct LookupContext {
   StepTimer stepTimer;
   // The result of the running lookup; null between lookups.
   LookupResult* currentResult = nullptr;
+  // The processing time-out check of the lookup's steps: non-zero ends the
+  // lookup; none by default.
+  std::int32_t (*timeoutCheck)() = nullptr;
   // The running inquiry's candidate list, which collects the streets and
   // ranges the ZIP+4 assignment looked at; null when the caller asked for
   // no range information.

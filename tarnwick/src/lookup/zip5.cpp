@@ -2,6 +2,7 @@
 
 #include "control/address_component_builder.h"
 #include "control/format_analyzer.h"
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_check.h"
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-// The indexed text of the three-letter special words.
-constexpr std::int32_t kSpecialWordText = 6;
-
 StreetAnalysisLimits LimitsOfOptions() {
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) return {10, 20};
   return {9, 9};
@@ -28,18 +26,6 @@ const std::map<char, char>& OcrSubstitutionMap() {
   static const std::map<char, char> map = {{'S', '5'}, {'I', '1'}, {'l', '1'}, {'O', '0'},
                                            {'B', '8'}, {'Z', '2'}, {'D', '0'}};
   return map;
-}
-
-std::span<const std::uint8_t> ZIP5::StateNameBlock() const {
-  return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
-}
-
-std::int32_t ZIP5::FirstForeignCode() const {
-  return stateNames.empty() ? DirectoryImageAccessors::GetFirstForeignCode() : firstForeignCode;
-}
-
-std::span<const std::uint8_t> ZIP5::SpecialNameBlock() const {
-  return specialNames.empty() ? IndexedTextBlock(kSpecialWordText) : specialNames;
 }
 
 ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
@@ -71,6 +57,9 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *candidateMatcher_, *streetWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
+  lastLine_ = std::make_unique<LastLineStage>(
+      LastLineStageInputs{*database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
+                          [this](HouseNumberCompletion& completion) { return CompleteHouseNumber(completion); }});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -84,6 +73,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  lastLine_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
@@ -142,3 +132,9 @@ void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::strin
                                     const std::string& suiteDesignator) {
   secondary_->AssignSuiteLinkSecondary(groups, suiteNumber, suiteDesignator);
 }
+
+int ZIP5::a_control_processor(void* lines) { return lastLine_->a_control_processor(lines); }
+
+void ZIP5::RestoreCityFromLocators() { lastLine_->RestoreCityFromLocators(); }
+
+int ZIP5::ClassifyZip(std::int32_t zip) { return lastLine_->ClassifyZip(zip); }

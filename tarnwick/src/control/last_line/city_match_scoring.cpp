@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_records.h"
 #include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -52,22 +52,22 @@ bool IsReadablePosition(const InputTextTable& table, int p) { return p >= 0 && p
 
 }  // namespace
 
-void ZIP5::TakeCityAsBest(CityMatchPair& pair, std::int32_t score) {
+void LastLineStage::TakeCityAsBest(CityMatchPair& pair, std::int32_t score) {
   TakeCurrent(pair, score);
-  AFBUF& a = *afbuf_;
+  AFBUF& a = Afbuf();
   a.cityAlternatives[0].Init(pair.best->cityIndex, pair.best->stateCode);
   a.cityAlternatives[1].Init(pair.current->cityIndex, pair.current->stateCode);
   a.cityAlternativeCount = 2;
 }
 
-bool ZIP5::SameCityShape(const CityMatchPair& pair, std::int32_t difference) const {
+bool LastLineStage::SameCityShape(const CityMatchPair& pair, std::int32_t difference) const {
   const CityMatch& b = *pair.best;
   const CityMatch& c = *pair.current;
   return difference == 0 && b.matchedZip == c.matchedZip && b.exact == c.exact && b.length == c.length;
 }
 
-int ZIP5::CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex) {
-  AFBUF& a = *afbuf_;
+int LastLineStage::CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex) {
+  AFBUF& a = Afbuf();
   std::int32_t s = ComparisonScore(*pair.current, hasZip);
   // As good as the best: the current one becomes an alternative of it.
   const auto asGoodAsBest = [&](std::int32_t score) {
@@ -155,7 +155,7 @@ int ZIP5::CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex)
   if (d <= 0) {
     if (hasZip || c.MissedPoints() != 8) return 0;
     const int g = c.startWordGroup;
-    if (g < 0 || g >= static_cast<int>(textTable_->plainText.size()) || textTable_->plainText[static_cast<std::size_t>(g)] != '\'') {
+    if (g < 0 || g >= static_cast<int>(TextTable().plainText.size()) || TextTable().plainText[static_cast<std::size_t>(g)] != '\'') {
       return 0;
     }
     TakeCityAsBest(pair, s);
@@ -194,36 +194,36 @@ int ZIP5::CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex)
   return -1;
 }
 
-bool ZIP5::ReadsWordBackwards(const char* text, int high, int length) const {
+bool LastLineStage::ReadsWordBackwards(const char* text, int high, int length) const {
   const int n = static_cast<int>(std::strlen(text));
   if (n != length || n == 0) return false;
   for (int i = 0; i < n; ++i) {
     const int p = high - 1 - i;
-    if (!IsReadablePosition(*textTable_, p) || !textTable_->CanReadAs(p, text[i], true)) return false;
+    if (!IsReadablePosition(TextTable(), p) || !TextTable().CanReadAs(p, text[i], true)) return false;
   }
   return true;
 }
 
-bool ZIP5::ReadsChicagoJunction(const CityMatch& match, const char* cityName) const {
+bool LastLineStage::ReadsChicagoJunction(const CityMatch& match, const char* cityName) const {
   if (std::strcmp(cityName, "CHICAGO HT") != 0) return false;
   return ReadsWordBackwards("CHICAGO J", match.highPosition, match.length) ||
          ReadsWordBackwards("CHICAGO I", match.highPosition, match.length);
 }
 
-bool ZIP5::ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const {
+bool LastLineStage::ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const {
   if (hasZip || std::strcmp(stateName, "IL") != 0) return false;
-  const InputTextTable& table = *textTable_;
+  const InputTextTable& table = TextTable();
   const int q = match.highPosition - match.length;
   if (!IsReadablePosition(table, q + 1) || !IsReadablePosition(table, q + 3)) return false;
   return table.CanReadAs(q + 2, 'L', true) && table.CanReadAs(q + 3, 'L', true) &&
          (table.CanReadAs(q + 1, 'Y', true) || table.CanReadAs(q + 1, 'K', true));
 }
 
-bool ZIP5::ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
+bool LastLineStage::ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
                           const char* cityName, bool hasZip) const {
   if (hasZip || std::strcmp(stateName, "N MEX") != 0 || stateFlags != 2 || std::strcmp(cityName, "TEXICO") != 0 ||
       match.length != 6) {
     return false;
   }
-  return IsReadablePosition(*textTable_, match.highPosition) && textTable_->CanReadAs(match.highPosition, 'M', true);
+  return IsReadablePosition(TextTable(), match.highPosition) && TextTable().CanReadAs(match.highPosition, 'M', true);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "last_line_fixture.h"
 #include "lookup/lookup_result.h"
 #include "testing/tarnwick_name_lists.h"
@@ -45,7 +46,7 @@ TEST(LastLineRulesTest, AnIllWhoseLastLetterMayBeAFourIsNoStateWithoutAZipCode) 
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
-    engine.stateNames = names;
+    engine.LastLine().stateNames = names;
     EXPECT_EQ(engine.a_control_processor(nullptr), c.answer) << c.line;
     EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.line;
     EXPECT_EQ(engine.Afbuf().zip, c.zip) << c.line;
@@ -77,7 +78,7 @@ TEST(LastLineRulesTest, AnIllBeforeAZipCodeThatMayStartWithAFourNamesNoCity) {
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
-    engine.stateNames = names;
+    engine.LastLine().stateNames = names;
     EXPECT_EQ(engine.a_control_processor(nullptr), c.answer) << c.line;
     EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.line;
     EXPECT_EQ(engine.Afbuf().zip, c.zip) << c.line;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "last_line_fixture.h"
 #include "support/mail_processing_timeout.h"
 
@@ -55,7 +56,7 @@ TEST(ZipTokensTest, TokensAreKeptJoinedAndOrderedFromScannedLines) {
     ASSERT_TRUE(engine.scanned) << c.lines.back();
     engine.Afbuf().zip_present = 7;
     int count = -1;
-    EXPECT_EQ(engine.FindZipTokens(count), 0);
+    EXPECT_EQ(engine.LastLine().FindZipTokens(count), 0);
     EXPECT_EQ(Tokens(engine.Afbuf()), c.tokens) << c.lines.back();
     EXPECT_EQ(count, static_cast<int>(c.tokens.size())) << c.lines.back();
     EXPECT_EQ(engine.Afbuf().zip_present, c.tokens.empty() ? 0 : 1) << c.lines.back();
@@ -69,7 +70,7 @@ TEST(ZipTokensTest, TheSmallerOfTwoTokensEndingTogetherIsDropped) {
   spans.spans[0] = {5, 9, 0, 5};
   spans.spans[1] = {0, 9, 0, 9};
   int count = 0;
-  engine.FindZipTokens(count);
+  engine.LastLine().FindZipTokens(count);
   EXPECT_EQ(Tokens(engine.Afbuf()), (std::vector<TokenText>{{0, 9, 9}}));
   EXPECT_EQ(spans.spans[0].form, 0) << "the change is written back into the table";
 }
@@ -80,7 +81,7 @@ TEST(ZipTokensTest, TokensNearerTheEndOfTheInputAreTriedFirst) {
   ASSERT_EQ(spans.count, 2);
   std::swap(spans.spans[0], spans.spans[1]);
   int count = 0;
-  engine.FindZipTokens(count);
+  engine.LastLine().FindZipTokens(count);
   EXPECT_EQ(Tokens(engine.Afbuf()), (std::vector<TokenText>{{0, 4, 5}, {14, 18, 5}}));
 }
 
@@ -91,7 +92,7 @@ TEST(ZipTokensTest, ATwelveDigitTokenEndingInTwoLettersIsTrimmed) {
   spans.count = 1;
   spans.spans[0] = {0, 10, 0, 12};
   int count = 0;
-  engine.FindZipTokens(count);
+  engine.LastLine().FindZipTokens(count);
   EXPECT_EQ(Tokens(engine.Afbuf()), (std::vector<TokenText>{{0, 7, 7}}));
 }
 
@@ -101,7 +102,7 @@ TEST(ZipTokensTest, NoMoreThanFiveTokensAreStoredWhateverTheListSays) {
   for (int i = 0; i < CodeSpanList::kCapacity; ++i) spans.spans[static_cast<std::size_t>(i)] = {6 * i, 6 * i + 4, 0, 5};
   spans.count = 10;
   int count = 0;
-  engine.FindZipTokens(count);
+  engine.LastLine().FindZipTokens(count);
   EXPECT_EQ(count, AFBUF::kZipTokens);
   EXPECT_EQ(engine.Afbuf().zipTokenCount, AFBUF::kZipTokens);
 }
@@ -110,7 +111,7 @@ TEST(ZipTokensTest, TheTimeOutThrowsAfterTheListIsStored) {
   tarnwicktest::LastLineEngine engine({"PITTSBURGH PA 15201"});
   engine.timeoutCheck = TimeIsUp;
   int count = -1;
-  EXPECT_THROW(engine.FindZipTokens(count), MailProcessingTimeoutException);
+  EXPECT_THROW(engine.LastLine().FindZipTokens(count), MailProcessingTimeoutException);
   EXPECT_EQ(Tokens(engine.Afbuf()), (std::vector<TokenText>{{0, 4, 5}}));
   EXPECT_EQ(engine.Afbuf().zip_present, 1);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "last_line_fixture.h"
 #include "testing/tarnwick_name_lists.h"
 
@@ -23,19 +24,19 @@ testkit::DirectoryDescription CityStateDirectory() {
 }
 
 // PA is state code 0; NY (code 1) has no cities in the directory.
-std::vector<std::uint8_t> StateNames() {
+std::vector<std::uint8_t> CityStepStateNames() {
   return testkit::TarnwickGroupDirectory(
       {testkit::TarnwickDirectoryGroup::Names({"PA"}), testkit::TarnwickDirectoryGroup::Names({"NY"})});
 }
 
 struct StepInput {
-  explicit StepInput(const std::string& line) : engine({line}), names(StateNames()) {
-    engine.stateNames = names;
+  explicit StepInput(const std::string& line) : engine({line}), names(CityStepStateNames()) {
+    engine.LastLine().stateNames = names;
     int count = 0;
-    engine.FindZipTokens(count);
-    if (count > 0) engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
-    engine.PackZipReadings();
-    stateAnswer = engine.FindStateCandidates(0);
+    engine.LastLine().FindZipTokens(count);
+    if (count > 0) engine.LastLine().ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.LastLine().PackZipReadings();
+    stateAnswer = engine.LastLine().FindStateCandidates(0);
   }
   tarnwicktest::LastLineEngine engine;
   std::vector<std::uint8_t> names;
@@ -55,7 +56,7 @@ TEST(CityStateStepTest, TheCityOfTheStateIsChosenAndStored) {
   for (const auto& c : cases) {
     StepInput input(c.line);
     ASSERT_EQ(input.stateAnswer, 0) << c.line;
-    EXPECT_EQ(input.engine.city_processor(nullptr), c.answer) << c.line;
+    EXPECT_EQ(input.engine.LastLine().city_processor(nullptr), c.answer) << c.line;
     const AFBUF& a = input.engine.Afbuf();
     EXPECT_EQ(a.city.CityEntry(), c.city) << c.line;
     EXPECT_EQ(a.city.StateIndex(), 0) << c.line;
@@ -73,7 +74,7 @@ TEST(CityStateStepTest, AStateWithoutCityNamesFails) {
   ASSERT_EQ(input.stateAnswer, 0);
   ASSERT_GE(input.engine.Afbuf().stateCandidateCount, 1);
   ASSERT_EQ(input.engine.Afbuf().stateCandidates[0].stateCode, 1);
-  EXPECT_EQ(input.engine.city_processor(nullptr), -1);
+  EXPECT_EQ(input.engine.LastLine().city_processor(nullptr), -1);
   EXPECT_EQ(input.engine.Afbuf().last_line_reject, 17);
 }
 
@@ -97,7 +98,7 @@ TEST(CityStateStepTest, TheStoredFactsFollowTheZipCodesAgreement) {
   for (const auto& c : cases) {
     StepInput input(c.line);
     ASSERT_EQ(input.stateAnswer, 0) << c.line;
-    EXPECT_EQ(input.engine.city_processor(nullptr), 1) << c.line;
+    EXPECT_EQ(input.engine.LastLine().city_processor(nullptr), 1) << c.line;
     const AFBUF& a = input.engine.Afbuf();
     EXPECT_EQ(a.city.CityEntry(), 0) << c.line;
     EXPECT_EQ(a.matchedZip, c.matchedZip) << c.line;
@@ -120,7 +121,7 @@ TEST(CityStateStepTest, EqualCitiesLeaveTheCityOpenAmongTheirAlternatives) {
   tarnwicktest::WrittenImages images(d);
   StepInput input("PITTSBURGH PA");
   ASSERT_EQ(input.stateAnswer, 0);
-  EXPECT_EQ(input.engine.city_processor(nullptr), 1);
+  EXPECT_EQ(input.engine.LastLine().city_processor(nullptr), 1);
   const AFBUF& a = input.engine.Afbuf();
   EXPECT_EQ(a.city.CityEntry(), -1);
   EXPECT_EQ(a.city.StateIndex(), 0);

@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "control/last_line/last_line_stage.h"
 #include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "support/mail_processing_timeout.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -131,9 +131,9 @@ int ExamineToken(const InputTextTable& table, CodeSpan& token, bool firstToken) 
 
 }  // namespace
 
-int ZIP5::FindZipTokens(int& count) {
-  InputTextTable& table = *textTable_;
-  AFBUF& a = *afbuf_;
+int LastLineStage::FindZipTokens(int& count) {
+  InputTextTable& table = TextTable();
+  AFBUF& a = Afbuf();
   CodeSpanList& list = table.zipSpans;
   const int n = std::clamp(list.count, 0, CodeSpanList::kCapacity);
   count = 0;
@@ -165,6 +165,6 @@ int ZIP5::FindZipTokens(int& count) {
   a.zip_present = stored > 0 ? 1 : 0;
   a.zipTokenCount = stored;
   count = stored;
-  if (timeoutCheck != nullptr && timeoutCheck() != 0) throw MailProcessingTimeoutException(0, 0);
+  if (in_.lookup.timeoutCheck != nullptr && in_.lookup.timeoutCheck() != 0) throw MailProcessingTimeoutException(0, 0);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "control/last_line/last_line_stage.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_text.h"
 #include "database/access/index_list.h"
@@ -15,7 +16,6 @@
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ bool IsMixedKind(int kind) { return kind == 2 || kind == 6 || kind == 8 || kind 
 
 }  // namespace
 
-int ZIP5::SearchLineCity() {
-  AFBUF& a = *afbuf_;
-  const InputTextTable& table = *textTable_;
+int LastLineStage::SearchLineCity() {
+  AFBUF& a = Afbuf();
+  const InputTextTable& table = TextTable();
   a.city_found = 0;
   a.city_search_hit = 0;
   a.city_word_flag = 0;
@@ -107,18 +107,18 @@ int ZIP5::SearchLineCity() {
   return 0;
 }
 
-bool ZIP5::StateWordEndsGroup() const {
-  const InputTextTable& table = *textTable_;
-  const int start = afbuf_->stateCandidates[0].startPosition;
+bool LastLineStage::StateWordEndsGroup() const {
+  const InputTextTable& table = TextTable();
+  const int start = Afbuf().stateCandidates[0].startPosition;
   if (!OnTable(table, start)) return false;
   const int g = table.WordAt(start);
   if (table.AlternativeCount(g) == 0) return false;
   return table.AlternativeAt(start)->index == table.LastAlternative(g)->index;
 }
 
-int ZIP5::CityStartPositions(int* out, const StateCandidate& state) {
-  const InputTextTable& table = *textTable_;
-  const AFBUF& a = *afbuf_;
+int LastLineStage::CityStartPositions(int* out, const StateCandidate& state) {
+  const InputTextTable& table = TextTable();
+  const AFBUF& a = Afbuf();
   const bool fromText = state.fromZipList == 0;
   int anchor = state.startPosition + state.matchedChars - 1;
   if (!fromText) {
@@ -172,14 +172,14 @@ int ZIP5::CityStartPositions(int* out, const StateCandidate& state) {
   return count;
 }
 
-int ZIP5::city_processor(void*) {
-  StartTiming("city_processor");
+int LastLineStage::city_processor(void*) {
+  in_.lookup.stepTimer.Start("city_processor");
   const auto stop = [this](int answer) {
-    StopTiming("city_processor");
+    in_.lookup.stepTimer.Stop();
     return answer;
   };
-  AFBUF& a = *afbuf_;
-  const InputTextTable& table = *textTable_;
+  AFBUF& a = Afbuf();
+  const InputTextTable& table = TextTable();
   CityMatchPair pair;
   a.zipTokenPosition = 0;
   const bool hasZip = a.zip_present != 0;
@@ -267,10 +267,10 @@ int ZIP5::city_processor(void*) {
       if (state.junkCount == 0 && state.flags != 2) stateFixed = true;
       if (r == 2) {
         fullAgreement = true;
-        if (currentResult != nullptr) currentResult->cityZipAgreement = 1;
+        if (CurrentResult() != nullptr) CurrentResult()->cityZipAgreement = 1;
       } else if (s == 0 && count > 1 && pair.best->weak != 0 && pair.best->prefixDigitsMismatched == 1 &&
-                 pair.best->prefixDigitsMatched > 1 && currentResult != nullptr) {
-        currentResult->cityZipAgreement = 2;
+                 pair.best->prefixDigitsMatched > 1 && CurrentResult() != nullptr) {
+        CurrentResult()->cityZipAgreement = 2;
       }
       break;
     }

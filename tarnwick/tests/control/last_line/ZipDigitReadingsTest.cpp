@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "input_fixtures.h"
 #include "lookup/digit_readings.h"
 #include "lookup/zip5.h"
@@ -75,11 +76,11 @@ TEST(ZipDigitReadingsTest, ZipReadingsGiveTheBarcodeAndTheUnreadableCount) {
   for (const auto& c : cases) {
     ScannedEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
-    EXPECT_EQ(engine.ReadZipDigits(engine.WordHigh(0)), static_cast<int>(c.two.size())) << c.line;
+    EXPECT_EQ(engine.LastLine().ReadZipDigits(engine.WordHigh(0)), static_cast<int>(c.two.size())) << c.line;
     const AFBUF& b = engine.Afbuf();
     EXPECT_EQ(ZipReadingTexts(&b.zip3_readings[0][0], b.zip3_count, 3), c.three) << c.line;
     EXPECT_EQ(ZipReadingTexts(&b.zip2_readings[0][0], b.zip2_count, 2), c.two) << c.line;
-    engine.PackZipReadings();
+    engine.LastLine().PackZipReadings();
     EXPECT_EQ(engine.Barcode(0, 5), c.barcode) << c.line;
     EXPECT_EQ(b.unreadable_zip_digits, c.unreadable) << c.line;
     EXPECT_EQ(b.zip_all_zero, c.allZero) << c.line;
@@ -103,23 +104,23 @@ TEST(ZipDigitReadingsTest, TooManyReadingsOrASpanTooEarlyFail) {
   for (const auto& c : cases) {
     ScannedEngine engine({c.line});
     const int first = engine.WordHigh(0);
-    EXPECT_EQ(engine.ReadZipDigits(c.position < 0 ? first : c.position), c.want) << c.line;
+    EXPECT_EQ(engine.LastLine().ReadZipDigits(c.position < 0 ? first : c.position), c.want) << c.line;
   }
 }
 
 TEST(ZipDigitReadingsTest, AddOnAndDeliveryPointGiveTheRestOfTheBarcode) {
   ScannedEngine engine({"12345 6781 003"});
   AFBUF& b = engine.Afbuf();
-  ASSERT_GT(engine.ReadZipDigits(engine.WordHigh(2)), 0);
-  engine.PackZipReadings();
-  engine.ReadAddonDigits(engine.WordLow(1));
-  engine.ReadDeliveryPointDigits(engine.WordLow(0));
+  ASSERT_GT(engine.LastLine().ReadZipDigits(engine.WordHigh(2)), 0);
+  engine.LastLine().PackZipReadings();
+  engine.LastLine().ReadAddonDigits(engine.WordLow(1));
+  engine.LastLine().ReadDeliveryPointDigits(engine.WordLow(0));
   EXPECT_EQ(b.addon_count, 1);
   EXPECT_EQ(b.dp_count, 1);
   EXPECT_EQ(std::string(b.barcode_digits), "123456781003");
   b.addon_read = b.dp_read = 1;
   ZipCodeTriple result(12345, 0, -1, 0);
-  engine.AddonFromReadings(result);
+  engine.LastLine().AddonFromReadings(result);
   EXPECT_EQ(result.zip4, 6781);
   EXPECT_EQ(b.addon_value, 6781);
   EXPECT_EQ(b.check_digit_ok, 1);  // 15 + 22 + 3 = 40
@@ -148,16 +149,16 @@ TEST(ZipDigitReadingsTest, DoubtfulAddOnsLeaveTheResultAndTheCheckDigit) {
   for (const auto& c : cases) {
     ScannedEngine engine({c.line});
     AFBUF& b = engine.Afbuf();
-    ASSERT_GT(engine.ReadZipDigits(engine.WordHigh(2)), 0) << c.line;
-    engine.PackZipReadings();
-    engine.ReadAddonDigits(engine.WordLow(1));
-    engine.ReadDeliveryPointDigits(engine.WordLow(0));
+    ASSERT_GT(engine.LastLine().ReadZipDigits(engine.WordHigh(2)), 0) << c.line;
+    engine.LastLine().PackZipReadings();
+    engine.LastLine().ReadAddonDigits(engine.WordLow(1));
+    engine.LastLine().ReadDeliveryPointDigits(engine.WordLow(0));
     EXPECT_EQ(std::string(b.barcode_digits), c.barcode) << c.line;
     EXPECT_EQ(b.addon_slashes, c.addonSlashes) << c.line;
     b.addon_read = c.addonRead;
     b.dp_read = c.dpRead;
     ZipCodeTriple result(c.zip, 0, -1, 0);
-    engine.AddonFromReadings(result);
+    engine.LastLine().AddonFromReadings(result);
     EXPECT_EQ(result.zip4, c.wantAddOn) << c.line;
     EXPECT_EQ(b.check_digit_ok, c.wantCheck) << c.line;
   }
@@ -183,9 +184,9 @@ TEST(ZipDigitReadingsTest, AMilitaryZipIsCompletedOnlyWhenExactlyOneFits) {
   for (const auto& c : cases) {
     ScannedEngine engine({c.line});
     const int first = engine.WordHigh(0);
-    ASSERT_GT(engine.ReadZipDigits(first), 0) << c.line;
+    ASSERT_GT(engine.LastLine().ReadZipDigits(first), 0) << c.line;
     std::vector<std::int32_t> asked;
-    const std::int32_t got = engine.CompleteMilitaryZip([&](std::int32_t zip) {
+    const std::int32_t got = engine.LastLine().CompleteMilitaryZip([&](std::int32_t zip) {
       asked.push_back(zip);
       return c.military.count(zip) != 0;
     });
@@ -211,8 +212,8 @@ TEST(ZipDigitReadingsTest, TheMilitaryZipsComeFromTheDirectory) {
   for (const bool secondMilitary : {false, true}) {
     const tarnwicktest::WrittenImages images(WrittenMilitaryZips(secondMilitary));
     ScannedEngine engine({"09?12"});
-    ASSERT_GT(engine.ReadZipDigits(engine.WordHigh(0)), 0);
-    EXPECT_EQ(engine.CompleteMilitaryZip(), secondMilitary ? 0 : 9312) << secondMilitary;
+    ASSERT_GT(engine.LastLine().ReadZipDigits(engine.WordHigh(0)), 0);
+    EXPECT_EQ(engine.LastLine().CompleteMilitaryZip(), secondMilitary ? 0 : 9312) << secondMilitary;
   }
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "control/last_line/last_line_stage.h"
 #include "database/access/directory_accessors.h"
+#include "lookup/afbuf.h"
 #include "lookup/digit_readings.h"
-#include "lookup/zip5.h"
+#include "lookup/input_text_table.h"
+#include "lookup/zip_code_triple.h"
 
 namespace {
 
@@ -75,9 +78,9 @@ bool DirectoryMilitaryZip(std::int32_t zip) { return HasZipEntry(zip) > 0 && IsZ
 
 }  // namespace
 
-int ZIP5::ReadZipDigits(int zipPosition) {
-  const InputTextTable& table = *textTable_;
-  AFBUF& b = *afbuf_;
+int LastLineStage::ReadZipDigits(int zipPosition) {
+  const InputTextTable& table = TextTable();
+  AFBUF& b = Afbuf();
   if (zipPosition >= std::min(table.positionCount, kMaxScanPositions)) return kCollectPastEnd;
   int p = BackOneCounted(table, zipPosition);
   if (p >= 0) p = BackOneCounted(table, p);
@@ -93,8 +96,8 @@ int ZIP5::ReadZipDigits(int zipPosition) {
   return two;
 }
 
-void ZIP5::PackZipReadings() {
-  AFBUF& b = *afbuf_;
+void LastLineStage::PackZipReadings() {
+  AFBUF& b = Afbuf();
   for (int i = 0; i < b.zip3_count && i < kZip3Most; ++i) PackDigits(b.zip3_readings[i], b.zip3_packed[i], 3);
   for (int i = 0; i < b.zip2_count && i < kZip2Most; ++i) PackDigits(b.zip2_readings[i], &b.zip2_packed[i], 2);
   b.unreadable_zip_digits = 0;
@@ -135,19 +138,19 @@ void ZIP5::PackZipReadings() {
   }
 }
 
-void ZIP5::ReadAddonDigits(int position) {
-  AFBUF& b = *afbuf_;
-  ReadTailDigits(*textTable_, position, kAddonDigits, b.addon_packed, b.addon_count, b.addon_slashes,
+void LastLineStage::ReadAddonDigits(int position) {
+  AFBUF& b = Afbuf();
+  ReadTailDigits(TextTable(), position, kAddonDigits, b.addon_packed, b.addon_count, b.addon_slashes,
                  b.barcode_digits + kAddonBarcode);
 }
 
-void ZIP5::ReadDeliveryPointDigits(int position) {
-  AFBUF& b = *afbuf_;
-  ReadTailDigits(*textTable_, position, kDpDigits, b.dp_packed, b.dp_count, b.dp_slashes, b.barcode_digits + kDpBarcode);
+void LastLineStage::ReadDeliveryPointDigits(int position) {
+  AFBUF& b = Afbuf();
+  ReadTailDigits(TextTable(), position, kDpDigits, b.dp_packed, b.dp_count, b.dp_slashes, b.barcode_digits + kDpBarcode);
 }
 
-std::int32_t ZIP5::CompleteMilitaryZip(const ZipTest& isMilitaryZip) {
-  const AFBUF& b = *afbuf_;
+std::int32_t LastLineStage::CompleteMilitaryZip(const ZipTest& isMilitaryZip) {
+  const AFBUF& b = Afbuf();
   const ZipTest& qualifies = isMilitaryZip ? isMilitaryZip : ZipTest(DirectoryMilitaryZip);
   const char first[5] = {b.zip3_readings[0][0], b.zip3_readings[0][1], b.zip3_readings[0][2], b.zip2_readings[0][0],
                          b.zip2_readings[0][1]};
@@ -180,8 +183,8 @@ std::int32_t ZIP5::CompleteMilitaryZip(const ZipTest& isMilitaryZip) {
   return found;
 }
 
-void ZIP5::AddonFromReadings(ZipCodeTriple& result) {
-  AFBUF& b = *afbuf_;
+void LastLineStage::AddonFromReadings(ZipCodeTriple& result) {
+  AFBUF& b = Afbuf();
   if (b.addon_read == 0 || result.zip == 0 || b.addon_count != 1) return;
   std::int32_t addon = 0;
   if (UnpackDigits(b.addon_packed[0], addon, kAddonDigits) != 0) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "control/quick_last_line.h"
 #include "database/open/ams_database.h"
 #include "last_line_fixture.h"
@@ -51,7 +52,7 @@ std::vector<std::uint8_t> QuickStateNames() {
 
 struct QuickRun {
   explicit QuickRun(const std::vector<std::string>& lines) : engine(lines), names(QuickStateNames()) {
-    engine.stateNames = names;
+    engine.LastLine().stateNames = names;
   }
   int Run() { return engine.a_control_processor(nullptr); }
   LastLineEngine engine;
@@ -148,7 +149,7 @@ TEST(QuickLastLineTest, AMilitaryZipCodeIsFoundButNotTaken) {
   EXPECT_EQ(quick.city_word, &run.engine.TextTable().groups[0].words[2]);
   EXPECT_EQ(quick.state_word, &run.engine.TextTable().groups[0].words[1]);
   EXPECT_EQ(quick.city_length, 3);
-  EXPECT_FALSE(run.engine.AcceptQuickLastLine(quick));
+  EXPECT_FALSE(run.engine.LastLine().AcceptQuickLastLine(quick));
   EXPECT_EQ(run.engine.Afbuf().military_zip, 1);
   EXPECT_EQ(run.engine.Afbuf().zip, 9001);
 }
@@ -162,7 +163,7 @@ TEST(QuickLastLineTest, TheCityIsNamedFromTheMatchedNameRecord) {
   QuickLastLine quick;
   ASSERT_TRUE(quick.Run(&run.engine.TextTable(), &run.engine.Database()));
   quick.city_first = 2;  // TROY's record
-  ASSERT_TRUE(run.engine.AcceptQuickLastLine(quick));
+  ASSERT_TRUE(run.engine.LastLine().AcceptQuickLastLine(quick));
   EXPECT_EQ(std::string(FixedText(run.engine.result->cityName)), "MAPLEWOOD");
   EXPECT_EQ(run.engine.Afbuf().city.CityEntry(), 2);
 }

@@ -1,10 +1,11 @@
-// The ZIP Code spans the last-line step works from, and where the street
-// part of the block begins.
+// The ZIP Code spans the last-line step works from, where the street part
+// of the block begins, and the class of an input position.
 #include <algorithm>
+#include <cstdint>
 
+#include "control/last_line/last_line_stage.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -12,9 +13,9 @@ bool IsLastLineSpanForm(int form) { return form == 5 || form == 9 || form == 10 
 
 }  // namespace
 
-int ZIP5::CollectZipSpans(int& count) {
-  const CodeSpanList& spans = textTable_->zipSpans;
-  AFBUF& a = *afbuf_;
+int LastLineStage::CollectZipSpans(int& count) {
+  const CodeSpanList& spans = TextTable().zipSpans;
+  AFBUF& a = Afbuf();
   a.zip_spans = CodeSpanList{};
   const int n = std::clamp(spans.count, 0, CodeSpanList::kCapacity);
   for (int i = 0; i < n && a.zip_spans.count < CodeSpanList::kCapacity; ++i) {
@@ -26,9 +27,9 @@ int ZIP5::CollectZipSpans(int& count) {
   return count;
 }
 
-int ZIP5::StreetStartFor(int p, int kind) const {
-  const InputTextTable& table = *textTable_;
-  const AFBUF& a = *afbuf_;
+int LastLineStage::StreetStartFor(int p, int kind) const {
+  const InputTextTable& table = TextTable();
+  const AFBUF& a = Afbuf();
   if (p < 0 || p >= table.positionCount) return -1;
   const int g = table.WordAt(p);
   const WordGroup& group = *table.WordGroup(g);
@@ -42,4 +43,34 @@ int ZIP5::StreetStartFor(int p, int kind) const {
     return table.GroupStart(g + 1);
   }
   return table.GroupStart(g);
+}
+
+std::int32_t LastLineStage::SetAnalysisStart(std::int32_t position) {
+  AFBUF& afbuf = Afbuf();
+  if (position == 0) {
+    afbuf.street_start = StreetStartFor(afbuf.last_line_position, afbuf.zip_kind);
+    return afbuf.street_start;
+  }
+  const InputTextTable& table = TextTable();
+  std::int32_t start = 0;
+  if (position > 0 && position < table.positionCount) start = std::max(0, table.GroupStart(table.WordAt(position)));
+  afbuf.street_start = start;
+  return start;
+}
+
+int LastLineStage::PositionClassCode(int position) const {
+  const InputTextTable& table = TextTable();
+  if (position < 0 || position >= kInputTextSize) return 0;
+  const int cls = table.positions[static_cast<std::size_t>(position)].cls;
+  switch (cls) {
+    case kClassSeparator:
+    case kClassAmpersand:
+    case kClassPercent:
+    case kClassNumberSign:
+    case kClassSlash:
+    case kClassHyphen:
+      return 0;
+    default:
+      return cls;
+  }
 }

@@ -3,11 +3,14 @@
 // Code's prefix stands for.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "control/foreign_region_filter.h"
 #include "control/foreign_region_finder.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_text.h"
 #include "database/access/index_list.h"
@@ -15,9 +18,11 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 
 namespace {
+
+// The indexed text of the three-letter special words.
+constexpr std::int32_t kSpecialWordText = 6;
 
 constexpr int kMostStarts = 5;
 constexpr int kMostKept = 5;
@@ -60,11 +65,23 @@ std::string StateNameOf(std::span<const std::uint8_t> names, std::int32_t nameRe
 
 }  // namespace
 
-int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
+std::span<const std::uint8_t> LastLineStage::StateNameBlock() const {
+  return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
+}
+
+std::int32_t LastLineStage::FirstForeignCode() const {
+  return stateNames.empty() ? DirectoryImageAccessors::GetFirstForeignCode() : firstForeignCode;
+}
+
+std::span<const std::uint8_t> LastLineStage::SpecialNameBlock() const {
+  return specialNames.empty() ? IndexedTextBlock(kSpecialWordText) : specialNames;
+}
+
+int LastLineStage::CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
                                  int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
                                  std::vector<int>& starts) {
-  AFBUF& a = *afbuf_;
-  const InputTextTable& table = *textTable_;
+  AFBUF& a = Afbuf();
+  const InputTextTable& table = TextTable();
   const std::int32_t firstForeign = FirstForeignCode();
   const bool hasTokens = a.zipTokenCount > 0;
   const ZipToken* token = hasTokens && t >= 0 && t < a.zipTokenCount ? &a.zipTokens[static_cast<std::size_t>(t)] : nullptr;
@@ -216,9 +233,9 @@ int ZIP5::CollectStateCandidates(const DirectoryMatch* matches, int n, const Zip
   return count != 0 ? 1 : 0;
 }
 
-int ZIP5::FindStateCandidates(int t) {
-  AFBUF& a = *afbuf_;
-  InputTextTable& table = *textTable_;
+int LastLineStage::FindStateCandidates(int t) {
+  AFBUF& a = Afbuf();
+  InputTextTable& table = TextTable();
   const bool hasTokens = a.zipTokenCount > 0;
   if (hasTokens && (t < 0 || t >= a.zipTokenCount)) return 1;
   if (!hasTokens && (t < 0 || t >= table.groupCount)) return 1;
@@ -298,8 +315,8 @@ int ZIP5::FindStateCandidates(int t) {
   return result == 2 ? 2 : 0;
 }
 
-int ZIP5::FindState(int index) {
-  AFBUF& a = *afbuf_;
+int LastLineStage::FindState(int index) {
+  AFBUF& a = Afbuf();
   a.ClearStateArea();
   a.cityAlternativeCount = 0;
   a.city_found = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_hooks.h"
 #include "last_line_fixture.h"
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> ControlStateNames() {
 
 struct ControlRun {
   explicit ControlRun(const std::vector<std::string>& lines) : engine(lines), names(ControlStateNames()) {
-    engine.stateNames = names;
+    engine.LastLine().stateNames = names;
     answer = engine.a_control_processor(nullptr);
   }
   tarnwicktest::LastLineEngine engine;
@@ -192,7 +193,7 @@ TEST(LastLineControlTest, ARepeatedPassTakesTheSavedLastLineAndItsCityAgain) {
 TEST(LastLineControlTest, WithoutNamesOfItsOwnTheDirectorysStatesAreSearched) {
   tarnwicktest::WrittenImages images(ControlDirectory());
   tarnwicktest::LastLineEngine engine({"PITTSBURGH PA 15201", "1 MAIN ST"});
-  ASSERT_TRUE(engine.stateNames.empty());
+  ASSERT_TRUE(engine.LastLine().stateNames.empty());
   EXPECT_EQ(engine.a_control_processor(nullptr), 0);
   EXPECT_EQ(engine.Afbuf().zip, 15201);
   EXPECT_EQ(engine.Afbuf().city.CityEntry(), 0);
@@ -229,8 +230,8 @@ struct MilitaryRun {
         names(testkit::TarnwickGroupDirectory({testkit::TarnwickDirectoryGroup::Names({"AE"})})),
         special(testkit::TarnwickGroupDirectory({testkit::TarnwickDirectoryGroup::Names({"APO"}),
                                                  testkit::TarnwickDirectoryGroup::Names({"FPO"})})) {
-    engine.stateNames = names;
-    engine.specialNames = special;
+    engine.LastLine().stateNames = names;
+    engine.LastLine().specialNames = special;
     answer = engine.a_control_processor(nullptr);
   }
   tarnwicktest::LastLineEngine engine;
@@ -354,8 +355,8 @@ TEST(LastLineControlTest, AForeignCountryEndsTheLookupWithItsPseudoZip) {
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine(c.lines);
-    engine.stateNames = names;
-    engine.firstForeignCode = 2;
+    engine.LastLine().stateNames = names;
+    engine.LastLine().firstForeignCode = 2;
     EXPECT_EQ(engine.a_control_processor(nullptr), c.answer) << c.lines.front();
     EXPECT_EQ(engine.result->terminationCode, c.termcode) << c.lines.front();
     EXPECT_EQ(engine.result->ForeignDestination(), c.foreign) << c.lines.front();
@@ -490,13 +491,13 @@ TEST(LastLineControlTest, TheStateStepLooksForTheLinesCity) {
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line, "1 MAIN ST"});
     std::vector<std::uint8_t> names = ControlStateNames();
-    engine.stateNames = names;
+    engine.LastLine().stateNames = names;
     int count = 0;
-    engine.FindZipTokens(count);
+    engine.LastLine().FindZipTokens(count);
     ASSERT_EQ(count, 1) << c.line;
-    engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
-    engine.PackZipReadings();
-    ASSERT_EQ(engine.FindState(0), 0) << c.line;
+    engine.LastLine().ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.LastLine().PackZipReadings();
+    ASSERT_EQ(engine.LastLine().FindState(0), 0) << c.line;
     EXPECT_EQ(engine.Afbuf().city_search_hit, c.hit) << c.line;
     EXPECT_EQ(engine.Afbuf().city_found, c.found) << c.line;
     EXPECT_EQ(engine.Afbuf().city_word_flag, 0) << c.line;

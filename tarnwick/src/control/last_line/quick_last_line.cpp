@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_check.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/loaded_directory.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "support/decimal_text.h"
 
 namespace {
@@ -39,9 +39,9 @@ bool QuickLastLine::Run(const InputTextTable* table, AmsDatabase* database) {
   return true;
 }
 
-bool ZIP5::AcceptQuickLastLine(const QuickLastLine& q) {
+bool LastLineStage::AcceptQuickLastLine(const QuickLastLine& q) {
   AFBUF& a = Afbuf();
-  LookupResult& result = *currentResult;
+  LookupResult& result = *CurrentResult();
   InputTextTable& table = TextTable();
   a.city_text_index = 0;
   a.city_name_code = -1;

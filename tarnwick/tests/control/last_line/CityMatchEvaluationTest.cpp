@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/access/index_list.h"
 #include "last_line_fixture.h"
 #include "testing/tarnwick_name_lists.h"
@@ -34,8 +35,8 @@ std::vector<std::uint8_t> StateNameList() {
 struct CityInput {
   explicit CityInput(const std::string& line) : engine({line}) {
     int count = 0;
-    engine.FindZipTokens(count);
-    if (count > 0) engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.LastLine().FindZipTokens(count);
+    if (count > 0) engine.LastLine().ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
   }
   tarnwicktest::LastLineEngine engine;
 };
@@ -62,7 +63,7 @@ TEST(CityMatchEvaluationTest, ACitysZipCodesAreRatedAgainstTheReadings) {
     CityMatch m;
     m.cityIndex = c.city;
     m.stateCode = 0;
-    ASSERT_EQ(input.engine.RateCityZip(m), 0) << c.line;
+    ASSERT_EQ(input.engine.LastLine().RateCityZip(m), 0) << c.line;
     EXPECT_EQ(m.prefixDigitsMatched, c.matched) << c.line;
     EXPECT_EQ(m.prefixDigitsMismatched, c.mismatched) << c.line;
     EXPECT_EQ(m.suffixDigits, c.suffix) << c.line;
@@ -74,7 +75,7 @@ TEST(CityMatchEvaluationTest, ACitysZipCodesAreRatedAgainstTheReadings) {
   CityInput input("X");
   CityMatch unknown;
   unknown.cityIndex = 7;
-  EXPECT_EQ(input.engine.RateCityZip(unknown), -1);
+  EXPECT_EQ(input.engine.LastLine().RateCityZip(unknown), -1);
 }
 
 TEST(CityMatchEvaluationTest, TheCitiesOfASearchAreScoredAndCompared) {
@@ -96,7 +97,7 @@ TEST(CityMatchEvaluationTest, TheCitiesOfASearchAreScoredAndCompared) {
   for (const auto& c : cases) {
     CityInput input(c.line);
     tarnwicktest::LastLineEngine& engine = input.engine;
-    engine.stateNames = states;
+    engine.LastLine().stateNames = states;
     const bool hasZip = engine.Afbuf().zip_present != 0;
     // The state word PA ends at 6 with a ZIP Code, at 0 without.
     const int stateStart = hasZip ? 6 : 0;
@@ -112,7 +113,7 @@ TEST(CityMatchEvaluationTest, TheCitiesOfASearchAreScoredAndCompared) {
     ASSERT_GT(found, 0) << c.line;
     CityMatchPair pair;
     pair.best->cityIndex = -1;
-    EXPECT_EQ(engine.EvaluateCityMatches(query.matches.data(), found, state, pair, start, 0, cities), c.answer)
+    EXPECT_EQ(engine.LastLine().EvaluateCityMatches(query.matches.data(), found, state, pair, start, 0, cities), c.answer)
         << c.line;
     if (c.answer > 0) {
       EXPECT_EQ(pair.best->cityIndex, c.bestCity) << c.line;
@@ -128,7 +129,7 @@ TEST(CityMatchEvaluationTest, AMatchWithoutPositionsOrAnUnknownCityFails) {
   CityMatchPair pair;
   DirectoryMatch empty;
   empty.keyIndex = 0;
-  EXPECT_EQ(input.engine.EvaluateCityMatches(&empty, 1, state, pair, 9, 0, {}), -1);
+  EXPECT_EQ(input.engine.LastLine().EvaluateCityMatches(&empty, 1, state, pair, 9, 0, {}), -1);
   EXPECT_EQ(input.engine.Afbuf().last_line_reject, 11);
   DirectoryMatch unknown;
   unknown.keyIndex = 10;
@@ -136,7 +137,7 @@ TEST(CityMatchEvaluationTest, AMatchWithoutPositionsOrAnUnknownCityFails) {
   unknown.idealScore = 60;
   unknown.groupNumber = 7;
   input.engine.Afbuf().last_line_reject = 0;
-  EXPECT_EQ(input.engine.EvaluateCityMatches(&unknown, 1, state, pair, 9, 0, {}), -1);
+  EXPECT_EQ(input.engine.LastLine().EvaluateCityMatches(&unknown, 1, state, pair, 9, 0, {}), -1);
   EXPECT_EQ(input.engine.Afbuf().last_line_reject, 15);
 }
 

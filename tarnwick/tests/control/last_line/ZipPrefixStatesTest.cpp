@@ -9,6 +9,7 @@
 
 #include "accessor_fixture.h"
 #include "control/city_thresholds.h"
+#include "control/last_line/last_line_stage.h"
 #include "last_line_fixture.h"
 
 namespace {
@@ -57,9 +58,9 @@ TEST(ZipPrefixStatesTest, TheStatesOfEachPrefixReadingAreListedOnce) {
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
-    ASSERT_GE(engine.ReadZipDigits(engine.WordHigh(0)), 0) << c.line;
+    ASSERT_GE(engine.LastLine().ReadZipDigits(engine.WordHigh(0)), 0) << c.line;
     std::array<ZipPrefixState, 30> out{};
-    const int answer = engine.ZipPrefixStates(out.data());
+    const int answer = engine.LastLine().ZipPrefixStates(out.data());
     EXPECT_EQ(answer, c.answer) << c.line;
     std::vector<PrefixState> states;
     for (int i = 0; i < std::max(answer, 0); ++i) states.push_back({out[i].stateCode, out[i].prefixNumber});
@@ -83,7 +84,7 @@ TEST(ZipPrefixStatesTest, AForeignRegionGivesItsPseudoZipPlusFour) {
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({"TORONTO CANADA"});
-    engine.ApplyRegionCodes(c.code, firstForeign);
+    engine.LastLine().ApplyRegionCodes(c.code, firstForeign);
     const ZipCodeTriple& codes = engine.result->assignedCodes;
     EXPECT_EQ(codes.zip, c.zip) << c.code;
     EXPECT_EQ(codes.zip4, c.addOn) << c.code;

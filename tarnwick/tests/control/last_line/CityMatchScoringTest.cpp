@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_records.h"
 #include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
@@ -88,7 +89,7 @@ TEST(CityMatchScoringTest, TheComparisonTakesKeepsOrRecordsByItsRules) {
     tarnwicktest::LastLineEngine engine({"X"});
     CityMatchPair pair;
     Load(pair, c.hasBest ? &c.best : nullptr, c.current, c.bestScore);
-    EXPECT_EQ(engine.CompareCityMatch(pair, c.hasZip, c.candidateIndex), c.answer) << c.what;
+    EXPECT_EQ(engine.LastLine().CompareCityMatch(pair, c.hasZip, c.candidateIndex), c.answer) << c.what;
     EXPECT_EQ(pair.best->cityIndex, c.bestCityAfter) << c.what;
     EXPECT_EQ(pair.best->equalCount, c.equalCountAfter) << c.what;
     EXPECT_EQ(engine.Afbuf().cityAlternativeCount, c.alternativesAfter) << c.what;
@@ -102,12 +103,12 @@ TEST(CityMatchScoringTest, AnEleventhTieFailsInsteadOfOverwritingAnAlternative) 
   Load(pair, &best, MatchOf(2, 11, true, 10, 60, 125), 130);
   for (int city = 2; city <= 10; ++city) {
     pair.current->cityIndex = city;
-    ASSERT_EQ(engine.CompareCityMatch(pair, false, 1), 0) << city;
+    ASSERT_EQ(engine.LastLine().CompareCityMatch(pair, false, 1), 0) << city;
   }
   ASSERT_EQ(engine.Afbuf().cityAlternativeCount, 10);
   EXPECT_EQ(engine.Afbuf().cityAlternatives[9].CityEntry(), 10);
   pair.current->cityIndex = 11;
-  EXPECT_EQ(engine.CompareCityMatch(pair, false, 1), -1);
+  EXPECT_EQ(engine.LastLine().CompareCityMatch(pair, false, 1), -1);
   EXPECT_EQ(engine.Afbuf().cityAlternativeCount, 10);
   EXPECT_EQ(engine.Afbuf().cityAlternatives[9].CityEntry(), 10);
   std::vector<int> cities;
@@ -123,7 +124,7 @@ TEST(CityMatchScoringTest, DifferingPinnedZipsOfATieAreForgotten) {
   CityMatch current = MatchOf(2, 11, true, 10, 60, 128);
   current.matchedZip = 15202;
   Load(pair, &best, current, 130);
-  EXPECT_EQ(engine.CompareCityMatch(pair, false, 1), 0);
+  EXPECT_EQ(engine.LastLine().CompareCityMatch(pair, false, 1), 0);
   EXPECT_EQ(pair.best->matchedZip, 0);
   EXPECT_EQ(pair.best->equalCount, 2);
 }
@@ -135,13 +136,13 @@ TEST(CityMatchScoringTest, TheFixedReadingRulesReadTheInputAroundTheMatch) {
   CityMatch m;
   m.highPosition = 9;
   m.length = 9;
-  EXPECT_TRUE(chicago.ReadsChicagoJunction(m, "CHICAGO HT"));
-  EXPECT_FALSE(chicago.ReadsChicagoJunction(m, "CHICAGO"));
+  EXPECT_TRUE(chicago.LastLine().ReadsChicagoJunction(m, "CHICAGO HT"));
+  EXPECT_FALSE(chicago.LastLine().ReadsChicagoJunction(m, "CHICAGO"));
   m.length = 8;
-  EXPECT_FALSE(chicago.ReadsChicagoJunction(m, "CHICAGO HT")) << "the length must be the text's";
+  EXPECT_FALSE(chicago.LastLine().ReadsChicagoJunction(m, "CHICAGO HT")) << "the length must be the text's";
   tarnwicktest::LastLineEngine chicagoI({"ACHICAGO ?"});
   m.length = 9;
-  EXPECT_TRUE(chicagoI.ReadsChicagoJunction(m, "CHICAGO HT")) << "unreadable counts";
+  EXPECT_TRUE(chicagoI.LastLine().ReadsChicagoJunction(m, "CHICAGO HT")) << "unreadable counts";
 
   // "KELLY": Y 0, L 1, L 2, E 3, K 4; a match over positions 0-3 has q -1.
   const struct {
@@ -159,19 +160,19 @@ TEST(CityMatchScoringTest, TheFixedReadingRulesReadTheInputAroundTheMatch) {
     CityMatch city;
     city.highPosition = 3;
     city.length = 4;
-    EXPECT_EQ(engine.ReadsIllinoisEnding(city, c.state, c.hasZip), c.reads) << c.line << ' ' << c.state;
+    EXPECT_EQ(engine.LastLine().ReadsIllinoisEnding(city, c.state, c.hasZip), c.reads) << c.line << ' ' << c.state;
   }
 
   tarnwicktest::LastLineEngine mexico({"MEXICO"});
   CityMatch texico;
   texico.highPosition = 5;
   texico.length = 6;
-  EXPECT_TRUE(mexico.ReadsNewMexico(texico, "N MEX", 2, "TEXICO", false));
-  EXPECT_FALSE(mexico.ReadsNewMexico(texico, "N MEX", 3, "TEXICO", false));
-  EXPECT_FALSE(mexico.ReadsNewMexico(texico, "N MEX", 2, "TEXICO", true));
-  EXPECT_FALSE(mexico.ReadsNewMexico(texico, "N MEX", 2, "MEXICO", false));
+  EXPECT_TRUE(mexico.LastLine().ReadsNewMexico(texico, "N MEX", 2, "TEXICO", false));
+  EXPECT_FALSE(mexico.LastLine().ReadsNewMexico(texico, "N MEX", 3, "TEXICO", false));
+  EXPECT_FALSE(mexico.LastLine().ReadsNewMexico(texico, "N MEX", 2, "TEXICO", true));
+  EXPECT_FALSE(mexico.LastLine().ReadsNewMexico(texico, "N MEX", 2, "MEXICO", false));
   tarnwicktest::LastLineEngine texas({"TEXICO"});
-  EXPECT_FALSE(texas.ReadsNewMexico(texico, "N MEX", 2, "TEXICO", false)) << "T cannot read as M";
+  EXPECT_FALSE(texas.LastLine().ReadsNewMexico(texico, "N MEX", 2, "TEXICO", false)) << "T cannot read as M";
 }
 
 }  // namespace
@@ -206,7 +207,7 @@ TEST(CityMatchScoringTest, FlagFortyDecidesBetweenTiedCitiesOfOneZip) {
     CityMatch current = MatchOf(1, 0, false, 6, 40, 90, 1);
     current.matchedZip = 15201;
     Load(pair, &best, current, 110);
-    EXPECT_EQ(engine.CompareCityMatch(pair, true, 1), 0);
+    EXPECT_EQ(engine.LastLine().CompareCityMatch(pair, true, 1), 0);
     EXPECT_EQ(pair.best->cityIndex, c.bestCityAfter) << c.bestFlagged << c.currentFlagged;
     EXPECT_EQ(pair.best->equalCount, c.equalCountAfter) << c.bestFlagged << c.currentFlagged;
     EXPECT_EQ(engine.Afbuf().tiedZipsFlagged, c.tiedFlag) << c.bestFlagged << c.currentFlagged;

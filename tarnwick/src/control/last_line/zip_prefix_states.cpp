@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_records.h"
 #include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ void AddPrefixNumbers(const char* reading, std::vector<std::int32_t>& out) {
 
 }  // namespace
 
-int ZIP5::ZipPrefixStates(ZipPrefixState* out) {
-  AFBUF& a = *afbuf_;
+int LastLineStage::ZipPrefixStates(ZipPrefixState* out) {
+  AFBUF& a = Afbuf();
   const int readings = std::clamp(a.zip3_count, 0, 12);
   if (readings == 0) return 0;
   const char* first = a.zip3_readings[0];
@@ -87,17 +87,17 @@ int ZIP5::ZipPrefixStates(ZipPrefixState* out) {
   return count;
 }
 
-void ZIP5::ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode) {
+void LastLineStage::ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode) {
   const std::int32_t region = code - firstForeignCode;
   const std::int32_t zipPart = DirectoryImageAccessors::GetRegionZipOffset(region);
   const std::int32_t addOn = DirectoryImageAccessors::GetRegionAddon(region);
-  if (zipPart == -1 || addOn == -1 || currentResult == nullptr) return;
-  ZipCodeTriple& codes = currentResult->assignedCodes;
+  if (zipPart == -1 || addOn == -1 || CurrentResult() == nullptr) return;
+  ZipCodeTriple& codes = CurrentResult()->assignedCodes;
   codes.zip = 100 + zipPart;
   codes.Normalize();
   codes.zip4 = addOn;
   codes.Normalize();
   codes.deliveryPoint = 0;
   codes.Normalize();
-  currentResult->hasDeliveryPoint = 1;
+  CurrentResult()->hasDeliveryPoint = 1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "last_line_fixture.h"
 
 namespace {
@@ -17,14 +18,14 @@ TEST(LastLinePositionsTest, TheLastLineSpansAreTakenByTheirForm) {
   spans.spans[2] = {20, 24, 0, 13};
   spans.count = 3;
   int count = -1;
-  EXPECT_EQ(engine.CollectZipSpans(count), 2);
+  EXPECT_EQ(engine.LastLine().CollectZipSpans(count), 2);
   EXPECT_EQ(count, 2);
   const AFBUF& a = engine.Afbuf();
   EXPECT_EQ(a.zip_present, 1);
   EXPECT_EQ(a.zip_spans.spans[0].form, 9);
   EXPECT_EQ(a.zip_spans.spans[1].form, 13);
   spans.count = 0;
-  EXPECT_EQ(engine.CollectZipSpans(count), 0);
+  EXPECT_EQ(engine.LastLine().CollectZipSpans(count), 0);
   EXPECT_EQ(a.zip_present, 0);
 }
 
@@ -52,7 +53,7 @@ TEST(LastLinePositionsTest, TheStreetPartBeginsBesideTheLastLine) {
     a.zip_end_position = c.zipEnd;
     a.zip_present = c.zipPresent;
     a.last_line_doubtful = c.doubtful;
-    EXPECT_EQ(engine.StreetStartFor(c.p, c.kind), c.start) << c.what;
+    EXPECT_EQ(engine.LastLine().StreetStartFor(c.p, c.kind), c.start) << c.what;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <algorithm>
 
+#include "control/last_line/last_line_stage.h"
 #include "control/quick_last_line.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_lookups.h"
@@ -23,7 +24,6 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -52,13 +52,13 @@ constexpr int kZipCityRoom = 10;
 // Stops the step's timer however the step ends.
 class ControlStepTimer {
  public:
-  explicit ControlStepTimer(ZIP5& engine) : engine_(engine) { engine_.StartTiming("a_control_processor"); }
-  ~ControlStepTimer() { engine_.StopTiming("a_control_processor"); }
+  explicit ControlStepTimer(StepTimer& timer) : timer_(timer) { timer_.Start("a_control_processor"); }
+  ~ControlStepTimer() { timer_.Stop(); }
   ControlStepTimer(const ControlStepTimer&) = delete;
   ControlStepTimer& operator=(const ControlStepTimer&) = delete;
 
  private:
-  ZIP5& engine_;
+  StepTimer& timer_;
 };
 
 // On every way out of the step the AFBUF's line class becomes the ZIP
@@ -150,21 +150,21 @@ void LookupResult::SetZipText(const char* text) {
   for (std::size_t i = n; i < 5; ++i) inputZip[i] = ' ';
 }
 
-int ZIP5::ClassifyZip(std::int32_t zip) {
+int LastLineStage::ClassifyZip(std::int32_t zip) {
   AFBUF& a = Afbuf();
   a.zip_on_file = 0;
   a.military_zip = 0;
   // A last line without a ZIP Code (0) has no ZIP Code to find data for.
   if (zip == 0) return 0;
   if (HasZipEntry(zip) <= 0) {
-    if (currentResult != nullptr && currentResult->terminationCode == 0) currentResult->terminationCode = kTermNoZipData;
+    if (CurrentResult() != nullptr && CurrentResult()->terminationCode == 0) CurrentResult()->terminationCode = kTermNoZipData;
     return 0;
   }
   if (DirectoryImageAccessors::IsZipOnFile(zip) > 0) {
     a.zip_on_file = 1;
-    if (currentResult != nullptr) {
-      currentResult->listedZipFlag = 1;
-      currentResult->listedZipLetter = 'O';
+    if (CurrentResult() != nullptr) {
+      CurrentResult()->listedZipFlag = 1;
+      CurrentResult()->listedZipLetter = 'O';
     }
     if (lookupOptions.Get(Option::kInputAddOnRules) == 0 && lookupOptions.Get(Option::kCycleNRules) == 0)
       a.zip_kept = 1;
@@ -177,9 +177,9 @@ int ZIP5::ClassifyZip(std::int32_t zip) {
   return 0;
 }
 
-void ZIP5::FinishMilitaryLastLine() {
+void LastLineStage::FinishMilitaryLastLine() {
   AFBUF& a = Afbuf();
-  LookupResult& result = *currentResult;
+  LookupResult& result = *CurrentResult();
   result.terminationCode = kTermMilitary;
   if (a.zip_present == 0) {
     result.SetCityFromZip(0);
@@ -208,7 +208,7 @@ void ZIP5::FinishMilitaryLastLine() {
   Bfbuf().match.record_type_code = kMilitaryRecordType;
 }
 
-bool ZIP5::RepairZipWithCity() {
+bool LastLineStage::RepairZipWithCity() {
   AFBUF& a = Afbuf();
   const InputTextTable& table = TextTable();
   int usable = 0;
@@ -273,7 +273,7 @@ void LookupResult::SetNameFromText(std::span<const std::uint8_t> area, std::int3
   SetFixedText(stateName, DecodeStoredName(reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size()));
 }
 
-bool ZIP5::AcceptZipAlone(const CodeSpanList& spans) {
+bool LastLineStage::AcceptZipAlone(const CodeSpanList& spans) {
   AFBUF& a = Afbuf();
   const InputTextTable& table = TextTable();
   if (a.zip_present == 0 || spans.count < 1) return false;
@@ -319,9 +319,9 @@ bool ZIP5::AcceptZipAlone(const CodeSpanList& spans) {
   return true;
 }
 
-void ZIP5::SetResultCity() {
+void LastLineStage::SetResultCity() {
   AFBUF& a = Afbuf();
-  LookupResult& result = *currentResult;
+  LookupResult& result = *CurrentResult();
   if (a.city_text_index != -1) {
     result.SetCityFromText(a.city_text, a.city_text_index, a.city_name_differs);
   } else if (a.city.CityEntry() >= 0 && a.city.StateIndex() >= 0) {
@@ -420,7 +420,7 @@ int LineScoreSearch(AFBUF& a, const InputTextTable& table, ControlLoopState& s, 
 
 // The word right before the ZIP Code names a street well enough that its
 // line is a street line.
-bool NamesAStreet(ZIP5& engine, const WordAlternative& word) {
+bool NamesAStreet(LastLineStage& engine, const WordAlternative& word) {
   AFBUF& a = engine.Afbuf();
   std::int32_t found = 0;
   if (a.city_search.SearchDirectoryForSpan(&found, kStreetLineSearchKind, kStreetLineSearchMode, word.first, 1, 1,
@@ -438,7 +438,7 @@ bool NamesAStreet(ZIP5& engine, const WordAlternative& word) {
 }
 
 // Span d examined: its digits read, or where the loop goes instead.
-ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
+ControlLoopStep ExamineSpan(LastLineStage& engine, ControlLoopState& s, int d) {
   AFBUF& a = engine.Afbuf();
   const InputTextTable& table = engine.TextTable();
   const CodeSpan& span = a.zip_spans.spans[static_cast<std::size_t>(d)];
@@ -486,7 +486,7 @@ ControlLoopStep ExamineSpan(ZIP5& engine, ControlLoopState& s, int d) {
 // The military last line's state word and the city word printed before it
 // (APO, FPO or DPO), where the parsed input reads them as the input wrote
 // them.
-void NoteMilitaryWords(ZIP5& engine) {
+void NoteMilitaryWords(LastLineStage& engine) {
   AFBUF& a = engine.Afbuf();
   const InputTextTable& table = engine.TextTable();
   if (a.state_position <= 0 || a.state_position >= std::min(table.positionCount, kInputTextSize)) return;
@@ -503,15 +503,15 @@ void NoteMilitaryWords(ZIP5& engine) {
   a.city_end_position = city.first + city.length - 1;
 }
 
-void TakeMilitaryState(ZIP5& engine) {
+void TakeMilitaryState(LastLineStage& engine) {
   AFBUF& a = engine.Afbuf();
   a.military_zip = 1;
   a.city.SetStateIndex(a.stateCandidates[0].stateCode);
   NoteMilitaryWords(engine);
   if (a.city_name_code != -1) {
-    engine.currentResult->SetNameFromText(engine.StateNameBlock(), a.city_name_code);
+    engine.CurrentResult()->SetNameFromText(engine.StateNameBlock(), a.city_name_code);
   } else {
-    engine.currentResult->SetNameFromCodeIndex(a.city.StateIndex());
+    engine.CurrentResult()->SetNameFromCodeIndex(a.city.StateIndex());
   }
   engine.FinishMilitaryLastLine();
 }
@@ -524,7 +524,7 @@ void TakeCityStepZip(AFBUF& a) {
 }
 
 // The state and the city of the line the argument stands for.
-ControlLoopStep StateAndCityStep(ZIP5& engine, int argument, void* lines, bool& failed) {
+ControlLoopStep StateAndCityStep(LastLineStage& engine, int argument, void* lines, bool& failed) {
   AFBUF& a = engine.Afbuf();
   const int r = engine.FindState(argument);
   if (r < 0) return ControlLoopStep::kLeave;
@@ -611,9 +611,9 @@ void MarkLastLineGroups(InputTextTable& table, int streetStart) {
 
 }  // namespace
 
-int ZIP5::FinishLastLine() {
+int LastLineStage::FinishLastLine() {
   AFBUF& a = Afbuf();
-  LookupResult& result = *currentResult;
+  LookupResult& result = *CurrentResult();
   const InputTextTable& table = TextTable();
   if (ControlInTable(table, a.last_line_position)) result.cityLineIndex = table.WordAt(a.last_line_position);
   a.street_start = StreetStartFor(a.last_line_position, a.zip_kind);
@@ -665,9 +665,9 @@ int ZIP5::FinishLastLine() {
   return 1;
 }
 
-int ZIP5::FinishUndecidedLastLine(int spanPosition, int spanForm) {
+int LastLineStage::FinishUndecidedLastLine(int spanPosition, int spanForm) {
   AFBUF& a = Afbuf();
-  LookupResult& result = *currentResult;
+  LookupResult& result = *CurrentResult();
   result.terminationCode = a.last_line_reject != 0 ? a.last_line_reject : kTermNoSort;
   if (lookupOptions.Get(Option::kStreetMatchRules) == 0) return 1;
   const std::int32_t three = a.zip3_count > 0 ? FirstReadingValue(a.zip3_packed[0], 3) : -1;
@@ -688,12 +688,12 @@ int ZIP5::FinishUndecidedLastLine(int spanPosition, int spanForm) {
   return 0;
 }
 
-int ZIP5::a_control_processor(void* lines) {
-  ControlStepTimer timer(*this);
+int LastLineStage::a_control_processor(void* lines) {
+  ControlStepTimer timer(in_.lookup.stepTimer);
   AFBUF& a = Afbuf();
   const LineClassOnExit lineClass(a);
   InputTextTable& table = TextTable();
-  LookupResult& result = *currentResult;
+  LookupResult& result = *CurrentResult();
   const std::span<const std::uint8_t> states = StateNameBlock();
   a.Start(&table, states.empty() ? nullptr : states.data(), GetIndexedTextEntry(kNameTextArea));
   if (a.state_source == nullptr) {

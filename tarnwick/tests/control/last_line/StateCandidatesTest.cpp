@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
 #include "testing/tarnwick_name_lists.h"
@@ -41,12 +42,12 @@ struct StateInput {
   explicit StateInput(const std::vector<std::string>& lines, const std::vector<std::uint8_t>& stateNames,
                       const std::vector<std::uint8_t>& specialNames = {})
       : engine(lines), names(stateNames), special(specialNames) {
-    engine.stateNames = names;
-    engine.specialNames = special;
-    engine.firstForeignCode = kFirstForeign;
+    engine.LastLine().stateNames = names;
+    engine.LastLine().specialNames = special;
+    engine.LastLine().firstForeignCode = kFirstForeign;
     int count = 0;
-    engine.FindZipTokens(count);
-    if (count > 0) engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.LastLine().FindZipTokens(count);
+    if (count > 0) engine.LastLine().ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
   }
   tarnwicktest::LastLineEngine engine;
   std::vector<std::uint8_t> names, special;
@@ -90,7 +91,7 @@ TEST(StateCandidatesTest, StatesAreReadAboveTheZipCodeAndCheckedAgainstItsPrefix
   for (const auto& c : cases) {
     StateInput input({c.line}, StateNames());
     ASSERT_TRUE(input.engine.scanned) << c.line;
-    EXPECT_EQ(input.engine.FindStateCandidates(0), c.answer) << c.line;
+    EXPECT_EQ(input.engine.LastLine().FindStateCandidates(0), c.answer) << c.line;
     const AFBUF& a = input.engine.Afbuf();
     EXPECT_EQ(States(a), c.states) << c.line;
     if (c.answer == 0) {
@@ -104,7 +105,7 @@ TEST(StateCandidatesTest, StatesAreReadAboveTheZipCodeAndCheckedAgainstItsPrefix
 TEST(StateCandidatesTest, AForeignCountryEndsTheStepWithItsPseudoZip) {
   tarnwicktest::WrittenImages images(StateDirectory());
   StateInput input({"TORONTO ONTARIO CANADA"}, StateNames());
-  EXPECT_EQ(input.engine.FindStateCandidates(0), -1);
+  EXPECT_EQ(input.engine.LastLine().FindStateCandidates(0), -1);
   EXPECT_EQ(input.engine.Afbuf().last_line_reject, 7);
   // The Canadian finder takes ONTARIO (region 1) for CANADA.
   EXPECT_EQ(input.engine.result->assignedCodes.zip, 102);
@@ -114,12 +115,12 @@ TEST(StateCandidatesTest, AForeignCountryEndsTheStepWithItsPseudoZip) {
 TEST(StateCandidatesTest, AFifthStateReadFromTheTextFails) {
   tarnwicktest::WrittenImages images(StateDirectory());
   StateInput input({"PITTSBURGH QQ"}, StateNames({"QQ", "QQ", "QQ", "QQ", "QQ"}));
-  input.engine.firstForeignCode = 100;
-  EXPECT_EQ(input.engine.FindStateCandidates(0), -1);
+  input.engine.LastLine().firstForeignCode = 100;
+  EXPECT_EQ(input.engine.LastLine().FindStateCandidates(0), -1);
   EXPECT_EQ(input.engine.Afbuf().last_line_reject, 3);
   StateInput four({"PITTSBURGH QQ"}, StateNames({"QQ", "QQ", "QQ", "QQ"}));
-  four.engine.firstForeignCode = 100;
-  EXPECT_EQ(four.engine.FindStateCandidates(0), 0);
+  four.engine.LastLine().firstForeignCode = 100;
+  EXPECT_EQ(four.engine.LastLine().FindStateCandidates(0), 0);
   EXPECT_EQ(four.engine.Afbuf().stateCandidateCount, 4);
   EXPECT_EQ(four.engine.Afbuf().state_position, 0);
 }
@@ -129,10 +130,10 @@ TEST(StateCandidatesTest, ASpecialWordAfterAStateOfCodeZeroToTwo) {
   const std::vector<std::uint8_t> special =
       testkit::TarnwickGroupDirectory({testkit::TarnwickDirectoryGroup::Names({"ABC"})});
   StateInput input({"ABC YY 15201"}, StateNames(), special);
-  EXPECT_EQ(input.engine.FindStateCandidates(0), 2);
+  EXPECT_EQ(input.engine.LastLine().FindStateCandidates(0), 2);
   EXPECT_EQ(input.engine.Afbuf().stateCandidates[0].stateCode, 1);
   StateInput other({"ABD YY 15201"}, StateNames(), special);
-  EXPECT_EQ(other.engine.FindStateCandidates(0), 0) << "no special word: YY stands";
+  EXPECT_EQ(other.engine.LastLine().FindStateCandidates(0), 0) << "no special word: YY stands";
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ TEST(StateCandidatesTest, FindStateAnswersFoundNoneOrMilitary) {
   for (const auto& c : cases) {
     StateInput input({c.line}, StateNames(), special);
     input.engine.Afbuf().stateCandidateCount = 3;
-    EXPECT_EQ(input.engine.FindState(0), c.answer) << c.line;
+    EXPECT_EQ(input.engine.LastLine().FindState(0), c.answer) << c.line;
     EXPECT_EQ(input.engine.Afbuf().last_line_position, c.lastLinePosition) << c.line;
   }
 }
@@ -176,8 +177,8 @@ TEST(StateCandidatesTest, OptionEighteenLetsSixEntriesStandInsteadOfFour) {
     lookupOptions.Set(Option::kSixStateCandidates, c.option);
     // OH three times from the text; prefix 100 stands for NY and PA.
     StateInput input({"PITTSBURGH OH 10001"}, StateNames({"OH", "OH"}));
-    input.engine.firstForeignCode = 100;
-    EXPECT_EQ(input.engine.FindStateCandidates(0), 0);
+    input.engine.LastLine().firstForeignCode = 100;
+    EXPECT_EQ(input.engine.LastLine().FindStateCandidates(0), 0);
     std::vector<int> codes;
     for (const StateText& s : States(input.engine.Afbuf())) codes.push_back(s.code);
     lookupOptions.Set(Option::kSixStateCandidates, saved);

@@ -11,6 +11,7 @@
 
 #include "control/city_thresholds.h"
 #include "control/digit_agreement.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_lookups.h"
 #include "database/access/directory_text.h"
@@ -23,7 +24,6 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/numbers/house_number_completion.h"
 
 namespace {
@@ -84,12 +84,12 @@ int PositionsAbove(const InputTextTable& table, int p) {
 
 // The city's ZIP Codes are completed from the ZIP Code readings over its
 // hundred-block bitmaps, found by the city and its state.
-int ZIP5::RateCityZip(CityMatch& match) {
+int LastLineStage::RateCityZip(CityMatch& match) {
   if (match.cityIndex < 0 || match.cityIndex >= GetCityCount(match.stateCode)) return -1;
   HouseNumberCompletion zips;
   zips.zipCode = match.cityIndex;
   zips.street = match.stateCode;
-  if (CompleteHouseNumber(zips) != 0) return -1;
+  if (in_.completeNumber(zips) != 0) return -1;
   match.prefixDigitsMatched = zips.bestMatches;
   match.prefixDigitsMismatched = zips.bestMismatches;
   match.suffixDigits = zips.readingKind;
@@ -103,11 +103,11 @@ int ZIP5::RateCityZip(CityMatch& match) {
   return 0;
 }
 
-int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
+int LastLineStage::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
                               int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
                               const std::span<const std::uint8_t>* candidateNames) {
-  AFBUF& a = *afbuf_;
-  const InputTextTable& table = *textTable_;
+  AFBUF& a = Afbuf();
+  const InputTextTable& table = TextTable();
   const bool hasZip = a.zip_present != 0;
   const bool stateFromText = state.fromZipList == 0;
   const std::string stateName = DecodedName(StateNameBlock(), state.nameRef);
@@ -205,7 +205,7 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
     const int compared = CompareCityMatch(pair, hasZip, i);
     if (compared < 0) return -1;
     if (compared == 1) {
-      if (currentResult != nullptr) currentResult->cityZipAgreement = 1;
+      if (CurrentResult() != nullptr) CurrentResult()->cityZipAgreement = 1;
       return 2;
     }
     if (state.flags != 0 && c.exact == 0) accepted = false;
@@ -217,9 +217,9 @@ int ZIP5::EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateC
 // at the first city start. A military ZIP Code (flag 0x40) is left to the
 // military rules of the city step: its city is APO, FPO or DPO, whatever
 // its street data names.
-bool ZIP5::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
-  AFBUF& a = *afbuf_;
-  const InputTextTable& table = *textTable_;
+bool LastLineStage::StreetIndexCities(CityMatchPair& pair, int zipWordGroup) {
+  AFBUF& a = Afbuf();
+  const InputTextTable& table = TextTable();
   if (lookupOptions.Get(Option::kCompactLists) == 0 || stateCityNameIndex == nullptr || a.stateCandidateCount < 1) {
     return false;
   }
