@@ -13,6 +13,7 @@
 class LookupResult;
 namespace vqm {
 class AddressRecord;
+class LookupData;
 // The candidate list of an inquiry (the same alias as the record's own).
 using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;
 }  // namespace vqm
@@ -20,7 +21,8 @@ using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;
 struct LookupContext {
   // The timers of the lookup's timed steps.
   StepTimer stepTimer;
-  // The result of the running lookup; null between lookups.
+  // The data and the result of the running lookup; null between lookups.
+  vqm::LookupData* currentData = nullptr;
   LookupResult* currentResult = nullptr;
   // The processing time-out check of the lookup's steps: non-zero ends the
   // lookup; none by default.

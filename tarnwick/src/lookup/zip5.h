@@ -72,6 +72,7 @@ class InputLines;
 class TextRangeStage;
 class SecondaryStage;
 class LastLineStage;
+class LineKindStage;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -95,7 +96,6 @@ const std::map<char, char>& OcrSubstitutionMap();
 void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
 
 struct SecondaryOutputRecord;
-struct PoBoxSearchCounts;
 enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
@@ -197,6 +197,16 @@ class ZIP5 {
   int a_control_processor(void* lines);
   void RestoreCityFromLocators();
   int ClassifyZip(std::int32_t zip);
+
+  // The PO Box and route lines of the lookup (control/line_kind/). ZIP5
+  // forwards the calls of its callers outside the stage: the kind searches
+  // and the control kind's ZIP-block table.
+  LineKindStage& LineKind() { return *lineKind_; }
+  int MatchPoBox(int position);
+  int MatchRuralRouteLine(int group);
+  int MatchRuralRouteForZip(std::int32_t zip);
+  int AddZipBlockKey(std::int32_t zip);
+  int MergeZipBlocks(std::span<const std::uint8_t> list);
 
   // Lookup: the pipeline of one lookup and the address processing (lookup/).
   // The lookup pipeline. One whole lookup of data: the engine and the
@@ -330,172 +340,6 @@ class ZIP5 {
   // the street-match running values cleared, and the reset noted in the
   // result.
   void ResetForNineDigitPath();
-
-  // Control: the PO Box line (control/).
-  // The box two-digit code of a box matched as text (the input's box
-  // number against the record's low field and the comparison's match
-  // kind) into the work area; answers it (99 when none can be formed).
-  std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
-                                          std::int32_t matchKind);
-
-  // The box number ending the input at position a (its first character in
-  // reading order), n positions, into the workspace's box area; blanks are
-  // left out and lower n, and so do leading zeros.
-  void CaptureBoxNumber(int a, int& n);
-  // The same for a route number into the route area: the classes of its
-  // positions, its digit readings and its packed readings (blanks left out
-  // and counted unless keep), with the number of bytes of each copied.
-  void CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep);
-
-  // The PO Box directory search over the ZIP-block table with the box
-  // number of the PO Box workspace: 48 when one match was taken (the
-  // workspace holds it), 0 when none or several (the workspace's result
-  // code says which: 72 or 73), -1 when a PO Box block cannot be loaded.
-  int SearchPoBoxDirectory(bool retry, int endPosition);
-  // The group's code (five packed bytes) names the last line's city or one
-  // of the input's city codes.
-  bool GroupCodeMatchesInput(const std::uint8_t* packedCode);
-  void SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const BoxNumberReadings& numbers,
-                      BoxBcdReadings& bcd, bool& matched);
-  void CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup, bool loose,
-                       bool confirmed);
-  int SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers);
-
-  // The PO Box step for the keyword at position: 0 when a PO Box result
-  // was written (BinaryWorkspace().poBox.result and the lookup result), 2
-  // otherwise, the result's code saying why: 71 no ZIP Code searched, 72 no
-  // box or a refused one, 73 several boxes, 74 the ZIP Code's SCF has no
-  // PO Box block, 75 the candidates could not be built.
-  int MatchPoBox(int position);
-  int MatchPoBoxFromLastLine();
-  // The number whose first character (reading order) is at first, count
-  // positions, into box; blanks are left out and lower count. Answers the
-  // positions kept.
-  int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
-  // The box number's words after the keyword: the positions of the words
-  // from the number word (index n of the group) on, one blank between two,
-  // up to a word of kind 0, 4 or 5; and the length of the number joined
-  // with the words after it while exactly one of the facing characters of
-  // two words is a hyphen (the number's own length when none joins or the
-  // measure exceeds ten positions).
-  int MeasureNumberWords(const ::WordGroup& group, int n) const;
-  int JoinNumberWords(const ::WordGroup& group, int n) const;
-  // Whether the ZIP Code (its PO Box index flags and shortest box number)
-  // can hold the box number.
-  bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
-  // The ZIP Code's fourth and fifth digits over the box number's first two
-  // positions (numbers of three positions or more).
-  void ApplyZipPrefixToBoxNumber(std::int32_t zip);
-  // The ZIP Codes of the last line that the PO Box index lists; 1, or 0 on
-  // a directory failure. FilterPoBoxZips drops those that cannot hold the
-  // box or lie in another city; 1.
-  int CollectPoBoxZips();
-  int FilterPoBoxZips();
-  void WritePoBoxResult();
-  // The matched box as the binary-match workspace's current record: its
-  // number and its ZIP Code's box-prefix flag.
-  void NotePoBoxRecord(std::int32_t zip);
-  // The PO Box line's pieces: the guard of a line the ZIP Code settles;
-  // the no-PO-Box mark and the input's city codes; the keyword from word
-  // from on (its class 3 or 4 entry into entry; -1 none); the box number
-  // after or inside it; the search in the last line's PO Box ZIP Code (0
-  // a result written, 2 none); the stop word.
-  bool PoBoxGuardRefuses(int g);
-  void PreparePoBoxLine(int g, int keywordIndex);
-  int FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry);
-  void LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEntry& entry);
-  int MatchPoBoxForInputZip(int wordGroup);
-  int MatchPoBoxInInputZip(int position);
-  // 1 when the input's ZIP Code (or, not on file, the candidates of the
-  // result-side buffer) went into the table, -1 when none can hold the
-  // box, 2 a refusal written (74).
-  int AddInputPoBoxZips();
-  bool InputZipAdjacentToBox(int g);
-  void TakePoBoxAddOns();
-  int StopPoBox();
-  // Reads the box number again from position (its word's positions) when
-  // the ZIP Code's longest box number is more than two shorter; true when
-  // it did.
-  bool ReloadLongBoxNumber(std::int32_t zip, int position);
-  bool PoBoxStopSet() const;
-  int RefusePoBox(std::int32_t code);
-
-  // Control: rural routes and highway contracts (control/).
-  // A collected box range's low and high values recorded in the work area
-  // (mode 2), its flag byte kept.
-  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
-
-  // The ZIP-block table of the binary-match workspace (zip_block_table.h).
-  // 1, or 0 when the table is full.
-  int AddZipBlockKey(std::int32_t zip);
-  int MergeZipBlocks(std::span<const std::uint8_t> list);
-  // The ZIP Codes of the input's last line (its city's ZIP blocks, or the
-  // segment lists of its cities) that the rural-route index lists; 1, or 0
-  // on a directory failure or a full table.
-  int CollectRouteZipBlocks();
-
-  // The last line's ZIP Codes into the ZIP-block table; 1, or 0 on a
-  // directory failure or a full table.
-  int CollectLastLineZipBlocks(bool poBoxRules);
-
-  // Rural routes and highway contracts (route_matching.h), with the request
-  // in BinaryWorkspace().route. The box ranges of one route entry (count
-  // records from records, none read at or past end) against the box
-  // number: results appended to the route list; 3 when none was, else 0.
-  // stopOut becomes 1 when the input's add-on confirmed a box.
-  int WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
-                         const RouteResult& result);
-  // The route entries of the ZIP Code positioned on: results appended;
-  // the number of entries whose box walk gave a result.
-  int WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop);
-  // Every ZIP Code of the ZIP-block table: 36 (route and box) or 20 (route
-  // only) with the result in the route workspace, 0 with the result word
-  // (160 ambiguous, 162 no ZIP Code, 164 no route), -1 when a block cannot
-  // be read.
-  int WalkRuralRouteBlocks();
-  int ChooseRouteResult();
-  // The walk for one ZIP Code: 36 when exactly one route entry gave a box
-  // match, else -1.
-  int MatchRuralRouteForZip(std::int32_t zip);
-  // Keeps of the collected route results only the one DPV confirms with
-  // its box, when exactly one is confirmed.
-  void NarrowRouteResultsByText();
-  // The rural-route or highway-contract line of the word group: 1 when it
-  // holds no route word (nothing written), 2 when matching failed (the
-  // code in Bfbuf().route_block), 0 when a result was written.
-  int MatchRuralRouteLine(int group);
-  // The pieces of the route line: its words, the request read from them,
-  // the ZIP Codes searched and the outcome written.
-  const WordAlternative* RouteLineWord(int group, int index);
-  bool ScanRouteLineGroup(int group, RouteLineWords& words);
-  void FindShortBoxWord(RouteLineWords& words);
-  bool FindRouteLineWords(int group, RouteLineWords& words);
-  void FindRouteBoxWordNearby(RouteLineWords& words);
-  bool ReadRouteNumber(int first, int length);
-  void ReadRouteBoxNumber(const RouteLineWords& words);
-  void ReadRouteNumberFromNeighbour(const RouteLineWords& words);
-  bool TakeRouteRequest(RouteLineWords& words);
-  // The route line as the binary-match workspace's current record: its
-  // route kind (the result's numbering), route number as read, where the
-  // number ends, and its box number.
-  void NoteRouteLineRecord(const RouteRequest& request);
-  void ResetRouteLine();
-  // 1 when ZIP Codes of the input were added, 0 when none has routes, 2
-  // when the input ZIP Code's SCF has no route block (code 163).
-  int CollectInputRouteZips();
-  int RunRouteWalk();
-  int SearchRouteCity(bool hasBox);
-  int WriteRememberedRoute(bool hasBox);
-  int WriteRouteOutcome(int walked, bool citySearch, bool hasBox);
-  void WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText);
-  // The route walk for the AFBUF's alternate ZIP Code alone, with the
-  // line's route request: 0 when a result was stored in the result-side
-  // buffer, 2 otherwise (163: the ZIP Code's SCF has no route entry; 165:
-  // the lookup is to stop).
-  int MatchRouteForAlternateZip(int word, int a, int b);
-  // Widens a route-number span of length positions over the words printed
-  // before word: a sign word, a first word, a fraction.
-  void ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction);
 
   // Control: the military line (control/).
   // The military line's words: the value of the word's first unit entry
@@ -1670,7 +1514,8 @@ class ZIP5 {
   LookupResult*& currentResult = lookupContext.currentResult;
   // The engine's processing time-out check (the lookup context's).
   std::int32_t (*&timeoutCheck)() = lookupContext.timeoutCheck;
-  vqm::LookupData* currentData = nullptr;
+  // The lookup's data (the lookup context's).
+  vqm::LookupData*& currentData = lookupContext.currentData;
   std::int32_t inquirySequence = 0;
   // The kind of the address (1 PO Box, 2 street, 4 rural route or highway
   // contract, 8 military; 0 none): decided by the second control step for
@@ -1709,16 +1554,6 @@ class ZIP5 {
   std::uint8_t acceptAlternatives = 0;
   std::array<std::uint8_t, 2> controlRecordFlags{};
   std::array<std::uint8_t, 2> formatAnalysisFlags{};
-  // The engine's text record flags that make the ZIP Code of a PO Box
-  // match be confirmed by the last line (the first set, the second clear),
-  // and the abort flag that ends a PO Box directory search.
-  struct ZipConfirmationText {
-    std::uint8_t firstFlag = 0;
-    std::uint8_t secondFlag = 0;
-    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
-  };
-  ZipConfirmationText zipConfirmationText;
-  std::uint8_t abortFlag = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -1931,4 +1766,5 @@ class ZIP5 {
   std::unique_ptr<TextRangeStage> textRanges_;
   std::unique_ptr<SecondaryStage> secondary_;
   std::unique_ptr<LastLineStage> lastLine_;
+  std::unique_ptr<LineKindStage> lineKind_;
 };

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -60,7 +60,7 @@ int CopyDescending(const std::uint8_t* bytes, int high, int low, bool dropBlanks
 
 }  // namespace
 
-void ZIP5::CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep) {
+void LineKindStage::CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep) {
   RouteNumberCapture& capture = BinaryWorkspace().routeCapture;
   capture.Clear();
   packedCount = 0;
@@ -90,7 +90,7 @@ void ZIP5::CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::u
       CopyDescending(table.packedText.data(), packedHigh, packedLow, !keep, capture.packedCodes));
 }
 
-void ZIP5::CaptureBoxNumber(int a, int& n) {
+void LineKindStage::CaptureBoxNumber(int a, int& n) {
   BoxNumberCapture& capture = BinaryWorkspace().boxCapture;
   capture.Clear();
   const InputTextTable& table = TextTable();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_workspace.h"
 #include "control/route_matching.h"
 #include "database/access/box_entries.h"
@@ -13,7 +14,6 @@
 #include "database/access/six_bit_code.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_choice.h"
 #include "street/ranges/number_range_matcher.h"
@@ -99,14 +99,14 @@ PoBoxNumberText RouteBoxInput(const RouteRequest& request) {
 
 }  // namespace
 
-void ZIP5::RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven) {
+void LineKindStage::RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const std::uint8_t flagByte = workspace.headArea[kWorkspaceCallerByte];
-  RecordSecondaryValues(low, high, kRouteRecordMode, kindSeven ? 1 : 0, false, StreetChoice{});
+  in_.recordSecondaryValues(low, high, kRouteRecordMode, kindSeven ? 1 : 0, false, StreetChoice{});
   workspace.headArea[kWorkspaceCallerByte] = flagByte;
 }
 
-int ZIP5::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
+int LineKindStage::WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
                              const RouteResult& result) {
   stopOut = 0;
   RouteWorkspace& route = BinaryWorkspace().route;

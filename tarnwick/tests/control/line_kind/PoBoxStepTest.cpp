@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_readings.h"
 #include "last_line_fixture.h"
 #include "lookup/word_lexicon.h"
@@ -91,7 +92,7 @@ TEST(PoBoxStepTest, ABoxLineAnswersItsZip4OrWhyNot) {
     afbuf.zip = c.inputZip;
     afbuf.city.Init(c.city, c.city < 0 ? -1 : 0);
     const int keyword = line.engine.WordLow(1);
-    EXPECT_EQ(line.engine.MatchPoBox(keyword), c.answer) << c.name;
+    EXPECT_EQ(line.engine.LineKind().MatchPoBox(keyword), c.answer) << c.name;
     const PoBoxResult& r = line.engine.BinaryWorkspace().poBox.result;
     EXPECT_EQ(r.resultCode, c.code) << c.name;
     if (c.answer != 0) {
@@ -112,9 +113,9 @@ TEST(PoBoxStepTest, AWordWithoutAPoBoxMatchIsNoKeyword) {
   tarnwicktest::LastLineEngine engine({"PO BOX 123"});
   engine.Afbuf().zip_present = 1;
   engine.Afbuf().zip = 15201;
-  EXPECT_EQ(engine.MatchPoBox(engine.WordLow(1)), 2);
+  EXPECT_EQ(engine.LineKind().MatchPoBox(engine.WordLow(1)), 2);
   EXPECT_EQ(engine.BinaryWorkspace().poBox.result.present, 0);
-  for (const int p : {-1, kInputTextSize, 5000}) EXPECT_EQ(engine.MatchPoBox(p), 2) << p;
+  for (const int p : {-1, kInputTextSize, 5000}) EXPECT_EQ(engine.LineKind().MatchPoBox(p), 2) << p;
 }
 
 TEST(PoBoxStepTest, ZipDigitsAgainstTheBoxNumber) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "database/access/decoded_range_record.h"
 #include "last_line_fixture.h"
 #include "lookup/input_code.h"
@@ -36,7 +37,7 @@ TEST(BoxNumberCaptureTest, ABoxNumberLosesItsLeadingZerosButKeepsOneDigit) {
     LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
     int n = c.n;
-    engine.CaptureBoxNumber(engine.WordHigh(0), n);
+    engine.LineKind().CaptureBoxNumber(engine.WordHigh(0), n);
     const BoxNumberCapture& capture = engine.BinaryWorkspace().boxCapture;
     EXPECT_EQ(n, c.left) << c.line;
     EXPECT_EQ(CapturedCodesText(capture.codes.data(), capture.codeCount), c.codes) << c.line;
@@ -62,7 +63,7 @@ TEST(BoxNumberCaptureTest, ARouteNumberDropsItsBlankUnlessKept) {
     int n = 3;
     std::uint8_t packed = 0;
     std::uint8_t second = 0;
-    engine.CaptureBoxNumberText(engine.WordHigh(1), n, packed, second, c.keep);
+    engine.LineKind().CaptureBoxNumberText(engine.WordHigh(1), n, packed, second, c.keep);
     const RouteNumberCapture& capture = engine.BinaryWorkspace().routeCapture;
     EXPECT_EQ(n, c.left) << c.keep;
     EXPECT_EQ(capture.blanks, c.blanks) << c.keep;
@@ -83,7 +84,7 @@ TEST(BoxNumberCaptureTest, HyphensAreCounted) {
   int n = 6;
   std::uint8_t packed = 0;
   std::uint8_t second = 0;
-  engine.CaptureBoxNumberText(a, n, packed, second, false);
+  engine.LineKind().CaptureBoxNumberText(a, n, packed, second, false);
   const RouteNumberCapture& capture = engine.BinaryWorkspace().routeCapture;
   EXPECT_EQ(capture.hyphens, 1);
   EXPECT_EQ(capture.unreadable, 0);
@@ -96,11 +97,11 @@ TEST(BoxNumberCaptureTest, StartsOutsideTheInputCaptureNothing) {
   LastLineEngine engine({"PO BOX 12"});
   for (const int a : {-1, kInputTextSize, engine.TextTable().positionCount}) {
     int n = 2;
-    engine.CaptureBoxNumber(a, n);
+    engine.LineKind().CaptureBoxNumber(a, n);
     EXPECT_EQ(engine.BinaryWorkspace().boxCapture.codeCount, 0) << a;
     std::uint8_t packed = 9;
     std::uint8_t second = 9;
-    engine.CaptureBoxNumberText(a, n, packed, second, false);
+    engine.LineKind().CaptureBoxNumberText(a, n, packed, second, false);
     EXPECT_EQ(packed, 0) << a;
     EXPECT_EQ(second, 0) << a;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "database/access/six_bit_code.h"
 #include "lookup/zip5.h"
 #include "testing/directory_writer.h"
@@ -84,7 +85,7 @@ TEST(PoBoxSearchTest, OneMatchIsTakenAndEveryOtherOutcomeSaysWhy) {
   for (const auto& c : cases) {
     PoBoxEngine engine;
     engine.Box(c.box, c.zips);
-    EXPECT_EQ(engine.SearchPoBoxDirectory(false, 0), c.result) << c.name;
+    EXPECT_EQ(engine.LineKind().SearchPoBoxDirectory(false, 0), c.result) << c.name;
     const PoBoxWorkspace& w = engine.BinaryWorkspace().poBox;
     EXPECT_EQ(w.poBoxResultCode, c.code) << c.name;
     EXPECT_EQ(w.matchedZip, c.zip) << c.name;
@@ -100,7 +101,7 @@ TEST(PoBoxSearchTest, ABlockThatCannotBeLoadedEndsTheSearch) {
   tarnwicktest::WrittenImages images(PoBoxDirectory(), {}, 0);
   PoBoxEngine engine;
   engine.Box("12", {15201});
-  EXPECT_EQ(engine.SearchPoBoxDirectory(false, 0), -1);
+  EXPECT_EQ(engine.LineKind().SearchPoBoxDirectory(false, 0), -1);
   EXPECT_EQ(engine.BinaryWorkspace().poBox.recordTypeCode, 0);
   EXPECT_TRUE(engine.BinaryWorkspace().poBox.matches.empty());
 }
@@ -115,7 +116,7 @@ TEST(PoBoxSearchTest, AGroupOfTheInputCityIsPreferred) {
   engine.BinaryWorkspace().poBox.inputCityCodes.push_back(avalon);
   // Box 12 of Pittsburgh and of Avalon: the input names Avalon, whose
   // group's match is the one match of the input city.
-  EXPECT_EQ(engine.SearchPoBoxDirectory(false, 0), 48);
+  EXPECT_EQ(engine.LineKind().SearchPoBoxDirectory(false, 0), 48);
   EXPECT_EQ(engine.BinaryWorkspace().poBox.matchedZip, 15202);
   EXPECT_EQ(engine.BinaryWorkspace().poBox.matchedAddOn, 912);
   char expected[6] = {};

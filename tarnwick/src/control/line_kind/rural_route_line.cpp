@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_workspace.h"
 #include "control/route_matching.h"
 #include "control/zip_block_table.h"
@@ -23,7 +24,6 @@
 #include "lookup/lookup_result.h"
 #include "lookup/lookup_result_inputs.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -96,7 +96,7 @@ std::string FirstReadingText(const std::array<std::uint8_t, RouteRequest::kTextB
 
 }  // namespace
 
-const WordAlternative* ZIP5::RouteLineWord(int group, int index) {
+const WordAlternative* LineKindStage::RouteLineWord(int group, int index) {
   const InputTextTable& table = TextTable();
   if (group < 0 || group >= std::min(table.groupCount, kMaxWordGroups)) return nullptr;
   const ::WordGroup& g = *table.WordGroup(group);
@@ -104,7 +104,7 @@ const WordAlternative* ZIP5::RouteLineWord(int group, int index) {
   return &g.words[static_cast<std::size_t>(index)];
 }
 
-bool ZIP5::ScanRouteLineGroup(int group, RouteLineWords& words) {
+bool LineKindStage::ScanRouteLineGroup(int group, RouteLineWords& words) {
   const LexiconEntryList& lexicon = Lexicon();
   const int count = std::min(TextTable().WordGroup(group)->wordCount, kMaxGroupWords);
   for (int i = count - 1; i >= 0; --i) {
@@ -136,7 +136,7 @@ bool ZIP5::ScanRouteLineGroup(int group, RouteLineWords& words) {
   return words.routeWord >= 0 && words.boxWord >= 0;
 }
 
-void ZIP5::FindShortBoxWord(RouteLineWords& words) {
+void LineKindStage::FindShortBoxWord(RouteLineWords& words) {
   // A word of one or two letters without dictionary matches between the
   // route number and a number stands for the box word: RR 2 B 15, and
   // with the number joined to the route word, RR2 B 15.
@@ -152,7 +152,7 @@ void ZIP5::FindShortBoxWord(RouteLineWords& words) {
   words.boxWord = numberWord - 1;
 }
 
-bool ZIP5::FindRouteLineWords(int group, RouteLineWords& words) {
+bool LineKindStage::FindRouteLineWords(int group, RouteLineWords& words) {
   const int groups = std::min(TextTable().groupCount, kMaxWordGroups);
   if (group < 0 || group >= groups) return false;
   for (int g = group; g < std::min(group + 2, groups); ++g)
@@ -162,7 +162,7 @@ bool ZIP5::FindRouteLineWords(int group, RouteLineWords& words) {
   return true;
 }
 
-void ZIP5::FindRouteBoxWordNearby(RouteLineWords& words) {
+void LineKindStage::FindRouteBoxWordNearby(RouteLineWords& words) {
   const LexiconEntryList& lexicon = Lexicon();
   const int groups = std::min(TextTable().groupCount, kMaxWordGroups);
   for (const int g : {words.routeGroup + 1, words.routeGroup - 1}) {
@@ -177,7 +177,7 @@ void ZIP5::FindRouteBoxWordNearby(RouteLineWords& words) {
   }
 }
 
-bool ZIP5::ReadRouteNumber(int first, int length) {
+bool LineKindStage::ReadRouteNumber(int first, int length) {
   RouteRequest& request = BinaryWorkspace().route.request;
   PoBoxNumberText text;
   int count = length;
@@ -191,7 +191,7 @@ bool ZIP5::ReadRouteNumber(int first, int length) {
   return true;
 }
 
-void ZIP5::ReadRouteBoxNumber(const RouteLineWords& words) {
+void LineKindStage::ReadRouteBoxNumber(const RouteLineWords& words) {
   RouteRequest& request = BinaryWorkspace().route.request;
   const WordAlternative* number = RouteLineWord(words.boxGroup, words.boxWord - 1);
   if (number == nullptr || number->length <= 0 || number->length > kLongestBoxNumber) return;
@@ -207,7 +207,7 @@ void ZIP5::ReadRouteBoxNumber(const RouteLineWords& words) {
   BinaryWorkspace().boxNumberLength = text.length;
 }
 
-void ZIP5::ReadRouteNumberFromNeighbour(const RouteLineWords& words) {
+void LineKindStage::ReadRouteNumberFromNeighbour(const RouteLineWords& words) {
   const WordAlternative* next = RouteLineWord(words.routeGroup, words.routeWord - 1);
   if (next == nullptr) return;
   if (next->length == 1 && next->kind == kWordPunctuation) {
@@ -218,13 +218,13 @@ void ZIP5::ReadRouteNumberFromNeighbour(const RouteLineWords& words) {
   if (next->length <= kLongestRouteNumber) ReadRouteNumber(next->LastPosition(), next->length);
 }
 
-bool ZIP5::TakeRouteRequest(RouteLineWords& words) {
+bool LineKindStage::TakeRouteRequest(RouteLineWords& words) {
   RouteRequest& request = BinaryWorkspace().route.request;
   const InputTextTable& table = TextTable();
   const WordAlternative& routeWord = *RouteLineWord(words.routeGroup, words.routeWord);
   const ::WordGroup& group = *table.WordGroup(words.routeGroup);
   const std::string routeText = table.AlternativeText(&routeWord);
-  if (currentResult != nullptr && (group.wordCount > 4 || !IsRouteSpelling(routeText))) currentResult->routeSpellingFlag = 1;
+  if (in_.lookup.currentResult != nullptr && (group.wordCount > 4 || !IsRouteSpelling(routeText))) in_.lookup.currentResult->routeSpellingFlag = 1;
   int subCode = words.subCode;
   if (subCode == 2 && (words.flags & kRouteFlagFour) != 0) subCode = kReadingOrderSubCode;
   switch (subCode) {
@@ -279,7 +279,7 @@ bool ZIP5::TakeRouteRequest(RouteLineWords& words) {
   return true;
 }
 
-void ZIP5::NoteRouteLineRecord(const RouteRequest& request) {
+void LineKindStage::NoteRouteLineRecord(const RouteRequest& request) {
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   BinaryMatchWorkspace::CurrentRecord& record = binary.currentRecord;
   record.routeKind = ResultRouteType(request.type);
@@ -292,7 +292,7 @@ void ZIP5::NoteRouteLineRecord(const RouteRequest& request) {
   std::copy(request.boxDigits.begin(), request.boxDigits.end(), record.packedNumber.begin());
 }
 
-void ZIP5::ResetRouteLine() {
+void LineKindStage::ResetRouteLine() {
   RouteWorkspace& route = BinaryWorkspace().route;
   route = RouteWorkspace{};
   route.request.kindCode = -1;
@@ -307,7 +307,7 @@ void ZIP5::ResetRouteLine() {
   Bfbuf().route_block = RouteResultBlock{};
 }
 
-int ZIP5::MatchRuralRouteLine(int group) {
+int LineKindStage::MatchRuralRouteLine(int group) {
   ResetRouteLine();
   RouteLineWords words;
   if (!FindRouteLineWords(group, words) || !TakeRouteRequest(words)) return 1;
@@ -328,7 +328,7 @@ int ZIP5::MatchRuralRouteLine(int group) {
   return SearchRouteCity(hasBox);
 }
 
-int ZIP5::CollectInputRouteZips() {
+int LineKindStage::CollectInputRouteZips() {
   RouteResultBlock& block = Bfbuf().route_block;
   const std::int32_t zip = Afbuf().zip;
   std::int32_t length = 0;
@@ -359,7 +359,7 @@ int ZIP5::CollectInputRouteZips() {
   return added > 0 ? 1 : 0;
 }
 
-int ZIP5::RunRouteWalk() {
+int LineKindStage::RunRouteWalk() {
   RouteWorkspace& route = BinaryWorkspace().route;
   TakeInputAddOns(Afbuf(), route.request);
   route.matchCount = 0;
@@ -368,7 +368,7 @@ int ZIP5::RunRouteWalk() {
   return walked;
 }
 
-int ZIP5::SearchRouteCity(bool hasBox) {
+int LineKindStage::SearchRouteCity(bool hasBox) {
   RouteResultBlock& block = Bfbuf().route_block;
   const bool collected = CollectRouteZipBlocks() != 0;
   const ZipBlockTable& table = BinaryWorkspace().zipBlocks;
@@ -382,7 +382,7 @@ int ZIP5::SearchRouteCity(bool hasBox) {
   return answer == kSearchTheCity ? 2 : answer;
 }
 
-int ZIP5::WriteRememberedRoute(bool hasBox) {
+int LineKindStage::WriteRememberedRoute(bool hasBox) {
   RouteResultBlock& block = Bfbuf().route_block;
   RouteWorkspace& route = BinaryWorkspace().route;
   block.zip = block.rememberedZip;
@@ -390,15 +390,15 @@ int ZIP5::WriteRememberedRoute(bool hasBox) {
   block.flagByte = block.rememberedFlagByte;
   block.recordKind = kRouteOnlyKind;
   if (hasBox) block.boxPresent = 1;
-  if (currentResult != nullptr) currentResult->addonLow = currentResult->addonHigh = block.addOn;
+  if (in_.lookup.currentResult != nullptr) in_.lookup.currentResult->addonLow = in_.lookup.currentResult->addonHigh = block.addOn;
   WriteRouteResult(block.zip, block.addOn, kRouteOnlyKind, hasBox ? route.outputBoxText.data() : nullptr);
   return 0;
 }
 
-int ZIP5::WriteRouteOutcome(int walked, bool citySearch, bool hasBox) {
+int LineKindStage::WriteRouteOutcome(int walked, bool citySearch, bool hasBox) {
   RouteResultBlock& block = Bfbuf().route_block;
   RouteWorkspace& route = BinaryWorkspace().route;
-  if (currentResult != nullptr && currentResult->resultCode != 0) {
+  if (in_.lookup.currentResult != nullptr && in_.lookup.currentResult->resultCode != 0) {
     block.code = kResultAlreadyCoded;
     block.zip = block.addOn = block.recordKind = block.secondaryRangeWord = 0;
     return 2;
@@ -412,7 +412,7 @@ int ZIP5::WriteRouteOutcome(int walked, bool citySearch, bool hasBox) {
     if (route.secondaryUnconfirmed == 0) {
       block.recordKind = kRouteAndBoxKind;
       block.secondaryFlag = 1;
-      if (citySearch && currentResult != nullptr) currentResult->addonLow = currentResult->addonHigh = route.foundAddOn;
+      if (citySearch && in_.lookup.currentResult != nullptr) in_.lookup.currentResult->addonLow = in_.lookup.currentResult->addonHigh = route.foundAddOn;
       WriteRouteResult(route.foundZip, route.foundAddOn, kRouteAndBoxKind, route.outputBoxText.data());
       return 0;
     }
@@ -444,11 +444,11 @@ int ZIP5::WriteRouteOutcome(int walked, bool citySearch, bool hasBox) {
   return 2;
 }
 
-void ZIP5::WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText) {
+void LineKindStage::WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText) {
   RouteWorkspace& route = BinaryWorkspace().route;
-  addressKind = 4;
-  if (currentResult == nullptr) return;
-  LookupResult& result = *currentResult;
+  in_.addressKind = 4;
+  if (in_.lookup.currentResult == nullptr) return;
+  LookupResult& result = *in_.lookup.currentResult;
   result.assignedCodes.zip = zip;
   result.assignedCodes.zip4 = addOn == kRouteWithoutAddOn ? 0 : addOn;
   result.assignedCodes.Normalize();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/route_matching.h"
 #include "control/zip_block_table.h"
 #include "database/access/box_entries.h"
@@ -11,7 +12,6 @@
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr int kSpanLimit = 10;
 
 }  // namespace
 
-int ZIP5::MatchRouteForAlternateZip(int word, int a, int b) {
+int LineKindStage::MatchRouteForAlternateZip(int word, int a, int b) {
   (void)a;
   (void)b;
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
@@ -46,7 +46,7 @@ int ZIP5::MatchRouteForAlternateZip(int word, int a, int b) {
   route.request = Afbuf().route_request;
   route.matchCount = 0;
   const int walked = WalkRuralRouteBlocks();
-  if (currentResult != nullptr && currentResult->stopWord != 0) {
+  if (in_.lookup.currentResult != nullptr && in_.lookup.currentResult->stopWord != 0) {
     block.code = kAlternateStopped;
     block.addOn = 0;
     block.recordKind = 0;
@@ -70,7 +70,7 @@ int ZIP5::MatchRouteForAlternateZip(int word, int a, int b) {
   return 0;
 }
 
-void ZIP5::ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction) {
+void LineKindStage::ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction) {
   const InputTextTable& table = TextTable();
   const int group = table.positions[static_cast<std::size_t>(std::clamp(word.first, 0, kInputTextSize - 1))].group;
   const auto at = [this, group](int index) { return RouteLineWord(group, index); };
@@ -82,7 +82,7 @@ void ZIP5::ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_
   } else if (word.index > 0 && before != nullptr && before->kind != kWordUnrecognised &&
              before->kind != kWordPunctuation && before->index == 0 && before->length + length <= kSpanLimit) {
     length += before->length + 1;
-    if (IsFractionAt(before->first)) fraction = 1;
+    if (in_.isFractionAt(before->first)) fraction = 1;
   }
   const WordAlternative* threeBefore = at(word.index - 3);
   const WordAlternative* fourBefore = at(word.index - 4);

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/route_matching.h"
+#include "control/written_route.h"
 #include "last_line_fixture.h"
 #include "lookup/bfbuf.h"
 #include "lookup/word_lexicon.h"
 #include "testing/directory_writer.h"
-#include "written_route.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST(RuralRouteLineTest, RouteLinesAnswerTheirZip4OrSayWhyNot) {
     afbuf.zip_present = c.inputZip != 0 ? 1 : 0;
     afbuf.zip = c.inputZip;
     afbuf.city.Init(c.city, c.city < 0 ? -1 : 0);
-    EXPECT_EQ(line.engine.MatchRuralRouteLine(0), c.answer) << c.name;
+    EXPECT_EQ(line.engine.LineKind().MatchRuralRouteLine(0), c.answer) << c.name;
     const RouteResultBlock& block = line.engine.Bfbuf().route_block;
     EXPECT_EQ(block.code, c.code) << c.name;
     EXPECT_EQ(block.recordKind, c.kind) << c.name;
@@ -161,7 +162,7 @@ TEST(RuralRouteLineTest, ARouteOnlyResultOfTheInputZipIsKeptWhileTheCityIsSearch
   line.engine.Afbuf().zip_present = 1;
   line.engine.Afbuf().zip = 15201;
   line.engine.Afbuf().city.Init(0, 0);
-  EXPECT_EQ(line.engine.MatchRuralRouteLine(0), 0);
+  EXPECT_EQ(line.engine.LineKind().MatchRuralRouteLine(0), 0);
   const RouteResultBlock& block = line.engine.Bfbuf().route_block;
   EXPECT_EQ(block.remembered, 1);
   EXPECT_EQ(block.boxPresent, 1);
@@ -177,7 +178,7 @@ TEST(RuralRouteLineTest, AResultAlreadyCodedRefusesTheRoute) {
   line.engine.Afbuf().zip_present = 1;
   line.engine.Afbuf().zip = 15201;
   line.engine.result->resultCode = 50;
-  EXPECT_EQ(line.engine.MatchRuralRouteLine(0), 2);
+  EXPECT_EQ(line.engine.LineKind().MatchRuralRouteLine(0), 2);
   const RouteResultBlock& block = line.engine.Bfbuf().route_block;
   EXPECT_EQ(block.code, 165);
   EXPECT_EQ(block.zip, 0);
@@ -193,7 +194,7 @@ TEST(RuralRouteLineTest, AFailedCityRouteIsTriedInTheAlternateZip) {
     line.engine.Afbuf().city.Init(0, 0);
     line.engine.Afbuf().alternate_zip = 15401;
     line.engine.Bfbuf().route_retry = retry;
-    EXPECT_EQ(line.engine.MatchRuralRouteLine(0), retry != 0 ? 0 : 2) << retry;
+    EXPECT_EQ(line.engine.LineKind().MatchRuralRouteLine(0), retry != 0 ? 0 : 2) << retry;
     const RouteResultBlock& block = line.engine.Bfbuf().route_block;
     EXPECT_EQ(block.code, retry != 0 ? 0 : 164) << retry;
     EXPECT_EQ(block.zip, retry != 0 ? 15401 : 0) << retry;
@@ -233,11 +234,11 @@ TEST(RuralRouteLineTest, TheAlternateZipAloneIsWalkedWithTheLinesRoute) {
     RouteLine line(c.line, c.matches);
     // The line's request is read as the route line reads it, without its
     // own walk (no ZIP Code, no city).
-    EXPECT_EQ(line.engine.MatchRuralRouteLine(0), 2) << c.name;
+    EXPECT_EQ(line.engine.LineKind().MatchRuralRouteLine(0), 2) << c.name;
     line.engine.Bfbuf().route_block = RouteResultBlock{};
     line.engine.Afbuf().alternate_zip = c.alternate;
     line.engine.result->stopWord = c.stop;
-    EXPECT_EQ(line.engine.MatchRouteForAlternateZip(c.word, 0, 0), c.answer) << c.name;
+    EXPECT_EQ(line.engine.LineKind().MatchRouteForAlternateZip(c.word, 0, 0), c.answer) << c.name;
     const RouteResultBlock& block = line.engine.Bfbuf().route_block;
     EXPECT_EQ(block.code, c.code) << c.name;
     EXPECT_EQ(block.recordKind, c.kind) << c.name;
@@ -271,7 +272,7 @@ TEST(RuralRouteLineTest, ARouteNumberSpanWidensOverTheWordsPrintedAfterIt) {
     const WordAlternative& word = engine.TextTable().groups[0].words[static_cast<std::size_t>(c.word)];
     int length = c.length;
     std::uint8_t fraction = 0;
-    engine.ExtendRouteSpan(length, word, fraction);
+    engine.LineKind().ExtendRouteSpan(length, word, fraction);
     EXPECT_EQ(length, c.widened) << c.line;
     EXPECT_EQ(fraction, c.fraction) << c.line;
   }
@@ -280,7 +281,7 @@ TEST(RuralRouteLineTest, ARouteNumberSpanWidensOverTheWordsPrintedAfterIt) {
 TEST(RuralRouteLineTest, AGroupOutsideTheLineIsNoRouteLine) {
   tarnwicktest::WrittenImages images(RouteLineDirectory());
   RouteLine line("RR 2 BOX 15", {{3, kRuralRoute}, {1, kBox}});
-  for (const int group : {-1, 1, 6, 100}) EXPECT_EQ(line.engine.MatchRuralRouteLine(group), 1) << group;
+  for (const int group : {-1, 1, 6, 100}) EXPECT_EQ(line.engine.LineKind().MatchRuralRouteLine(group), 1) << group;
 }
 
 }  // namespace

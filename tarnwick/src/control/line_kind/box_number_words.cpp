@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int InputTextTable::FindInnerSeparator(int first, int count) const {
   return -1;
 }
 
-int ZIP5::MeasureNumberWords(const ::WordGroup& group, int n) const {
+int LineKindStage::MeasureNumberWords(const ::WordGroup& group, int n) const {
   const int words = std::min(group.wordCount, kMaxGroupWords);
   if (n < 0 || n >= words) return 0;
   int total = group.words[static_cast<std::size_t>(n)].length;
@@ -43,12 +43,12 @@ int ZIP5::MeasureNumberWords(const ::WordGroup& group, int n) const {
   return total;
 }
 
-int ZIP5::JoinNumberWords(const ::WordGroup& group, int n) const {
+int LineKindStage::JoinNumberWords(const ::WordGroup& group, int n) const {
   const int words = std::min(group.wordCount, kMaxGroupWords);
   if (n < 0 || n >= words) return 0;
   const WordAlternative& number = group.words[static_cast<std::size_t>(n)];
   if (MeasureNumberWords(group, n) > kLongestJoinedNumber) return number.length;
-  const InputTextTable& table = *textTable_;
+  const InputTextTable& table = TextTable();
   const auto reads = [&table](int p) {
     return p >= 0 && p < std::min(table.positionCount, kInputTextSize) && table.CanReadAs(p, kJoiningCharacter, false);
   };

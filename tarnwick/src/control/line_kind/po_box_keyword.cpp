@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_workspace.h"
 #include "control/zip_block_table.h"
 #include "database/access/box_entries.h"
@@ -16,7 +17,6 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -56,7 +56,7 @@ bool FirstEntryIsBoxOnly(const LexiconEntryList& list, const WordAlternative& w)
 
 }  // namespace
 
-bool ZIP5::PoBoxGuardRefuses(int g) {
+bool LineKindStage::PoBoxGuardRefuses(int g) {
   const AFBUF& afbuf = Afbuf();
   if (lookupOptions.Get(Option::kPartialDirectory) == 0) return false;
   if (afbuf.zip_present == 0 || afbuf.zip == 0 || afbuf.zip_on_file == 0) return false;
@@ -67,7 +67,7 @@ bool ZIP5::PoBoxGuardRefuses(int g) {
   return false;
 }
 
-void ZIP5::PreparePoBoxLine(int g, int keywordIndex) {
+void LineKindStage::PreparePoBoxLine(int g, int keywordIndex) {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const AFBUF& afbuf = Afbuf();
   const ::WordGroup& group = *TextTable().WordGroup(g);
@@ -93,7 +93,7 @@ void ZIP5::PreparePoBoxLine(int g, int keywordIndex) {
     add(afbuf.cityAlternatives[static_cast<std::size_t>(i)]);
 }
 
-int ZIP5::FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry) {
+int LineKindStage::FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry) {
   const ::WordGroup& group = *TextTable().WordGroup(g);
   const LexiconEntryList& list = Lexicon();
   const int count = std::min(group.wordCount, kMaxGroupWords);
@@ -114,7 +114,7 @@ int ZIP5::FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry) {
     const int start = w.first + e->offset;
     const std::string text = TextTable().PlainText(start, start + e->length - 1);
     if (e->code->subclass != kNamedKeywordSubCode || text != "PO BOX" || w.index >= 3) {
-      if (currentResult != nullptr) currentResult->keywordVariantFlag = 1;
+      if (in_.lookup.currentResult != nullptr) in_.lookup.currentResult->keywordVariantFlag = 1;
     }
     entry = e;
     return i;
@@ -123,7 +123,7 @@ int ZIP5::FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry) {
   return remembered;
 }
 
-void ZIP5::LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEntry& entry) {
+void LineKindStage::LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEntry& entry) {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const ::WordGroup& group = *TextTable().WordGroup(g);
   const WordAlternative& keyword = group.words[static_cast<std::size_t>(keywordIndex)];
@@ -176,7 +176,7 @@ void ZIP5::LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEnt
   if (w.boxNumberMode == 0) w.boxNumberMode = 1;
 }
 
-int ZIP5::StopPoBox() {
+int LineKindStage::StopPoBox() {
   PoBoxResult& r = BinaryWorkspace().poBox.result;
   r.resultCode = kPoBoxStopped;
   r.addOn = 0;
@@ -184,9 +184,9 @@ int ZIP5::StopPoBox() {
   return 2;
 }
 
-bool ZIP5::PoBoxStopSet() const { return currentResult != nullptr && currentResult->stopWord != 0; }
+bool LineKindStage::PoBoxStopSet() const { return in_.lookup.currentResult != nullptr && in_.lookup.currentResult->stopWord != 0; }
 
-int ZIP5::MatchPoBoxForInputZip(int wordGroup) {
+int LineKindStage::MatchPoBoxForInputZip(int wordGroup) {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const std::int32_t zip = Afbuf().po_box_zip;
   std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_readings.h"
 #include "control/po_box_workspace.h"
 #include "last_line_fixture.h"
@@ -97,7 +98,7 @@ TEST(PoBoxLineTest, KeywordsAndBoxNumbersAsTheLineWritesThem) {
     ASSERT_TRUE(line.engine.scanned) << c.name;
     line.engine.Afbuf().zip_present = 1;
     line.engine.Afbuf().zip = 15201;
-    EXPECT_EQ(line.engine.MatchPoBox(line.keyword), c.answer) << c.name;
+    EXPECT_EQ(line.engine.LineKind().MatchPoBox(line.keyword), c.answer) << c.name;
     const PoBoxResult& r = line.engine.BinaryWorkspace().poBox.result;
     EXPECT_EQ(r.resultCode, c.code) << c.name;
     EXPECT_EQ(r.addOn, c.addOn) << c.name;
@@ -114,7 +115,7 @@ TEST(PoBoxLineTest, AWordAfterTheNumberJoinsItWhileTheNumberIsKeptAsASecondOne) 
   BoxLine line({"PO BOX 12 A"}, KeywordMatch{2, {3, 'N', 0}, 6});
   line.engine.Afbuf().zip_present = 1;
   line.engine.Afbuf().zip = 15201;
-  EXPECT_EQ(line.engine.MatchPoBox(line.keyword), 0);
+  EXPECT_EQ(line.engine.LineKind().MatchPoBox(line.keyword), 0);
   const PoBoxWorkspace& w = line.engine.BinaryWorkspace().poBox;
   EXPECT_EQ(w.boxNumberMode, 2);
   EXPECT_EQ(w.box.length, 3);  // 12A, the blank left out
@@ -156,7 +157,7 @@ TEST(PoBoxLineTest, TheStepRefusesOrTriesTheLastLinesPoBoxZip) {
     afbuf.po_box_zip = c.poBoxZip;
     line.engine.Bfbuf().noPoBoxFlag = c.noPoBox;
     line.engine.result->stopWord = c.stop;
-    EXPECT_EQ(line.engine.MatchPoBox(line.keyword), c.answer) << c.name;
+    EXPECT_EQ(line.engine.LineKind().MatchPoBox(line.keyword), c.answer) << c.name;
     const PoBoxResult& r = line.engine.BinaryWorkspace().poBox.result;
     EXPECT_EQ(r.resultCode, c.code) << c.name;
     EXPECT_EQ(r.addOn, c.addOn) << c.name;
@@ -179,7 +180,7 @@ TEST(PoBoxLineTest, AZipCodeTwoLinesAwayIsNotTheBoxLinesOwn) {
     afbuf.zip = 15201;
     afbuf.zip_position = line.engine.WordLow(4);
     afbuf.zip_kind = kind;
-    EXPECT_EQ(line.engine.MatchPoBox(line.keyword), kind == 1 ? 2 : 0) << kind;
+    EXPECT_EQ(line.engine.LineKind().MatchPoBox(line.keyword), kind == 1 ? 2 : 0) << kind;
     EXPECT_EQ(line.engine.BinaryWorkspace().poBox.result.resultCode, kind == 1 ? 72 : 0) << kind;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_readings.h"
 #include "control/zip_block_table.h"
 #include "database/access/box_entries.h"
@@ -20,7 +21,6 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -108,7 +108,7 @@ int CompareZipDigitWithBox(std::int32_t zip, const std::uint8_t* pattern, int se
   return 0;
 }
 
-int ZIP5::LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count) {
+int LineKindStage::LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count) {
   box = PoBoxNumberText{};
   const InputTextTable& table = TextTable();
   // A word of kind 8 or 9 is cut before its last inner separator.
@@ -149,7 +149,7 @@ int ZIP5::LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count) {
   return stored;
 }
 
-bool ZIP5::PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest) {
+bool LineKindStage::PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest) {
   const PoBoxWorkspace& w = BinaryWorkspace().poBox;
   if (w.box.hyphenCount == 0 && !(w.boxNumberMode == 2 && w.inputZipFlag != 0) && w.box.length < shortest - 1)
     return false;
@@ -158,7 +158,7 @@ bool ZIP5::PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t
          CompareZipDigitWithBox(zip, w.box.digitText.data(), 1) != 0;
 }
 
-void ZIP5::ApplyZipPrefixToBoxNumber(std::int32_t zip) {
+void LineKindStage::ApplyZipPrefixToBoxNumber(std::int32_t zip) {
   PoBoxNumberText& box = BinaryWorkspace().poBox.box;
   if (box.length < 3) return;
   const auto replace = [zip](PoBoxNumberText::Text& text) {
@@ -176,7 +176,7 @@ void ZIP5::ApplyZipPrefixToBoxNumber(std::int32_t zip) {
   box.positionClasses[1] = kClassDigit;
 }
 
-int ZIP5::CollectPoBoxZips() {
+int LineKindStage::CollectPoBoxZips() {
   if (CollectLastLineZipBlocks(true) == 0) return 0;
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   table.KeepIndexedZips(
@@ -184,7 +184,7 @@ int ZIP5::CollectPoBoxZips() {
   return 1;
 }
 
-int ZIP5::FilterPoBoxZips() {
+int LineKindStage::FilterPoBoxZips() {
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   const RecordLocator& city = Afbuf().city;
   for (int i = 0; i < std::min(table.count, ZipBlockTable::kKeys); ++i) {
@@ -209,7 +209,7 @@ int ZIP5::FilterPoBoxZips() {
   return 1;
 }
 
-void ZIP5::WritePoBoxResult() {
+void LineKindStage::WritePoBoxResult() {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   PoBoxResult& r = w.result;
   r.zip = w.matchedZip;
@@ -220,33 +220,33 @@ void ZIP5::WritePoBoxResult() {
   r.resultCode = 0;
   r.recordTypeCode = kPoBoxResultType;
   r.present = 1;
-  addressKind = 1;
+  in_.addressKind = 1;
   NotePoBoxRecord(r.zip);
   char box[11] = {};
   std::memcpy(box, w.boxNumberText.data(), w.boxNumberText.size());
   const std::uint8_t* low = w.matchedLow[0] != 0 ? w.matchedLow.data() : nullptr;
   const std::uint8_t* high = w.matchedHigh[0] != 0 ? w.matchedHigh.data() : nullptr;
-  if (currentData != nullptr) currentData->StorePoBoxOutput(box, low, high, w.wordGroup);
-  if (currentResult == nullptr) return;
-  if (currentData == nullptr || currentResult != &currentData->result)
-    vqm::StorePoBoxOutputIn(*currentResult, box, low, high, w.wordGroup);
-  currentResult->assignedCodes.zip = r.zip;
-  currentResult->assignedCodes.zip4 = r.addOn;
-  currentResult->assignedCodes.Normalize();
-  currentResult->recordTypeCode = kPoBoxResultType;
-  currentResult->markerValue = r.addOn == 10001 ? w.markerValue : currentResult->markerValue;
-  currentResult->primaryNumber.fill('\0');
-  std::memcpy(currentResult->primaryNumber.data(), w.boxNumberText.data(),
-              std::min(w.boxNumberText.size(), currentResult->primaryNumber.size() - 1));
+  if (in_.lookup.currentData != nullptr) in_.lookup.currentData->StorePoBoxOutput(box, low, high, w.wordGroup);
+  if (in_.lookup.currentResult == nullptr) return;
+  if (in_.lookup.currentData == nullptr || in_.lookup.currentResult != &in_.lookup.currentData->result)
+    vqm::StorePoBoxOutputIn(*in_.lookup.currentResult, box, low, high, w.wordGroup);
+  in_.lookup.currentResult->assignedCodes.zip = r.zip;
+  in_.lookup.currentResult->assignedCodes.zip4 = r.addOn;
+  in_.lookup.currentResult->assignedCodes.Normalize();
+  in_.lookup.currentResult->recordTypeCode = kPoBoxResultType;
+  in_.lookup.currentResult->markerValue = r.addOn == 10001 ? w.markerValue : in_.lookup.currentResult->markerValue;
+  in_.lookup.currentResult->primaryNumber.fill('\0');
+  std::memcpy(in_.lookup.currentResult->primaryNumber.data(), w.boxNumberText.data(),
+              std::min(w.boxNumberText.size(), in_.lookup.currentResult->primaryNumber.size() - 1));
   // The box number is the matched address's secondary number, as the
   // answer of a box record reports it.
-  SetFixedText(currentResult->nineDigit.matchedSecondaryNumber, FixedText(currentResult->primaryNumber));
+  SetFixedText(in_.lookup.currentResult->nineDigit.matchedSecondaryNumber, FixedText(in_.lookup.currentResult->primaryNumber));
 }
 
 // The matched box as the current record: its number, and whether the box
 // numbers of its ZIP Code begin with the ZIP Code's fourth and fifth
 // digits.
-void ZIP5::NotePoBoxRecord(std::int32_t zip) {
+void LineKindStage::NotePoBoxRecord(std::int32_t zip) {
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   BinaryMatchWorkspace::CurrentRecord& record = binary.currentRecord;
   std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
@@ -258,7 +258,7 @@ void ZIP5::NotePoBoxRecord(std::int32_t zip) {
     record.packedNumber[k] = EncodeInputCharacter(static_cast<unsigned char>(box[k]));
 }
 
-int ZIP5::RefusePoBox(std::int32_t code) {
+int LineKindStage::RefusePoBox(std::int32_t code) {
   PoBoxResult& r = BinaryWorkspace().poBox.result;
   r.resultCode = code;
   r.addOn = 0;
@@ -266,7 +266,7 @@ int ZIP5::RefusePoBox(std::int32_t code) {
   return 2;
 }
 
-int ZIP5::MatchPoBox(int position) {
+int LineKindStage::MatchPoBox(int position) {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   w.Clear();
   BinaryWorkspace().zipBlocks.Clear();
@@ -291,7 +291,7 @@ int ZIP5::MatchPoBox(int position) {
   return answer >= 0 ? answer : MatchPoBoxFromLastLine();
 }
 
-void ZIP5::TakePoBoxAddOns() {
+void LineKindStage::TakePoBoxAddOns() {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const AFBUF& afbuf = Afbuf();
   w.addOnListPresent = afbuf.addon_read != 0 ? 1 : 0;
@@ -306,7 +306,7 @@ void ZIP5::TakePoBoxAddOns() {
   w.addOnList.addOnCount = n;
 }
 
-bool ZIP5::InputZipAdjacentToBox(int g) {
+bool LineKindStage::InputZipAdjacentToBox(int g) {
   const AFBUF& afbuf = Afbuf();
   if (afbuf.zip_kind != 1) return true;
   const InputTextTable& table = TextTable();
@@ -318,7 +318,7 @@ bool ZIP5::InputZipAdjacentToBox(int g) {
   return table.IsLastAlternative(table.WordGroup(at.group)->words[static_cast<std::size_t>(at.word)]);
 }
 
-int ZIP5::AddInputPoBoxZips() {
+int LineKindStage::AddInputPoBoxZips() {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const std::int32_t zip = Afbuf().zip;
   std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
@@ -351,7 +351,7 @@ int ZIP5::AddInputPoBoxZips() {
   return w.candidateZipCount > 0 ? 1 : -1;
 }
 
-int ZIP5::MatchPoBoxInInputZip(int position) {
+int LineKindStage::MatchPoBoxInInputZip(int position) {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const AFBUF& afbuf = Afbuf();
   if (afbuf.zip_present == 0 || afbuf.zip == 0) return -1;
@@ -372,7 +372,7 @@ int ZIP5::MatchPoBoxInInputZip(int position) {
   return 0;
 }
 
-int ZIP5::MatchPoBoxFromLastLine() {
+int LineKindStage::MatchPoBoxFromLastLine() {
   PoBoxWorkspace& w = BinaryWorkspace().poBox;
   const AFBUF& afbuf = Afbuf();
   const bool zipGiven = afbuf.zip_present != 0 && afbuf.zip != 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_workspace.h"
 #include "last_line_fixture.h"
 #include "lookup/bfbuf.h"
@@ -63,7 +64,7 @@ struct NumberWordLine {
     engine.Afbuf().zip_present = 1;
     engine.Afbuf().zip = 15201;
   }
-  int Run() { return engine.MatchPoBox(keyword); }
+  int Run() { return engine.LineKind().MatchPoBox(keyword); }
   const PoBoxWorkspace& Workspace() { return engine.BinaryWorkspace().poBox; }
 
   tarnwicktest::LastLineEngine engine;
@@ -187,9 +188,9 @@ TEST(PoBoxNumberWordsTest, TheZipConfirmationTextAndTheAbortFlagRefuseAMatch) {
     const std::vector<std::uint8_t> city = testkit::TarnwickPackedKey(c.city);
     std::copy(city.begin(), city.end(), line.engine.Afbuf().code.code);
     line.engine.Afbuf().fiveDigitZip = c.lastLineZip;
-    line.engine.zipConfirmationText.firstFlag = c.first;
-    line.engine.zipConfirmationText.secondFlag = c.second;
-    line.engine.abortFlag = c.abort;
+    line.engine.LineKind().zipConfirmationText.firstFlag = c.first;
+    line.engine.LineKind().zipConfirmationText.secondFlag = c.second;
+    line.engine.LineKind().abortFlag = c.abort;
     EXPECT_EQ(line.Run(), c.answer);
     EXPECT_EQ(line.Workspace().result.resultCode, c.code);
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/route_matching.h"
 #include "control/zip_block_table.h"
 #include "database/open/ams_database.h"
@@ -15,7 +16,6 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -53,7 +53,7 @@ std::array<char, 10> MatchedBoxText(const RouteResult& chosen, const RouteReques
 
 }  // namespace
 
-int ZIP5::WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop) {
+int LineKindStage::WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop) {
   RouteWorkspace& route = BinaryWorkspace().route;
   AmsDatabase& database = Database();
   stop = false;
@@ -98,7 +98,7 @@ int ZIP5::WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop)
   return withAddOn;
 }
 
-int ZIP5::WalkRuralRouteBlocks() {
+int LineKindStage::WalkRuralRouteBlocks() {
   RouteWorkspace& route = BinaryWorkspace().route;
   route.secondaryRangeWord = 1;
   route.results.clear();
@@ -139,7 +139,7 @@ int ZIP5::WalkRuralRouteBlocks() {
   return ChooseRouteResult();
 }
 
-int ZIP5::ChooseRouteResult() {
+int LineKindStage::ChooseRouteResult() {
   RouteWorkspace& route = BinaryWorkspace().route;
   std::vector<RouteResult>& results = route.results;
   std::vector<RouteResult> unique;
@@ -154,7 +154,7 @@ int ZIP5::ChooseRouteResult() {
   const AFBUF& afbuf = Afbuf();
   if (results.size() >= 2 && afbuf.addon_read != 0 && afbuf.addon_slashes == 0) {
     NarrowRouteResultsByText();
-    if (results.size() == 1 && currentResult != nullptr) currentResult->dpvChoiceFlag = 1;
+    if (results.size() == 1 && in_.lookup.currentResult != nullptr) in_.lookup.currentResult->dpvChoiceFlag = 1;
   }
   if (results.size() >= 2 && RouteResult::Equal(results[0], results[1])) {
     route.secondaryRangeWord = 0;
@@ -174,25 +174,25 @@ int ZIP5::ChooseRouteResult() {
     route.secondaryUnconfirmed = 0;
     route.outputBoxText = MatchedBoxText(chosen, route.request);
     route.resultKind = kRouteAndBoxKind;
-    if (currentResult != nullptr) {
-      currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
-      currentResult->routeFlag = chosen.secondFlag;
+    if (in_.lookup.currentResult != nullptr) {
+      in_.lookup.currentResult->addonLow = in_.lookup.currentResult->addonHigh = chosen.addOn;
+      in_.lookup.currentResult->routeFlag = chosen.secondFlag;
     }
   } else {
     route.secondaryUnconfirmed = 1;
     route.outputBoxText = InputBoxText(route.request);
     route.resultKind = chosen.addOn != 0 ? kRouteOnlyKind : 0;
     if (chosen.addOn != 0) route.flagByte = 'c';
-    if (currentResult != nullptr) {
-      currentResult->addonLow = currentResult->addonHigh = chosen.addOn;
-      currentResult->routeFlag = chosen.secondFlag;
-      currentResult->routeText = chosen.text;
+    if (in_.lookup.currentResult != nullptr) {
+      in_.lookup.currentResult->addonLow = in_.lookup.currentResult->addonHigh = chosen.addOn;
+      in_.lookup.currentResult->routeFlag = chosen.secondFlag;
+      in_.lookup.currentResult->routeText = chosen.text;
     }
   }
   return route.resultKind;
 }
 
-void ZIP5::NarrowRouteResultsByText() {
+void LineKindStage::NarrowRouteResultsByText() {
   std::vector<RouteResult>& results = BinaryWorkspace().route.results;
   std::vector<RouteResult> confirmed;
   for (const RouteResult& r : results) {
@@ -202,7 +202,7 @@ void ZIP5::NarrowRouteResultsByText() {
   if (confirmed.size() == 1) results = confirmed;
 }
 
-int ZIP5::MatchRuralRouteForZip(std::int32_t zip) {
+int LineKindStage::MatchRuralRouteForZip(std::int32_t zip) {
   RouteWorkspace& route = BinaryWorkspace().route;
   route.results.clear();
   std::uint32_t size = 0;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/route_matching.h"
+#include "control/written_route.h"
 #include "database/access/six_bit_code.h"
 #include "lookup/bfbuf.h"
 #include "lookup/zip5.h"
@@ -19,7 +21,6 @@
 #include "street_start_fixture.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
-#include "written_route.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(RuralRouteWalkTest, RoutesAndBoxesGiveTheirAddOnsOrSayWhyNot) {
   for (const auto& c : cases) {
     RouteEngine engine;
     RouteWorkspace& route = engine.Ask(c.type, c.kind, c.number, c.box, c.zip);
-    EXPECT_EQ(engine.WalkRuralRouteBlocks(), c.answer) << c.name;
+    EXPECT_EQ(engine.LineKind().WalkRuralRouteBlocks(), c.answer) << c.name;
     EXPECT_EQ(route.resultWord, c.word) << c.name;
     if (c.answer <= 0) continue;
     EXPECT_EQ(route.foundZip, c.zip) << c.name;
@@ -148,7 +149,7 @@ TEST(RuralRouteWalkTest, RangesHoldingTheBoxAreCollectedByAddOn) {
   for (const auto& c : cases) {
     RouteEngine engine;
     RouteWorkspace& route = engine.Ask(12, 2, "5", "15", c.zip);
-    EXPECT_EQ(engine.MatchRuralRouteForZip(c.zip), 36) << c.zip;
+    EXPECT_EQ(engine.LineKind().MatchRuralRouteForZip(c.zip), 36) << c.zip;
     ASSERT_EQ(route.results.size(), c.collected) << c.zip;
     for (const RouteResult& r : route.results) EXPECT_EQ(r.addOn, 501) << c.zip;
     EXPECT_EQ(route.foundAddOn, 501) << c.zip;
@@ -165,9 +166,9 @@ TEST(RuralRouteWalkTest, TheInputsAddOnStopsTheWalk) {
   route.request.addOns.addOnCount = 1;
   route.request.addOns.addOns[0][0] = 0x01;
   route.request.addOns.addOns[0][1] = 0x01;
-  EXPECT_EQ(engine.MatchRuralRouteForZip(15201), 36);
+  EXPECT_EQ(engine.LineKind().MatchRuralRouteForZip(15201), 36);
   EXPECT_EQ(route.foundAddOn, 101);
-  EXPECT_EQ(engine.MatchRuralRouteForZip(15209), -1);
+  EXPECT_EQ(engine.LineKind().MatchRuralRouteForZip(15209), -1);
 }
 
 // A collected box range leaves its raw low and high values and the box's
@@ -186,7 +187,7 @@ TEST(RuralRouteWalkTest, AMatchedBoxRangeIsRecordedInTheWorkArea) {
     tarnwicktest::ScopedOptions option25(std::map<Option, int>{{Option::kZipMove, option}});
     RouteEngine engine;
     engine.Ask(12, 2, "2", "15", 15201);
-    EXPECT_EQ(engine.MatchRuralRouteForZip(15201), 36);
+    EXPECT_EQ(engine.LineKind().MatchRuralRouteForZip(15201), 36);
     EXPECT_EQ(engine.Bfbuf().route_block.boxRecordFlag, option != 0 ? 0x10 : 0);
     const BinaryMatchWorkspace& work = engine.BinaryWorkspace();
     EXPECT_EQ(work.boxTwoDigitCode, 15);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_readings.h"
 #include "control/po_box_search.h"
 #include "control/zip_block_table.h"
@@ -16,7 +17,6 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -91,7 +91,7 @@ void CopyBoxRangeText(const std::uint8_t* text, std::array<std::uint8_t, 10>& ou
 
 }  // namespace
 
-bool ZIP5::GroupCodeMatchesInput(const std::uint8_t* packedCode) {
+bool LineKindStage::GroupCodeMatchesInput(const std::uint8_t* packedCode) {
   const PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   if (SameFirstFiveCodes(packedCode, Afbuf().code.code)) return true;
   return std::any_of(workspace.inputCityCodes.begin(), workspace.inputCityCodes.end(),
@@ -112,7 +112,7 @@ struct PoBoxSearchCounts {
   BoxMatchRecord recorded;
 };
 
-void ZIP5::CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup,
+void LineKindStage::CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup,
                            bool loose, bool confirmed) {
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   if (result == -1) {
@@ -151,7 +151,7 @@ void ZIP5::CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& matc
   }
 }
 
-void ZIP5::SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const BoxNumberReadings& numbers,
+void LineKindStage::SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const BoxNumberReadings& numbers,
                           BoxBcdReadings& bcd, bool& matched) {
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   AmsDatabase& database = Database();
@@ -186,7 +186,7 @@ void ZIP5::SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const Box
   }
 }
 
-int ZIP5::SearchPoBoxDirectory(bool retry, int endPosition) {
+int LineKindStage::SearchPoBoxDirectory(bool retry, int endPosition) {
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   workspace.poBoxResultCode = 0;
   workspace.matches.clear();
@@ -234,7 +234,7 @@ int ZIP5::SearchPoBoxDirectory(bool retry, int endPosition) {
   return SettlePoBoxSearch(counts, numbers);
 }
 
-int ZIP5::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers) {
+int LineKindStage::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers) {
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   const auto take = [&](const BoxMatchRecord& match) {
     workspace.matchedZip = match.zip;
@@ -280,7 +280,7 @@ int ZIP5::SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberRead
   return 0;
 }
 
-bool ZIP5::ReloadLongBoxNumber(std::int32_t zip, int position) {
+bool LineKindStage::ReloadLongBoxNumber(std::int32_t zip, int position) {
   PoBoxWorkspace& workspace = BinaryWorkspace().poBox;
   std::int32_t onFile = 0, shortest = 0, longest = 0, flags = 0, groups = 0;
   if (BoxEntries::GetPoBoxZipIndexEntry(zip, &onFile, &shortest, &longest, &flags, &groups) == nullptr) return false;
@@ -294,7 +294,7 @@ bool ZIP5::ReloadLongBoxNumber(std::int32_t zip, int position) {
   return true;
 }
 
-std::int32_t ZIP5::SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
+std::int32_t LineKindStage::SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
                                               std::int32_t matchKind) {
   return BinaryWorkspace().boxTwoDigitCode = BoxTwoDigitCodeFromText(input, low, matchKind);
 }

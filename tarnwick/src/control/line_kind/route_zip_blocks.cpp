@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "control/line_kind/line_kind_stage.h"
 #include "control/zip_block_table.h"
 #include "database/access/box_entries.h"
 #include "database/access/directory_accessors.h"
@@ -13,7 +14,6 @@
 #include "database/open/directory_data.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -62,11 +62,11 @@ void RestrictToRouteScfs(ZipBlockTable& table) {
 
 }  // namespace
 
-int ZIP5::AddZipBlockKey(std::int32_t zip) { return BinaryWorkspace().zipBlocks.AddZip(zip); }
+int LineKindStage::AddZipBlockKey(std::int32_t zip) { return BinaryWorkspace().zipBlocks.AddZip(zip); }
 
-int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return BinaryWorkspace().zipBlocks.MergeList(list); }
+int LineKindStage::MergeZipBlocks(std::span<const std::uint8_t> list) { return BinaryWorkspace().zipBlocks.MergeList(list); }
 
-int ZIP5::CollectLastLineZipBlocks(bool poBoxRules) {
+int LineKindStage::CollectLastLineZipBlocks(bool poBoxRules) {
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   table.Clear();
   const AFBUF& afbuf = Afbuf();
@@ -90,7 +90,7 @@ int ZIP5::CollectLastLineZipBlocks(bool poBoxRules) {
   return 1;
 }
 
-int ZIP5::CollectRouteZipBlocks() {
+int LineKindStage::CollectRouteZipBlocks() {
   if (CollectLastLineZipBlocks(false) == 0) return 0;
   ZipBlockTable& table = BinaryWorkspace().zipBlocks;
   RestrictToRouteScfs(table);
