@@ -26,10 +26,6 @@ struct LexiconEntryList;
 struct PoBoxSearchCounts;
 struct StreetChoice;
 
-// The DPV confirmation of a ZIP+4 with the primary number, secondary
-// number and unit designator code.
-using LineKindDpvConfirmation = std::function<bool(std::int32_t zip, std::int32_t addOn, const std::string& primary,
-                                                   const std::string& secondary, std::int32_t designatorCode)>;
 // The secondary values of a collected box range recorded in the work area.
 using SecondaryValuesRecorder = std::function<void(const std::uint8_t* low, const std::uint8_t* high,
                                                    std::int32_t mode, std::uint8_t passOrKind7, bool slash,
@@ -47,7 +43,7 @@ struct LineKindStageInputs {
   // The address type of the last answer (1 PO Box, 4 route), which the
   // standardization reads.
   std::int32_t& addressKind;
-  LineKindDpvConfirmation dpvConfirms;
+  DpvConfirmation dpvConfirms;
   // A fraction word at the input position.
   std::function<bool(int position)> isFractionAt;
   SecondaryValuesRecorder recordSecondaryValues;
