@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
@@ -121,19 +122,19 @@ bool LastLine(ZIP5& engine, const testkit::AddressBlock& block) {
   AFBUF& a = engine.Afbuf();
   a.Clear();
   int count = 0;
-  engine.FindZipTokens(count);
+  engine.LastLine().FindZipTokens(count);
   const int tries = std::max(count, 1);
   for (int t = 0; t < tries; ++t) {
     a.ClearStateArea();
     a.cityAlternativeCount = 0;
     if (count > 0) {
-      if (engine.ReadZipDigits(a.zipTokens[static_cast<std::size_t>(t)].highest) < 0) continue;
-      engine.PackZipReadings();
+      if (engine.LastLine().ReadZipDigits(a.zipTokens[static_cast<std::size_t>(t)].highest) < 0) continue;
+      engine.LastLine().PackZipReadings();
     }
-    const int r = engine.FindStateCandidates(t);
+    const int r = engine.LastLine().FindStateCandidates(t);
     if (r < 0) return false;
     if (r != 0) continue;
-    const int c = engine.city_processor(nullptr);
+    const int c = engine.LastLine().city_processor(nullptr);
     if (c != 0) return c > 0;
   }
   return false;
@@ -144,7 +145,7 @@ void BM_LastLineSteps(benchmark::State& state) {
   const BenchDirectory directory = BuildDirectory(testkit::GenerateAddressBlocks(40000, 87));
   PlaceImages(directory.description);
   ZIP5 engine;
-  engine.stateNames = directory.stateNames;
+  engine.LastLine().stateNames = directory.stateNames;
   std::size_t i = 0;
   std::int64_t decided = 0;
   std::int64_t done = 0;
@@ -181,7 +182,7 @@ void BM_FirstControlStep(benchmark::State& state) {
   ZIP5 engine;
   LookupResult result;
   engine.currentResult = &result;
-  engine.stateNames = directory.stateNames;
+  engine.LastLine().stateNames = directory.stateNames;
   std::size_t i = 0;
   std::int64_t goesOn = 0;
   std::int64_t done = 0;

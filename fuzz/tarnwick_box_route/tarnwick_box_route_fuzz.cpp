@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "binary_walk_streets.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/route_matching.h"
 #include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
@@ -140,14 +141,14 @@ void RunRoutes(ZIP5& engine, std::uint8_t way) {
   if (group.wordCount >= 2) {
     const WordAlternative& number = group.words[static_cast<std::size_t>(std::min(group.wordCount, kMaxGroupWords) - 2)];
     int count = number.length;
-    engine.LoadBoxNumberInto(text, number.LastPosition(), count);
+    engine.LineKind().LoadBoxNumberInto(text, number.LastPosition(), count);
     route.request.number = text.digitText;
     route.request.numberLength = std::min(text.length, 3);
   }
   if (group.wordCount >= 1) {
     const WordAlternative& box = group.words[0];
     int count = box.length;
-    engine.LoadBoxNumberInto(text, box.LastPosition(), count);
+    engine.LineKind().LoadBoxNumberInto(text, box.LastPosition(), count);
     route.request.boxDigits = text.digitText;
     route.request.boxLetters = text.letterText;
     route.request.boxLength = text.length;
@@ -159,15 +160,15 @@ void RunRoutes(ZIP5& engine, std::uint8_t way) {
   route.request.addOns.addOns[0][0] = 0x01;
   route.request.addOns.addOns[0][1] = 0x01;
   const RouteRequest request = route.request;
-  if (engine.CollectRouteZipBlocks() != 0) Sink(engine.WalkRuralRouteBlocks());
+  if (engine.LineKind().CollectRouteZipBlocks() != 0) Sink(engine.LineKind().WalkRuralRouteBlocks());
   for (const std::int32_t zip : {15201, 15203}) {
     route.request = request;
     engine.BinaryWorkspace().zipBlocks.Clear();
-    engine.AddZipBlockKey(zip);
-    const int kind = engine.WalkRuralRouteBlocks();
+    engine.LineKind().AddZipBlockKey(zip);
+    const int kind = engine.LineKind().WalkRuralRouteBlocks();
     Check(kind == -1 || kind == 0 || kind == 20 || kind == 36);
     route.request = request;
-    Sink(engine.MatchRuralRouteForZip(zip));
+    Sink(engine.LineKind().MatchRuralRouteForZip(zip));
   }
   Sink(static_cast<std::int64_t>(route.results.size()) + route.foundAddOn + route.resultWord);
 }
@@ -197,16 +198,16 @@ void RunRouteLine(ZIP5& engine, std::uint8_t way) {
   if (words >= 4) give(group.words[1], LexiconCode{4, 'N', 0}, group.words[1].length, 0);
   engine.Bfbuf().route_retry = (way & 0x10) != 0 ? 1 : 0;
   engine.Afbuf().alternate_zip = (way & 0x20) != 0 ? 15201 : 15203;
-  const int answer = engine.MatchRuralRouteLine(0);
+  const int answer = engine.LineKind().MatchRuralRouteLine(0);
   Check(answer == 0 || answer == 1 || answer == 2);
   const RouteResultBlock& block = engine.Bfbuf().route_block;
   Check(answer != 0 || block.recordKind == 20 || block.recordKind == 36);
   Sink(block.zip + block.addOn + block.code);
-  Sink(engine.MatchRouteForAlternateZip(1, 0, 0));
+  Sink(engine.LineKind().MatchRouteForAlternateZip(1, 0, 0));
   for (int i = 0; i < words; ++i) {
     int length = 1 + (way & 0x07);
     std::uint8_t fraction = 0;
-    engine.ExtendRouteSpan(length, group.words[static_cast<std::size_t>(i)], fraction);
+    engine.LineKind().ExtendRouteSpan(length, group.words[static_cast<std::size_t>(i)], fraction);
     Check(length >= 1 && length < 40);
     Sink(length + fraction);
   }
@@ -288,14 +289,14 @@ void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way, std::uint8
     Sink(engine.EnumerateReadings(p, 9, out.data(), 12, 16, true, true));
     Sink(engine.PositionClassPattern(p, 10));
     int n = 4;
-    engine.CaptureBoxNumber(p, n);
+    engine.LineKind().CaptureBoxNumber(p, n);
     std::uint8_t packed = 0;
     std::uint8_t second = 0;
     n = 12;
-    engine.CaptureBoxNumberText(p, n, packed, second, (p & 2) != 0);
+    engine.LineKind().CaptureBoxNumberText(p, n, packed, second, (p & 2) != 0);
     Sink(packed + second + n);
   }
-  Sink(engine.CollectRouteZipBlocks());
+  Sink(engine.LineKind().CollectRouteZipBlocks());
   Sink(static_cast<std::int64_t>(engine.BinaryWorkspace().zipBlocks.Zips().size()));
   ::WordGroup& group = table.groups[0];
   const int word = (way & 0x40) != 0 || group.wordCount < 2 ? 0 : 1;
@@ -307,7 +308,7 @@ void RunLine(ZIP5& engine, const std::string& line, std::uint8_t way, std::uint8
   entry.length = keyword.length;
   keyword.lexiconFirst = list.count;
   keyword.lexiconCount = list.Append(entry, LexiconCode{3, 'N', 0}) ? 1 : 0;
-  const int answer = engine.MatchPoBox(keyword.first);
+  const int answer = engine.LineKind().MatchPoBox(keyword.first);
   const PoBoxResult& result = engine.BinaryWorkspace().poBox.result;
   Check(answer == 0 || answer == 2);
   Check(answer != 0 || (result.recordTypeCode == 48 && result.present == 1));

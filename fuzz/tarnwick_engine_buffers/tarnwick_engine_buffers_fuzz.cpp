@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "database/access/directory_search_step.h"
 #include "database/access/index_list.h"
 #include "database/access/zip_move_record.h"
@@ -73,24 +74,24 @@ void Readers(const std::uint8_t* data, std::size_t size) {
     const int p = PositionFrom(a, c);
     return (a & 0x80) != 0 ? p : (count > 0 ? (p & 0x7FFF) % (count + 2) : p);
   };
-  const int zip = engine.ReadZipDigits(near(choice[0], choice[1]));
+  const int zip = engine.LastLine().ReadZipDigits(near(choice[0], choice[1]));
   Check(b.zip3_count >= 0 && b.zip3_count <= 12);
   Check(b.zip2_count >= 0 && b.zip2_count <= 4);
   Check(zip <= 4);
-  engine.PackZipReadings();
-  engine.ReadAddonDigits(near(choice[2], choice[3]));
-  engine.ReadDeliveryPointDigits(near(choice[4], choice[5]));
+  engine.LastLine().PackZipReadings();
+  engine.LastLine().ReadAddonDigits(near(choice[2], choice[3]));
+  engine.LastLine().ReadDeliveryPointDigits(near(choice[4], choice[5]));
   Check(b.addon_count >= 0 && b.addon_count <= 8);
   Check(b.dp_count >= 0 && b.dp_count <= 8);
   Check(b.barcode_digits[12] == '\0');
   const std::uint8_t military = choice[6];
   const std::int32_t completed =
-      engine.CompleteMilitaryZip([military](std::int32_t z) { return (z & 0xFF) == military; });
+      engine.LastLine().CompleteMilitaryZip([military](std::int32_t z) { return (z & 0xFF) == military; });
   Check(completed >= 0 && completed <= 99999);
   b.addon_read = choice[7] & 1;
   b.dp_read = (choice[7] >> 1) & 1;
   ZipCodeTriple result((choice[7] & 4) != 0 ? 0 : 12345, 0, -1, 0);
-  engine.AddonFromReadings(result);
+  engine.LastLine().AddonFromReadings(result);
   Check(result.zip4 >= 0 && result.zip4 <= 9999);
   SearchSpan(engine, near(choice[6], choice[0]), choice[7] >> 3);
   b.SaveLastLine();

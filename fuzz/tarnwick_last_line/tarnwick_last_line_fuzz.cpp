@@ -16,6 +16,7 @@
 
 #include "addons/dirsearch/search_results.h"
 #include "control/foreign_region_filter.h"
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_records.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
@@ -62,8 +63,8 @@ void CheckTokens(FuzzEngine& engine, int count) {
 void ReadEachToken(FuzzEngine& engine) {
   const AFBUF& a = engine.Afbuf();
   for (int i = 0; i < a.zipTokenCount; ++i) {
-    if (engine.ReadZipDigits(a.zipTokens[static_cast<std::size_t>(i)].highest) < 0) continue;
-    engine.PackZipReadings();
+    if (engine.LastLine().ReadZipDigits(a.zipTokens[static_cast<std::size_t>(i)].highest) < 0) continue;
+    engine.LastLine().PackZipReadings();
     Check(a.zip_all_zero <= 1 && a.zip_prefix_001 <= 1 && (a.zip_all_zero & a.zip_prefix_001) == 0);
   }
 }
@@ -86,9 +87,9 @@ void FilterEachWord(FuzzEngine& engine, const std::uint8_t* knobs) {
       CityMatch city;
       city.highPosition = word.LastPosition();
       city.length = word.length;
-      engine.ReadsChicagoJunction(city, "CHICAGO HT");
-      engine.ReadsIllinoisEnding(city, "IL", false);
-      engine.ReadsNewMexico(city, "N MEX", 2, "TEXICO", false);
+      engine.LastLine().ReadsChicagoJunction(city, "CHICAGO HT");
+      engine.LastLine().ReadsIllinoisEnding(city, "IL", false);
+      engine.LastLine().ReadsNewMexico(city, "N MEX", 2, "TEXICO", false);
     }
   }
 }
@@ -128,7 +129,7 @@ void CompareCities(FuzzEngine& engine, const std::uint8_t* knobs) {
     c.prefixDigitsMatched = (k >> 1) % 4;
     c.suffixDigits = (k >> 4) % 3;
     c.startWordGroup = k % 8;
-    const int answer = engine.CompareCityMatch(pair, (k & 0x20) != 0, i);
+    const int answer = engine.LastLine().CompareCityMatch(pair, (k & 0x20) != 0, i);
     Check(answer >= -1 && answer <= 1);
     Check(engine.Afbuf().cityAlternativeCount >= 0 && engine.Afbuf().cityAlternativeCount <= AFBUF::kCityAlternatives);
   }
@@ -190,11 +191,11 @@ void StateAndCity(FuzzEngine& engine) {
     a.ClearStateArea();
     a.cityAlternativeCount = 0;
     a.last_line_reject = 0;
-    const int r = engine.FindStateCandidates(t);
+    const int r = engine.LastLine().FindStateCandidates(t);
     Check(r >= -1 && r <= 2);
     Check(a.stateCandidateCount >= 0 && a.stateCandidateCount <= AFBUF::kStateCandidates);
     if (r != 0) continue;
-    const int c = engine.city_processor(nullptr);
+    const int c = engine.LastLine().city_processor(nullptr);
     Check(c >= -1 && c <= 2);
     Check(engine.lookupContext.stepTimer.Depth() == 0);
     Check(a.cityAlternativeCount >= 0 && a.cityAlternativeCount <= AFBUF::kCityAlternatives);
@@ -209,9 +210,9 @@ void ControlStep(InputLines& lines) {
   if (!engine.Candidates().ScanLines(lines)) return;
   engine.Afbuf().Clear();
   engine.Bfbuf().Clear();
-  engine.stateNames = FuzzStateNames();
-  engine.specialNames = FuzzSpecialNames();
-  engine.firstForeignCode = kFirstForeign;
+  engine.LastLine().stateNames = FuzzStateNames();
+  engine.LastLine().specialNames = FuzzSpecialNames();
+  engine.LastLine().firstForeignCode = kFirstForeign;
   const int r = engine.a_control_processor(&lines);
   const AFBUF& a = engine.Afbuf();
   const InputTextTable& table = engine.TextTable();
@@ -247,15 +248,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.Afbuf().Clear();
   engine.Bfbuf().Clear();
   int count = -1;
-  engine.FindZipTokens(count);
+  engine.LastLine().FindZipTokens(count);
   CheckTokens(engine, count);
   ReadEachToken(engine);
-  engine.stateNames = FuzzStateNames();
-  engine.specialNames = FuzzSpecialNames();
-  engine.firstForeignCode = kFirstForeign;
+  engine.LastLine().stateNames = FuzzStateNames();
+  engine.LastLine().specialNames = FuzzSpecialNames();
+  engine.LastLine().firstForeignCode = kFirstForeign;
   if (count > 0) {
-    engine.ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
-    engine.PackZipReadings();
+    engine.LastLine().ReadZipDigits(engine.Afbuf().zipTokens[0].highest);
+    engine.LastLine().PackZipReadings();
   }
   StateAndCity(engine);
   FilterEachWord(engine, data + 1);

@@ -22,6 +22,7 @@
 
 #include "control/address_component_builder.h"
 #include "control/format_analyzer.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/access/coded_words.h"
 #include "database/open/ams_database.h"
 #include "database/reverse/zip4_detail_record.h"
@@ -78,7 +79,7 @@ void CheckAnalysisSteps(ZIP5& engine, std::int8_t choice) {
   afbuf.last_line_position = position;
   afbuf.zip_kind = choice & 3;
   for (const std::int32_t asked : {position, 0}) {
-    const std::int32_t start = engine.SetAnalysisStart(asked);
+    const std::int32_t start = engine.LastLine().SetAnalysisStart(asked);
     if (start != afbuf.street_start || start < -1 || start >= table.positionCount) std::abort();
   }
   engine.FormatAnalysis().Reset();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "control/format_analyzer.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/open/directory_data.h"
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
@@ -77,8 +78,8 @@ inline int StreetLineWordFirst(vqm::AddressLookupInterface& lookup, const std::s
 struct LookedUp {
   explicit LookedUp(const char* line)
       : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
-    lookup->stateNames = JoinedDeliveryStateNames();
-    lookup->specialNames = JoinedDeliverySpecialNames();
+    lookup->LastLine().stateNames = JoinedDeliveryStateNames();
+    lookup->LastLine().specialNames = JoinedDeliverySpecialNames();
     std::vector<std::string> lines{"PITTSBURGH PA 15201", line};
     for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
     lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "lookup/zip5.h"
-
 namespace {
 
 constexpr char kUnreadableDigit = '/';
@@ -14,7 +12,7 @@ constexpr int kMaskBits = 32;
 
 }  // namespace
 
-DigitAgreement& ZIP5::CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length) {
+DigitAgreement& CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length) {
   out = DigitAgreement{};
   for (int i = 0; i < length; ++i) {
     if (text[i] == kUnreadableDigit) {
@@ -28,7 +26,7 @@ DigitAgreement& ZIP5::CompareDigits(DigitAgreement& out, const std::uint8_t* val
   return out;
 }
 
-void ZIP5::SplitDigits(std::uint8_t* out, std::int64_t number, int length) {
+void SplitDigits(std::uint8_t* out, std::int64_t number, int length) {
   if (number < 0) number = -number;
   for (int i = length - 1; i >= 0; --i) {
     out[i] = static_cast<std::uint8_t>(number % 10);

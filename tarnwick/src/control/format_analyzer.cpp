@@ -182,7 +182,7 @@ int FormatAnalyzer::format_analysis(bool skipSpecialRoutes) {
 
 bool FormatAnalyzer::RecognisePoBox() {
   PoBoxMarkers* markers = PoBoxMarkers::Shared(database);
-  return markers != nullptr && markers->Recognise(*this, *table, groupIndex);
+  return markers != nullptr && markers->Recognise(*lexicon, *table, groupIndex);
 }
 
 bool FormatAnalyzer::ClassifyStreetLine() {

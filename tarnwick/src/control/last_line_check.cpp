@@ -11,7 +11,6 @@
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -137,21 +136,4 @@ bool LastLineCheck::Run() {
     if (index == 0) return true;
   }
   return found;
-}
-
-int ZIP5::PositionClassCode(int position) const {
-  const InputTextTable& table = *textTable_;
-  if (position < 0 || position >= kInputTextSize) return 0;
-  const int cls = table.positions[static_cast<std::size_t>(position)].cls;
-  switch (cls) {
-    case kClassSeparator:
-    case kClassAmpersand:
-    case kClassPercent:
-    case kClassNumberSign:
-    case kClassSlash:
-    case kClassHyphen:
-      return 0;
-    default:
-      return cls;
-  }
 }

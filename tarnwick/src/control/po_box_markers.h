@@ -15,13 +15,12 @@
 #include "lookup/word_lexicon.h"
 
 class AmsDatabase;
-class FormatAnalyzer;
 
 namespace vqm {
 
 // One learned marker.
 struct FormatAnalyzerLexItem {
-  FormatAnalyzerLexItem(const FormatAnalyzer& analyzer, std::string sample, std::string marker, int classValue,
+  FormatAnalyzerLexItem(const LexiconEntryList& lexicon, std::string sample, std::string marker, int classValue,
                         const ::WordGroup& group);
 
   int classValue = 0;
@@ -50,7 +49,7 @@ class PoBoxMarkers {
   void AddMarker(const std::string& sample, const std::string& marker, int classValue);
   // Replays the first marker the line of word group g begins with; false
   // when none fits (or the lexicon is full).
-  bool Recognise(FormatAnalyzer& analyzer, InputTextTable& table, int g);
+  bool Recognise(LexiconEntryList& lexicon, InputTextTable& table, int g);
 
   const std::vector<std::shared_ptr<vqm::FormatAnalyzerLexItem>>& Items() const { return items_; }
 

@@ -5,7 +5,9 @@
 // the lookup decides. The engine owns one and fills it for each lookup.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lookup/step_timer.h"
@@ -13,15 +15,25 @@
 class LookupResult;
 namespace vqm {
 class AddressRecord;
+class LookupData;
 // The candidate list of an inquiry (the same alias as the record's own).
 using AddressRecordList = std::vector<std::shared_ptr<AddressRecord>>;
 }  // namespace vqm
 
+// The DPV confirmation of a ZIP+4 with the primary number, secondary
+// number and unit designator code, which the stages ask of the engine.
+using DpvConfirmation = std::function<bool(std::int32_t zip, std::int32_t addOn, const std::string& primary,
+                                           const std::string& secondary, std::int32_t designatorCode)>;
+
 struct LookupContext {
   // The timers of the lookup's timed steps.
   StepTimer stepTimer;
-  // The result of the running lookup; null between lookups.
+  // The data and the result of the running lookup; null between lookups.
+  vqm::LookupData* currentData = nullptr;
   LookupResult* currentResult = nullptr;
+  // The processing time-out check of the lookup's steps: non-zero ends the
+  // lookup; none by default.
+  std::int32_t (*timeoutCheck)() = nullptr;
   // The running inquiry's candidate list, which collects the streets and
   // ranges the ZIP+4 assignment looked at; null when the caller asked for
   // no range information.

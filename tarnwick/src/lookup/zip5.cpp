@@ -2,6 +2,8 @@
 
 #include "control/address_component_builder.h"
 #include "control/format_analyzer.h"
+#include "control/last_line/last_line_stage.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/last_line_check.h"
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
@@ -14,9 +16,6 @@
 
 namespace {
 
-// The indexed text of the three-letter special words.
-constexpr std::int32_t kSpecialWordText = 6;
-
 StreetAnalysisLimits LimitsOfOptions() {
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) return {10, 20};
   return {9, 9};
@@ -28,18 +27,6 @@ const std::map<char, char>& OcrSubstitutionMap() {
   static const std::map<char, char> map = {{'S', '5'}, {'I', '1'}, {'l', '1'}, {'O', '0'},
                                            {'B', '8'}, {'Z', '2'}, {'D', '0'}};
   return map;
-}
-
-std::span<const std::uint8_t> ZIP5::StateNameBlock() const {
-  return stateNames.empty() ? StateNameBlockOfDirectory() : stateNames;
-}
-
-std::int32_t ZIP5::FirstForeignCode() const {
-  return stateNames.empty() ? DirectoryImageAccessors::GetFirstForeignCode() : firstForeignCode;
-}
-
-std::span<const std::uint8_t> ZIP5::SpecialNameBlock() const {
-  return specialNames.empty() ? IndexedTextBlock(kSpecialWordText) : specialNames;
 }
 
 ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
@@ -71,6 +58,18 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *candidateMatcher_, *streetWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
+  lastLine_ = std::make_unique<LastLineStage>(
+      LastLineStageInputs{*database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
+                          [this](HouseNumberCompletion& completion) { return CompleteHouseNumber(completion); }});
+  lineKind_ = std::make_unique<LineKindStage>(LineKindStageInputs{
+      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_, lookupContext, addressKind,
+      [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
+             std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); },
+      [this](int position) { return IsFractionAt(position); },
+      [this](const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode, std::uint8_t passOrKind7,
+             bool slash, const StreetChoice& reading) {
+        secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
+      }});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -84,6 +83,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  lineKind_.reset();
+  lastLine_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
@@ -142,3 +143,19 @@ void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::strin
                                     const std::string& suiteDesignator) {
   secondary_->AssignSuiteLinkSecondary(groups, suiteNumber, suiteDesignator);
 }
+
+int ZIP5::a_control_processor(void* lines) { return lastLine_->a_control_processor(lines); }
+
+void ZIP5::RestoreCityFromLocators() { lastLine_->RestoreCityFromLocators(); }
+
+int ZIP5::ClassifyZip(std::int32_t zip) { return lastLine_->ClassifyZip(zip); }
+
+int ZIP5::MatchPoBox(int position) { return lineKind_->MatchPoBox(position); }
+
+int ZIP5::MatchRuralRouteLine(int group) { return lineKind_->MatchRuralRouteLine(group); }
+
+int ZIP5::MatchRuralRouteForZip(std::int32_t zip) { return lineKind_->MatchRuralRouteForZip(zip); }
+
+int ZIP5::AddZipBlockKey(std::int32_t zip) { return lineKind_->AddZipBlockKey(zip); }
+
+int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return lineKind_->MergeZipBlocks(list); }

@@ -71,6 +71,8 @@ struct ZipCandidate;
 class InputLines;
 class TextRangeStage;
 class SecondaryStage;
+class LastLineStage;
+class LineKindStage;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -94,8 +96,6 @@ const std::map<char, char>& OcrSubstitutionMap();
 void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
 
 struct SecondaryOutputRecord;
-struct PoBoxSearchCounts;
-struct DigitAgreement;
 enum class MatchVerdict;
 struct StreetNameEvaluation;
 struct StreetNameEvidence;
@@ -107,7 +107,6 @@ enum class CandidateScreen;
 struct AcceptedCandidateRun;
 enum class RecordTypeVerdict;
 enum class RecordInputsEnd;
-struct QuickLastLine;
 
 // Whether a DPV confirmation indicator confirms: 'Y', 'D' and 'S' do.
 bool DpvAnswerConfirms(char indicator);
@@ -138,14 +137,6 @@ class ZIP5 {
   // kind 0 'H' with a unit text, else 'S'; kind 2 'P'; kind 3 'R'; any other
   // kind leaves it.
   void SetRecordTypeFromKind(char& recordType, bool hasUnitText) const;
-
-  // The names the state step searches: stateNames and specialNames, or the
-  // open directory's blocks while they are empty; and the first state code
-  // of a foreign region among those state names (firstForeignCode, or the
-  // open directory's with its names).
-  std::span<const std::uint8_t> StateNameBlock() const;
-  std::span<const std::uint8_t> SpecialNameBlock() const;
-  std::int32_t FirstForeignCode() const;
 
   const StreetAnalysisLimits& Limits() const { return limits_; }
 
@@ -197,6 +188,25 @@ class ZIP5 {
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
+
+  // The last line of the lookup (control/last_line/): the first control
+  // step. ZIP5 forwards the calls of its callers outside the control
+  // stages: the address processing's step and the restore of a repeated
+  // pass, and the second control step's test of a ZIP Code.
+  LastLineStage& LastLine() { return *lastLine_; }
+  int a_control_processor(void* lines);
+  void RestoreCityFromLocators();
+  int ClassifyZip(std::int32_t zip);
+
+  // The PO Box and route lines of the lookup (control/line_kind/). ZIP5
+  // forwards the calls of its callers outside the stage: the kind searches
+  // and the control kind's ZIP-block table.
+  LineKindStage& LineKind() { return *lineKind_; }
+  int MatchPoBox(int position);
+  int MatchRuralRouteLine(int group);
+  int MatchRuralRouteForZip(std::int32_t zip);
+  int AddZipBlockKey(std::int32_t zip);
+  int MergeZipBlocks(std::span<const std::uint8_t> list);
 
   // Lookup: the pipeline of one lookup and the address processing (lookup/).
   // The lookup pipeline. One whole lookup of data: the engine and the
@@ -304,8 +314,8 @@ class ZIP5 {
   bool HasDirectionalEntry(const WordAlternative& w) const;
   bool IsSpelledDirectional(const WordAlternative& w) const;
 
-  // Control: the first control step and the last line (control/).
-  // Checks of the decided last line and the street line.
+  // Control: the checks of the decided last line and the street line that
+  // the second control step makes, and the ZIP moves (control/).
   // The word lies inside a pair of the open and close characters (the same
   // character for quotes) on its line.
   bool IsInsideBrackets(const WordAlternative& word, char open, char close) const;
@@ -316,188 +326,11 @@ class ZIP5 {
   bool LastLineIsDoubtful();
   // The state word is the ZIP Code's own word.
   bool StateWordIsZipWord();
-
-  // The input's ZIP Code spans of the forms 5, 9, 10, 12 and 13 into
-  // zip_spans (at most five); zip_present tells whether any stand. Answers
-  // their number, also written to count.
-  int CollectZipSpans(int& count);
-  // Where the street part begins for a last line at position p decided as
-  // zip kind kind: the word before p's word on its line (kind 3 with more
-  // than three words from it on), else the first position of p's word group
-  // or of the next one; -1 when p lies in the last word group.
-  int StreetStartFor(int p, int kind) const;
-
-  // The result's city and state set again from the AFBUF's last-line city
-  // (city and state record numbers).
-  void RestoreCityFromLocators();
-
-  // The first control step of a lookup: decides the last line's ZIP Code
-  // span, state, city and ZIP Code, where the street part begins, and the
-  // termination code. 0 the lookup goes on; 1 it ends (the termination
-  // code says why); -1 it ends with code 23 after the city step failed.
-  // lines is passed on to the city step.
-  int a_control_processor(void* lines);
-  // Notes whether the directory lists the ZIP Code: 2 a military ZIP Code,
-  // else 0 (termination code 27 when the directory has no entry for it and
-  // no code is set yet).
-  int ClassifyZip(std::int32_t zip);
-  // Termination code 24 and the military ZIP Code completed from the
-  // readings, with its add-on and delivery point 99.
-  void FinishMilitaryLastLine();
-  // The ZIP Code's last two digits repaired from the one usable state
-  // candidate's city: false when the readings leave no ZIP Code of one city.
-  bool RepairZipWithCity();
-  // A ZIP Code alone at the very end of the input, taken without a city.
-  bool AcceptZipAlone(const CodeSpanList& spans);
-  // The result's city and state names from the decided city.
-  void SetResultCity();
-  // The finishing of a decided last line (the control step's answer).
-  int FinishLastLine();
-  // The end of an undecided last line: the reject code as the termination
-  // code, or with option kStreetMatchRules the ZIP Code from the span's digits alone.
-  int FinishUndecidedLastLine(int spanPosition, int spanForm);
-  // Takes the last line the fast reading found (option kCompactLists): the ZIP Code,
-  // city and state into the AFBUF and the result, ZIP Code kind 3, the
-  // street part after the last line; false when its ZIP Code is military.
-  bool AcceptQuickLastLine(const QuickLastLine& quick);
-
-  // The class of an input position, with the separators and punctuation
-  // classes 6 and 9-13 answering 0; 0 outside the table.
-  int PositionClassCode(int position) const;
-
-  // Control: the ZIP Code tokens, readings, moves and foreign regions (control/).
-  // The ZIP Code digit readings, into the AFBUF. zipPosition is the
-  // position of the ZIP Code's first printed character; answers the number
-  // of readings of its last two digits, or below 0 (-1 when the span starts
-  // too early, else the collector's failure).
-  int ReadZipDigits(int zipPosition);
-  // Packs the ZIP readings and writes the first five barcode characters.
-  void PackZipReadings();
-  void ReadAddonDigits(int position);
-  void ReadDeliveryPointDigits(int position);
-  // The one military ZIP Code that fits the first readings with at most one
-  // unreadable digit, or 0. By default a ZIP Code qualifies when the
-  // directory has an entry for it and marks it military.
-  using ZipTest = std::function<bool(std::int32_t zip)>;
-  std::int32_t CompleteMilitaryZip(const ZipTest& isMilitaryZip = {});
-  // Takes the add-on of a single wholly readable add-on reading into the
-  // result and the AFBUF, and tests the barcode's check digit.
-  void AddonFromReadings(ZipCodeTriple& result);
-
-  // The number tokens of the input that may be the ZIP Code, in the order
-  // to try them: duplicates dropped, ZIP+4 groups joined, a delivery-point
-  // group trimmed, those nearer the end of the input first. Fills zipTokens
-  // (at most five), zipTokenCount and zip_present, writes the token count
-  // to count, and answers 0. Throws MailProcessingTimeoutException when the
-  // time-out check answers non-zero.
-  int FindZipTokens(int& count);
-
-  // The states the ZIP Code prefix readings stand for, at most 30, each with
-  // the prefix that lists it (-1 when several do): their number, 0 when none
-  // can be made (two unreadable prefix digits, one with more than two
-  // readings, or more than 30 states), -1 with last_line_reject 5 when the
-  // prefix table fails.
-  int ZipPrefixStates(ZipPrefixState* out);
-  // The foreign region's pseudo ZIP+4 into the result: ZIP Code 100 + its
-  // ZIP part, its add-on, delivery point 0. Nothing when the region table
-  // has no such region.
-  void ApplyRegionCodes(std::int32_t code, std::int32_t firstForeignCode);
-
   // The ZIP move of the directory's move index that holds the ZIP Code and
   // add-on, applied to the current result.
   void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
 
-  // Control: the city and the state (control/).
-  // City match scoring.
-  // Compares the current match with the best: 1 current taken with full
-  // ZIP Code agreement, 0, or -1 (more than nine alternatives, or two exact
-  // matches of equal length in different states that nothing separates).
-  // candidateIndex is the match's index within its search.
-  int CompareCityMatch(CityMatchPair& pair, bool hasZip, int candidateIndex);
-  // The current match becomes the best with the score, and the new and the
-  // old best are the first two alternatives.
-  void TakeCityAsBest(CityMatchPair& pair, std::int32_t score);
-  bool SameCityShape(const CityMatchPair& pair, std::int32_t difference) const;
-  // The text, first to last, can be read (unreadable counts) at the
-  // positions one, two, three ... below high; its length must be length.
-  bool ReadsWordBackwards(const char* text, int high, int length) const;
-  // The fixed reading rules, over the decoded directory names.
-  bool ReadsChicagoJunction(const CityMatch& match, const char* cityName) const;
-  bool ReadsIllinoisEnding(const CityMatch& match, const char* stateName, bool hasZip) const;
-  bool ReadsNewMexico(const CityMatch& match, const char* stateName, std::int32_t stateFlags,
-                      const char* cityName, bool hasZip) const;
-
-  // The state step for ZIP Code token t (a word group when the line has no
-  // token): 0 state candidates found, 1 none, 2 a state code 0 to 2
-  // followed by a special word, -1 failure (last_line_reject 3, 4, 5, 7 or
-  // 11; 7 with the foreign region's pseudo ZIP+4 in the result).
-  int FindStateCandidates(int t);
-  // Fills the state candidates from one search's matches; 1 some stand, 0
-  // none, 2 the special word, -1 failure. It may add to starts.
-  int CollectStateCandidates(const DirectoryMatch* matches, int n, const ZipPrefixState* prefixStates,
-                             int prefixCount, int start, int tokenPosition, int junk, int t, bool lastStart,
-                             std::vector<int>& starts);
-
-  // Rates a city's ZIP Codes against the ZIP Code readings (none when the
-  // last line has no ZIP Code) by completing the ZIP Code over the city's
-  // hundred blocks: fills the match's digit agreement and its ZIP Code
-  // members; -1 when the city's ZIP Code range cannot be read.
-  int RateCityZip(CityMatch& match);
-  // Scores the city matches of one search for the state candidate and lets
-  // the comparison decide: 2 a match with full ZIP Code agreement was taken,
-  // 1 a match was accepted, 0 none, -1 failure (last_line_reject 11 or 15,
-  // or unchanged when a rule gives up). start is the search's position; the
-  // city and state names decode the directory names the reading rules need.
-  // With candidateNames, candidate i's name is read from candidateNames[i]
-  // in place of cityNames.
-  int EvaluateCityMatches(const DirectoryMatch* matches, int n, const StateCandidate& state, CityMatchPair& pair,
-                          int start, int zipWordGroup, std::span<const std::uint8_t> cityNames,
-                          const std::span<const std::uint8_t>* candidateNames = nullptr);
-  // The city of the line looked for among the cities the street-data index
-  // files under the ZIP Code read (option kCompactLists): for each restricted state
-  // candidate, each such city's names are searched from the first state
-  // candidate's first city start, a match that ends its word group is
-  // kept, and the kept matches are scored. True when a scoring accepted a
-  // city (the pair's best then holds it).
-  bool StreetIndexCities(CityMatchPair& pair, int zipWordGroup);
-
-  // The city-state step over the state candidates: 1 a city was chosen and
-  // stored, 0 none, 2 a three-letter special word, -1 failure
-  // (last_line_reject 11, 13, 15 or 17, or unchanged).
-  int city_processor(void* context);
-  // The start positions of the city search for the state candidate (at
-  // most four); their number.
-  int CityStartPositions(int* out, const StateCandidate& state);
-  // The alternative at the first state candidate's start ends its group.
-  bool StateWordEndsGroup() const;
-
-  // The state step for ZIP Code token index (a word group without tokens),
-  // with the state area cleared first: 1 nothing found, 0 a state was found
-  // (state_position and last_line_position at its word), 2 a military state
-  // (a state code 0 to 2 before APO, FPO or DPO), negative on an error.
-  int FindState(int index);
-  // The state step's search for the line's city: the first state
-  // candidate's city names searched from its first city start. Sets
-  // city_search_hit (the search found cities), city_found (the best of them
-  // reads at least 60 percent) and city_word_flag (the word searched mixes
-  // letters and digits, and the best match has no key-left mark);
-  // -1 with last_line_reject 4 when the search fails, else 0.
-  int SearchLineCity();
-
-  // The len characters of text against the digit values: agreeing,
-  // differing, and the '/' ones in the mask.
-  static DigitAgreement& CompareDigits(DigitAgreement& out, const std::uint8_t* values, const char* text, int length);
-  // The length decimal digits of number, most significant first, as
-  // values 0-9.
-  static void SplitDigits(std::uint8_t* out, std::int64_t number, int length);
-
   // Control: the format analysis and the nine-digit path (control/).
-  // Where the analysis of the street part begins, stored in the AFBUF's
-  // street_start and answered: for a position of the input, the first
-  // position of its line (0 for a position the input does not have); for 0,
-  // the street start beside the decided last line (StreetStartFor of its
-  // city position and ZIP Code kind, -1 when none).
-  std::int32_t SetAnalysisStart(std::int32_t position);
   // One step of the format analysis with the special-route tests skipped:
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
   int RunFormatAnalysisStep();
@@ -507,172 +340,6 @@ class ZIP5 {
   // the street-match running values cleared, and the reset noted in the
   // result.
   void ResetForNineDigitPath();
-
-  // Control: the PO Box line (control/).
-  // The box two-digit code of a box matched as text (the input's box
-  // number against the record's low field and the comparison's match
-  // kind) into the work area; answers it (99 when none can be formed).
-  std::int32_t SetBoxTwoDigitCodeFromText(const PoBoxNumberText& input, const std::uint8_t* low,
-                                          std::int32_t matchKind);
-
-  // The box number ending the input at position a (its first character in
-  // reading order), n positions, into the workspace's box area; blanks are
-  // left out and lower n, and so do leading zeros.
-  void CaptureBoxNumber(int a, int& n);
-  // The same for a route number into the route area: the classes of its
-  // positions, its digit readings and its packed readings (blanks left out
-  // and counted unless keep), with the number of bytes of each copied.
-  void CaptureBoxNumberText(int a, int& n, std::uint8_t& packedCount, std::uint8_t& secondCount, bool keep);
-
-  // The PO Box directory search over the ZIP-block table with the box
-  // number of the PO Box workspace: 48 when one match was taken (the
-  // workspace holds it), 0 when none or several (the workspace's result
-  // code says which: 72 or 73), -1 when a PO Box block cannot be loaded.
-  int SearchPoBoxDirectory(bool retry, int endPosition);
-  // The group's code (five packed bytes) names the last line's city or one
-  // of the input's city codes.
-  bool GroupCodeMatchesInput(const std::uint8_t* packedCode);
-  void SearchPoBoxZip(std::int32_t zip, PoBoxSearchCounts& counts, const BoxNumberReadings& numbers,
-                      BoxBcdReadings& bcd, bool& matched);
-  void CountPoBoxMatch(PoBoxSearchCounts& counts, const BoxMatchRecord& match, int result, bool cityGroup, bool loose,
-                       bool confirmed);
-  int SettlePoBoxSearch(const PoBoxSearchCounts& counts, const BoxNumberReadings& numbers);
-
-  // The PO Box step for the keyword at position: 0 when a PO Box result
-  // was written (BinaryWorkspace().poBox.result and the lookup result), 2
-  // otherwise, the result's code saying why: 71 no ZIP Code searched, 72 no
-  // box or a refused one, 73 several boxes, 74 the ZIP Code's SCF has no
-  // PO Box block, 75 the candidates could not be built.
-  int MatchPoBox(int position);
-  int MatchPoBoxFromLastLine();
-  // The number whose first character (reading order) is at first, count
-  // positions, into box; blanks are left out and lower count. Answers the
-  // positions kept.
-  int LoadBoxNumberInto(PoBoxNumberText& box, int first, int& count);
-  // The box number's words after the keyword: the positions of the words
-  // from the number word (index n of the group) on, one blank between two,
-  // up to a word of kind 0, 4 or 5; and the length of the number joined
-  // with the words after it while exactly one of the facing characters of
-  // two words is a hyphen (the number's own length when none joins or the
-  // measure exceeds ten positions).
-  int MeasureNumberWords(const ::WordGroup& group, int n) const;
-  int JoinNumberWords(const ::WordGroup& group, int n) const;
-  // Whether the ZIP Code (its PO Box index flags and shortest box number)
-  // can hold the box number.
-  bool PoBoxZipAcceptable(std::int32_t zip, std::int32_t flags, std::int32_t shortest);
-  // The ZIP Code's fourth and fifth digits over the box number's first two
-  // positions (numbers of three positions or more).
-  void ApplyZipPrefixToBoxNumber(std::int32_t zip);
-  // The ZIP Codes of the last line that the PO Box index lists; 1, or 0 on
-  // a directory failure. FilterPoBoxZips drops those that cannot hold the
-  // box or lie in another city; 1.
-  int CollectPoBoxZips();
-  int FilterPoBoxZips();
-  void WritePoBoxResult();
-  // The matched box as the binary-match workspace's current record: its
-  // number and its ZIP Code's box-prefix flag.
-  void NotePoBoxRecord(std::int32_t zip);
-  // The PO Box line's pieces: the guard of a line the ZIP Code settles;
-  // the no-PO-Box mark and the input's city codes; the keyword from word
-  // from on (its class 3 or 4 entry into entry; -1 none); the box number
-  // after or inside it; the search in the last line's PO Box ZIP Code (0
-  // a result written, 2 none); the stop word.
-  bool PoBoxGuardRefuses(int g);
-  void PreparePoBoxLine(int g, int keywordIndex);
-  int FindPoBoxKeyword(int g, int from, const LexiconEntry*& entry);
-  void LoadPoBoxNumberAfterKeyword(int g, int keywordIndex, const LexiconEntry& entry);
-  int MatchPoBoxForInputZip(int wordGroup);
-  int MatchPoBoxInInputZip(int position);
-  // 1 when the input's ZIP Code (or, not on file, the candidates of the
-  // result-side buffer) went into the table, -1 when none can hold the
-  // box, 2 a refusal written (74).
-  int AddInputPoBoxZips();
-  bool InputZipAdjacentToBox(int g);
-  void TakePoBoxAddOns();
-  int StopPoBox();
-  // Reads the box number again from position (its word's positions) when
-  // the ZIP Code's longest box number is more than two shorter; true when
-  // it did.
-  bool ReloadLongBoxNumber(std::int32_t zip, int position);
-  bool PoBoxStopSet() const;
-  int RefusePoBox(std::int32_t code);
-
-  // Control: rural routes and highway contracts (control/).
-  // A collected box range's low and high values recorded in the work area
-  // (mode 2), its flag byte kept.
-  void RecordRouteBoxValues(const std::uint8_t* low, const std::uint8_t* high, bool kindSeven);
-
-  // The ZIP-block table of the binary-match workspace (zip_block_table.h).
-  // 1, or 0 when the table is full.
-  int AddZipBlockKey(std::int32_t zip);
-  int MergeZipBlocks(std::span<const std::uint8_t> list);
-  // The ZIP Codes of the input's last line (its city's ZIP blocks, or the
-  // segment lists of its cities) that the rural-route index lists; 1, or 0
-  // on a directory failure or a full table.
-  int CollectRouteZipBlocks();
-
-  // The last line's ZIP Codes into the ZIP-block table; 1, or 0 on a
-  // directory failure or a full table.
-  int CollectLastLineZipBlocks(bool poBoxRules);
-
-  // Rural routes and highway contracts (route_matching.h), with the request
-  // in BinaryWorkspace().route. The box ranges of one route entry (count
-  // records from records, none read at or past end) against the box
-  // number: results appended to the route list; 3 when none was, else 0.
-  // stopOut becomes 1 when the input's add-on confirmed a box.
-  int WalkRouteBoxRanges(const std::uint8_t* records, std::int32_t count, const std::uint8_t* end, int& stopOut,
-                         const RouteResult& result);
-  // The route entries of the ZIP Code positioned on: results appended;
-  // the number of entries whose box walk gave a result.
-  int WalkRouteEntriesOfZip(std::int32_t zip, bool fromInputZip, bool& stop);
-  // Every ZIP Code of the ZIP-block table: 36 (route and box) or 20 (route
-  // only) with the result in the route workspace, 0 with the result word
-  // (160 ambiguous, 162 no ZIP Code, 164 no route), -1 when a block cannot
-  // be read.
-  int WalkRuralRouteBlocks();
-  int ChooseRouteResult();
-  // The walk for one ZIP Code: 36 when exactly one route entry gave a box
-  // match, else -1.
-  int MatchRuralRouteForZip(std::int32_t zip);
-  // Keeps of the collected route results only the one DPV confirms with
-  // its box, when exactly one is confirmed.
-  void NarrowRouteResultsByText();
-  // The rural-route or highway-contract line of the word group: 1 when it
-  // holds no route word (nothing written), 2 when matching failed (the
-  // code in Bfbuf().route_block), 0 when a result was written.
-  int MatchRuralRouteLine(int group);
-  // The pieces of the route line: its words, the request read from them,
-  // the ZIP Codes searched and the outcome written.
-  const WordAlternative* RouteLineWord(int group, int index);
-  bool ScanRouteLineGroup(int group, RouteLineWords& words);
-  void FindShortBoxWord(RouteLineWords& words);
-  bool FindRouteLineWords(int group, RouteLineWords& words);
-  void FindRouteBoxWordNearby(RouteLineWords& words);
-  bool ReadRouteNumber(int first, int length);
-  void ReadRouteBoxNumber(const RouteLineWords& words);
-  void ReadRouteNumberFromNeighbour(const RouteLineWords& words);
-  bool TakeRouteRequest(RouteLineWords& words);
-  // The route line as the binary-match workspace's current record: its
-  // route kind (the result's numbering), route number as read, where the
-  // number ends, and its box number.
-  void NoteRouteLineRecord(const RouteRequest& request);
-  void ResetRouteLine();
-  // 1 when ZIP Codes of the input were added, 0 when none has routes, 2
-  // when the input ZIP Code's SCF has no route block (code 163).
-  int CollectInputRouteZips();
-  int RunRouteWalk();
-  int SearchRouteCity(bool hasBox);
-  int WriteRememberedRoute(bool hasBox);
-  int WriteRouteOutcome(int walked, bool citySearch, bool hasBox);
-  void WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText);
-  // The route walk for the AFBUF's alternate ZIP Code alone, with the
-  // line's route request: 0 when a result was stored in the result-side
-  // buffer, 2 otherwise (163: the ZIP Code's SCF has no route entry; 165:
-  // the lookup is to stop).
-  int MatchRouteForAlternateZip(int word, int a, int b);
-  // Widens a route-number span of length positions over the words printed
-  // before word: a sign word, a first word, a fraction.
-  void ExtendRouteSpan(int& length, const WordAlternative& word, std::uint8_t& fraction);
 
   // Control: the military line (control/).
   // The military line's words: the value of the word's first unit entry
@@ -1825,17 +1492,6 @@ class ZIP5 {
 
   // The public work values of the engine, in the order they are made.
 
-  // The engine's processing time-out check; none by default.
-  std::int32_t (*timeoutCheck)() = nullptr;
-
-  // The state and region names and the three-letter special words the
-  // state step searches, and the first state code that stands for a
-  // foreign region among those names. Empty names stand for the open
-  // directory's: its state names with their first foreign code, and its
-  // indexed text 6.
-  std::span<const std::uint8_t> stateNames;
-  std::span<const std::uint8_t> specialNames;
-  std::int32_t firstForeignCode = 0x7FFFFFFF;
 
   // Street-span work words and the previous lookup's street name.
   std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
@@ -1856,7 +1512,10 @@ class ZIP5 {
   // What the lookup hands the stages; the result is also read here.
   LookupContext lookupContext;
   LookupResult*& currentResult = lookupContext.currentResult;
-  vqm::LookupData* currentData = nullptr;
+  // The engine's processing time-out check (the lookup context's).
+  std::int32_t (*&timeoutCheck)() = lookupContext.timeoutCheck;
+  // The lookup's data (the lookup context's).
+  vqm::LookupData*& currentData = lookupContext.currentData;
   std::int32_t inquirySequence = 0;
   // The kind of the address (1 PO Box, 2 street, 4 rural route or highway
   // contract, 8 military; 0 none): decided by the second control step for
@@ -1895,16 +1554,6 @@ class ZIP5 {
   std::uint8_t acceptAlternatives = 0;
   std::array<std::uint8_t, 2> controlRecordFlags{};
   std::array<std::uint8_t, 2> formatAnalysisFlags{};
-  // The engine's text record flags that make the ZIP Code of a PO Box
-  // match be confirmed by the last line (the first set, the second clear),
-  // and the abort flag that ends a PO Box directory search.
-  struct ZipConfirmationText {
-    std::uint8_t firstFlag = 0;
-    std::uint8_t secondFlag = 0;
-    bool Active() const { return firstFlag != 0 && secondFlag == 0; }
-  };
-  ZipConfirmationText zipConfirmationText;
-  std::uint8_t abortFlag = 0;
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -2116,4 +1765,6 @@ class ZIP5 {
   std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
   std::unique_ptr<TextRangeStage> textRanges_;
   std::unique_ptr<SecondaryStage> secondary_;
+  std::unique_ptr<LastLineStage> lastLine_;
+  std::unique_ptr<LineKindStage> lineKind_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "format_analysis_fixture.h"
 #include "last_line_fixture.h"
 
@@ -37,7 +38,7 @@ TEST(AnalysisStepsTest, TheAnalysisStartsAtTheLineOfThePositionOrBesideTheLastLi
     a.last_line_position = c.lastLinePosition;
     a.zip_kind = c.zipKind;
     a.zip_present = 1;
-    EXPECT_EQ(engine.SetAnalysisStart(c.position), c.start);
+    EXPECT_EQ(engine.LastLine().SetAnalysisStart(c.position), c.start);
     EXPECT_EQ(a.street_start, c.start);
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "accessor_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "control/last_line_check.h"
 #include "database/open/ams_database.h"
 #include "last_line_fixture.h"
@@ -123,16 +124,16 @@ TEST(LastLineCheckTest, PositionClassesOfSeparatorsAndPunctuationAreZero) {
   }
   ASSERT_GE(slash, 0);
   ASSERT_GE(hyphen, 0);
-  EXPECT_EQ(engine.PositionClassCode(slash), 0);
-  EXPECT_EQ(engine.PositionClassCode(hyphen), 0);
-  EXPECT_EQ(engine.PositionClassCode(letter), kClassLetter);
-  EXPECT_EQ(engine.PositionClassCode(digit), kClassDigit);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(slash), 0);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(hyphen), 0);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(letter), kClassLetter);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(digit), kClassDigit);
   engine.TextTable().positions[0].cls = 7;
-  EXPECT_EQ(engine.PositionClassCode(0), 7);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(0), 7);
   engine.TextTable().positions[0].cls = kClassPercent;
-  EXPECT_EQ(engine.PositionClassCode(0), 0);
-  EXPECT_EQ(engine.PositionClassCode(-1), 0);
-  EXPECT_EQ(engine.PositionClassCode(kInputTextSize), 0);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(0), 0);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(-1), 0);
+  EXPECT_EQ(engine.LastLine().PositionClassCode(kInputTextSize), 0);
 }
 
 }  // namespace

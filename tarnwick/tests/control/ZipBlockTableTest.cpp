@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/zip_block_table.h"
 #include "lookup/zip5.h"
 #include "testing/directory_writer.h"
@@ -136,7 +137,7 @@ TEST(ZipBlockTableTest, TheLastLineCityKeepsOnlyItsZipsWithRoutes) {
     engine.Afbuf().Clear();
     engine.Afbuf().zip_city_count = 0;
     engine.Afbuf().city.Init(c.city, 0);
-    ASSERT_EQ(engine.CollectRouteZipBlocks(), 1) << c.city;
+    ASSERT_EQ(engine.LineKind().CollectRouteZipBlocks(), 1) << c.city;
     const ZipBlockTable& table = engine.BinaryWorkspace().zipBlocks;
     ASSERT_EQ(table.count, static_cast<int>(c.keys.size())) << c.city;
     for (std::size_t i = 0; i < c.keys.size(); ++i) EXPECT_EQ(table.keys[i], c.keys[i]) << c.city;
@@ -150,7 +151,7 @@ TEST(ZipBlockTableTest, AMissingCityIsADirectoryFailure) {
   struct Engine : ZIP5 {} engine;
   engine.Afbuf().Clear();
   engine.Afbuf().city.Init(0, 9);
-  EXPECT_EQ(engine.CollectRouteZipBlocks(), 0);
+  EXPECT_EQ(engine.LineKind().CollectRouteZipBlocks(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
 #include "lookup/address_lookup_interface.h"
@@ -21,8 +22,8 @@ using OpenedLookups = UnderOpenProfile<LoadedLookupDirectory>;
 
 std::unique_ptr<vqm::AddressLookupInterface> NewInterface() {
   auto lookup = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-  lookup->stateNames = JoinedDeliveryStateNames();
-  lookup->specialNames = JoinedDeliverySpecialNames();
+  lookup->LastLine().stateNames = JoinedDeliveryStateNames();
+  lookup->LastLine().specialNames = JoinedDeliverySpecialNames();
   return lookup;
 }
 

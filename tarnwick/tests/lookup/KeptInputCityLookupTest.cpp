@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
 #include "lookup/address_lookup_interface.h"
@@ -56,8 +57,8 @@ StandardizedLastLine LookUnder(std::uint32_t profile, const char* lastLine, cons
   const LoadedWordTables words;
   auto lookup = std::make_unique<vqm::AddressLookupInterface>(0, 0);
   auto data = std::make_unique<vqm::LookupData>();
-  lookup->stateNames = JoinedDeliveryStateNames();
-  lookup->specialNames = JoinedDeliverySpecialNames();
+  lookup->LastLine().stateNames = JoinedDeliveryStateNames();
+  lookup->LastLine().specialNames = JoinedDeliverySpecialNames();
   std::vector<std::string> lines{lastLine, line};
   for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
   lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);

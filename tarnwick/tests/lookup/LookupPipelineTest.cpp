@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/format_analyzer.h"
+#include "control/last_line/last_line_stage.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "database/open/unit_word_list.h"
@@ -36,8 +37,8 @@ namespace {
 // names.
 std::unique_ptr<vqm::AddressLookupInterface> JoinedInterface() {
   auto lookup = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-  lookup->stateNames = JoinedDeliveryStateNames();
-  lookup->specialNames = JoinedDeliverySpecialNames();
+  lookup->LastLine().stateNames = JoinedDeliveryStateNames();
+  lookup->LastLine().specialNames = JoinedDeliverySpecialNames();
   return lookup;
 }
 
@@ -426,8 +427,8 @@ namespace {
 class NineDigitAnsweringInterface : public vqm::AddressLookupInterface {
  public:
   NineDigitAnsweringInterface() : vqm::AddressLookupInterface(0, 0) {
-    stateNames = JoinedDeliveryStateNames();
-    specialNames = JoinedDeliverySpecialNames();
+    LastLine().stateNames = JoinedDeliveryStateNames();
+    LastLine().specialNames = JoinedDeliverySpecialNames();
   }
   bool ProcessAddress(vqm::LookupData* data, std::int32_t value) override {
     const bool processed = ZIP5::ProcessAddress(data, value);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
@@ -70,8 +71,8 @@ using OpenedPlainRoomLookups = UnderOpenProfile<PlainRoomLookups>;
 struct RoomLookedUp {
   RoomLookedUp(const char* lastLine, const char* line)
       : lookup(std::make_unique<vqm::AddressLookupInterface>(0, 0)), data(std::make_unique<vqm::LookupData>()) {
-    lookup->stateNames = JoinedDeliveryStateNames();
-    lookup->specialNames = JoinedDeliverySpecialNames();
+    lookup->LastLine().stateNames = JoinedDeliveryStateNames();
+    lookup->LastLine().specialNames = JoinedDeliverySpecialNames();
     std::vector<std::string> lines{lastLine, line};
     for (std::string& text : lines) data->lines.AddLine(text.data(), static_cast<int>(text.size()));
     lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "control/last_line/last_line_stage.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
@@ -31,9 +32,9 @@ class AddressBlockDriver : public ZIP5 {
   };
 
   explicit AddressBlockDriver(const LastLineNames& names) : data(std::make_unique<vqm::LookupData>()) {
-    stateNames = names.states;
-    specialNames = names.special;
-    firstForeignCode = names.firstForeignCode;
+    LastLine().stateNames = names.states;
+    LastLine().specialNames = names.special;
+    LastLine().firstForeignCode = names.firstForeignCode;
     currentData = data.get();
     currentResult = &data->result;
   }

@@ -23,7 +23,7 @@ constexpr std::uint32_t kNoZip4State = 1000000000;
 constexpr std::uint32_t kPrefixDivisor = 1000000;
 constexpr std::size_t kPrefixes = 1000;
 constexpr std::uint8_t kPrefixWithoutState = 255;
-constexpr char kRouteLetters[] = " BCRPDHG";
+constexpr char kDetailRouteLetters[] = " BCRPDHG";
 constexpr std::uint8_t kDistrictAtLarge = 0;
 constexpr std::uint8_t kDistrictUnknownMark = '>';
 
@@ -153,7 +153,7 @@ void Zip4DetailRecord::SetType(const std::string& type) {
 
 void Zip4DetailRecord::SetCarrierRoute(std::uint16_t code) {
   const std::size_t top = code >> 12;
-  const char letter = top < sizeof kRouteLetters - 1 ? kRouteLetters[top] : ' ';
+  const char letter = top < sizeof kDetailRouteLetters - 1 ? kDetailRouteLetters[top] : ' ';
   char text[16];
   std::snprintf(text, sizeof text, "%c%03d", letter, code & 0x0FFF);
   CarrierRoute = text;

@@ -33,11 +33,6 @@ struct StreetChoice;
 struct StreetMatchDetail;
 struct StreetMatchWorkspace;
 
-// The DPV confirmation of a ZIP+4 with the primary number, secondary
-// number and unit designator code.
-using DpvConfirmation = std::function<bool(std::int32_t zip, std::int32_t addOn, const std::string& primary,
-                                           const std::string& secondary, std::int32_t designatorCode)>;
-
 // The engine's parts the secondary stage reads and fills.
 struct SecondaryStageInputs {
   AmsDatabase& database;

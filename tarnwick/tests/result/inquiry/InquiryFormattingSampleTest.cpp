@@ -10,6 +10,7 @@
 #include <string>
 
 #include "addon_fixture.h"
+#include "control/last_line/last_line_stage.h"
 #include "directory_fixture.h"
 #include "lookup/address_lookup_interface.h"
 #include "lookup/lookup_data.h"
@@ -54,8 +55,8 @@ TEST(InquiryFormattingSampleTest, PoBoxAndStreetInquiriesAreWrittenAsAnswered) {
     OpenedSampleDirectory directory(sample, true);
     ASSERT_TRUE(directory.IsOpen());
     auto engine = std::make_unique<vqm::AddressLookupInterface>(0, 0);
-    engine->stateNames = sample.stateNames;
-    engine->specialNames = sample.specialNames;
+    engine->LastLine().stateNames = sample.stateNames;
+    engine->LastLine().specialNames = sample.specialNames;
     for (std::size_t i = 0; i < sample.inquiries.size(); ++i) {
       const testkit::SampleInquiry& q = sample.inquiries[i];
       const bool wanted =

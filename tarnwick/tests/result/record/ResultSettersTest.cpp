@@ -84,17 +84,17 @@ TEST(ResultSettersTest, DigitsAgreeDifferOrCannotBeRead) {
   };
   for (const auto& c : cases) {
     std::array<std::uint8_t, 8> digits{};
-    ZIP5::SplitDigits(digits.data(), c.number, c.length);
+    SplitDigits(digits.data(), c.number, c.length);
     DigitAgreement agreement;
     agreement.matched = 99;
-    const DigitAgreement& out = ZIP5::CompareDigits(agreement, digits.data(), c.text, c.length);
+    const DigitAgreement& out = CompareDigits(agreement, digits.data(), c.text, c.length);
     EXPECT_EQ(&out, &agreement);
     EXPECT_EQ(out.matched, c.matched) << c.number << " " << c.text;
     EXPECT_EQ(out.mismatched, c.mismatched) << c.number << " " << c.text;
     EXPECT_EQ(out.unreadableMask, c.mask) << c.number << " " << c.text;
   }
   std::array<std::uint8_t, 5> split{};
-  ZIP5::SplitDigits(split.data(), 15201, 5);
+  SplitDigits(split.data(), 15201, 5);
   EXPECT_EQ(split, (std::array<std::uint8_t, 5>{1, 5, 2, 0, 1}));
 }
 
