@@ -122,18 +122,59 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
   directory_ = {control.directory, control.directory + control.directoryLength};
   region_ = directory_;
   cursor_ = directory_.begin;
-  bound_.Clear();
-  loss_.Clear();
   wordEntries_.clear();
   if (buildWordEntries) {
+    ForgetPreparedKey();
     keyText_ = AppendKeyText(control);
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
-  } else {
+  } else if (!PreparedFor(state_.firstSpan, count)) {
+    ForgetPreparedKey();
     comparator_->Prepare(count);
     if (boundedComparator_) bound_.Prepare(state_.firstSpan, count);
     if (wordListComparator_) loss_.Prepare(state_.firstSpan, count);
+    KeepPreparedKey(state_.firstSpan, count);
   }
   return true;
+}
+
+// The spans as the prepared key holds them: each span's count, then its
+// codes. The counts delimit the spans, so two keys are held alike exactly
+// when their spans hold the same codes in the same order; a count above a
+// byte is held as its low byte and never matches again.
+bool DirectorySearch::PreparedFor(const KeySpan* first, std::int32_t count) const {
+  const std::size_t held = preparedKey_.size();
+  if (held == 0) return false;
+  const std::uint8_t* const key = preparedKey_.data();
+  std::size_t at = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const KeySpan& span = first[i];
+    if (at >= held || key[at] != span.count || held - at - 1 < span.count) return false;
+    ++at;
+    for (std::uint32_t c = 0; c < span.count; ++c) {
+      if (key[at + c] != span.codes[c]) return false;
+    }
+    at += span.count;
+  }
+  return at == held;
+}
+
+void DirectorySearch::KeepPreparedKey(const KeySpan* first, std::int32_t count) {
+  std::size_t length = 0;
+  for (std::int32_t i = 0; i < count; ++i) length += 1 + first[i].count;
+  preparedKey_.resize(length);
+  std::uint8_t* at = preparedKey_.data();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const KeySpan& span = first[i];
+    *at++ = static_cast<std::uint8_t>(span.count);
+    for (std::uint32_t c = 0; c < span.count; ++c) *at++ = span.codes[c];
+  }
+}
+
+// The comparator, the bound and the loss test are no longer those of any key.
+void DirectorySearch::ForgetPreparedKey() {
+  preparedKey_.clear();
+  bound_.Clear();
+  loss_.Clear();
 }
 
 // Compares the name whose codes begin at the cursor, unless its length or
@@ -549,13 +590,13 @@ DirectorySearch::ScorableRows DirectorySearch::ScorableRowsOf(const dse::StreetL
 // the key holds.
 dse::NameBytes DirectorySearch::ScorableLanes(const dse::StreetListIndex& index, const ScorableRows& rows,
                                               std::size_t step, dse::NameBytes lanes) const {
-  lanes &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths() + step) <= rows.longest);
+  lanes &= static_cast<dse::NameBytes>(dse::LoadNameBytes(index.Lengths(step)) <= rows.longest);
   if (dse::NoLaneMarked(lanes)) return lanes;
   if (loss_.Holds()) {
     // Every row is read: cheaper than clearing the ones the walk leaves.
     std::array<dse::NameBytes, dse::FirstStepsLoss::kReadCodes> first;
-    for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i) + step);
-    lanes &= ~loss_.Losing(lanes, first, dse::LoadNameBytes(index.LossLimits() + step));
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = dse::LoadNameBytes(index.FirstCodes(i, step));
+    lanes &= ~loss_.Losing(lanes, first, dse::LoadNameBytes(index.LossLimits(step)));
     if (dse::NoLaneMarked(lanes)) return lanes;
   }
   if (!bound_.Bounded()) return lanes;

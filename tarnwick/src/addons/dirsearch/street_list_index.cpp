@@ -159,20 +159,22 @@ void StreetListIndex::Group() {
 }
 
 void StreetListIndex::ListNameBytes(std::span<const std::uint8_t> list) {
-  const std::size_t rowLength = names_.size() + kNamesAStep;
-  lengths_.assign(rowLength, 0);
-  for (std::vector<std::uint8_t>& row : firstCodes_) row.assign(rowLength, FirstStepsLoss::kPastTheName);
-  lossLimits_.assign(rowLength, 0);
+  const std::size_t steps = (names_.size() + kNamesAStep - 1) / kNamesAStep;
+  stepBytes_.assign(steps * kStepBytes, 0);
+  for (std::size_t step = 0; step < steps; ++step) {
+    std::uint8_t* const firstCodes = stepBytes_.data() + step * kStepBytes + kFirstCodeRow * kNamesAStep;
+    std::fill(firstCodes, firstCodes + FirstStepsLoss::kReadCodes * kNamesAStep, FirstStepsLoss::kPastTheName);
+  }
   std::vector<std::span<const std::uint8_t>> codes(names_.size());
   for (std::size_t n = 0; n < names_.size(); ++n) {
     const IndexedStreetName& name = names_[n];
-    lengths_[n] = name.length;
+    NameByte(n, kLengthRow) = name.length;
     if (name.codesAt == kCodesOutsideList) continue;
     codes[n] = list.subspan(name.codesAt, name.length);
-    for (std::size_t i = 0; i < firstCodes_.size() && i < name.length; ++i) {
-      firstCodes_[i][n] = FirstStepsLoss::RowCode(codes[n][i]);
+    for (std::size_t i = 0; i < FirstStepsLoss::kReadCodes && i < name.length; ++i) {
+      NameByte(n, kFirstCodeRow + i) = FirstStepsLoss::RowCode(codes[n][i]);
     }
-    lossLimits_[n] = FirstStepsLoss::LimitFor(name.length);
+    NameByte(n, kLossLimitRow) = FirstStepsLoss::LimitFor(name.length);
   }
   counts_.Count(codes);
 }

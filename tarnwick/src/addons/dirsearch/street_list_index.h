@@ -61,14 +61,17 @@ class StreetListIndex {
                       std::vector<std::uint64_t>& marks) const;
   std::size_t MarkWords() const { return (names_.size() + kMarkBits - 1) / kMarkBits; }
   std::span<const IndexedStreetName> Names() const { return names_; }
-  // The rows of the names' bytes, in Names()'s order, each with a whole
-  // step more. A name whose codes lie outside the list has no first codes
-  // or loss limit (0) and reaches any count of held codes; the first codes
-  // are as FirstStepsLoss::RowCode gives them, kPastTheName past a name's
-  // end.
-  const std::uint8_t* Lengths() const { return lengths_.data(); }
-  const std::uint8_t* FirstCodes(std::size_t i) const { return firstCodes_[i].data(); }
-  const std::uint8_t* LossLimits() const { return lossLimits_.data(); }
+  // The bytes of the sixteen names of the step from the place given (a
+  // multiple of kNamesAStep below the count of names), in Names()'s order:
+  // their lengths, loss limits and first codes. A name whose codes lie
+  // outside the list has no first codes or loss limit (0) and reaches any
+  // count of held codes; the first codes are as FirstStepsLoss::RowCode
+  // gives them, kPastTheName past a name's end. The places of the last step
+  // that hold no name are of length 0. A step's bytes lie together, so a
+  // search that weighs a step reads them from a few neighbouring lines.
+  const std::uint8_t* Lengths(std::size_t step) const { return StepRow(step, kLengthRow); }
+  const std::uint8_t* LossLimits(std::size_t step) const { return StepRow(step, kLossLimitRow); }
+  const std::uint8_t* FirstCodes(std::size_t i, std::size_t step) const { return StepRow(step, kFirstCodeRow + i); }
   const HeldCodeCounts& Counts() const { return counts_; }
   // The entry in which the scan found a damaged name and ended (its names
   // before the damage were compared, the entry is not offered); -1 for none.
@@ -81,6 +84,18 @@ class StreetListIndex {
                      std::uint32_t entryNumber);
   void Group();
   void ListNameBytes(std::span<const std::uint8_t> list);
+  // The rows of a step's block, kNamesAStep bytes each.
+  static constexpr std::size_t kLengthRow = 0;
+  static constexpr std::size_t kLossLimitRow = 1;
+  static constexpr std::size_t kFirstCodeRow = 2;
+  static constexpr std::size_t kStepRows = kFirstCodeRow + FirstStepsLoss::kReadCodes;
+  static constexpr std::size_t kStepBytes = kStepRows * kNamesAStep;
+  const std::uint8_t* StepRow(std::size_t step, std::size_t row) const {
+    return stepBytes_.data() + step / kNamesAStep * kStepBytes + row * kNamesAStep;
+  }
+  std::uint8_t& NameByte(std::size_t place, std::size_t row) {
+    return stepBytes_[place / kNamesAStep * kStepBytes + row * kNamesAStep + place % kNamesAStep];
+  }
 
   std::vector<IndexedStreetName> names_;
   std::vector<std::uint32_t> byFirst_;  // by first code, then length, then place
@@ -91,9 +106,7 @@ class StreetListIndex {
   std::vector<std::uint8_t> byFirstLengths_;
   std::vector<std::uint8_t> byLengthLasts_;
   std::array<std::uint32_t, kLongestName + 2> lengthStarts_{};
-  std::vector<std::uint8_t> lengths_;
-  std::array<std::vector<std::uint8_t>, FirstStepsLoss::kReadCodes> firstCodes_;
-  std::vector<std::uint8_t> lossLimits_;
+  std::vector<std::uint8_t> stepBytes_;  // kStepBytes a step of sixteen names
   HeldCodeCounts counts_;
   std::size_t extent_ = 0;
   bool endedAtListEnd_ = false;

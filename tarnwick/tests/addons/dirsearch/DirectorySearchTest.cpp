@@ -170,6 +170,30 @@ TEST(DirectorySearchTest, AScoreLostToTheKeyLeftOverIsNotOffered) {
   EXPECT_EQ(s.search.MatchState().score, 0);
 }
 
+TEST(DirectorySearchTest, ASearchAfterAnotherKeyScoresAsAFreshSearch) {
+  // One search object asked keys in turn, each as a search object of its
+  // own would answer it: keys of the same codes in other spans, one code
+  // shorter, one with the unreadable code (no score bound), and a key
+  // asked again after them.
+  const Bytes list = testkit::TarnwickGroupDirectory({StoredGroup({"MAINSTREET"}), StoredGroup({"MAINSTRET", "MANSTREET"}),
+                                                      StoredGroup({"NAIMSTREET"}), StoredGroup({"MAINSTREE", "XAINSTREET"})});
+  const char* const keys[] = {"MAINSTREET", "MA[IN]STREET", "MAINSTREE", "MAIN?TREET",
+                              "[MN]AINSTREET", "MAINSTREET", "MAINSTREE"};
+  for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
+    Searcher asked(comparator, 1);
+    for (const char* key : keys) {
+      Searcher fresh(comparator, 1);
+      for (Searcher* s : {&asked, &fresh}) {
+        s->Key(key, list);
+        s->search.SearchDirectory(s->control, s->results, 8, nullptr, false, false, false, false);
+      }
+      EXPECT_EQ(asked.Groups(), fresh.Groups()) << key << " comparator " << comparator;
+      EXPECT_EQ(asked.Scores(), fresh.Scores()) << key << " comparator " << comparator;
+      EXPECT_FALSE(fresh.Groups().empty()) << key;
+    }
+  }
+}
+
 TEST(DirectorySearchTest, ABoundedSearchComparesItsGroupsWithTheBias) {
   std::vector<TarnwickDirectoryGroup> groups(8, StoredGroup({"MAIN"}));
   const Bytes list = testkit::TarnwickGroupDirectory(groups);
