@@ -8,6 +8,7 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/secondary/secondary_stage.h"
@@ -71,6 +72,12 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *candidateMatcher_, *streetWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
+  zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
+      *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
+      lookupContext, *textRanges_, *secondary_, dpvThisCall,
+      [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
+        return IsSuffixLetterDirectional(input, pre, post, allowLonger);
+      }});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -84,6 +91,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  zip4Assignment_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
