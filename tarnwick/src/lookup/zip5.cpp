@@ -10,6 +10,7 @@
 #include "lookup/lookup_options.h"
 #include "street/assignment/zip4_assignment_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/secondary/secondary_stage.h"
 
@@ -72,6 +73,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *candidateMatcher_, *streetWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
+  wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(*textTable_));
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
       lookupContext, *textRanges_, *secondary_, dpvThisCall,
@@ -92,6 +94,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
   zip4Assignment_.reset();
+  wordTests_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
@@ -117,6 +120,8 @@ ZIP5::~ZIP5() {
 void ZIP5::StartTiming(const char* name) { lookupContext.stepTimer.Start(name); }
 
 void ZIP5::StopTiming(const char*) { lookupContext.stepTimer.Stop(); }
+
+bool ZIP5::IsFractionAt(int p) const { return wordTests_->IsFractionAt(p); }
 
 void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
   switch (bfbuf_->best[0]) {

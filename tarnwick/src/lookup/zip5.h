@@ -72,6 +72,7 @@ class InputLines;
 class TextRangeStage;
 class SecondaryStage;
 class Zip4AssignmentStage;
+class StreetLineWordTests;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -1142,17 +1143,7 @@ class ZIP5 {
   void PointPresetStreet(const vqm::LookupData& data);
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
-  // Word tests and repairs of the street line. A fraction's denominator
-  // reads 2 or 4, its numerator 1, 2 or 3.
-  // A fraction (denominator, then a blank, slash or unrecognised separator,
-  // then the numerator, in scan order) ends at p.
-  bool IsFractionAt(int p) const;
-  // The three-letter word is a fraction, p its first position.
-  bool IsFractionWord(const WordAlternative& w, int p, int wordLimit) const;
-  // A one-letter word followed by another begins a fraction written apart.
-  bool IsSpacedFraction(const WordAlternative& w, int wordLimit) const;
-  bool CanReadTwoOrFour(int p) const;
-  bool CanReadOneToThree(int p) const;
+  // Repairs of the street line.
   // Rewrites position w.first + k: its class, its first digit and packed
   // reading byte to the code; the word's kind.
   void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
@@ -1900,10 +1891,6 @@ class ZIP5 {
   bool NameDiffersByOneCode(int start) const;
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
-  bool PositionInUse(int p) const;
-  int DigitTextByte(int index) const;
-  bool DigitReadingsHold(int p, bool (*test)(int)) const;
-  int NextPastBlank(int p) const;
   int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
 
   // Street: the house numbers (street/numbers/).
@@ -1943,7 +1930,12 @@ class ZIP5 {
   // Street: the stages of the street matching the engine owns (street/).
   // The ZIP+4 assignment of a street match.
   Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
+  // The tests of single words and positions of the street line.
+  const StreetLineWordTests& WordTests() const { return *wordTests_; }
+  // For the parsed input: the word tests' IsFractionAt.
+  bool IsFractionAt(int p) const;
 
  private:
   std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
+  std::unique_ptr<StreetLineWordTests> wordTests_;
 };

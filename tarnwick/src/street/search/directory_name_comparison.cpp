@@ -3,15 +3,16 @@
 // positions from a candidate's start.
 #include <algorithm>
 #include <array>
-#include <string>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -165,7 +166,7 @@ struct NameWalk {
 }  // namespace
 
 bool ZIP5::ReadsNameCode(int q, int code) const {
-  if (!PositionInUse(q)) return false;
+  if (!WordTests().PositionInUse(q)) return false;
   const char c = InputCodeChar(code);
   return c != '\0' && textTable_->CanReadAs(q, c, false);
 }
@@ -253,7 +254,7 @@ void ZIP5::AdjustMatchSpan(int start, int /*spanWord*/, DirectoryMatch& match) {
   };
   for (int steps = 0; w.j < o && steps < kMostSpanSteps; ++steps) {
     const int q = start + w.u + w.j;
-    if (!PositionInUse(q)) {
+    if (!WordTests().PositionInUse(q)) {
       ++w.mismatches;
       ++w.j;
       continue;
@@ -370,7 +371,7 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
   const WordAlternative& w = *k.word;
   const InputTextTable& t = *textTable_;
   const LexiconEntryList& list = *lexicon_;
-  if (!PositionInUse(w.first)) return 0;
+  if (!WordTests().PositionInUse(w.first)) return 0;
   const ::WordGroup& g = *t.GroupAt(w.first);
   const int c = std::min(g.wordCount, kMaxGroupWords);
   const auto wordAt = [&](int index) -> const WordAlternative* {
@@ -378,7 +379,7 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
   };
   if (length <= 2 && length + 1 < w.length - k.numericClass) return 0;
   const int startCount =
-      PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
+      WordTests().PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
   if (a == n - 1 || w.length < length + startCount) return 1;
   const WordAlternative* v = nullptr;
   for (int i = a + 1; i < n && v == nullptr; ++i) {
@@ -415,12 +416,13 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
     if (w.index == 1 && HasUnflagged(list, wordAt(0), kSuffixWordClass) && c == 5 && KindIsOneOf(after, {1})) {
       const WordAlternative* third = wordAt(w.index + 3);
       if (HasUnflagged(list, third, kUnitDesignatorClass) || HasUnflagged(list, third, kLevelDesignatorClass) ||
-          (third != nullptr && PositionInUse(third->first) &&
+          (third != nullptr && WordTests().PositionInUse(third->first) &&
            t.positions[static_cast<std::size_t>(third->first)].cls == kClassNumberSign)) {
         return 1;
       }
     }
-    const bool fractionAfter = c - w.index == 3 && after != nullptr && IsFractionWord(*after, after->first + 1, c - 1);
+    const bool fractionAfter =
+        c - w.index == 3 && after != nullptr && WordTests().IsFractionWord(*after, after->first + 1, c - 1);
     return fractionAfter ? 1 : 2;
   }
   return 1;
