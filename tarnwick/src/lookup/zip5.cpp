@@ -12,6 +12,7 @@
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/ranges/text_range_stage.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/secondary/secondary_stage.h"
 
 namespace {
@@ -74,6 +75,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
   wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(*textTable_));
+  directoryName_ = std::make_unique<DirectoryNameComparison>(InputWords(*textTable_), *wordTests_);
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
       lookupContext, *textRanges_, *secondary_, dpvThisCall,
@@ -94,6 +96,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
   zip4Assignment_.reset();
+  directoryName_.reset();
   wordTests_.reset();
   secondary_.reset();
   textRanges_.reset();

@@ -73,6 +73,7 @@ class TextRangeStage;
 class SecondaryStage;
 class Zip4AssignmentStage;
 class StreetLineWordTests;
+class DirectoryNameComparison;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -190,12 +191,6 @@ class ZIP5 {
 
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
-
-  // The directory name under test (directoryNameText) is, or holds, the text.
-  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
-  bool DirectoryNameContains(const std::string& text) const {
-    return directoryNameText.find(text) != std::string::npos;
-  }
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -858,20 +853,6 @@ class ZIP5 {
   // The positions start to start + count - 1 of the class; 0 for a count
   // above 32 or not positive.
   int CountPositionsOfClass(int start, int count, int cls) const;
-  // One of eight questions about the directory name and the input from
-  // start, by selector: 6 the name holds a digit; 9 a digit of the name
-  // faces an unrecognised position; 10 the first position cannot read the
-  // name's first code; 11 a blank position faces the name; 12 the name
-  // holds code 63; 13 its second code is a blank; 14 the packed readings
-  // agree with all but one code of the name; 15 the name holds code 6.
-  // 1 or 0; 0 for another selector or a count above 32.
-  int DirectoryNameTest(int selector, int start, int count, int unused) const;
-  // Compares the directory name code by code with the input's readings
-  // from start and counts into the match (the current directory-search
-  // match) its matches, mismatches, blanks skipped, swaps, unreadable
-  // characters and missing or extra characters; nothing for a matched
-  // length above 32.
-  void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
   // Whether a match of the length fits street-name candidate a of the
   // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
   // shorter name.
@@ -995,11 +976,9 @@ class ZIP5 {
   // street-name candidates of the evaluation.
   void RefillStreetZipList(const StreetNameEvaluation& ev);
   // Yes/no tests of the street-name match evaluation on the directory name
-  // under test (directoryNameText and its codes) and the current match of
+  // under test (DirectoryName()) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word
   // outside its group reads as an empty word.
-  // Decodes the match's packed name into the three name members.
-  void SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset);
   // The name has a blank and its last word is the text.
   bool LastNameWordIs(const std::string& text) const;
   // The input's first reading at p and the name's last character are an
@@ -1734,14 +1713,6 @@ class ZIP5 {
   std::string streetWorkText1;
   std::string streetWorkText2;
 
-  // The directory name under test by the street-name match evaluation: its
-  // six-bit codes in the order of the input positions they face, their
-  // number, and its plain text.
-  static constexpr int kDirectoryNameCodes = 64;
-  std::array<std::uint8_t, kDirectoryNameCodes> directoryNameCodes{};
-  std::int32_t directoryNameLength = 0;
-  std::string directoryNameText;
-
   // Grows when a one-letter word before a hyphen is skipped on the way to
   // the number; set when the line has a secondary number.
   std::int32_t numberWordShift = 0;
@@ -1879,16 +1850,10 @@ class ZIP5 {
   void NoteDirectoryFacts();
 
   // Street: the street-name starts, search and match evaluation (street/search/).
-  bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
   int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
   int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
   bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
-  int DirectoryNameLength() const;
-  bool NameHoldsCode(int code) const;
-  bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
-  bool FirstReadingDiffersFromName(int start) const;
-  bool NameDiffersByOneCode(int start) const;
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
   int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
@@ -1934,8 +1899,12 @@ class ZIP5 {
   const StreetLineWordTests& WordTests() const { return *wordTests_; }
   // For the parsed input: the word tests' IsFractionAt.
   bool IsFractionAt(int p) const;
+  // The directory name under test by the street-name match evaluation.
+  DirectoryNameComparison& DirectoryName() { return *directoryName_; }
+  const DirectoryNameComparison& DirectoryName() const { return *directoryName_; }
 
  private:
   std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
   std::unique_ptr<StreetLineWordTests> wordTests_;
+  std::unique_ptr<DirectoryNameComparison> directoryName_;
 };

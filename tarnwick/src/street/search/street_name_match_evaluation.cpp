@@ -15,6 +15,7 @@
 #include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 
@@ -180,9 +181,10 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const int delta = e.lengthChange;
   if (m.namePointer != nullptr) {
-    SetDirectoryName(std::span<const std::uint8_t>(m.namePointer, static_cast<std::size_t>(m.namePointer[0]) + 1), 0);
+    DirectoryName().SetDirectoryName(
+        std::span<const std::uint8_t>(m.namePointer, static_cast<std::size_t>(m.namePointer[0]) + 1), 0);
   } else {
-    SetDirectoryName({}, 0);
+    DirectoryName().SetDirectoryName({}, 0);
   }
   if (!((MatchSearchByte9(m) == 0 || LastLetterAgrees(a.first)) && (ws.exactOnly == 0 || MatchIsExact(m)))) {
     return MatchVerdict::kSkip;
@@ -205,7 +207,7 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
       (!HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
     return MatchVerdict::kEndLoop;
   }
-  if (ev.length >= 6 && DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
+  if (ev.length >= 6 && DirectoryName().DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
     const int x = CountPositionsOfClass(e.start, ev.length - delta, kEvalDigitClass);
     if (x != 0 && MatchCandidateWord(m) != 0 && !LastLetterAgrees(e.start)) return MatchVerdict::kSkip;
     ev.s += 6 * x;
@@ -223,7 +225,7 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
     return bfbuf_->candidate_city_count > 1 ? MatchVerdict::kSkip : MatchVerdict::kEndLoop;
   }
   if ((e.kind == 0 || !ev.wordRulesReached) && (ev.flags & 4) != 0 && (ev.flags & 0x80) == 0 &&
-      DirectoryNameIs("ONE") && a.kind == 0) {
+      DirectoryName().DirectoryNameIs("ONE") && a.kind == 0) {
     return MatchVerdict::kSkip;
   }
   return MatchVerdict::kGoOn;

@@ -13,6 +13,7 @@
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 
@@ -118,7 +119,8 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
       ev.level = 1;
       return true;
     }
-    if (SuffixClassOf(a1) == kLevelRoad && MatchMarkB(*ev.m) != 0 && DirectoryNameTest(9, e.start, ev.length, 0) == 0) {
+    if (SuffixClassOf(a1) == kLevelRoad && MatchMarkB(*ev.m) != 0 &&
+        DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) {
       ev.level = 6;
       ev.m->shortened = 1;
       ev.m->keyIndex -= 1;
@@ -132,7 +134,7 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
     return true;
   }
   const WordAlternative& before = WordBeside(a, -1);
-  const std::string& name = directoryNameText;
+  const std::string& name = DirectoryName().directoryNameText;
   if (a.kind == kWordDigits && !name.empty() && std::string("ENSW").find(name.back()) != std::string::npos) {
     const std::string shortened = name.substr(0, name.size() - 1);
     if (shortened.find_first_of("0123456789") == std::string::npos && WordReads(a, shortened, false) &&
@@ -170,14 +172,14 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
   const bool reached = ev.percent >= ev.threshold;
   if (lookupOptions.Get(Option::kProfileNineRules) == 0 && UnreadableFrom(e.start, ev.length) > 0) {
     if (!reached) return false;
-    if (DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
+    if (DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
     if (streetWorkspace_->severalZips != 0 && ev.matchCount == 1) {
       ev.level = 18;
       return true;
     }
     return false;
   }
-  const std::string& name = directoryNameText;
+  const std::string& name = DirectoryName().directoryNameText;
   const std::size_t blank = name.find(' ');
   if (blank != std::string::npos && blank > 0 && IsCompassNameWord(name.substr(name.rfind(' ') + 1)) &&
       ev.earlierHit == 0) {
@@ -242,7 +244,7 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
 }
 
 MatchVerdict ZIP5::AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input) {
-  if (DirectoryNameTest(6, ev.e->start, ev.length, 0) != 0) {
+  if (DirectoryName().DirectoryNameTest(6, ev.e->start, ev.length, 0) != 0) {
     if (!DigitNameAccepts(ev, input)) return MatchVerdict::kSkip;
     ev.accept = true;
     if (ev.length <= 2) ApplyShortNameRules(ev);

@@ -9,6 +9,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 
@@ -69,7 +70,7 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
     }
   }
   if (ev.weak && !((ev.d == 8 || ev.d == 1) && (ev.flags & 12) == 8 && ev.length == a.length &&
-                   DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
+                   DirectoryName().DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
     if ((ev.flags & 12) != 0 || MatchSearchByte9(m) != 0 || MatchMarkA(m) != 0 || MatchMarkB(m) != 0) {
       ev.level = 12;
     } else {
@@ -90,9 +91,9 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
 
 bool ZIP5::IsRecreationRoadThree(const StreetNameEvaluation& ev) const {
   const WordAlternative& a = *ev.a;
-  return ev.g == 5 && DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits && WordReads(a, "3", true) &&
-         WordReads(WordBeside(a, 1), "NO", true) && FirstEntryClass(WordBeside(a, 2)) == kPlainRoad &&
-         WordReads(WordBeside(a, 3), "RECREATION", true);
+  return ev.g == 5 && DirectoryName().DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits &&
+         WordReads(a, "3", true) && WordReads(WordBeside(a, 1), "NO", true) &&
+         FirstEntryClass(WordBeside(a, 2)) == kPlainRoad && WordReads(WordBeside(a, 3), "RECREATION", true);
 }
 
 bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
@@ -161,8 +162,8 @@ MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
     ev.neighbourWordMark = true;
   }
   const WordAlternative& twoBefore = WordBeside(a, -2);
-  if (DirectoryNameIs("COUNTY") && a.index > 1 && SuffixClassOf(before) == kPlainRoad && twoBefore.kind == 0 &&
-      !HasReading(twoBefore, kPlainDirectional, 0)) {
+  if (DirectoryName().DirectoryNameIs("COUNTY") && a.index > 1 && SuffixClassOf(before) == kPlainRoad &&
+      twoBefore.kind == 0 && !HasReading(twoBefore, kPlainDirectional, 0)) {
     ev.level = 18;
   }
   if (ev.length >= 9 && ev.d >= 24 && (ev.flags & 12) == 0 && MatchMarkA(m) != 0 && MatchMarkB(m) == 0 &&

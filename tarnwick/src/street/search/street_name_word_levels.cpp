@@ -11,6 +11,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 
@@ -203,8 +204,8 @@ MatchVerdict ZIP5::WeakPathLevel(StreetNameEvaluation& ev) {
   if (ws.secondPass == 0 && ws.bestExact == 0 && ev.n > 2 && ws.severalZips == 0 && ws.group != nullptr &&
       WordsBeforeName(a, *ws.group, e, ev.length) && a.index == 0 && HasReading(a, kWordLevelSuffix, 0) &&
       !CountRouteWords(a, count, 0)) {
-    const std::size_t blank = directoryNameText.rfind(' ');
-    if (blank == std::string::npos || directoryNameText.size() - blank - 1 != 1) {
+    const std::size_t blank = DirectoryName().directoryNameText.rfind(' ');
+    if (blank == std::string::npos || DirectoryName().directoryNameText.size() - blank - 1 != 1) {
       const int p = e.start + ev.length;
       const WordAlternative* w = p >= 0 && p < t.positionCount ? t.AlternativeAt(p) : nullptr;
       if (w == nullptr || w->index != a.index + 1 || w->length < 4) return MatchVerdict::kSkip;
@@ -300,7 +301,7 @@ MatchVerdict ZIP5::OtherCandidateLevel(StreetNameEvaluation& ev) {
   if (e.kind == 4) return VariantCandidateLevel(ev);
   if (!MatchIsExact(m) && m.namePointer != nullptr && m.namePointer[0] == MatchLength(m) + 1 &&
       ev.percent >= ev.threshold && (ev.flags & 8) != 0 &&
-      DirectoryNameTest(14, e.start, MatchLength(m) - e.lengthChange, 0) != 0) {
+      DirectoryName().DirectoryNameTest(14, e.start, MatchLength(m) - e.lengthChange, 0) != 0) {
     ev.level = 18;
     ev.accept = true;
     return MatchVerdict::kStore;
@@ -312,13 +313,13 @@ MatchVerdict ZIP5::OtherCandidateLevel(StreetNameEvaluation& ev) {
     const WordAlternative* end = p >= 0 && p < t.positionCount ? t.AlternativeAt(p) : nullptr;
     if (end != nullptr && FirstLettersRead(*end, "PENN") && lookupOptions.Get(Option::kProfileNineRules) != 0 &&
         ev.suffixAfterSuffix && streetWorkspace_->secondPass == 0 && FirstEntryClass(a) == kWordLevelCourt &&
-        DirectoryNameIs("PENN CENT")) {
+        DirectoryName().DirectoryNameIs("PENN CENT")) {
       ev.level = 18;
       ev.accept = true;
       return MatchVerdict::kStore;
     }
     if (SuffixClassOf(a) == kWordLevelHighway && MatchCandidateWord(m) != 0 && a.length == 3 &&
-        directoryNameText.size() == 4 && a.index > 0 && before.kind != kWordDigits) {
+        DirectoryName().directoryNameText.size() == 4 && a.index > 0 && before.kind != kWordDigits) {
       return MatchVerdict::kSkip;
     }
   }

@@ -9,6 +9,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 
@@ -73,7 +74,8 @@ MatchVerdict ZIP5::ApplyAreaWordRules(const StreetNameEvaluation& ev) const {
     if (p - 3 >= 0 && t.CanReadAs(p - 2, 'E', true) && t.CanReadAs(p - 3, 'X', true)) return MatchVerdict::kEndLoop;
   }
   const WordAlternative& before = WordBeside(a, -1);
-  if (WordReads(a, "COND", true) && DirectoryNameContains("C ONE") && (before.kind == 0 || before.kind == 2)) {
+  if (WordReads(a, "COND", true) && DirectoryName().DirectoryNameContains("C ONE") &&
+      (before.kind == 0 || before.kind == 2)) {
     return MatchVerdict::kEndLoop;
   }
   return MatchVerdict::kGoOn;
@@ -82,20 +84,21 @@ MatchVerdict ZIP5::ApplyAreaWordRules(const StreetNameEvaluation& ev) const {
 MatchVerdict ZIP5::ApplyNamedStreetRules(const StreetNameEvaluation& ev) const {
   const WordAlternative& a = *ev.a;
   const WordAlternative& before = WordBeside(a, -1);
-  if (DirectoryNameIs("SAN FCO") && HasReading(a, kWordRuleSuffix, 0) && SuffixClassOf(a) == kWordRuleRoad &&
-      FirstLettersRead(a, "PE")) {
+  if (DirectoryName().DirectoryNameIs("SAN FCO") && HasReading(a, kWordRuleSuffix, 0) &&
+      SuffixClassOf(a) == kWordRuleRoad && FirstLettersRead(a, "PE")) {
     return MatchVerdict::kEndLoop;
   }
-  if (DirectoryNameIs("BROOK") && a.length > 6 && a.index > 0 && FirstEntryClass(before) == kWordRuleCourt &&
-      FirstLettersRead(a, "CO")) {
+  if (DirectoryName().DirectoryNameIs("BROOK") && a.length > 6 && a.index > 0 &&
+      FirstEntryClass(before) == kWordRuleCourt && FirstLettersRead(a, "CO")) {
     return MatchVerdict::kEndLoop;
   }
-  if (DirectoryNameIs("OR") && a.index == 0 && a.length == 2 && a.kind == kWordLetters &&
+  if (DirectoryName().DirectoryNameIs("OR") && a.index == 0 && a.length == 2 && a.kind == kWordLetters &&
       FirstEntryClass(a) == kWordRuleDrive) {
     return MatchVerdict::kEndLoop;
   }
-  if (DirectoryNameIs("VLGE") && a.length == 6 && FirstLettersRead(a, "KA")) return MatchVerdict::kEndLoop;
-  if (DirectoryNameContains("AV E") && a.lexiconCount > 0 && FirstEntryCode(a) == kWordRuleSuffix &&
+  if (DirectoryName().DirectoryNameIs("VLGE") && a.length == 6 && FirstLettersRead(a, "KA"))
+    return MatchVerdict::kEndLoop;
+  if (DirectoryName().DirectoryNameContains("AV E") && a.lexiconCount > 0 && FirstEntryCode(a) == kWordRuleSuffix &&
       FirstEntryClass(a) == kWordRuleAvenue && ev.d == 1 && ev.length == a.length && (ev.flags & 0x8C) == 0) {
     return MatchVerdict::kEndLoop;
   }
@@ -106,12 +109,13 @@ MatchVerdict ZIP5::ApplyNamedStreetRules(const StreetNameEvaluation& ev) const {
     const WordAlternative& written = group->words[static_cast<std::size_t>(group->wordCount - 1)];
     if (written.length > 4 && written.kind == kWordLetters) return MatchVerdict::kEndLoop;
   }
-  if ((DirectoryNameIs("WESTFLD") || DirectoryNameIs("WESTERN")) && a.length == 7 && LastLettersRead(a, "ELM")) {
+  if ((DirectoryName().DirectoryNameIs("WESTFLD") || DirectoryName().DirectoryNameIs("WESTERN")) && a.length == 7 &&
+      LastLettersRead(a, "ELM")) {
     return MatchVerdict::kSkip;
   }
   const WordAlternative& twoOn = WordBeside(a, 2);
-  if (HasReading(a, kWordRuleDirectional, 0) && DirectoryNameIs("SOUTH") && twoOn.length > 0 && twoOn.index > 0 &&
-      FirstEntryClass(twoOn) == kWordRuleHighway && WordBeside(a, 1).kind == kWordDigits) {
+  if (HasReading(a, kWordRuleDirectional, 0) && DirectoryName().DirectoryNameIs("SOUTH") && twoOn.length > 0 &&
+      twoOn.index > 0 && FirstEntryClass(twoOn) == kWordRuleHighway && WordBeside(a, 1).kind == kWordDigits) {
     return MatchVerdict::kSkip;
   }
   return MatchVerdict::kGoOn;
@@ -126,7 +130,7 @@ MatchVerdict ZIP5::ApplySpanWordRules(StreetNameEvaluation& ev) {
   if (SuffixWordDiffers(a, ev.flags, e.start) && SuffixClassOf(a) != kWordRuleHighway) return MatchVerdict::kSkip;
   if (IsRejectedCountyRoadOrOne(a, e.start)) return MatchVerdict::kSkip;
   // 15.
-  if ((ev.flags & 12) == 12 && DirectoryNameIs("WA STREET") && a.first == e.start && a.index == 0 &&
+  if ((ev.flags & 12) == 12 && DirectoryName().DirectoryNameIs("WA STREET") && a.first == e.start && a.index == 0 &&
       after.length > 0 && after.index > 0 && a.length + 1 + after.length < ev.length &&
       FirstEntryClass(a) == kWordRuleStreet && LastLettersRead(after, "TH")) {
     return MatchVerdict::kSkip;
@@ -178,7 +182,8 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
   }
   const InputTextTable& t = *textTable_;
   // 20.
-  if (DirectoryNameIs("CNTY RD E") && (a.length <= 0 || t.PlainTextWithFloor(a.first, a.LastPosition()) != "E")) {
+  if (DirectoryName().DirectoryNameIs("CNTY RD E") &&
+      (a.length <= 0 || t.PlainTextWithFloor(a.first, a.LastPosition()) != "E")) {
     return MatchVerdict::kSkip;
   }
   // 21.
@@ -210,7 +215,7 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
   // 25.
   if (!MatchIsExact(*ev.m) && ev.percent >= ev.threshold - 2) {
     ev.m->matchedLength = ev.length;
-    AdjustMatchSpan(e.start, e.firstMatch.length - e.lengthChange, *ev.m);
+    DirectoryName().AdjustMatchSpan(e.start, e.firstMatch.length - e.lengthChange, *ev.m);
   }
   return MatchVerdict::kGoOn;
 }

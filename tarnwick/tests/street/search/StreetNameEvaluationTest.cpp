@@ -10,6 +10,7 @@
 
 #include "database/access/loaded_directory.h"
 #include "database/access/zip_index_list.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 #include "street_data_fixture.h"
@@ -325,7 +326,7 @@ TEST(StreetNameEvaluationTest, RecreationRoadThreeIsTakenWhateverItsScore) {
     ASSERT_TRUE(s.state.e != nullptr) << c.line;
     std::vector<std::uint8_t> packed = testkit::TarnwickReversedCodes(c.name);
     packed.insert(packed.begin(), static_cast<std::uint8_t>(packed.size()));
-    ev.Engine().SetDirectoryName(packed, 0);
+    ev.Engine().DirectoryName().SetDirectoryName(packed, 0);
     // A weak match below its threshold.
     s.state.percent = 10;
     s.state.threshold = StreetScoreThreshold(s.state.length);
