@@ -13,6 +13,7 @@
 #include "street/candidates/street_line_word_tests.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/search/directory_name_comparison.h"
+#include "street/search/street_name_word_readings.h"
 #include "street/secondary/secondary_stage.h"
 
 namespace {
@@ -76,6 +77,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
   wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(*textTable_));
   directoryName_ = std::make_unique<DirectoryNameComparison>(InputWords(*textTable_), *wordTests_);
+  wordReadings_ = std::make_unique<StreetNameWordReadings>(InputWords(*textTable_), *lexicon_);
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
       lookupContext, *textRanges_, *secondary_, dpvThisCall,
@@ -96,6 +98,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
   zip4Assignment_.reset();
+  wordReadings_.reset();
   directoryName_.reset();
   wordTests_.reset();
   secondary_.reset();

@@ -74,6 +74,7 @@ class SecondaryStage;
 class Zip4AssignmentStage;
 class StreetLineWordTests;
 class DirectoryNameComparison;
+class StreetNameWordReadings;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -1013,24 +1014,6 @@ class ZIP5 {
   // The word k places from w in its group (k < 0: written after it); an
   // empty word (no entries, kind 0, length 0) outside the group.
   const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
-  // The suffix class of the word's first suffix entry, -1 without one; the
-  // class byte of its very first entry, -1 without entries.
-  int SuffixClassOf(const WordAlternative& w) const;
-  int FirstEntryClass(const WordAlternative& w) const;
-  // The word's positions from its first read as the text (unreadable
-  // positions match with wildcard).
-  bool WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const;
-  // The word's first written letters (or its last ones) read as the
-  // letters in written order, unreadable positions matching.
-  bool FirstLettersRead(const WordAlternative& w, const char* letters) const;
-  bool LastLettersRead(const WordAlternative& w, const char* letters) const;
-  // The word has an entry of the code (HasLexiconCode's mode); an empty
-  // word has none.
-  bool HasReading(const WordAlternative& w, int code, int mode) const;
-  // The code byte of the word's first entry, -1 without entries.
-  int FirstEntryCode(const WordAlternative& w) const;
-  // A position among count from p holds several readings.
-  bool SpanHasSeveralReadings(int p, int count) const;
 
   // The street-name match evaluation: the word rules of a match that
   // passed the gate, and the level assignment after them.
@@ -1902,9 +1885,12 @@ class ZIP5 {
   // The directory name under test by the street-name match evaluation.
   DirectoryNameComparison& DirectoryName() { return *directoryName_; }
   const DirectoryNameComparison& DirectoryName() const { return *directoryName_; }
+  // The readings and entries of single words the street-name rules ask for.
+  const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
 
  private:
   std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
   std::unique_ptr<StreetLineWordTests> wordTests_;
   std::unique_ptr<DirectoryNameComparison> directoryName_;
+  std::unique_ptr<StreetNameWordReadings> wordReadings_;
 };

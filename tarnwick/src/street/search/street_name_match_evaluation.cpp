@@ -18,6 +18,7 @@
 #include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
   if (!((p + 21 < p1 || below) && (l1 < 1 || l1 != l || ev.k != 1 || p + 25 < p1 || below || ev.lengthBonus))) {
     return MatchVerdict::kGoOn;
   }
-  if (ev.s == ev.smax && !below && a.length + delta == l && HasReading(a1, kEvalDirectional, 0)) {
+  if (ev.s == ev.smax && !below && a.length + delta == l && WordReadings().HasReading(a1, kEvalDirectional, 0)) {
     return MatchVerdict::kGoOn;
   }
   if (IsEightPointVariant(e.start, delta)) {
@@ -120,7 +121,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
   }
   if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_present != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
       MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && streetWorkspace_->remembered.count == 0 &&
-      SuffixClassOf(a) != kEvalHighway) {
+      WordReadings().SuffixClassOf(a) != kEvalHighway) {
     return MatchVerdict::kGoOn;
   }
   if (below) return MatchVerdict::kEndLoop;
@@ -200,11 +201,12 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
   ev.matchZip = MatchZip(m);
   if (database_->GetZipStreetNames(ev.matchZip, false, false) == nullptr) return MatchVerdict::kNoStore;
   const WordAlternative& before = WordBeside(a, -1);
-  ev.suffixAfterSuffix = a.index != 0 && HasReading(a, kEvalSuffix, 1) && HasReading(before, kEvalSuffix, 1) &&
-                         !HasReading(a, kEvalDirectional, 1);
+  ev.suffixAfterSuffix = a.index != 0 && WordReadings().HasReading(a, kEvalSuffix, 1) &&
+                         WordReadings().HasReading(before, kEvalSuffix, 1) &&
+                         !WordReadings().HasReading(a, kEvalDirectional, 1);
   if (delta != 0 && ev.length < delta + a.length) return MatchVerdict::kEndLoop;
   if (ev.earlierHit != 0 && ev.length < ev.earlierLength &&
-      (!HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
+      (!WordReadings().HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
     return MatchVerdict::kEndLoop;
   }
   if (ev.length >= 6 && DirectoryName().DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
@@ -248,9 +250,9 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
     z.onFile = 1;
     z.processingMark = ev.processingMark ? 1 : 0;
     z.level = ev.level;
-    if (ev.length == 1 && HasReading(a, kEvalDirectional, 1)) {
-      const bool weakest = (a.index != 0 && !HasReading(WordBeside(a, -1), kEvalSuffix, 1)) ||
-                           (a.index == 0 && ev.n > 2);
+    if (ev.length == 1 && WordReadings().HasReading(a, kEvalDirectional, 1)) {
+      const bool weakest =
+          (a.index != 0 && !WordReadings().HasReading(WordBeside(a, -1), kEvalSuffix, 1)) || (a.index == 0 && ev.n > 2);
       z.level = weakest ? 18 : (ev.classificationMark ? 0 : 12);
     }
     ++ev.j;

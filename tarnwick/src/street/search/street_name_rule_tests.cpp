@@ -18,6 +18,7 @@
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -56,18 +57,18 @@ const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
   return textTable_->StepWord(w, k);
 }
 
-int ZIP5::SuffixClassOf(const WordAlternative& w) const {
-  return w.LexiconEntryValue(*lexicon_, kRuleSuffixCode, 1, 6);
+int StreetNameWordReadings::SuffixClassOf(const WordAlternative& w) const {
+  return w.LexiconEntryValue(lexicon_, kRuleSuffixCode, 1, 6);
 }
 
-int ZIP5::FirstEntryClass(const WordAlternative& w) const {
-  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_->count) return -1;
-  const LexiconEntry& e = lexicon_->entries[static_cast<std::size_t>(w.lexiconFirst)];
+int StreetNameWordReadings::FirstEntryClass(const WordAlternative& w) const {
+  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_.count) return -1;
+  const LexiconEntry& e = lexicon_.entries[static_cast<std::size_t>(w.lexiconFirst)];
   return e.code == nullptr ? -1 : e.code->value;
 }
 
-bool ZIP5::WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const {
-  const InputTextTable& t = *textTable_;
+bool StreetNameWordReadings::WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const {
+  const InputTextTable& t = words_.Table();
   if (w.length <= 0 || w.first < 0 || w.LastPosition() >= t.positionCount) return false;
   if (static_cast<int>(text.size()) != w.length) return false;
   return t.MatchWordBackwards(w.first, text.c_str(), wildcard, 0);
@@ -123,7 +124,7 @@ bool ZIP5::CountRouteWords(const WordAlternative& w, int& index, int mode) const
   const std::string last = LastNameWord(DirectoryName().directoryNameText);
   bool holds = false;
   if (mode == 0) {
-    holds = WordReads(w, last, true);
+    holds = WordReadings().WordReads(w, last, true);
   } else {
     const std::string text = textTable_->PlainTextWithFloor(w.first, w.LastPosition());
     const std::size_t digit = text.find_first_of("0123456789");
@@ -140,7 +141,7 @@ bool ZIP5::WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const
   const WordAlternative& q = *textTable_->AlternativeAt(p);
   if (w.index >= q.index || g.wordCount - q.index <= 1) return false;
   if (DirectoryName().directoryNameText.find(' ') == std::string::npos) return false;
-  return WordReads(q, FirstNameWord(DirectoryName().directoryNameText), false);
+  return WordReadings().WordReads(q, FirstNameWord(DirectoryName().directoryNameText), false);
 }
 
 bool ZIP5::WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const {
@@ -157,7 +158,7 @@ bool ZIP5::WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const St
   if (first.size() != 1) return true;
   const bool compass = first == "E" || first == "N" || first == "S" || first == "W";
   if (q->kind != kWordUnrecognised && (!t.CanReadAsCompassLetter(q->first) || !compass)) return true;
-  return WordReads(*q, first, false);
+  return WordReadings().WordReads(*q, first, false);
 }
 
 bool ZIP5::CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefixes) const {
@@ -217,7 +218,8 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
     int index = 0;
     if (!CountRouteWords(q, index, 0)) {
       if (lookupOptions.Get(Option::kProfileNineRules) != 0 || v < 3) return false;
-      if (length < 8 || RuleValueIsOneOf(SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad})) return false;
+      if (length < 8 || RuleValueIsOneOf(WordReadings().SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad}))
+        return false;
     }
     v = next.length + q.length + 1;
   }
@@ -233,7 +235,7 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
 bool ZIP5::AreaWordRejects(const WordAlternative& w) const {
   const ::WordGroup* group = streetWorkspace_->group;
   if (afbuf_->puerto_rico == 0 || group == nullptr || group->wordCount < 4) return false;
-  if (!WordReads(WordBeside(w, 2), "CALLE", true)) return false;
+  if (!WordReadings().WordReads(WordBeside(w, 2), "CALLE", true)) return false;
   const std::size_t at = DirectoryName().directoryNameText.find("CALLE");
   const WordAlternative& next = WordBeside(w, 1);
   if (at == std::string::npos || (next.kind != 0 && next.kind != 2)) return false;
@@ -241,7 +243,7 @@ bool ZIP5::AreaWordRejects(const WordAlternative& w) const {
   if (DirectoryName().directoryNameText.size() < after + 3) return false;
   const std::size_t end = DirectoryName().directoryNameText.find(' ', after + 1);
   if (end == std::string::npos) return false;
-  return !WordReads(next, DirectoryName().directoryNameText.substr(after + 1, end - after - 1), true);
+  return !WordReadings().WordReads(next, DirectoryName().directoryNameText.substr(after + 1, end - after - 1), true);
 }
 
 bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int score, int maxScore, int& weak,
@@ -290,7 +292,7 @@ bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int sc
 bool ZIP5::RecordConfirmsSuffix(const WordAlternative& w, int cls) const {
   int index = 0;
   return w.length > 0 && w.index == 0 && w.HasLexiconCode(*lexicon_, kRuleSuffixCode, 0) != 0 &&
-         FirstEntryClass(w) == cls && !CountRouteWords(w, index, 0);
+         WordReadings().FirstEntryClass(w) == cls && !CountRouteWords(w, index, 0);
 }
 
 bool ZIP5::WordAfterRejects(const WordAlternative& w, bool compareText) const {
@@ -299,14 +301,15 @@ bool ZIP5::WordAfterRejects(const WordAlternative& w, bool compareText) const {
   const std::string f = DirectoryName().directoryNameText.substr(0, blank);
   const int d = std::abs(static_cast<int>(f.size()) - w.length);
   if (compareText && d <= 5 && textTable_->AlternativeText(&w).find(f) != std::string::npos) return false;
-  if (d > 2) return !WordReads(w, f, true);
+  if (d > 2) return !WordReadings().WordReads(w, f, true);
   return false;
 }
 
 bool ZIP5::NextWordRejects(const WordAlternative* x, const WordAlternative& w) const {
   const LexiconEntryList& list = *lexicon_;
   if (afbuf_->puerto_rico != 0 || x == nullptr || list.count == 0) return false;
-  if (w.lexiconCount > 0 && !RuleValueIsOneOf(FirstEntryClass(w), {kRuleClass159, kRuleClassStreet})) return false;
+  if (w.lexiconCount > 0 && !RuleValueIsOneOf(WordReadings().FirstEntryClass(w), {kRuleClass159, kRuleClassStreet}))
+    return false;
   if ((x->kind != 0 && x->kind != 2) || w.HasLexiconCode(list, kRuleSuffixCode, 0) == 0 ||
       x->HasLexiconCode(list, kRuleDirectionalCode, 0) != 0) {
     return false;
@@ -316,7 +319,7 @@ bool ZIP5::NextWordRejects(const WordAlternative* x, const WordAlternative& w) c
   const std::string before = DirectoryName().directoryNameText.substr(0, blank);
   const std::size_t inner = before.rfind(' ');
   const std::string word = inner == std::string::npos ? before : before.substr(inner + 1);
-  return !WordReads(*x, word, true);
+  return !WordReadings().WordReads(*x, word, true);
 }
 
 bool ZIP5::IsOneWordVariant(int start, int delta) const {
@@ -342,7 +345,7 @@ bool ZIP5::SuffixWordDiffers(const WordAlternative& x, int flags, int p) const {
   };
   const WordAlternative& next = WordBeside(x, 1);
   if (isLastOfKindOne(next)) return true;
-  return isLastOfKindOne(WordBeside(x, 2)) && SuffixClassOf(next) != kRuleClassRoad &&
+  return isLastOfKindOne(WordBeside(x, 2)) && WordReadings().SuffixClassOf(next) != kRuleClassRoad &&
          next.length + x.length + 3 == length;
 }
 
@@ -384,19 +387,19 @@ int ZIP5::ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternativ
       t.positions[static_cast<std::size_t>(previous.first)].cls != kClassNumberSign && w.length >= length &&
       w.HasLexiconCode(list, kRuleSuffixCode, 0) != 0 && HasQualifyingSuffix(w)) {
     if (previous.HasLexiconCode(list, kRuleDirectionalCode, 0) == 0 && previous.kind != kWordPunctuation) return 1;
-    return next.kind == kWordDigits && FirstEntryClass(w) == kRuleClassAlley ? 0 : 2;
+    return next.kind == kWordDigits && WordReadings().FirstEntryClass(w) == kRuleClassAlley ? 0 : 2;
   }
   return 0;
 }
 
-int ZIP5::FirstEntryCode(const WordAlternative& w) const {
-  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_->count) return -1;
-  const LexiconEntry& e = lexicon_->entries[static_cast<std::size_t>(w.lexiconFirst)];
+int StreetNameWordReadings::FirstEntryCode(const WordAlternative& w) const {
+  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_.count) return -1;
+  const LexiconEntry& e = lexicon_.entries[static_cast<std::size_t>(w.lexiconFirst)];
   return e.code == nullptr ? -1 : e.code->cls;
 }
 
-bool ZIP5::SpanHasSeveralReadings(int p, int count) const {
-  const InputTextTable& t = *textTable_;
+bool StreetNameWordReadings::SpanHasSeveralReadings(int p, int count) const {
+  const InputTextTable& t = words_.Table();
   for (int q = std::max(p, 0); q < p + count && q < t.positionCount; ++q) {
     const int k = t.positions[static_cast<std::size_t>(q)].packedIndex;
     if (k < 0 || k >= kInputTextSize) continue;

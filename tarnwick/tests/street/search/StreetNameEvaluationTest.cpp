@@ -13,6 +13,7 @@
 #include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"
@@ -354,7 +355,7 @@ TEST(StreetNameEvaluationTest, AWordPastTheEndOfItsGroupReadsAsAnEmptyWord) {
       EXPECT_EQ(w.kind, 0) << k;
       EXPECT_EQ(w.length, 0) << k;
       EXPECT_EQ(w.lexiconCount, 0) << k;
-      EXPECT_FALSE(ev.Engine().HasReading(w, 0, 0)) << k;
+      EXPECT_FALSE(ev.Engine().WordReadings().HasReading(w, 0, 0)) << k;
     }
     EXPECT_EQ(ev.Engine().WordBeside(ev.Word(0), -1).length, 0);
     EXPECT_EQ(&ev.Engine().WordBeside(ev.Word(0), 1), &ev.Word(1));
