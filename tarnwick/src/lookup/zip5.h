@@ -1880,7 +1880,7 @@ class ZIP5 {
   Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
   // The tests of single words and positions of the street line.
   const StreetLineWordTests& WordTests() const { return *wordTests_; }
-  // For the parsed input: the word tests' IsFractionAt.
+  // For the parsed input and the route step: the word tests' IsFractionAt.
   bool IsFractionAt(int p) const;
   // The directory name under test by the street-name match evaluation.
   DirectoryNameComparison& DirectoryName() { return *directoryName_; }
