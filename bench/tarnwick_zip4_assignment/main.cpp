@@ -24,6 +24,7 @@
 #include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_search_input.h"
 #include "testing/directory_writer.h"
 #include "text_number_readings.h"
@@ -146,7 +147,7 @@ void Run(benchmark::State& state, std::int32_t street, StreetSearchInput input, 
     detail.addOnAlternatives.clear();
     input.numberText.fill('\0');
     std::uint8_t moreForms = 0;
-    code = streets.engine.AssignZip4(record, detail, input, moreForms, nullptr, nullptr, nullptr);
+    code = streets.engine.Zip4Assignment().AssignZip4(record, detail, input, moreForms, nullptr, nullptr, nullptr);
     kept += detail.addOn;
     benchmark::DoNotOptimize(kept);
   }

@@ -29,13 +29,13 @@
 // mailbox flag): the number as entered keeps its ten characters and
 // terminator, the unit texts at most eight codes, and the length word
 // grows by at most one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +59,7 @@
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_records.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
 #include "testing/directory_writer.h"
@@ -172,9 +173,11 @@ void CheckAccepted(const StreetMatchWorkspace& ws) {
 // The bytes as a directory name's packed text, and the rule tests over
 // the words of the line.
 void RunRuleTests(ZIP5& engine, const ::WordGroup& group, const std::uint8_t* data, std::size_t size) {
-  engine.SetDirectoryName(std::span<const std::uint8_t>(data, size), 0);
-  if (engine.directoryNameLength < 0 || engine.directoryNameLength > 32) std::abort();
-  if (engine.directoryNameText.size() != static_cast<std::size_t>(engine.directoryNameLength)) std::abort();
+  engine.DirectoryName().SetDirectoryName(std::span<const std::uint8_t>(data, size), 0);
+  if (engine.DirectoryName().directoryNameLength < 0 || engine.DirectoryName().directoryNameLength > 32) std::abort();
+  if (engine.DirectoryName().directoryNameText.size() !=
+      static_cast<std::size_t>(engine.DirectoryName().directoryNameLength))
+    std::abort();
   const int words = std::min(group.wordCount, kMaxGroupWords);
   for (int w = 0; w < words; ++w) {
     const WordAlternative& word = group.words[static_cast<std::size_t>(w)];

@@ -43,17 +43,18 @@
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/assignment/firm_name_search.h"
 #include "street/assignment/firm_search_area.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "support/mail_processing_timeout.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
 #include "zip4_assignment_streets.h"
@@ -250,7 +251,8 @@ void AssignEveryRecord(ZIP5& engine, const std::array<std::uint8_t, kInquiryByte
         // does: choices kept from earlier records would be extended by every
         // matching entry of the next ones.
         engine.CandidateMatcher().ClearCandidates();
-        engine.AssignZip4(record, detail, input, moreForms, nullptr, &cursor, round == 0 ? &candidate : nullptr);
+        engine.Zip4Assignment().AssignZip4(record, detail, input, moreForms, nullptr, &cursor,
+                                           round == 0 ? &candidate : nullptr);
       }
     }
   }
@@ -273,17 +275,18 @@ void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>&
     workspace.zip = tarnwicktest::kAssignmentZip;
     workspace.streetIndex = street;
     engine.CandidateMatcher().ClearCandidates();
-    if (engine.SelectStreetRecord(input) == 0) engine.AssignZip4ForCurrentStreet(input);
+    if (engine.Zip4Assignment().SelectStreetRecord(input) == 0)
+      engine.Zip4Assignment().AssignZip4ForCurrentStreet(input);
     std::int32_t count = 0;
     const std::uint8_t* record = engine.Database().GetStreetListRecord(street, count, 0);
     if (record == nullptr) continue;
     StreetRecordDetail detail;
     std::string text;
-    engine.ResolveCrossReferencedRecord(record, tarnwicktest::kAssignmentZip, text, detail, input);
+    engine.Zip4Assignment().ResolveCrossReferencedRecord(record, tarnwicktest::kAssignmentZip, text, detail, input);
     StreetRecordCandidate candidate;
     candidate.zip = tarnwicktest::kAssignmentZip;
     std::int32_t kept = q[2] % 3;
-    engine.ResolveSecondSlot(record, detail, input, &kept, &candidate, q[3]);
+    engine.Zip4Assignment().ResolveSecondSlot(record, detail, input, &kept, &candidate, q[3]);
   }
   workspace.selectedRecords.clear();
   for (int i = 0; i < (q[1] & 3); ++i) workspace.selectedRecords.push_back(q[30 + i] % 4);
@@ -296,7 +299,7 @@ void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>&
   StreetCandidatePool& pool = engine.CandidatePool();
   pool.keyCount = 0;
   for (int i = 0; i < (q[26] & 3); ++i) pool.AddKey(q[40 + i]);
-  engine.ChooseStreetRecord(pool);
+  engine.Zip4Assignment().ChooseStreetRecord(pool);
   engine.currentResult = nullptr;
 }
 

@@ -10,8 +10,12 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/ranges/text_range_stage.h"
+#include "street/search/directory_name_comparison.h"
+#include "street/search/street_name_word_readings.h"
 #include "street/secondary/secondary_stage.h"
 
 namespace {
@@ -58,6 +62,15 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *candidateMatcher_, *streetWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
+  wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(*textTable_));
+  directoryName_ = std::make_unique<DirectoryNameComparison>(InputWords(*textTable_), *wordTests_);
+  wordReadings_ = std::make_unique<StreetNameWordReadings>(InputWords(*textTable_), *lexicon_);
+  zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
+      *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
+      lookupContext, *textRanges_, *secondary_, dpvThisCall,
+      [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
+        return IsSuffixLetterDirectional(input, pre, post, allowLonger);
+      }});
   lastLine_ = std::make_unique<LastLineStage>(
       LastLineStageInputs{*database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
                           [this](HouseNumberCompletion& completion) { return CompleteHouseNumber(completion); }});
@@ -85,6 +98,10 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 ZIP5::~ZIP5() {
   lineKind_.reset();
   lastLine_.reset();
+  zip4Assignment_.reset();
+  wordReadings_.reset();
+  directoryName_.reset();
+  wordTests_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
@@ -110,6 +127,8 @@ ZIP5::~ZIP5() {
 void ZIP5::StartTiming(const char* name) { lookupContext.stepTimer.Start(name); }
 
 void ZIP5::StopTiming(const char*) { lookupContext.stepTimer.Stop(); }
+
+bool ZIP5::IsFractionAt(int p) const { return wordTests_->IsFractionAt(p); }
 
 void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
   switch (bfbuf_->best[0]) {

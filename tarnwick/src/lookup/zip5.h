@@ -73,6 +73,10 @@ class TextRangeStage;
 class SecondaryStage;
 class LastLineStage;
 class LineKindStage;
+class Zip4AssignmentStage;
+class StreetLineWordTests;
+class DirectoryNameComparison;
+class StreetNameWordReadings;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -179,12 +183,6 @@ class ZIP5 {
 
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
-
-  // The directory name under test (directoryNameText) is, or holds, the text.
-  bool DirectoryNameIs(const std::string& text) const { return directoryNameText == text; }
-  bool DirectoryNameContains(const std::string& text) const {
-    return directoryNameText.find(text) != std::string::npos;
-  }
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -523,20 +521,6 @@ class ZIP5 {
   // The positions start to start + count - 1 of the class; 0 for a count
   // above 32 or not positive.
   int CountPositionsOfClass(int start, int count, int cls) const;
-  // One of eight questions about the directory name and the input from
-  // start, by selector: 6 the name holds a digit; 9 a digit of the name
-  // faces an unrecognised position; 10 the first position cannot read the
-  // name's first code; 11 a blank position faces the name; 12 the name
-  // holds code 63; 13 its second code is a blank; 14 the packed readings
-  // agree with all but one code of the name; 15 the name holds code 6.
-  // 1 or 0; 0 for another selector or a count above 32.
-  int DirectoryNameTest(int selector, int start, int count, int unused) const;
-  // Compares the directory name code by code with the input's readings
-  // from start and counts into the match (the current directory-search
-  // match) its matches, mismatches, blanks skipped, swaps, unreadable
-  // characters and missing or extra characters; nothing for a matched
-  // length above 32.
-  void AdjustMatchSpan(int start, int spanWord, DirectoryMatch& match);
   // Whether a match of the length fits street-name candidate a of the
   // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
   // shorter name.
@@ -660,11 +644,9 @@ class ZIP5 {
   // street-name candidates of the evaluation.
   void RefillStreetZipList(const StreetNameEvaluation& ev);
   // Yes/no tests of the street-name match evaluation on the directory name
-  // under test (directoryNameText and its codes) and the current match of
+  // under test (DirectoryName()) and the current match of
   // the street-match workspace. Words are those of the parsed input; a word
   // outside its group reads as an empty word.
-  // Decodes the match's packed name into the three name members.
-  void SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset);
   // The name has a blank and its last word is the text.
   bool LastNameWordIs(const std::string& text) const;
   // The input's first reading at p and the name's last character are an
@@ -699,24 +681,6 @@ class ZIP5 {
   // The word k places from w in its group (k < 0: written after it); an
   // empty word (no entries, kind 0, length 0) outside the group.
   const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
-  // The suffix class of the word's first suffix entry, -1 without one; the
-  // class byte of its very first entry, -1 without entries.
-  int SuffixClassOf(const WordAlternative& w) const;
-  int FirstEntryClass(const WordAlternative& w) const;
-  // The word's positions from its first read as the text (unreadable
-  // positions match with wildcard).
-  bool WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const;
-  // The word's first written letters (or its last ones) read as the
-  // letters in written order, unreadable positions matching.
-  bool FirstLettersRead(const WordAlternative& w, const char* letters) const;
-  bool LastLettersRead(const WordAlternative& w, const char* letters) const;
-  // The word has an entry of the code (HasLexiconCode's mode); an empty
-  // word has none.
-  bool HasReading(const WordAlternative& w, int code, int mode) const;
-  // The code byte of the word's first entry, -1 without entries.
-  int FirstEntryCode(const WordAlternative& w) const;
-  // A position among count from p holds several readings.
-  bool SpanHasSeveralReadings(int p, int count) const;
 
   // The street-name match evaluation: the word rules of a match that
   // passed the gate, and the level assignment after them.
@@ -808,17 +772,7 @@ class ZIP5 {
   void PointPresetStreet(const vqm::LookupData& data);
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
-  // Word tests and repairs of the street line. A fraction's denominator
-  // reads 2 or 4, its numerator 1, 2 or 3.
-  // A fraction (denominator, then a blank, slash or unrecognised separator,
-  // then the numerator, in scan order) ends at p.
-  bool IsFractionAt(int p) const;
-  // The three-letter word is a fraction, p its first position.
-  bool IsFractionWord(const WordAlternative& w, int p, int wordLimit) const;
-  // A one-letter word followed by another begins a fraction written apart.
-  bool IsSpacedFraction(const WordAlternative& w, int wordLimit) const;
-  bool CanReadTwoOrFour(int p) const;
-  bool CanReadOneToThree(int p) const;
+  // Repairs of the street line.
   // Rewrites position w.first + k: its class, its first digit and packed
   // reading byte to the code; the word's kind.
   void OverridePosition(int k, int code, int cls, WordAlternative& w, int kind);
@@ -1096,173 +1050,6 @@ class ZIP5 {
   // position, 0 none) as the search input's fraction and its text; none
   // when no fraction reads there.
   void TakeNumberFraction(std::int32_t position, StreetSearchInput& input);
-
-  // Street: the ZIP+4 assignment (street/assignment/).
-  // The add-on of house number a in a range entry (the free
-  // ComputeRangeAddon); a marker code's value goes to the current result.
-  RangeAddon ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
-                               std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh);
-
-  // Appends a record of the street the candidate stands for, in ZIP Code
-  // zip, with a copy of the candidate's primary record locator, the ZIP
-  // Code's street-name list and whether the street record (the located one
-  // when none is given) is a two-slot record. In wide street data the
-  // record's city key goes to the candidate's key text (six characters),
-  // and the record takes the state and finance number of the ZIP Code's
-  // city with that key.
-  void RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate,
-                                const std::uint8_t* record = nullptr);
-  // Appends a range with the kind (the matched entry's parity bits, 0 for a
-  // room record), the detail's add-on span and the range's high-end and
-  // low-end texts to the last street recorded; dropped when none is.
-  void RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
-                              const std::string& lowText);
-
-  // The ZIP+4 assignment of a street record of the current ZIP Code (the
-  // candidate pool header's): the add-on and delivery point the house
-  // number selects, into the detail. Answers 0, 17, 33, 49 or 57, with bit
-  // 7 when the input's add-on confirmed it. A record type byte of 64 or
-  // more leaves status -4 in the binary-match workspace, a record, detail
-  // entry or list reaching outside the street data status -7; both answer
-  // 0 and read nothing more. moreForms is set to 1 when the caller should
-  // try the next reading; candidateIndex (the candidate's 1-based index in
-  // the pool), cursor and candidate may be null.
-  int AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                 std::uint8_t& moreForms, std::int32_t* candidateIndex, NumberFormCursor* cursor,
-                 StreetRecordCandidate* candidate);
-  // The next form to try: the current one + 1, after form 2 form 0.
-  // Nothing without a cursor or forms.
-  static void AdvanceNumberForm(NumberFormCursor* cursor, std::int32_t formCount);
-  // The assignments by record type (entries already known to lie in the
-  // street data): numeric ranges of types 0 and 3 (fraction marks for 3),
-  // grid numbers of type 1, text ranges of type 2.
-  int AssignZip4FromNumericRanges(const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                                  StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t* candidateIndex,
-                                  NumberFormCursor* cursor, StreetRecordCandidate* candidate);
-  int AssignZip4FromGridRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                               std::int32_t* candidateIndex, StreetRecordCandidate* candidate);
-  int AssignZip4FromTextRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                               std::int32_t* candidateIndex, NumberFormCursor* cursor,
-                               StreetRecordCandidate* candidate);
-  // 1 when the add-on agrees with an add-on read from the input (an
-  // unreadable digit on either side agrees) while the workspace's check is
-  // on, and the input add-on's unreadable digits, if any, plus the
-  // reading's do not exceed 2; the workspace's confirmation is then set.
-  int CheckAddonAgainstInput(std::int32_t unreadable, std::int32_t addOn);
-  // The texts of a matched range: the flags and the input's word into the
-  // workspace, both ends printed there (the list ends replacing their last
-  // three digits with replace), house number n (and its fraction or
-  // suffix letter) into the input's number text, and the delivery point
-  // into the detail and the reading; answers the delivery point.
-  std::int32_t FillMatchedRangeTexts(std::uint32_t detailLow, std::uint32_t detailHigh, std::uint16_t listLow,
-                                     std::uint16_t listHigh, std::uint32_t n, std::uint8_t flags, bool replace,
-                                     std::uint8_t lowMark, std::uint8_t highMark, bool lowDigitsUnknown,
-                                     StreetRecordDetail& detail, StreetSearchInput& input, NumberReading& reading);
-  // The firms of a building: when the room list of the range that holds
-  // the house number names firms (entries with the firm flag), the chosen
-  // candidate is marked for the firm-name search (its copy-to-secondary
-  // word) and the binary-match workspace goes into firm mode, bounded to
-  // the firm-name table entries whose holdout lies in this list. Answers
-  // whether the list names a firm.
-  bool MarkFirmHoldouts(const std::uint8_t* list, std::int32_t count);
-  // The room step of a default (high-rise) record with room list `list` of
-  // count entries: the add-on from the input's add-on, the secondary
-  // ranges, the unit designator or the default entry (0 none, 10000 only
-  // the default mark left). confirmed is set when the walk confirmed it.
-  std::int32_t AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip,
-                                      std::uint8_t& confirmed, StreetRecordDetail& detail, StreetSearchInput& input,
-                                      bool extension, std::int32_t extensionLow, std::int32_t extensionHigh);
-  // The add-on span of room entry `index` (-1 none): to its range end
-  // when it carries one.
-  void SetRoomAddonRange(const std::uint8_t* list, StreetRecordDetail& detail, std::int32_t addOn,
-                         std::int32_t index);
-  // The one add-on code the list's entries agreeing with the input's
-  // add-ons share, or 0.
-  std::uint16_t CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count);
-
-  // The choice among the street records the firm search selected (the
-  // binary-match workspace's selected record numbers, in the pool's ZIP
-  // Code): 58 with the chosen record, its add-on and range written to the
-  // workspace, 0 for no choice, -1 when the ZIP Code has no street data
-  // (or the only selected record cannot be read).
-  std::int32_t ChooseStreetRecord(StreetCandidatePool& pool);
-  // The same for several selected records: 58, 0, or -1 when one cannot
-  // be read.
-  std::int32_t ChooseAmongStreetRecords(StreetCandidatePool& pool);
-  // The selected records as choices: into a those among the pool's
-  // accepted record numbers (all, when it has none), the others into b.
-  // False when a record cannot be read.
-  bool PartitionStreetRecords(std::list<StreetRecordChoice>& a, std::list<StreetRecordChoice>& b,
-                              StreetCandidatePool& pool);
-  // Writes the choice as the workspace's answer; its room kind bits.
-  std::uint8_t RecordStreetRecordChoice(const StreetRecordChoice& choice);
-  // A selected record's add-on high as a number; 0 without one (or when
-  // the data does not hold the record).
-  std::int32_t StreetRecordAddOnHigh(const std::uint8_t* record);
-  // A selected record's room kind bits (its flags & 0xC0); 0 when the data
-  // does not hold the record.
-  std::uint8_t StreetRecordFlagBits(const std::uint8_t* record);
-
-  // The street record of the binary-match workspace's street index in its
-  // ZIP Code, kept in streetSelection, whose type sets the number's
-  // record-type flag: 0, or -2 (no street data), -4 (no record), -3 (a
-  // record count outside 1-1264), -7 (a type byte of 64 or more); also
-  // left in the workspace's status when not 0.
-  std::int32_t SelectStreetRecord(StreetSearchInput& input);
-  // The number's three record-type flags kept in the street-match
-  // workspace; answers the type 1 flag.
-  std::int32_t SaveRecordTypeFlags(const StreetSearchInput& input);
-  // 1 when one of the number's record-type flags differs from the kept
-  // ones, else 0.
-  std::int32_t RecordTypeFlagsChanged(const StreetSearchInput& input);
-  // The ZIP+4 assignment for the street selected in the binary-match
-  // workspace's ZIP Code: the dispatcher's answer in the workspace's
-  // chosen candidate, else the add-on of the street's header detail record
-  // with the house number's delivery point (the result's street-default
-  // flag set). 0, 104 (nothing found), -5 (no street data), -7 (more than
-  // 512 detail records, or one outside the street data), -8 (no detail
-  // records); also left in the workspace's status. Without a house number
-  // only a lone detail record or a header is assigned.
-  std::int32_t AssignZip4ForCurrentStreet(StreetSearchInput& input);
-  // Whether the selected street's first detail record is its header (it
-  // names no numbers; its add-on is the street's default).
-  bool CurrentStreetOpensWithHeader();
-
-  // A record whose ZIP+4 data lies with its base record: its single detail
-  // record names a primary number (into numberText, at most 11
-  // characters), whose flagged detail among the base record's gives the
-  // add-on: 33 directly (or a room list's default), 34 the default of the
-  // room step, 49 the room step's add-on; -1 when nothing matches.
-  std::int32_t MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
-                                     StreetRecordDetail& working, StreetSearchInput& input);
-  // The match taken into the workspace's chosen candidate when it is not
-  // below the chosen candidate's result: 0 taken, 1 not.
-  std::int32_t ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
-                                            StreetRecordDetail& working, StreetSearchInput& input);
-  // The high-rise confirmation flag of an add-on taken through a second
-  // slot: 1 in directories of format version below 6; otherwise 0 when an
-  // alias record of the ZIP+4 (ZIP Code, the detail's add-on) confirms the
-  // street name, the packed house number and the detail's secondary text
-  // (its value, when positive, becomes the workspace's alias record
-  // number), else 1.
-  std::uint8_t HighRiseConfirmation(std::int32_t zip, const StreetRecordDetail& detail, std::uint32_t number,
-                                    std::int32_t nameIndex);
-  // The same for the second slot of a two-slot record, which also becomes
-  // a pool entry (the candidate count, when given, is updated): 0 taken,
-  // 1 not. number goes to the entry as its hexadecimal secondary text and
-  // as the mode of its related ranges.
-  std::int32_t ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
-                                 std::int32_t* candidateCount, StreetRecordCandidate* candidate, std::uint32_t number);
-  // The results of an accepted text range: the parity and the input's
-  // word, the matched low and high texts into the binary-match workspace,
-  // the output number text into the input (patterns 1 and 2) and the
-  // delivery point and hyphen-skipped flag into the detail. Mode 1 takes
-  // the ends of the secondary-list entry listEntry; the steps are the
-  // hundreds the add-on computation counted below and above the number.
-  void FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
-                             std::uint32_t value, std::uint8_t parity, int mode, int pattern,
-                             StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
-                             std::uint8_t highSteps);
 
   // Result: the standardization and the extraneous text (result/standardization/).
   // The extraneous text of the current result: the words of its address
@@ -1558,14 +1345,6 @@ class ZIP5 {
   std::string streetWorkText1;
   std::string streetWorkText2;
 
-  // The directory name under test by the street-name match evaluation: its
-  // six-bit codes in the order of the input positions they face, their
-  // number, and its plain text.
-  static constexpr int kDirectoryNameCodes = 64;
-  std::array<std::uint8_t, kDirectoryNameCodes> directoryNameCodes{};
-  std::int32_t directoryNameLength = 0;
-  std::string directoryNameText;
-
   // Grows when a one-letter word before a hyphen is skipped on the way to
   // the number; set when the line has a secondary number.
   std::int32_t numberWordShift = 0;
@@ -1597,8 +1376,6 @@ class ZIP5 {
 
   // The running inquiry's candidate list (the lookup context's).
   std::shared_ptr<vqm::AddressRecordList>& rangeRecords = lookupContext.rangeRecords;
-
-  StreetSelection streetSelection;
 
   // The searches the control kinds hand their line to: the street
   // analysis, the PO Box, rural-route and military searches (position in,
@@ -1705,22 +1482,12 @@ class ZIP5 {
   void NoteDirectoryFacts();
 
   // Street: the street-name starts, search and match evaluation (street/search/).
-  bool ReadsNameCode(int q, int code) const;
   int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
   int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
   int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
   bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
-  int DirectoryNameLength() const;
-  bool NameHoldsCode(int code) const;
-  bool PositionClassBelowNameLength(int start, int cls, bool digitInName) const;
-  bool FirstReadingDiffersFromName(int start) const;
-  bool NameDiffersByOneCode(int start) const;
 
   // Street: the candidate ZIP Codes of a street match (street/candidates/).
-  bool PositionInUse(int p) const;
-  int DigitTextByte(int index) const;
-  bool DigitReadingsHold(int p, bool (*test)(int)) const;
-  int NextPastBlank(int p) const;
   int NumberWordDigits(const WordAlternative& w, int digits[2]) const;
 
   // Street: the house numbers (street/numbers/).
@@ -1731,16 +1498,6 @@ class ZIP5 {
   int CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input);
   void HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c);
   void HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group, int start);
-
-  // Street: the ZIP+4 assignment (street/assignment/).
-  std::int32_t TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType, const std::uint8_t* record,
-                                    std::int32_t zip, const std::string& numberText, StreetRecordDetail& working,
-                                    StreetSearchInput& input);
-  std::int32_t TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list, const std::string& numberText,
-                                   StreetRecordDetail& working);
-  std::int32_t AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode, std::int32_t n,
-                                  StreetRecordCandidate& candidate, const StreetRecordDetail& working,
-                                  std::uint32_t number);
 
   StreetAnalysisLimits limits_;
 
@@ -1767,4 +1524,24 @@ class ZIP5 {
   std::unique_ptr<SecondaryStage> secondary_;
   std::unique_ptr<LastLineStage> lastLine_;
   std::unique_ptr<LineKindStage> lineKind_;
+
+ public:
+  // Street: the stages of the street matching the engine owns (street/).
+  // The ZIP+4 assignment of a street match.
+  Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
+  // The tests of single words and positions of the street line.
+  const StreetLineWordTests& WordTests() const { return *wordTests_; }
+  // For the parsed input and the route step: the word tests' IsFractionAt.
+  bool IsFractionAt(int p) const;
+  // The directory name under test by the street-name match evaluation.
+  DirectoryNameComparison& DirectoryName() { return *directoryName_; }
+  const DirectoryNameComparison& DirectoryName() const { return *directoryName_; }
+  // The readings and entries of single words the street-name rules ask for.
+  const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
+
+ private:
+  std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
+  std::unique_ptr<StreetLineWordTests> wordTests_;
+  std::unique_ptr<DirectoryNameComparison> directoryName_;
+  std::unique_ptr<StreetNameWordReadings> wordReadings_;
 };

@@ -6,7 +6,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
-#include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 
@@ -16,7 +16,7 @@ constexpr std::uint8_t kFirmHoldoutFlag = 0x01;
 
 }  // namespace
 
-bool ZIP5::MarkFirmHoldouts(const std::uint8_t* list, std::int32_t count) {
+bool Zip4AssignmentStage::MarkFirmHoldouts(const std::uint8_t* list, std::int32_t count) {
   if (list == nullptr || count <= 0) return false;
   const HoldoutEntryLayout layout = MakeHoldoutEntryLayout(directoryData.newFormat);
   const auto stride = static_cast<std::size_t>(layout.stride);

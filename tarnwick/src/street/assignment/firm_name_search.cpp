@@ -18,6 +18,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/assignment/firm_search_area.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_search_input.h"
@@ -173,7 +174,7 @@ std::int32_t FirmNameSearch::SelectBestRecords() {
   workspace_.chosenRecord = -1;
   StreetCandidatePool& pool = engine_.CandidatePool();
   pool.header.zip = workspace_.zip;
-  workspace_.resultCode = engine_.ChooseStreetRecord(pool);
+  workspace_.resultCode = engine_.Zip4Assignment().ChooseStreetRecord(pool);
   if (workspace_.resultCode <= kFirmChoiceMade) return 0;
   const std::int32_t status = workspace_.status;
   LookupResult* result = engine_.currentResult;

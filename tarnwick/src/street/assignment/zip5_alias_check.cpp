@@ -7,9 +7,9 @@
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/reverse/zip4_detail_record.h"
-#include "lookup/zip5.h"
 #include "street/assignment/alias_check_key.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace {
@@ -21,8 +21,8 @@ constexpr std::uint32_t kAddonsPerZip = 10000;
 
 }  // namespace
 
-std::uint8_t ZIP5::HighRiseConfirmation(std::int32_t zip, const StreetRecordDetail& detail, std::uint32_t number,
-                                        std::int32_t nameIndex) {
+std::uint8_t Zip4AssignmentStage::HighRiseConfirmation(std::int32_t zip, const StreetRecordDetail& detail,
+                                                       std::uint32_t number, std::int32_t nameIndex) {
   if (directoryData.formatVersion < kFirstAliasCheckedVersion) return kUnconfirmed;
   if (zip <= 0 || detail.addOn >= kAddonsPerZip) return kUnconfirmed;
   const AliasCheckKey key = AliasCheckKeyOf(zip, static_cast<std::int32_t>(detail.addOn), number, detail.lowText);

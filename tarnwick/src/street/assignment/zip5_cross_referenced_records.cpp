@@ -17,9 +17,9 @@
 #include "database/open/ams_database.h"
 #include "database/open/word_lists.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/assignment/detail_primary_numbers.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_pool_entries.h"
@@ -47,9 +47,10 @@ std::string TextOfField(const char* field, std::size_t size) { return std::strin
 
 }  // namespace
 
-std::int32_t ZIP5::TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType,
-                                        const std::uint8_t* record, std::int32_t zip, const std::string& numberText,
-                                        StreetRecordDetail& working, StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::TakeBaseRecordDetail(std::span<const std::uint8_t> detail, int baseType,
+                                                       const std::uint8_t* record, std::int32_t zip,
+                                                       const std::string& numberText, StreetRecordDetail& working,
+                                                       StreetSearchInput& input) {
   AmsDatabase& database = Database();
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const auto word = static_cast<std::uint16_t>(detail[0] << 8 | detail[1]);
@@ -65,7 +66,7 @@ std::int32_t ZIP5::TakeBaseRecordDetail(std::span<const std::uint8_t> detail, in
     const bool filled = input.numberText[0] == '\0';
     if (filled) {
       CopyCut(input.numberText, numberText);
-      if (currentResult != nullptr) CopyCut(currentResult->primaryNumber, numberText);
+      if (in_.lookup.currentResult != nullptr) CopyCut(in_.lookup.currentResult->primaryNumber, numberText);
     }
     RecordRangeInformation(kBaseRangeInformation, working, "",
                            TextOfField(input.numberText.data(), input.numberText.size()));
@@ -81,7 +82,7 @@ std::int32_t ZIP5::TakeBaseRecordDetail(std::span<const std::uint8_t> detail, in
     if (working.defaultFlag != 0) {
       if ((record[kRecordFlags] & kBaseTwoSlot) == 0) return kBaseNotMatched;
       workspace.ChosenCandidate().detail.deliveryPoint = 99;
-      if (currentResult != nullptr) currentResult->AddRoomList(list, rooms, zip);
+      if (in_.lookup.currentResult != nullptr) in_.lookup.currentResult->AddRoomList(list, rooms, zip);
       return kBaseAddOnTaken;
     }
     result = kBaseRoomAddOn;
@@ -92,8 +93,8 @@ std::int32_t ZIP5::TakeBaseRecordDetail(std::span<const std::uint8_t> detail, in
   return result;
 }
 
-std::int32_t ZIP5::TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list,
-                                       const std::string& numberText, StreetRecordDetail& working) {
+std::int32_t Zip4AssignmentStage::TakeBaseRoomDefault(const std::uint8_t* record, const std::uint8_t* list,
+                                                      const std::string& numberText, StreetRecordDetail& working) {
   AmsDatabase& database = Database();
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   std::int32_t count = 0;
@@ -112,8 +113,9 @@ std::int32_t ZIP5::TakeBaseRoomDefault(const std::uint8_t* record, const std::ui
   return kBaseRoomDefault;
 }
 
-std::int32_t ZIP5::MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
-                                         StreetRecordDetail& working, StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::MatchBaseRecordDetail(const std::uint8_t* record, std::int32_t zip,
+                                                        std::string& numberText, StreetRecordDetail& working,
+                                                        StreetSearchInput& input) {
   AmsDatabase& database = Database();
   const std::uint8_t* base = database.GetStreetRecord(record);
   if (base == nullptr) return kBaseNotMatched;
@@ -143,8 +145,9 @@ std::int32_t ZIP5::MatchBaseRecordDetail(const std::uint8_t* record, std::int32_
   return kBaseNotMatched;
 }
 
-std::int32_t ZIP5::ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip, std::string& numberText,
-                                                StreetRecordDetail& working, StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::ResolveCrossReferencedRecord(const std::uint8_t* record, std::int32_t zip,
+                                                               std::string& numberText, StreetRecordDetail& working,
+                                                               StreetSearchInput& input) {
   StreetRecordCandidate& chosen = BinaryWorkspace().ChosenCandidate();
   const std::int32_t before = chosen.assignmentResult;
   chosen.detail.defaultFlag = 0;
@@ -172,9 +175,9 @@ bool SlotZipListed(const StreetDataRecords& database, const std::uint8_t* slot, 
 
 }  // namespace
 
-std::int32_t ZIP5::ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working, StreetSearchInput& input,
-                                     std::int32_t* candidateCount, StreetRecordCandidate* candidate,
-                                     std::uint32_t number) {
+std::int32_t Zip4AssignmentStage::ResolveSecondSlot(const std::uint8_t* record, StreetRecordDetail& working,
+                                                    StreetSearchInput& input, std::int32_t* candidateCount,
+                                                    StreetRecordCandidate* candidate, std::uint32_t number) {
   AmsDatabase& database = Database();
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   const std::int32_t zip = database.CurrentZip();
@@ -203,9 +206,9 @@ std::int32_t ZIP5::ResolveSecondSlot(const std::uint8_t* record, StreetRecordDet
   return 0;
 }
 
-std::int32_t ZIP5::AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode, std::int32_t n,
-                                      StreetRecordCandidate& candidate, const StreetRecordDetail& working,
-                                      std::uint32_t number) {
+std::int32_t Zip4AssignmentStage::AddSecondSlotEntry(const std::uint8_t* slot, const std::string& text, bool listMode,
+                                                     std::int32_t n, StreetRecordCandidate& candidate,
+                                                     const StreetRecordDetail& working, std::uint32_t number) {
   AmsDatabase& database = Database();
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   StreetCandidatePool& pool = CandidatePool();

@@ -10,9 +10,9 @@
 #include "database/access/detail_numbers.h"
 #include "database/open/ams_database.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_selection.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/ranges/range_statistics.h"
@@ -53,7 +53,7 @@ bool IsHeaderDetail(std::span<const std::uint8_t> detail) {
 
 }  // namespace
 
-std::int32_t ZIP5::AssignZip4ForCurrentStreet(StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::AssignZip4ForCurrentStreet(StreetSearchInput& input) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   StreetRecordCandidate& candidate = workspace.ChosenCandidate();
   workspace.status = 0;
@@ -105,11 +105,11 @@ std::int32_t ZIP5::AssignZip4ForCurrentStreet(StreetSearchInput& input) {
   if (headerAddOn == 0) return finish(kCurrentNothingFound);
   candidate.detail.addOn = static_cast<std::uint32_t>(headerAddOn);
   candidate.detail.deliveryPoint = HouseNumberLength(input) <= 0 ? kNoNumberDeliveryPoint : HouseNumberDeliveryPoint(input);
-  if (currentResult != nullptr) currentResult->SetStreetDefaultFlag();
+  if (in_.lookup.currentResult != nullptr) in_.lookup.currentResult->SetStreetDefaultFlag();
   return finish(0);
 }
 
-bool ZIP5::CurrentStreetOpensWithHeader() {
+bool Zip4AssignmentStage::CurrentStreetOpensWithHeader() {
   const std::uint8_t* record = streetSelection.record;
   std::int32_t count = 0;
   const std::uint8_t* first = record != nullptr ? Database().GetDetailRecord(record, count) : nullptr;

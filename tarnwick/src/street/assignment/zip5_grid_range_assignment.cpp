@@ -10,12 +10,14 @@
 
 #include "database/access/directory_lookups.h"
 #include "database/access/street_data_records.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/ranges/grid_number_split.h"
 #include "street/ranges/range_entries.h"
@@ -90,10 +92,15 @@ namespace {
 
 class GridRangeAssignment {
  public:
-  GridRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                      std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
-      : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), detail_(detail), input_(input),
-        candidateIndex_(candidateIndex), candidate_(candidate) {}
+  GridRangeAssignment(Zip4AssignmentStage& engine, const std::uint8_t* record, StreetRecordDetail& detail,
+                      StreetSearchInput& input, std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
+      : engine_(engine),
+        workspace_(engine.BinaryWorkspace()),
+        record_(record),
+        detail_(detail),
+        input_(input),
+        candidateIndex_(candidateIndex),
+        candidate_(candidate) {}
 
   int Run() {
     StreetCandidatePool& pool = engine_.CandidatePool();
@@ -287,10 +294,10 @@ class GridRangeAssignment {
   }
 
   void QueueRoomList(const std::uint8_t* list, std::int32_t count) {
-    if (engine_.currentResult != nullptr) engine_.currentResult->AddRoomList(list, count, zip_);
+    if (engine_.Lookup().currentResult != nullptr) engine_.Lookup().currentResult->AddRoomList(list, count, zip_);
   }
 
-  ZIP5& engine_;
+  Zip4AssignmentStage& engine_;
   BinaryMatchWorkspace& workspace_;
   const std::uint8_t* record_;
   StreetRecordDetail& detail_;
@@ -317,7 +324,8 @@ class GridRangeAssignment {
 
 }  // namespace
 
-int ZIP5::AssignZip4FromGridRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                                   std::int32_t* candidateIndex, StreetRecordCandidate* candidate) {
+int Zip4AssignmentStage::AssignZip4FromGridRanges(const std::uint8_t* record, StreetRecordDetail& detail,
+                                                  StreetSearchInput& input, std::int32_t* candidateIndex,
+                                                  StreetRecordCandidate* candidate) {
   return GridRangeAssignment(*this, record, detail, input, candidateIndex, candidate).Run();
 }

@@ -2,7 +2,8 @@
 #include <cstdint>
 
 #include "lookup/afbuf.h"
-#include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool AddonReadingAgrees(const std::uint8_t (&reading)[2], std::int32_t addOn) {
 
 }  // namespace
 
-int ZIP5::CheckAddonAgainstInput(std::int32_t unreadable, std::int32_t addOn) {
+int Zip4AssignmentStage::CheckAddonAgainstInput(std::int32_t unreadable, std::int32_t addOn) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   if (workspace.inputAddonCheck == 0 || addOn < 0 || addOn > 9999) return 0;
   const AFBUF& input = Afbuf();

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/ranges/range_entries.h"
 
@@ -28,11 +29,12 @@ void PutMatchedNumberText(StreetSearchInput& input, const std::string& text) {
 
 }  // namespace
 
-std::int32_t ZIP5::FillMatchedRangeTexts(std::uint32_t detailLow, std::uint32_t detailHigh, std::uint16_t listLow,
-                                         std::uint16_t listHigh, std::uint32_t n, std::uint8_t flags, bool replace,
-                                         std::uint8_t lowMark, std::uint8_t highMark, bool lowDigitsUnknown,
-                                         StreetRecordDetail& detail, StreetSearchInput& input,
-                                         NumberReading& reading) {
+std::int32_t Zip4AssignmentStage::FillMatchedRangeTexts(std::uint32_t detailLow, std::uint32_t detailHigh,
+                                                        std::uint16_t listLow, std::uint16_t listHigh, std::uint32_t n,
+                                                        std::uint8_t flags, bool replace, std::uint8_t lowMark,
+                                                        std::uint8_t highMark, bool lowDigitsUnknown,
+                                                        StreetRecordDetail& detail, StreetSearchInput& input,
+                                                        NumberReading& reading) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   workspace.matchedFlags = flags;
   workspace.inputWord = input.flagWord;

@@ -11,14 +11,16 @@
 #include "database/access/detail_numbers.h"
 #include "database/access/directory_lookups.h"
 #include "database/access/street_data_records.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
@@ -73,10 +75,17 @@ enum class NumericStep { kNext, kStop, kReturn };
 
 class NumericRangeAssignment {
  public:
-  NumericRangeAssignment(ZIP5& engine, const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                         StreetSearchInput& input, std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
-      : engine_(engine), workspace_(engine.BinaryWorkspace()), record_(record), fractionMarks_(fractionMarks),
-        detail_(detail), input_(input), candidateIndex_(candidateIndex), candidate_(candidate) {}
+  NumericRangeAssignment(Zip4AssignmentStage& engine, const std::uint8_t* record, bool fractionMarks,
+                         StreetRecordDetail& detail, StreetSearchInput& input, std::int32_t* candidateIndex,
+                         StreetRecordCandidate* candidate)
+      : engine_(engine),
+        workspace_(engine.BinaryWorkspace()),
+        record_(record),
+        fractionMarks_(fractionMarks),
+        detail_(detail),
+        input_(input),
+        candidateIndex_(candidateIndex),
+        candidate_(candidate) {}
 
   int Run(std::uint8_t& moreForms, NumberFormCursor* cursor) {
     StreetCandidatePool& pool = engine_.CandidatePool();
@@ -372,7 +381,8 @@ class NumericRangeAssignment {
   NumericStep RoomRecord(const NumericEntry& e) {
     std::int32_t f = 0;
     bool roomConfirmed = false;
-    const bool rematch = engine_.currentResult != nullptr && engine_.currentResult->pipeline.secondPass != 0;
+    const bool rematch =
+        engine_.Lookup().currentResult != nullptr && engine_.Lookup().currentResult->pipeline.secondPass != 0;
     if (e.listCount > 0 || rematch) {
       f = RoomStep(e, roomConfirmed);
     } else {
@@ -432,7 +442,7 @@ class NumericRangeAssignment {
     if (f != 0 && detail_.defaultFlag != 0 && input_.suffixToken != 0) {
       const std::int32_t pre = candidate_ != nullptr ? candidate_->primaryRange.lowNibble2 : 0;
       const std::int32_t post = candidate_ != nullptr ? candidate_->primaryRange.lowNibble3 : 0;
-      if (!engine_.IsSuffixLetterDirectional(input_, pre, post, true)) {
+      if (!engine_.SuffixLetterIsDirectional(input_, pre, post, true)) {
         f = 0;
         detail_.roomDeliveryPoint = -1;
       }
@@ -503,7 +513,7 @@ class NumericRangeAssignment {
   // one carrier route, and neither when they do not.
   void ResolveAddonConflict(std::int32_t& heldAddon, std::int32_t& newAddon, int resultByte) {
     if (!matchHeld_ || resultByte != kZip4FromRange || heldResult_ != kZip4FromRange) return;
-    if (lookupOptions.Get(Option::kDpv) != 0 && engine_.dpvThisCall != 0) {
+    if (lookupOptions.Get(Option::kDpv) != 0 && engine_.DpvThisCall() != 0) {
       std::string text;
       if (HasFraction() && input_.numberText[0] != '\0') {
         text = input_.numberText.data();
@@ -566,7 +576,8 @@ class NumericRangeAssignment {
   }
 
   void QueueRoomList(const NumericEntry& e) {
-    if (engine_.currentResult != nullptr) engine_.currentResult->AddRoomList(e.list, e.listCount, zip_);
+    if (engine_.Lookup().currentResult != nullptr)
+      engine_.Lookup().currentResult->AddRoomList(e.list, e.listCount, zip_);
   }
 
   int Finish(std::uint8_t& moreForms, NumberFormCursor* cursor) {
@@ -584,7 +595,7 @@ class NumericRangeAssignment {
           !matcher.choices.empty() && forms > 2) {
         if (!matcher.SingleCandidateHasMarker() &&
             matcher.choices.front().text.find_first_of("0123456789") != std::string::npos) {
-          ZIP5::AdvanceNumberForm(cursor, forms);
+          Zip4AssignmentStage::AdvanceNumberForm(cursor, forms);
           return kNoZip4;
         }
         UndoFeeding();
@@ -593,7 +604,7 @@ class NumericRangeAssignment {
       if (heldResult_ != kZip4FromRange) return heldResult_;
       if (input_.moreForms != 0 && reading_ != nullptr && reading_->digitCount > input_.minimumLength &&
           matcher.choices.empty() && forms > 2) {
-        ZIP5::AdvanceNumberForm(cursor, forms);
+        Zip4AssignmentStage::AdvanceNumberForm(cursor, forms);
         moreForms = 1;
       }
       UndoFeeding();
@@ -612,7 +623,7 @@ class NumericRangeAssignment {
     return kNoZip4;
   }
 
-  ZIP5& engine_;
+  Zip4AssignmentStage& engine_;
   BinaryMatchWorkspace& workspace_;
   const std::uint8_t* record_;
   bool fractionMarks_;
@@ -647,9 +658,10 @@ class NumericRangeAssignment {
 
 }  // namespace
 
-int ZIP5::AssignZip4FromNumericRanges(const std::uint8_t* record, bool fractionMarks, StreetRecordDetail& detail,
-                                      StreetSearchInput& input, std::uint8_t& moreForms, std::int32_t* candidateIndex,
-                                      NumberFormCursor* cursor, StreetRecordCandidate* candidate) {
+int Zip4AssignmentStage::AssignZip4FromNumericRanges(const std::uint8_t* record, bool fractionMarks,
+                                                     StreetRecordDetail& detail, StreetSearchInput& input,
+                                                     std::uint8_t& moreForms, std::int32_t* candidateIndex,
+                                                     NumberFormCursor* cursor, StreetRecordCandidate* candidate) {
   return NumericRangeAssignment(*this, record, fractionMarks, detail, input, candidateIndex, candidate)
       .Run(moreForms, cursor);
 }

@@ -4,12 +4,13 @@
 #include <span>
 
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/ranges/range_entries.h"
 
-RangeAddon ZIP5::ComputeRangeAddon(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
-                                   std::uint16_t a, RangeEntryKind kind, std::uint8_t addOnHigh) {
+RangeAddon Zip4AssignmentStage::ComputeRangeAddon(std::span<const std::uint8_t> entry,
+                                                  std::span<const std::uint8_t> listEntry, std::uint16_t a,
+                                                  RangeEntryKind kind, std::uint8_t addOnHigh) {
   const RangeAddon addOn = ::ComputeRangeAddon(entry, listEntry, a, kind, addOnHigh);
-  if (addOn.marker >= 0 && currentResult != nullptr) currentResult->markerValue = addOn.marker;
+  if (addOn.marker >= 0 && in_.lookup.currentResult != nullptr) in_.lookup.currentResult->markerValue = addOn.marker;
   return addOn;
 }

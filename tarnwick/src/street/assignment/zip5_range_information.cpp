@@ -10,9 +10,9 @@
 #include "database/access/six_bit_code.h"
 #include "database/access/street_data_records.h"
 #include "database/open/ams_database.h"
-#include "lookup/zip5.h"
 #include "result/inquiry/address_record.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/ranges/range_information.h"
 
@@ -42,8 +42,9 @@ void RecordStreetCity(const AmsDatabase& database, const std::uint8_t* street, s
 
 }  // namespace
 
-void ZIP5::RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate, const std::uint8_t* street) {
-  if (!rangeRecords) return;
+void Zip4AssignmentStage::RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& candidate,
+                                                   const std::uint8_t* street) {
+  if (!in_.lookup.rangeRecords) return;
   AmsDatabase& database = Database();
   auto record = std::make_shared<vqm::AddressRecord>();
   record->zip = zip;
@@ -53,17 +54,17 @@ void ZIP5::RecordStreetForRangeInfo(std::int32_t zip, StreetRecordCandidate& can
   record->directoryData = database.ZipStreetNameList(zip, false);
   if (street != nullptr && database.HoldsStreetData(street, kRecordFlags + 1))
     record->twoSlot = (street[kRecordFlags] & kRangedAlternateRecord) != 0 ? 1 : 0;
-  rangeRecords->push_back(std::move(record));
+  in_.lookup.rangeRecords->push_back(std::move(record));
 }
 
-void ZIP5::RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail, const std::string& highText,
-                                  const std::string& lowText) {
-  if (!rangeRecords || rangeRecords->empty() || !rangeRecords->back()) return;
+void Zip4AssignmentStage::RecordRangeInformation(std::uint8_t kind, const StreetRecordDetail& detail,
+                                                 const std::string& highText, const std::string& lowText) {
+  if (!in_.lookup.rangeRecords || in_.lookup.rangeRecords->empty() || !in_.lookup.rangeRecords->back()) return;
   vqm::PrimaryRangeInformation range;
   range.rangeKind = kind;
   range.value1 = detail.addOnLow;
   range.value2 = detail.addOnHigh;
   range.highText = highText;
   range.lowText = lowText;
-  rangeRecords->back()->ranges.push_back(std::move(range));
+  in_.lookup.rangeRecords->back()->ranges.push_back(std::move(range));
 }

@@ -6,16 +6,19 @@
 #include <list>
 
 #include "database/access/directory_lookups.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_matcher.h"
 #include "street/secondary/secondary_stage.h"
 
 namespace {
@@ -107,9 +110,10 @@ void TakeRoomWalk(const StreetRecordDetail& walk, StreetRecordDetail& detail) {
 
 }  // namespace
 
-std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip,
-                                          std::uint8_t& confirmed, StreetRecordDetail& detail, StreetSearchInput& input,
-                                          bool extension, std::int32_t extensionLow, std::int32_t extensionHigh) {
+std::int32_t Zip4AssignmentStage::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip,
+                                                         std::uint8_t& confirmed, StreetRecordDetail& detail,
+                                                         StreetSearchInput& input, bool extension,
+                                                         std::int32_t extensionLow, std::int32_t extensionHigh) {
   confirmed = 0;
   detail.roomDeliveryPoint = -1;
   if (list == nullptr) count = 0;
@@ -140,10 +144,10 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   StreetCandidate working;
   if (ranges) {
     std::int32_t found = 0;
-    StartTiming("process_room_binary");
+    in_.lookup.stepTimer.Start("process_room_binary");
     const StreetRecordDetail walk =
         Secondary().process_room_binary(list, count, zip, found, walkDefault, input.numberText.data(), working);
-    StopTiming("process_room_binary");
+    in_.lookup.stepTimer.Stop();
     confirmed = found != 0 ? 1 : 0;
     detail.candidate = working;
     if (walk.addOn != 0) {
@@ -158,14 +162,14 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
       workspace.roomDefaultMark = 1;
       workspace.roomExtension = {extensionLow, extensionHigh};
       std::uint16_t code = 0;
-      if (!InputCameParsed(currentResult) && AmsDatabase::IsZipOnFile(zip) != 0 && matcherEmpty && count > 0 &&
-          database.GetSingleGroupUnit(list, count, pass, &code)) {
+      if (!InputCameParsed(in_.lookup.currentResult) && AmsDatabase::IsZipOnFile(zip) != 0 && matcherEmpty &&
+          count > 0 && database.GetSingleGroupUnit(list, count, pass, &code)) {
         RegisterBuildingDefault(working, zip, code);
         detail.candidate = working;
       }
     }
   }
-  const bool rematch = currentResult != nullptr && currentResult->pipeline.secondPass != 0;
+  const bool rematch = in_.lookup.currentResult != nullptr && in_.lookup.currentResult->pipeline.secondPass != 0;
   std::int32_t index = -1;
   if (count > 0 && workspace.designatorCode != 0) {
     const std::uint16_t code = Secondary().FindDesignatorOnlyRecord(list, count, workspace.designatorCode, index);
@@ -199,15 +203,15 @@ std::int32_t ZIP5::AssignZip4FromRoomList(const std::uint8_t* list, std::int32_t
   return 0;
 }
 
-void ZIP5::SetRoomAddonRange(const std::uint8_t* list, StreetRecordDetail& detail, std::int32_t addOn,
-                             std::int32_t index) {
+void Zip4AssignmentStage::SetRoomAddonRange(const std::uint8_t* list, StreetRecordDetail& detail, std::int32_t addOn,
+                                            std::int32_t index) {
   detail.addOnLow = addOn;
   detail.addOnHigh = addOn;
   if (list == nullptr || index < 0 || (RoomEntryFlags(list, index) & kRoomRangeEnd) == 0) return;
   detail.addOnHigh = RoomCodeValue(Database().GetRecordFieldValue(list, index));
 }
 
-std::uint16_t ZIP5::CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count) {
+std::uint16_t Zip4AssignmentStage::CommonInputAddonOfRooms(const std::uint8_t* list, std::int32_t count) {
   if (list == nullptr || count <= 0) return 0;
   std::list<GroupUnit> units;
   Database().CollectGroupUnits(units, list, count, BinaryWorkspace().pass != 0 ? 1 : 0);

@@ -16,8 +16,8 @@
 #include "database/open/directory_data.h"
 #include "database/open/word_lists.h"
 #include "lookup/afbuf.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_record_choice.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/candidates/street_candidate_matcher.h"
@@ -67,20 +67,20 @@ std::optional<std::uint16_t> ChoiceInputAddOn(const AFBUF& input) {
 
 }  // namespace
 
-std::int32_t ZIP5::StreetRecordAddOnHigh(const std::uint8_t* record) {
+std::int32_t Zip4AssignmentStage::StreetRecordAddOnHigh(const std::uint8_t* record) {
   if (record == nullptr || !Database().HoldsStreetData(record, static_cast<std::size_t>(ChoiceEntryLayout().stride)))
     return 0;
   if ((ChoiceFlags(record) & kChoiceHasAddOnHigh) == 0) return 0;
   return BcdToInt(Database().GetRecordFieldValue(record, 0));
 }
 
-std::uint8_t ZIP5::StreetRecordFlagBits(const std::uint8_t* record) {
+std::uint8_t Zip4AssignmentStage::StreetRecordFlagBits(const std::uint8_t* record) {
   if (record == nullptr || !Database().HoldsStreetData(record, static_cast<std::size_t>(ChoiceEntryLayout().stride)))
     return 0;
   return ChoiceFlags(record) & kChoiceRoomKindBits;
 }
 
-std::uint8_t ZIP5::RecordStreetRecordChoice(const StreetRecordChoice& choice) {
+std::uint8_t Zip4AssignmentStage::RecordStreetRecordChoice(const StreetRecordChoice& choice) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   workspace.status = kChoiceMade;
   workspace.statusDetail = 0;
@@ -95,8 +95,8 @@ std::uint8_t ZIP5::RecordStreetRecordChoice(const StreetRecordChoice& choice) {
   return choice.RoomKindBits();
 }
 
-bool ZIP5::PartitionStreetRecords(std::list<StreetRecordChoice>& a, std::list<StreetRecordChoice>& b,
-                                  StreetCandidatePool& pool) {
+bool Zip4AssignmentStage::PartitionStreetRecords(std::list<StreetRecordChoice>& a, std::list<StreetRecordChoice>& b,
+                                                 StreetCandidatePool& pool) {
   const bool accepting = pool.keyCount > 0;
   for (const std::uint32_t n : BinaryWorkspace().selectedRecords) {
     const std::uint8_t* record = SelectedRecord(Database(), n);
@@ -114,7 +114,7 @@ bool ZIP5::PartitionStreetRecords(std::list<StreetRecordChoice>& a, std::list<St
   return true;
 }
 
-std::int32_t ZIP5::ChooseAmongStreetRecords(StreetCandidatePool& pool) {
+std::int32_t Zip4AssignmentStage::ChooseAmongStreetRecords(StreetCandidatePool& pool) {
   std::list<StreetRecordChoice> a, b;
   if (!PartitionStreetRecords(a, b, pool)) return -1;
   const BinaryMatchWorkspace& workspace = BinaryWorkspace();
@@ -139,7 +139,7 @@ void CopyChoiceSecondChoice(BinaryMatchWorkspace& workspace, const StreetCandida
 
 }  // namespace
 
-std::int32_t ZIP5::ChooseStreetRecord(StreetCandidatePool& pool) {
+std::int32_t Zip4AssignmentStage::ChooseStreetRecord(StreetCandidatePool& pool) {
   if (Database().SelectZipStreetHeader(pool.header.zip) == nullptr) return -1;
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   if (workspace.selectedRecords.empty()) return 0;

@@ -7,8 +7,8 @@
 #include "database/access/packed_decimal.h"
 #include "database/access/street_data_records.h"
 #include "database/open/ams_database.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_selection.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
@@ -43,7 +43,7 @@ std::int32_t DetailRecordAddOn(const StreetDataRecords& data, const std::uint8_t
   return BcdToInt(static_cast<std::uint16_t>(detail[4] << 8 | shared[4]));
 }
 
-std::int32_t ZIP5::SelectStreetRecord(StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::SelectStreetRecord(StreetSearchInput& input) {
   ClearSelectionTypeFlags(input);
   streetSelection.key = StreetSelection::kNoKey;
   streetSelection.secondWord = 0;
@@ -70,13 +70,13 @@ std::int32_t ZIP5::SelectStreetRecord(StreetSearchInput& input) {
   return 0;
 }
 
-std::int32_t ZIP5::SaveRecordTypeFlags(const StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::SaveRecordTypeFlags(const StreetSearchInput& input) {
   StreetWorkspace().savedRecordTypeFlags = {input.streetHighriseFlag, input.statistics.textSeen,
                                             input.statistics.gridSeen};
   return input.statistics.gridSeen;
 }
 
-std::int32_t ZIP5::RecordTypeFlagsChanged(const StreetSearchInput& input) {
+std::int32_t Zip4AssignmentStage::RecordTypeFlagsChanged(const StreetSearchInput& input) {
   const std::array<std::int32_t, 3> now = {input.streetHighriseFlag, input.statistics.textSeen,
                                            input.statistics.gridSeen};
   return now != StreetWorkspace().savedRecordTypeFlags ? 1 : 0;

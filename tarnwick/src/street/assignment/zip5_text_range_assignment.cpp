@@ -14,13 +14,15 @@
 #include "database/access/directory_lookups.h"
 #include "database/access/packed_decimal.h"
 #include "database/access/street_data_records.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
@@ -92,8 +94,8 @@ enum class TextStep { kNext, kPassOver, kReturn };
 
 class TextRangeAssignment {
  public:
-  TextRangeAssignment(ZIP5& engine, const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                      std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
+  TextRangeAssignment(Zip4AssignmentStage& engine, const std::uint8_t* record, StreetRecordDetail& detail,
+                      StreetSearchInput& input, std::int32_t* candidateIndex, StreetRecordCandidate* candidate)
       : engine_(engine),
         ranges_(engine.TextRanges()),
         st_(ranges_.textRangeMatch),
@@ -456,7 +458,8 @@ class TextRangeAssignment {
   }
 
   void QueueRoomList(const std::uint8_t* list, std::int32_t count) {
-    if (engine_.currentResult != nullptr && list != nullptr) engine_.currentResult->AddRoomList(list, count, zip_);
+    if (engine_.Lookup().currentResult != nullptr && list != nullptr)
+      engine_.Lookup().currentResult->AddRoomList(list, count, zip_);
   }
 
   // Step 9: the recording rules of an entry that gave add-on f.
@@ -538,7 +541,7 @@ class TextRangeAssignment {
   // is kept when both lie on one carrier route, neither when they do not.
   void ResolveConflict(std::int32_t held, std::int32_t& f) {
     if (held == f) return;
-    if (lookupOptions.Get(Option::kDpv) != 0 && engine_.dpvThisCall != 0) {
+    if (lookupOptions.Get(Option::kDpv) != 0 && engine_.DpvThisCall() != 0) {
       if (detail_.alternativesStarted == 0) {
         detail_.addOnAlternatives.emplace_back(held, input_.numberText.data());
         detail_.alternativesStarted = 1;
@@ -641,7 +644,7 @@ class TextRangeAssignment {
     return kNoZip4;
   }
 
-  ZIP5& engine_;
+  Zip4AssignmentStage& engine_;
   TextRangeStage& ranges_;
   TextRangeMatchState& st_;
   BinaryMatchWorkspace& workspace_;
@@ -681,10 +684,11 @@ class TextRangeAssignment {
 
 }  // namespace
 
-void ZIP5::FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<const std::uint8_t> listEntry,
-                                 std::uint32_t value, std::uint8_t parity, int mode, int pattern,
-                                 StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
-                                 std::uint8_t highSteps) {
+void Zip4AssignmentStage::FinishRangeAssignment(std::span<const std::uint8_t> entry,
+                                                std::span<const std::uint8_t> listEntry, std::uint32_t value,
+                                                std::uint8_t parity, int mode, int pattern, StreetRecordDetail& detail,
+                                                StreetSearchInput& input, std::uint8_t lowSteps,
+                                                std::uint8_t highSteps) {
   BinaryMatchWorkspace& workspace = BinaryWorkspace();
   workspace.matchedFlags = parity;
   workspace.inputWord = input.flagWord;
@@ -709,8 +713,8 @@ void ZIP5::FinishRangeAssignment(std::span<const std::uint8_t> entry, std::span<
   detail.hyphenSkipped = TextRanges().textRangeMatch.hyphenSkipped;
 }
 
-int ZIP5::AssignZip4FromTextRanges(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                                   std::int32_t* candidateIndex, NumberFormCursor* cursor,
-                                   StreetRecordCandidate* candidate) {
+int Zip4AssignmentStage::AssignZip4FromTextRanges(const std::uint8_t* record, StreetRecordDetail& detail,
+                                                  StreetSearchInput& input, std::int32_t* candidateIndex,
+                                                  NumberFormCursor* cursor, StreetRecordCandidate* candidate) {
   return TextRangeAssignment(*this, record, detail, input, candidateIndex, candidate).Run(cursor);
 }

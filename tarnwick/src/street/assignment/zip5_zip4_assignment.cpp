@@ -3,9 +3,11 @@
 // data.
 #include <cstdint>
 
-#include "lookup/zip5.h"
+#include "database/open/ams_database.h"
 #include "street/assignment/street_record_detail.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
 
@@ -17,9 +19,9 @@ constexpr int kTextRangeType = 2;
 
 }  // namespace
 
-int ZIP5::AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
-                     std::uint8_t& moreForms, std::int32_t* candidateIndex, NumberFormCursor* cursor,
-                     StreetRecordCandidate* candidate) {
+int Zip4AssignmentStage::AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, StreetSearchInput& input,
+                                    std::uint8_t& moreForms, std::int32_t* candidateIndex, NumberFormCursor* cursor,
+                                    StreetRecordCandidate* candidate) {
   detail.defaultFlag = 0;
   if (candidate != nullptr) RecordStreetForRangeInfo(CandidatePool().header.zip, *candidate, record);
   if (record == nullptr || !Database().HoldsStreetData(record, kStreetRecordBytes)) {
@@ -46,7 +48,7 @@ int ZIP5::AssignZip4(const std::uint8_t* record, StreetRecordDetail& detail, Str
   }
 }
 
-void ZIP5::AdvanceNumberForm(NumberFormCursor* cursor, std::int32_t formCount) {
+void Zip4AssignmentStage::AdvanceNumberForm(NumberFormCursor* cursor, std::int32_t formCount) {
   if (cursor == nullptr || formCount == 0) return;
   cursor->Advance();
 }

@@ -14,11 +14,12 @@
 #include "database/open/word_lists.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_pool_entries.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/unknown_digits.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -427,8 +428,8 @@ std::int32_t ProcessStreetBinary::Assign(const std::uint8_t* record, StreetRecor
   std::int32_t index = count_;
   NumberFormCursor& cursor = cursors_[static_cast<std::size_t>(CursorGroupOf(record))];
   if (candidate != nullptr) workingDetailUsed_ = true;
-  const std::int32_t result = engine_.AssignZip4(record, workingDetail_, input_, exactWanted_, &index, &cursor,
-                                                 candidate);
+  const std::int32_t result =
+      engine_.Zip4Assignment().AssignZip4(record, workingDetail_, input_, exactWanted_, &index, &cursor, candidate);
   count_ = std::clamp<std::int32_t>(index, 0, kMostWalkedRecords);
   return result;
 }
@@ -576,8 +577,8 @@ void ProcessStreetBinary::WalkCrossReferenced(const std::uint8_t* record) {
   const std::uint8_t* base = database_.GetStreetRecord(record);
   std::string text;
   text.reserve(kWalkCrossReferenceText);
-  const std::int32_t taken = engine_.ResolveCrossReferencedRecord(record, workspace_.zip, text, workingDetail_,
-                                                                  input_);
+  const std::int32_t taken =
+      engine_.Zip4Assignment().ResolveCrossReferencedRecord(record, workspace_.zip, text, workingDetail_, input_);
   if (taken != 0) {
     if (workingDetail_.defaultFlag != 0) {
       streetWorkspace_.crossReferenceCount = 0;

@@ -15,6 +15,7 @@
 #include "lookup/zip5.h"
 #include "result/inquiry/address_record.h"
 #include "street/assignment/street_selection.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_candidate_pool.h"
@@ -188,7 +189,7 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
     run.rejection = rejected != 0;
     run.compared = true;
   } else {
-    run.flagsChanged = length == ws.bestLength && RecordTypeFlagsChanged(input) != 0;
+    run.flagsChanged = length == ws.bestLength && Zip4Assignment().RecordTypeFlagsChanged(input) != 0;
     // Whether the evaluations below empty the matcher's choices (the
     // number forms hand it the number's span alone): the choices are then
     // compared again, so that a unit after the street keeps its choice.
@@ -208,7 +209,7 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
     } else {
       if (z.processingMark != 0 && input.matcherDone != 0) matcher.ClearCandidates();
       EvaluateRecordTypes(z, run.copy, input);
-      SaveRecordTypeFlags(input);
+      Zip4Assignment().SaveRecordTypeFlags(input);
       if (z.processingMark != 0 && input.matcherDone == 0) {
         matcher.ClearCandidates();
         matcher.CompareCandidates(ws.wordGroup, run.spanStart, run.spanLength);
@@ -354,8 +355,9 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   // and to an address without a house number the add-on of its one detail
   // record (or of its header).
   const bool numberless = !HasHouseNumber(input);
-  if (SelectStreetRecord(input) == 0 && (numberless || CurrentStreetOpensWithHeader()) &&
-      AssignZip4ForCurrentStreet(input) == 0 && (numberless || currentResult->streetDefault != 0)) {
+  if (Zip4Assignment().SelectStreetRecord(input) == 0 &&
+      (numberless || Zip4Assignment().CurrentStreetOpensWithHeader()) &&
+      Zip4Assignment().AssignZip4ForCurrentStreet(input) == 0 && (numberless || currentResult->streetDefault != 0)) {
     const StreetRecordCandidate& assigned = binary.ChosenCandidate();
     if (assigned.assignmentResult > 0 && assigned.detail.addOn >= 1 && assigned.detail.addOn <= kAcceptedHighestAddOn) {
       binary.resultCode = 0;

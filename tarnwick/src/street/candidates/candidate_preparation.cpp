@@ -10,6 +10,7 @@
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
@@ -77,7 +78,7 @@ void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandi
   const std::int32_t exact = zip.searchEntry.flags & kPreparedExactFlag;
   workspace.currentMatchedLength = length;
   workspace.currentExactFlag = exact;
-  SaveRecordTypeFlags(input);
+  Zip4Assignment().SaveRecordTypeFlags(input);
   ClearCandidateInput(input);
   CandidateMatcher().ClearCandidates();
   if (input.crossReferencedStreet != 0) {

@@ -17,6 +17,7 @@
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input
     const InputTextTable& t = *textTable_;
     if (run.spanStart >= 0 && run.spanStart < t.positionCount) {
       const WordAlternative& w = *t.AlternativeAt(run.spanStart);
-      if (w.index == 0 && HasReading(w, kGateSuffixReading, 1) && t.GroupAt(run.spanStart)->wordCount > 2) {
+      if (w.index == 0 && WordReadings().HasReading(w, kGateSuffixReading, 1) &&
+          t.GroupAt(run.spanStart)->wordCount > 2) {
         return RecordTypeVerdict::kNext;
       }
     }

@@ -2,6 +2,8 @@
 // fraction such as 1/2 end here, can a position read a given digit) and the
 // small repairs made before a street record is evaluated: a slash inside a
 // four-character word, a number word turned into its digits.
+#include "street/candidates/street_line_word_tests.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -50,30 +52,33 @@ bool IsDigitClass(int cls) { return cls == kClassDigit || cls == kClassMixedRead
 
 }  // namespace
 
-bool ZIP5::PositionInUse(int p) const { return p >= 0 && p < textTable_->positionCount && p < kInputTextSize; }
-
-int ZIP5::DigitTextByte(int index) const {
-  return index >= 0 && index < kInputTextSize ? textTable_->digitText[static_cast<std::size_t>(index)] : -1;
+bool StreetLineWordTests::PositionInUse(int p) const {
+  return p >= 0 && p < words_.Table().positionCount && p < kInputTextSize;
 }
 
-bool ZIP5::DigitReadingsHold(int p, bool (*test)(int)) const {
+int StreetLineWordTests::DigitTextByte(int index) const {
+  return index >= 0 && index < kInputTextSize ? words_.Table().digitText[static_cast<std::size_t>(index)] : -1;
+}
+
+bool StreetLineWordTests::DigitReadingsHold(int p, bool (*test)(int)) const {
   if (!PositionInUse(p)) return false;
   int last = 0;
-  return RunHolds(textTable_->digitText, textTable_->positions[static_cast<std::size_t>(p)].digitIndex, test, last);
+  return RunHolds(words_.Table().digitText, words_.Table().positions[static_cast<std::size_t>(p)].digitIndex, test,
+                  last);
 }
 
-bool ZIP5::CanReadTwoOrFour(int p) const { return DigitReadingsHold(p, IsDenominatorCode); }
+bool StreetLineWordTests::CanReadTwoOrFour(int p) const { return DigitReadingsHold(p, IsDenominatorCode); }
 
-bool ZIP5::CanReadOneToThree(int p) const { return DigitReadingsHold(p, IsNumeratorCode); }
+bool StreetLineWordTests::CanReadOneToThree(int p) const { return DigitReadingsHold(p, IsNumeratorCode); }
 
-int ZIP5::NextPastBlank(int p) const {
+int StreetLineWordTests::NextPastBlank(int p) const {
   if (!PositionInUse(p)) return -1;
-  const int digits = textTable_->positions[static_cast<std::size_t>(p)].digitIndex;
+  const int digits = words_.Table().positions[static_cast<std::size_t>(p)].digitIndex;
   return DigitTextByte(digits) == kInputBlankCode ? p + 1 : p;
 }
 
-bool ZIP5::IsFractionAt(int p) const {
-  const InputTextTable& t = *textTable_;
+bool StreetLineWordTests::IsFractionAt(int p) const {
+  const InputTextTable& t = words_.Table();
   if (!CanReadTwoOrFour(p)) return false;
   const int q = NextPastBlank(p + 1);
   if (!PositionInUse(q)) return false;
@@ -98,10 +103,10 @@ bool ZIP5::IsFractionAt(int p) const {
   return RunHolds(t.digitText, k + 2, IsNumeratorCode, last);
 }
 
-bool ZIP5::IsFractionWord(const WordAlternative& w, int p, int wordLimit) const {
+bool StreetLineWordTests::IsFractionWord(const WordAlternative& w, int p, int wordLimit) const {
   if (w.length != 3) return false;
   if (IsFractionAt(w.first)) return true;
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = words_.Table();
   const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
   if (w.kind == 2 && classAt(p + 1) == kClassSlash) return true;
   if (w.index >= wordLimit || (w.kind != kWordDigits && w.kind != kWordNoLettersOrDigits)) return false;
@@ -111,9 +116,9 @@ bool ZIP5::IsFractionWord(const WordAlternative& w, int p, int wordLimit) const 
          IsNumeratorCode(DigitTextByte(p + 2));
 }
 
-bool ZIP5::IsSpacedFraction(const WordAlternative& w, int wordLimit) const {
+bool StreetLineWordTests::IsSpacedFraction(const WordAlternative& w, int wordLimit) const {
   if (w.length != 1 || w.index + 2 >= wordLimit || !PositionInUse(w.first)) return false;
-  const ::WordGroup* group = textTable_->GroupAt(w.first);
+  const ::WordGroup* group = words_.Table().GroupAt(w.first);
   if (w.index + 1 >= group->wordCount || w.index + 1 >= kMaxGroupWords) return false;
   return group->words[static_cast<std::size_t>(w.index + 1)].length == 1 && IsFractionAt(w.first);
 }
@@ -121,7 +126,7 @@ bool ZIP5::IsSpacedFraction(const WordAlternative& w, int wordLimit) const {
 void ZIP5::OverridePosition(int k, int code, int cls, WordAlternative& w, int kind) {
   InputTextTable& t = *textTable_;
   const int p = w.first + k;
-  if (!PositionInUse(p)) return;
+  if (!WordTests().PositionInUse(p)) return;
   InputPosition& entry = t.positions[static_cast<std::size_t>(p)];
   entry.cls = cls;
   if (entry.digitIndex >= 0 && entry.digitIndex < kInputTextSize) {
@@ -138,7 +143,7 @@ void ZIP5::RepairSlashInWord(WordAlternative& w, int wordIndex) {
   if (lookupOptions.Get(Option::kKeepInputCity) == 0 || w.length != 4 || w.index != wordIndex) return;
   bool kindFits = false;
   for (const int kind : kRepairedKinds) kindFits = kindFits || w.kind == kind;
-  if (!kindFits || !PositionInUse(w.first + 3)) return;
+  if (!kindFits || !WordTests().PositionInUse(w.first + 3)) return;
   const InputTextTable& t = *textTable_;
   const auto classAt = [&](int k) { return t.positions[static_cast<std::size_t>(w.first + k)].cls; };
   int slashes = 0;
@@ -169,8 +174,8 @@ void ZIP5::RepairSlashInWord(WordAlternative& w, int wordIndex) {
   // A fraction on both sides of the slash (a denominator 2 or 4 below it, a
   // numerator 1 to 3 above it), read by position number.
   const auto fractionAround = [&] {
-    return IsDenominatorCode(DigitTextByte(w.first + offset - 1)) &&
-           IsNumeratorCode(DigitTextByte(w.first + offset + 1));
+    return IsDenominatorCode(WordTests().DigitTextByte(w.first + offset - 1)) &&
+           IsNumeratorCode(WordTests().DigitTextByte(w.first + offset + 1));
   };
   switch (offset) {
     case 0:
@@ -253,7 +258,7 @@ void ZIP5::DropNumericRecordsBeforeBreak(StreetEvaluation& e) {
   if (e.records.empty()) return;
   const DecodedStreetRecord& first = e.records[0];
   const int a = t.SpanEndPosition(first.startPosition, first.positionLength - 1);
-  if (!PositionInUse(a)) return;
+  if (!WordTests().PositionInUse(a)) return;
   const ::WordGroup& group = *t.GroupAt(a);
   const int before = t.positions[static_cast<std::size_t>(a)].word - 1;
   if (before < 0 || before >= group.wordCount || group.words[static_cast<std::size_t>(before)].kind != kWordPunctuation) {
@@ -263,7 +268,7 @@ void ZIP5::DropNumericRecordsBeforeBreak(StreetEvaluation& e) {
   int count = e.recordCount;
   for (std::size_t i = 1; i < e.records.size();) {
     const DecodedStreetRecord& r = e.records[i];
-    if (r.startPosition == 0 || !PositionInUse(r.startPosition)) break;
+    if (r.startPosition == 0 || !WordTests().PositionInUse(r.startPosition)) break;
     const WordAlternative* start = t.AlternativeAt(r.startPosition);
     const int end = t.SpanEndPosition(r.startPosition, r.positionLength - 1);
     if (start != nullptr && start->kind == kWordDigits && end < a) {
@@ -303,7 +308,8 @@ bool ZIP5::CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool
   };
   const auto outside = [&](int p) { return p < a - b || p > a; };
   if (bw.splitState == 1 || bw.splitState == 2) {
-    const WordAlternative* start = PositionInUse(bw.streetStart) ? t.AlternativeAt(bw.streetStart) : nullptr;
+    const WordAlternative* start =
+        WordTests().PositionInUse(bw.streetStart) ? t.AlternativeAt(bw.streetStart) : nullptr;
     if (start != nullptr && w.first < bw.streetStart && outside(start->first) &&
         NoDesignatorMatch(list, wordAt(start->index + 1))) {
       bw.splitState = 2;
@@ -321,7 +327,7 @@ bool ZIP5::CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool
       const bool directionWord = p.HasLexiconCode(list, kDirectionWordClass, 1) != 0 &&
                                  p.LexiconEntryValue(list, kDirectionWordClass, 0, 6) == 1 &&
                                  NoDesignatorMatch(list, wordAt(p.index + 1));
-      const bool ampersand = s.wordCount - p.index > 1 && p.length == 1 && PositionInUse(p.first) &&
+      const bool ampersand = s.wordCount - p.index > 1 && p.length == 1 && WordTests().PositionInUse(p.first) &&
                              t.positions[static_cast<std::size_t>(p.first)].cls == kClassAmpersand &&
                              p.HasLexiconCode(list, 1, 1) == 0;
       if (directionWord || ampersand) {

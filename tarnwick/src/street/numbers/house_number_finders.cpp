@@ -12,6 +12,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -72,7 +73,7 @@ int ZIP5::AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput
 
 int ZIP5::CollectAlternativeMatches(const ZipCandidate&, int p, const ::WordGroup& g, StreetSearchInput& input) {
   input.preDirectionalAlternativeCount = 0;
-  if (!PositionInUse(p)) return 0;
+  if (!WordTests().PositionInUse(p)) return 0;
   const WordAlternative* w = FinderWordAt(g, textTable_->positions[static_cast<std::size_t>(p)].word);
   if (w == nullptr || w->kind == kWordDigits || w->kind == kWordPunctuation) return 0;
   if (w->lexiconCount > 0) return AddDirectionalAlternatives(*w, input);
@@ -80,7 +81,7 @@ int ZIP5::CollectAlternativeMatches(const ZipCandidate&, int p, const ::WordGrou
 }
 
 int ZIP5::CollectDirectionalMatchesAt(int p, const ::WordGroup& g, StreetSearchInput& input) {
-  if (!PositionInUse(p)) return 0;
+  if (!WordTests().PositionInUse(p)) return 0;
   const WordAlternative* w = FinderWordAt(g, textTable_->positions[static_cast<std::size_t>(p)].word);
   if (w == nullptr || w->kind == kWordDigits || w->kind == kWordUnrecognised || w->kind == kWordPunctuation) {
     return 0;
@@ -90,10 +91,10 @@ int ZIP5::CollectDirectionalMatchesAt(int p, const ::WordGroup& g, StreetSearchI
 
 bool ZIP5::IsSplitFractionAt(const WordAlternative& w, int wordCount) const {
   if (w.length != 1 || w.index + 2 >= wordCount || w.index + 1 >= kMaxGroupWords) return false;
-  if (!PositionInUse(w.first)) return false;
+  if (!WordTests().PositionInUse(w.first)) return false;
   const ::WordGroup& g = *textTable_->GroupAt(w.first);
   const WordAlternative* next = FinderWordAt(g, w.index + 1);
-  return next != nullptr && next->length == 1 && CanReadTwoOrFour(w.first);
+  return next != nullptr && next->length == 1 && WordTests().CanReadTwoOrFour(w.first);
 }
 
 int ZIP5::ReadNumberWord(const WordAlternative& w, StreetSearchInput& input) {
@@ -124,14 +125,14 @@ int ZIP5::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
   const ::WordGroup* lineGroup = StreetLineGroup();
   const InputTextTable& t = *textTable_;
   int p = k.start - k.lengthChange + z.searchEntry.keyIndex;
-  if (lineGroup == nullptr || !PositionInUse(p)) return 0;
+  if (lineGroup == nullptr || !WordTests().PositionInUse(p)) return 0;
   const ::WordGroup& g = *lineGroup;
   const int group = t.positions[static_cast<std::size_t>(p)].group;
   const WordAlternative* w = FinderWordAt(g, k.wordIndex);
   const bool numberSide = (z.searchEntry.flags & kDroppedWordFlag) != 0;
   if (!numberSide) {
     ++p;
-    if (!PositionInUse(p) || t.positions[static_cast<std::size_t>(p)].group != group) return 0;
+    if (!WordTests().PositionInUse(p) || t.positions[static_cast<std::size_t>(p)].group != group) return 0;
     w = FinderWordAt(g, t.positions[static_cast<std::size_t>(p)].word);
   }
   if (w == nullptr) return 0;
@@ -159,7 +160,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
   const ::WordGroup* lineGroup = StreetLineGroup();
   const InputTextTable& t = *textTable_;
   const int p = k.start - k.lengthChange + z.searchEntry.keyIndex;
-  if (lineGroup == nullptr || !PositionInUse(p)) return 0;
+  if (lineGroup == nullptr || !WordTests().PositionInUse(p)) return 0;
   const ::WordGroup* g = lineGroup;
   const int startGroup = t.positions[static_cast<std::size_t>(p)].group;
   const WordAlternative* w = FinderWordAt(*g, k.wordIndex);
@@ -171,7 +172,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
     collect = w != nullptr && w->index + 1 < words && LooksForDirectional(input);
   } else {
     q = p + 1;
-    if (!PositionInUse(q) || t.positions[static_cast<std::size_t>(q)].group != startGroup) return 0;
+    if (!WordTests().PositionInUse(q) || t.positions[static_cast<std::size_t>(q)].group != startGroup) return 0;
     w = FinderWordAt(*g, t.positions[static_cast<std::size_t>(q)].word);
     if (w == nullptr) return 0;
     const WordAlternative* before = FinderWordAt(*g, w->index - 1);
@@ -197,7 +198,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
     const MatchSlot& slot = streetWorkspace_->matchSlots.preDirectional[0];
     s = q + slot.length;
     if ((slot.flags & kSlotOwnWordFlag) == 0) {
-      const WordAlternative* moved = PositionInUse(s) ? t.AlternativeAt(s) : nullptr;
+      const WordAlternative* moved = WordTests().PositionInUse(s) ? t.AlternativeAt(s) : nullptr;
       if (moved == nullptr) return 0;
       if (moved->index == g->wordCount - 1 && moved->length == 1) {
         s = moved->first;
@@ -223,7 +224,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
     }
   }
   e = TextNumberEnd(s, e, *g, input);
-  if (!PositionInUse(s)) return 0;
+  if (!WordTests().PositionInUse(s)) return 0;
   const WordAlternative* w0 = t.AlternativeAt(s);
   if (w0 == nullptr) return 0;
   const int last = TextNumberLast(*w0, s, g->wordCount, numberSide, input);
@@ -244,7 +245,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
 int ZIP5::TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& input) {
   const InputTextTable& t = *textTable_;
   if (input.preDirectionalAlternativeCount != 0 || afbuf_->puerto_rico != 0) return e;
-  if (!PositionInUse(e) || !PositionInUse(s)) return e;
+  if (!WordTests().PositionInUse(e) || !WordTests().PositionInUse(s)) return e;
   const WordAlternative* y = t.AlternativeAt(e);
   if (y == nullptr || y == t.AlternativeAt(s)) return e;
   if (afbuf_->line_class == kUnitLineClassA || afbuf_->line_class == kUnitLineClassB) {
@@ -265,8 +266,10 @@ int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSid
   const ::WordGroup& g = *t.GroupAt(w0.first);
   const WordAlternative* w1 = FinderWordAt(g, w0.index + 1);
   const WordAlternative* w2 = FinderWordAt(g, w0.index + 2);
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
-  if (IsFractionWord(w0, s, n - 1)) {
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
+  if (WordTests().IsFractionWord(w0, s, n - 1)) {
     input.fractionMark = s + 2;
     return s + 4;
   }
@@ -276,18 +279,19 @@ int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSid
   }
   const bool thirdWord = n - w0.index == 3 && w1 != nullptr && w2 != nullptr && w2->kind == kWordDigits;
   if (thirdWord && w0.length == 1 && w0.kind == kWordDigits && w1->length == 2 && w1->kind == 2 &&
-      classAt(w1->first) == kClassSlash && classAt(w1->first + 1) == kClassDigit && CanReadTwoOrFour(w0.first) &&
-      CanReadOneToThree(w1->first + 1)) {
+      classAt(w1->first) == kClassSlash && classAt(w1->first + 1) == kClassDigit &&
+      WordTests().CanReadTwoOrFour(w0.first) && WordTests().CanReadOneToThree(w1->first + 1)) {
     input.fractionMark = w1->first + 1;
     return w1->first + 1;
   }
   if (thirdWord && w0.length == 2 && w0.kind == 2 && classAt(w0.first) == kClassDigit &&
       classAt(w0.first + 1) == kClassSlash && w1->length == 1 && w1->kind == kWordDigits &&
-      CanReadTwoOrFour(w0.first) && CanReadOneToThree(w1->first)) {
+      WordTests().CanReadTwoOrFour(w0.first) && WordTests().CanReadOneToThree(w1->first)) {
     input.fractionMark = w1->first;
     return w1->first;
   }
-  if (numberSide && afbuf_->puerto_rico != 0 && PositionInUse(s - 1) && t.CanReadAs(s - 1, 'C', true)) return s - 1;
+  if (numberSide && afbuf_->puerto_rico != 0 && WordTests().PositionInUse(s - 1) && t.CanReadAs(s - 1, 'C', true))
+    return s - 1;
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -40,12 +41,14 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
   const ::WordGroup& g = *lineGroup;
   const int group = static_cast<int>(lineGroup - t.groups.data());
   StreetCandidateMatcher& m = *candidateMatcher_;
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
 
   int a = z.searchEntry.keyIndex + k.start - k.lengthChange;
   int r = 0;
   if ((z.searchEntry.flags & kNumberSideFlag) != 0) {
-    const WordAlternative* v = PositionInUse(a) ? t.AlternativeAt(a) : nullptr;
+    const WordAlternative* v = WordTests().PositionInUse(a) ? t.AlternativeAt(a) : nullptr;
     if (v == nullptr) return;
     r = v->first + v->length - a - 1;
     if (r > kLongestNumberSpan) {
@@ -62,7 +65,7 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
     }
   }
   int c = a + 1;
-  const WordAlternative* s = PositionInUse(c) && t.positions[static_cast<std::size_t>(c)].group == group
+  const WordAlternative* s = WordTests().PositionInUse(c) && t.positions[static_cast<std::size_t>(c)].group == group
                                  ? FormWordAt(g, t.positions[static_cast<std::size_t>(c)].word)
                                  : nullptr;
   if (s != nullptr && (n.alternativeSearch != 0 || (n.directionalSearch != 0 && n.directionalCodeCount == 0)) &&
@@ -70,7 +73,7 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
     c += 1 + s->length;
     s = FormWordAt(g, s->index + 1);
   }
-  const bool elsewhere = c >= t.positionCount || (r == 0 && PositionInUse(c) &&
+  const bool elsewhere = c >= t.positionCount || (r == 0 && WordTests().PositionInUse(c) &&
                                                   t.positions[static_cast<std::size_t>(c)].group != group);
   const int count = g.wordCount;
   const int d = s != nullptr ? s->index : count;
@@ -108,7 +111,9 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
 void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c) {
   const InputTextTable& t = *textTable_;
   StreetCandidateMatcher& m = *candidateMatcher_;
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
   const auto add = [&](int last, int positions) { m.AddCandidatesFromInput(last, positions, false, 0, false, false, true); };
   const int both = s.length + s1.length;
   const bool hyphenWord = s1.kind == kWordPunctuation && classAt(s1.first) == kClassHyphen;
@@ -145,7 +150,9 @@ void ZIP5::HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative&
                                     int start) {
   const InputTextTable& t = *textTable_;
   StreetCandidateMatcher& m = *candidateMatcher_;
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
   const auto add = [&](int last, int positions) { m.AddCandidatesFromInput(last, positions, false, 0, false, false, true); };
   const auto clear = [&]() {
     m.ClearCandidates();

@@ -15,6 +15,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -175,7 +176,7 @@ bool NumberSpanWalk::WordsBetweenPass(const WordAlternative& start) const {
       if (x.length > 2 && length == x.length) return false;
       if (x.LastPosition() > a_ + 1 && !Has(&x, kNameClass, 0)) return false;
       const WordAlternative* next = Word(i + 1);
-      if (next != nullptr && !Has(next, kNameClass, 0) && !z_.IsFractionAt(next->first)) return false;
+      if (next != nullptr && !Has(next, kNameClass, 0) && !z_.WordTests().IsFractionAt(next->first)) return false;
       continue;
     }
     if (x.kind == kWordDigits) break;
@@ -223,28 +224,30 @@ WalkEnd NumberSpanWalk::SeekNumber(const WordAlternative& w) {
   const int n = g_->wordCount;
   // A fraction beside the number is no number: the walk notes where it
   // starts (its numerator) and goes on.
-  if (z_.IsFractionWord(w, w.first, n)) {
+  if (z_.WordTests().IsFractionWord(w, w.first, n)) {
     e_.fallbackPosition = e_.fractionPosition = w.first + 2;
     e_.recordCount = 0;
     return WalkEnd::kGoOn;
   }
-  if (w.length == 1 && n - w.index > 2 && before != nullptr && before->length == 1 && z_.IsFractionAt(w.first)) {
+  if (w.length == 1 && n - w.index > 2 && before != nullptr && before->length == 1 &&
+      z_.WordTests().IsFractionAt(w.first)) {
     const WordAlternative* beyond = Word(w.index + 2);
     e_.fallbackPosition = e_.fractionPosition = beyond != nullptr ? beyond->first : before->first;
     e_.recordCount = 0;
     next_ = beyond;
     return WalkEnd::kGoOn;
   }
-  if (w.index == n - 3 && z_.CanReadTwoOrFour(w.first) && before != nullptr) {
+  if (w.index == n - 3 && z_.WordTests().CanReadTwoOrFour(w.first) && before != nullptr) {
     const WordAlternative* beyond = Word(w.index + 2);
     const bool apartA = w.length == 1 && w.kind == kWordDigits && before->length == 2 && before->kind == 2 &&
                         ClassAt(before->first) == kClassSlash && ClassAt(before->first + 1) == kClassDigit &&
-                        beyond != nullptr && beyond->kind == kWordDigits && z_.CanReadOneToThree(before->first + 1);
-    const bool apartB = ((w.length == 1 && w.kind == kWordDigits) ||
-                         (w.length == 2 && w.kind == 2 && ClassAt(w.first) == kClassDigit &&
-                          ClassAt(w.first + 1) == kClassSlash)) &&
-                        before->length == 1 && before->kind == kWordDigits && z_.CanReadOneToThree(before->first) &&
-                        beyond != nullptr && beyond->kind == kWordDigits;
+                        beyond != nullptr && beyond->kind == kWordDigits &&
+                        z_.WordTests().CanReadOneToThree(before->first + 1);
+    const bool apartB =
+        ((w.length == 1 && w.kind == kWordDigits) ||
+         (w.length == 2 && w.kind == 2 && ClassAt(w.first) == kClassDigit && ClassAt(w.first + 1) == kClassSlash)) &&
+        before->length == 1 && before->kind == kWordDigits && z_.WordTests().CanReadOneToThree(before->first) &&
+        beyond != nullptr && beyond->kind == kWordDigits;
     if (apartA || apartB) {
       e_.fallbackPosition = e_.fractionPosition = apartA ? before->first + 1 : before->first;
       e_.recordCount = 0;
@@ -358,7 +361,7 @@ WalkEnd NumberSpanWalk::AfterJoin(const WordAlternative& w) {
     }
     span.positionLength += 1;
     e_.hyphenSeen = 1;
-    if (z_.IsSpacedFraction(w, n)) {
+    if (z_.WordTests().IsSpacedFraction(w, n)) {
       e_.recordCount = 0;
       state_ = kSeekNumber;
       return WalkEnd::kGoOn;
@@ -375,8 +378,8 @@ WalkEnd NumberSpanWalk::AfterJoin(const WordAlternative& w) {
     e_.dashAfter = 1;
   }
   const WordAlternative* before = Word(w.index + 1);
-  if (joined && (z_.IsFractionWord(w, w.first, n) ||
-                 (w.length == 1 && before != nullptr && before->length == 1 && z_.IsFractionAt(w.first)))) {
+  if (joined && (z_.WordTests().IsFractionWord(w, w.first, n) ||
+                 (w.length == 1 && before != nullptr && before->length == 1 && z_.WordTests().IsFractionAt(w.first)))) {
     e_.recordCount = 0;
     if (const WordAlternative* twoAfter = Word(w.index - 2)) z_.CandidateMatcher().MarkDesignatorFromWord(*twoAfter);
     state_ = kSeekNumber;
@@ -441,7 +444,7 @@ WalkEnd NumberSpanWalk::Walk(int match, bool firstWalk) {
     const WordAlternative* holder = WordHolding(start);
     if (holder == nullptr) return WalkEnd::kGiveUp;
     const WordAlternative* next = Word(holder->index + 1);
-    if (n - holder->index > 2 && next != nullptr && z_.IsFractionAt(next->first)) {
+    if (n - holder->index > 2 && next != nullptr && z_.WordTests().IsFractionAt(next->first)) {
       w = next;
     } else {
       const int length = holder->LastPosition() - end + 1;

@@ -4,13 +4,15 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_line_word_tests.h"
 
 int ZIP5::CorrectSingleNumberSpan(StreetEvaluation& evaluation) const {
   if (evaluation.recordCount != 1 || evaluation.records.size() < 2) return evaluation.recordCount;
   const InputTextTable& t = *textTable_;
   DecodedStreetRecord& span = evaluation.records[0];
   const int low = span.startPosition;
-  if (span.positionLength > 1 && PositionInUse(low) && t.positions[static_cast<std::size_t>(low)].cls == kClassLetter) {
+  if (span.positionLength > 1 && WordTests().PositionInUse(low) &&
+      t.positions[static_cast<std::size_t>(low)].cls == kClassLetter) {
     DecodedStreetRecord& letter = evaluation.records[1];
     letter.startPosition = low;
     letter.positionLength = 1;
@@ -22,6 +24,7 @@ int ZIP5::CorrectSingleNumberSpan(StreetEvaluation& evaluation) const {
   }
   if (lookupOptions.Get(Option::kPartialDirectory) == 0 || span.positionLength < 1) return evaluation.recordCount;
   const int high = t.SpanEndPosition(low, span.positionLength - 1);
-  if (PositionInUse(high) && t.positions[static_cast<std::size_t>(high)].cls == kClassSlash) span.positionLength -= 1;
+  if (WordTests().PositionInUse(high) && t.positions[static_cast<std::size_t>(high)].cls == kClassSlash)
+    span.positionLength -= 1;
   return evaluation.recordCount;
 }

@@ -9,6 +9,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_line_word_tests.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ bool AppendRun(const ReadingRun& run, std::array<std::uint8_t, StreetSearchInput
 
 int ZIP5::CopyTextHouseNumber(int a, int n, StreetSearchInput& in) {
   const InputTextTable& t = *textTable_;
-  const auto classAt = [&](int p) { return PositionInUse(p) ? t.positions[static_cast<std::size_t>(p)].cls : -1; };
+  const auto classAt = [&](int p) {
+    return WordTests().PositionInUse(p) ? t.positions[static_cast<std::size_t>(p)].cls : -1;
+  };
   // Blanks trimmed at both ends, the span cut after its third blank.
   int start = a;
   int r = n;
@@ -76,7 +79,7 @@ int ZIP5::CopyTextHouseNumber(int a, int n, StreetSearchInput& in) {
   int f = r - d;
   for (int o = 0; o < r && digitBytes < StreetSearchInput::kTextCharacters; ++o) {
     const int p = start - o;
-    if (!PositionInUse(p) || characters >= StreetSearchInput::kTextCharacters) break;
+    if (!WordTests().PositionInUse(p) || characters >= StreetSearchInput::kTextCharacters) break;
     const InputPosition& entry = t.positions[static_cast<std::size_t>(p)];
     const ReadingRun digits = RunAt(t.digitText, entry.digitIndex);
     const ReadingRun readings = RunAt(t.packedText, entry.packedIndex);

@@ -1,18 +1,23 @@
 // Questions the street-name match evaluation asks of the directory name
-// under test (its codes and length, held by the engine) and of the input
-// positions from a candidate's start.
+// under test (its codes and length) and of the input positions from a
+// candidate's start; the engine's own tests of a candidate's positions.
+#include "street/search/directory_name_comparison.h"
+
 #include <algorithm>
 #include <array>
-#include <string>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
+#include "addons/dirsearch/search_results.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_text.h"
 
 namespace {
 
@@ -29,6 +34,14 @@ bool ClosesRun(std::uint8_t byte) { return (byte & kReadingCloses) != 0; }
 
 }  // namespace
 
+void DirectoryNameComparison::SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset) {
+  std::string codes;
+  DecodePackedText(directoryNameText, record, offset, codes, directoryNameLength, 1);
+  for (std::size_t i = 0; i < codes.size() && i < directoryNameCodes.size(); ++i) {
+    directoryNameCodes[i] = static_cast<std::uint8_t>(codes[i]);
+  }
+}
+
 int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
   if (count <= 0 || count > kMostComparedPositions || start < 0) return 0;
   const InputTextTable& table = *textTable_;
@@ -39,19 +52,19 @@ int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
   return n;
 }
 
-bool ZIP5::NameHoldsCode(int code) const {
+bool DirectoryNameComparison::NameHoldsCode(int code) const {
   for (int i = 0; i < DirectoryNameLength(); ++i) {
     if (directoryNameCodes[static_cast<std::size_t>(i)] == code) return true;
   }
   return false;
 }
 
-int ZIP5::DirectoryNameLength() const {
+int DirectoryNameComparison::DirectoryNameLength() const {
   return directoryNameLength < 0 ? 0 : std::min<int>(directoryNameLength, kDirectoryNameCodes);
 }
 
-bool ZIP5::PositionClassBelowNameLength(int start, int cls, bool digitInName) const {
-  const InputTextTable& table = *textTable_;
+bool DirectoryNameComparison::PositionClassBelowNameLength(int start, int cls, bool digitInName) const {
+  const InputTextTable& table = words_.Table();
   for (int i = 0; i < DirectoryNameLength(); ++i) {
     const int p = start + i;
     if (p < 0 || p >= kInputTextSize) break;
@@ -61,9 +74,9 @@ bool ZIP5::PositionClassBelowNameLength(int start, int cls, bool digitInName) co
   return false;
 }
 
-bool ZIP5::FirstReadingDiffersFromName(int start) const {
+bool DirectoryNameComparison::FirstReadingDiffersFromName(int start) const {
   if (DirectoryNameLength() == 0 || start < 0 || start >= kInputTextSize) return false;
-  const InputTextTable& table = *textTable_;
+  const InputTextTable& table = words_.Table();
   const int first = directoryNameCodes[0];
   int k = table.positions[static_cast<std::size_t>(start)].packedIndex;
   if (k < 0 || k >= kInputTextSize) return false;
@@ -77,10 +90,10 @@ bool ZIP5::FirstReadingDiffersFromName(int start) const {
   return true;
 }
 
-bool ZIP5::NameDiffersByOneCode(int start) const {
+bool DirectoryNameComparison::NameDiffersByOneCode(int start) const {
   const int o = DirectoryNameLength();
   if (start < 0 || start >= kInputTextSize) return false;
-  const InputTextTable& table = *textTable_;
+  const InputTextTable& table = words_.Table();
   const int base = table.positions[static_cast<std::size_t>(start)].packedIndex;
   int counted = 0;
   // Byte i of the packed text faces code i of the name, whatever runs of
@@ -110,7 +123,7 @@ bool ZIP5::NameDiffersByOneCode(int start) const {
   return counted == o - 1;
 }
 
-int ZIP5::DirectoryNameTest(int selector, int start, int count, int /*unused*/) const {
+int DirectoryNameComparison::DirectoryNameTest(int selector, int start, int count, int /*unused*/) const {
   if (count > kMostComparedPositions) return 0;
   bool answer = false;
   switch (selector) {
@@ -164,14 +177,14 @@ struct NameWalk {
 
 }  // namespace
 
-bool ZIP5::ReadsNameCode(int q, int code) const {
-  if (!PositionInUse(q)) return false;
+bool DirectoryNameComparison::ReadsNameCode(int q, int code) const {
+  if (!wordTests_.PositionInUse(q)) return false;
   const char c = InputCodeChar(code);
-  return c != '\0' && textTable_->CanReadAs(q, c, false);
+  return c != '\0' && words_.Table().CanReadAs(q, c, false);
 }
 
-void ZIP5::AdjustMatchSpan(int start, int /*spanWord*/, DirectoryMatch& match) {
-  const InputTextTable& t = *textTable_;
+void DirectoryNameComparison::AdjustMatchSpan(int start, int /*spanWord*/, DirectoryMatch& match) {
+  const InputTextTable& t = words_.Table();
   int length = match.matchedLength;
   if (length > kMostComparedPositions) return;
   const int o = DirectoryNameLength();
@@ -253,7 +266,7 @@ void ZIP5::AdjustMatchSpan(int start, int /*spanWord*/, DirectoryMatch& match) {
   };
   for (int steps = 0; w.j < o && steps < kMostSpanSteps; ++steps) {
     const int q = start + w.u + w.j;
-    if (!PositionInUse(q)) {
+    if (!wordTests_.PositionInUse(q)) {
       ++w.mismatches;
       ++w.j;
       continue;
@@ -370,7 +383,7 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
   const WordAlternative& w = *k.word;
   const InputTextTable& t = *textTable_;
   const LexiconEntryList& list = *lexicon_;
-  if (!PositionInUse(w.first)) return 0;
+  if (!WordTests().PositionInUse(w.first)) return 0;
   const ::WordGroup& g = *t.GroupAt(w.first);
   const int c = std::min(g.wordCount, kMaxGroupWords);
   const auto wordAt = [&](int index) -> const WordAlternative* {
@@ -378,7 +391,7 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
   };
   if (length <= 2 && length + 1 < w.length - k.numericClass) return 0;
   const int startCount =
-      PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
+      WordTests().PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
   if (a == n - 1 || w.length < length + startCount) return 1;
   const WordAlternative* v = nullptr;
   for (int i = a + 1; i < n && v == nullptr; ++i) {
@@ -415,12 +428,13 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
     if (w.index == 1 && HasUnflagged(list, wordAt(0), kSuffixWordClass) && c == 5 && KindIsOneOf(after, {1})) {
       const WordAlternative* third = wordAt(w.index + 3);
       if (HasUnflagged(list, third, kUnitDesignatorClass) || HasUnflagged(list, third, kLevelDesignatorClass) ||
-          (third != nullptr && PositionInUse(third->first) &&
+          (third != nullptr && WordTests().PositionInUse(third->first) &&
            t.positions[static_cast<std::size_t>(third->first)].cls == kClassNumberSign)) {
         return 1;
       }
     }
-    const bool fractionAfter = c - w.index == 3 && after != nullptr && IsFractionWord(*after, after->first + 1, c - 1);
+    const bool fractionAfter =
+        c - w.index == 3 && after != nullptr && WordTests().IsFractionWord(*after, after->first + 1, c - 1);
     return fractionAfter ? 1 : 2;
   }
   return 1;

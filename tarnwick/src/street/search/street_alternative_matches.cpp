@@ -12,6 +12,7 @@
 #include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -59,7 +60,7 @@ int ZIP5::FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation&
     AddLexiconNameMatch(w, entry, e);
   };
   int added = 0;
-  if (PositionInUse(p) && textTable_->positions[static_cast<std::size_t>(p)].cls == kClassUnrecognised) {
+  if (WordTests().PositionInUse(p) && textTable_->positions[static_cast<std::size_t>(p)].cls == kClassUnrecognised) {
     for (const FallbackReading& row : kFallbackReadings) {
       if (!textTable_->CanReadAs(p, row.letter, false)) continue;
       for (int i = 0; i < row.count; ++i) append(row.codes[static_cast<std::size_t>(i)]);
@@ -75,14 +76,16 @@ int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, c
                                     StreetEvaluation& e) {
   e.nameMatchCount = 0;
   e.flagFourCount = 0;
-  if (!PositionInUse(p)) return 0;
+  if (!WordTests().PositionInUse(p)) return 0;
   const InputTextTable& t = *textTable_;
   const WordAlternative* found = AlternativeWordAt(g, t.positions[static_cast<std::size_t>(p)].word);
   if (found == nullptr) return 0;
   const WordAlternative& w = *found;
   const int r = g.wordCount - 1 - w.index;
   const WordAlternative* next = AlternativeWordAt(g, w.index + 1);
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
   const auto search = [&](int from) { return SearchStreetNameCodes(from, w, kNameList, e); };
 
   // 1. The one-letter-neighbour rule.
@@ -139,7 +142,9 @@ int ZIP5::TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup&
 
 int ZIP5::CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& g, StreetEvaluation& e) {
   const InputTextTable& t = *textTable_;
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
   const auto isDigitClass = [](int cls) { return cls == kClassDigit || cls == kClassMixedReadings; };
   const auto search = [&]() { return SearchStreetNameCodes(w.first, w, kNameList, e); };
 
@@ -158,8 +163,9 @@ int ZIP5::CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& g
     if (found > 0 && isDigitClass(classAt(w.first + 1))) {
       const WordAlternative* next = AlternativeWordAt(g, w.index + 1);
       if (w.length == 3 && w.index > 0 && next != nullptr && next->length == 1 &&
-          PositionInUse(next->first) &&
-          DigitTextByte(t.positions[static_cast<std::size_t>(next->first)].digitIndex) == kFirstDigitCode + 1) {
+          WordTests().PositionInUse(next->first) &&
+          WordTests().DigitTextByte(t.positions[static_cast<std::size_t>(next->first)].digitIndex) ==
+              kFirstDigitCode + 1) {
         e.fractionPosition = next->first;
         noted = true;
       } else if (w.length == 4 && isDigitClass(classAt(w.first + 3))) {

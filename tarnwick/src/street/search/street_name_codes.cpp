@@ -13,6 +13,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -94,7 +95,7 @@ int ZIP5::TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& e) {
 
 bool ZIP5::SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const {
   const InputTextTable& t = *textTable_;
-  const int next = PositionInUse(p + 1) ? t.positions[static_cast<std::size_t>(p + 1)].cls : -1;
+  const int next = WordTests().PositionInUse(p + 1) ? t.positions[static_cast<std::size_t>(p + 1)].cls : -1;
   if (w.length == 2 && value == 3 && length == 2 && t.CanReadAs(p, 'A', true) && next == kClassUnrecognised &&
       quality == 6) {
     return true;
@@ -114,13 +115,15 @@ bool ZIP5::SkipsNameCode(const WordAlternative& w, int p, int value, int length,
 int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, StreetEvaluation& e) {
   const InputTextTable& t = *textTable_;
   NameCodeList list = ListOfType(type, e, streetWorkspace_->matchSlots);
-  if (!PositionInUse(p) || !PositionInUse(word.first)) return list.count;
+  if (!WordTests().PositionInUse(p) || !WordTests().PositionInUse(word.first)) return list.count;
   const ::WordGroup& group = *t.GroupAt(word.first);
   const auto wordAt = [&group](int index) -> const WordAlternative* {
     return index >= 0 && index < group.wordCount && index < kMaxGroupWords ? &group.words[static_cast<std::size_t>(index)]
                                                                            : nullptr;
   };
-  const auto classAt = [&](int q) { return PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1; };
+  const auto classAt = [&](int q) {
+    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+  };
   const WordAlternative* w = &word;
 
   // The span searched.
@@ -132,7 +135,7 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
   }
   int end = p;
   int walked = 0;
-  for (int i = 0; i < kLongestCodeSpan && PositionInUse(p + i); ++i) {
+  for (int i = 0; i < kLongestCodeSpan && WordTests().PositionInUse(p + i); ++i) {
     end = p + i;
     walked = i + 1;
     if (end >= limit || (i >= kSeparatorFromPosition && classAt(end) == kClassSeparator)) break;
@@ -197,7 +200,7 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
 
 int ZIP5::CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& e) {
   e.nameMatchCount = 0;
-  if (!PositionInUse(p)) return 0;
+  if (!WordTests().PositionInUse(p)) return 0;
   const int index = textTable_->positions[static_cast<std::size_t>(p)].word;
   if (index < 0 || index >= group.wordCount || index >= kMaxGroupWords) return 0;
   const WordAlternative& w = group.words[static_cast<std::size_t>(index)];

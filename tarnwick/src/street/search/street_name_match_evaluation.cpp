@@ -15,8 +15,10 @@
 #include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
   if (!((p + 21 < p1 || below) && (l1 < 1 || l1 != l || ev.k != 1 || p + 25 < p1 || below || ev.lengthBonus))) {
     return MatchVerdict::kGoOn;
   }
-  if (ev.s == ev.smax && !below && a.length + delta == l && HasReading(a1, kEvalDirectional, 0)) {
+  if (ev.s == ev.smax && !below && a.length + delta == l && WordReadings().HasReading(a1, kEvalDirectional, 0)) {
     return MatchVerdict::kGoOn;
   }
   if (IsEightPointVariant(e.start, delta)) {
@@ -119,7 +121,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
   }
   if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_present != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
       MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && streetWorkspace_->remembered.count == 0 &&
-      SuffixClassOf(a) != kEvalHighway) {
+      WordReadings().SuffixClassOf(a) != kEvalHighway) {
     return MatchVerdict::kGoOn;
   }
   if (below) return MatchVerdict::kEndLoop;
@@ -180,9 +182,10 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const int delta = e.lengthChange;
   if (m.namePointer != nullptr) {
-    SetDirectoryName(std::span<const std::uint8_t>(m.namePointer, static_cast<std::size_t>(m.namePointer[0]) + 1), 0);
+    DirectoryName().SetDirectoryName(
+        std::span<const std::uint8_t>(m.namePointer, static_cast<std::size_t>(m.namePointer[0]) + 1), 0);
   } else {
-    SetDirectoryName({}, 0);
+    DirectoryName().SetDirectoryName({}, 0);
   }
   if (!((MatchSearchByte9(m) == 0 || LastLetterAgrees(a.first)) && (ws.exactOnly == 0 || MatchIsExact(m)))) {
     return MatchVerdict::kSkip;
@@ -198,14 +201,15 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
   ev.matchZip = MatchZip(m);
   if (database_->GetZipStreetNames(ev.matchZip, false, false) == nullptr) return MatchVerdict::kNoStore;
   const WordAlternative& before = WordBeside(a, -1);
-  ev.suffixAfterSuffix = a.index != 0 && HasReading(a, kEvalSuffix, 1) && HasReading(before, kEvalSuffix, 1) &&
-                         !HasReading(a, kEvalDirectional, 1);
+  ev.suffixAfterSuffix = a.index != 0 && WordReadings().HasReading(a, kEvalSuffix, 1) &&
+                         WordReadings().HasReading(before, kEvalSuffix, 1) &&
+                         !WordReadings().HasReading(a, kEvalDirectional, 1);
   if (delta != 0 && ev.length < delta + a.length) return MatchVerdict::kEndLoop;
   if (ev.earlierHit != 0 && ev.length < ev.earlierLength &&
-      (!HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
+      (!WordReadings().HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
     return MatchVerdict::kEndLoop;
   }
-  if (ev.length >= 6 && DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
+  if (ev.length >= 6 && DirectoryName().DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
     const int x = CountPositionsOfClass(e.start, ev.length - delta, kEvalDigitClass);
     if (x != 0 && MatchCandidateWord(m) != 0 && !LastLetterAgrees(e.start)) return MatchVerdict::kSkip;
     ev.s += 6 * x;
@@ -223,7 +227,7 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
     return bfbuf_->candidate_city_count > 1 ? MatchVerdict::kSkip : MatchVerdict::kEndLoop;
   }
   if ((e.kind == 0 || !ev.wordRulesReached) && (ev.flags & 4) != 0 && (ev.flags & 0x80) == 0 &&
-      DirectoryNameIs("ONE") && a.kind == 0) {
+      DirectoryName().DirectoryNameIs("ONE") && a.kind == 0) {
     return MatchVerdict::kSkip;
   }
   return MatchVerdict::kGoOn;
@@ -246,9 +250,9 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
     z.onFile = 1;
     z.processingMark = ev.processingMark ? 1 : 0;
     z.level = ev.level;
-    if (ev.length == 1 && HasReading(a, kEvalDirectional, 1)) {
-      const bool weakest = (a.index != 0 && !HasReading(WordBeside(a, -1), kEvalSuffix, 1)) ||
-                           (a.index == 0 && ev.n > 2);
+    if (ev.length == 1 && WordReadings().HasReading(a, kEvalDirectional, 1)) {
+      const bool weakest =
+          (a.index != 0 && !WordReadings().HasReading(WordBeside(a, -1), kEvalSuffix, 1)) || (a.index == 0 && ev.n > 2);
       z.level = weakest ? 18 : (ev.classificationMark ? 0 : 12);
     }
     ++ev.j;

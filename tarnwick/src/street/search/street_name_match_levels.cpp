@@ -13,8 +13,10 @@
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   const bool reached = ev.percent >= ev.threshold;
   const int sum3 = a.length + a1.length + a2.length;
   // 1. A numbered name of four words.
-  if (ev.n > 4 && a3.length > 0 && a3.index > 0 && HasReading(a3, kLevelClass12, 0) &&
+  if (ev.n > 4 && a3.length > 0 && a3.index > 0 && WordReadings().HasReading(a3, kLevelClass12, 0) &&
       PositionClass(a1.first) == kLevelHyphenClass && ev.length == sum3 + a3.length + 3 && LevelKindOneOrThree(a2) &&
       reached && ev.d == 12 && (ev.flags & 8) == 0) {
     ev.level = 18;
@@ -94,9 +96,9 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   // 3. Route words after the number.
   if (e.lengthChange == 0) {
     const bool differs = SuffixWordDiffers(a, ev.flags, e.start);
-    const int c1 = SuffixClassOf(a1);
+    const int c1 = WordReadings().SuffixClassOf(a1);
     if ((ev.n - a.index > 2 && (c1 == kLevelHighway || c1 == kLevelRoad)) ||
-        (ev.n - a.index == 2 && differs && SuffixClassOf(a) == kLevelHighway)) {
+        (ev.n - a.index == 2 && differs && WordReadings().SuffixClassOf(a) == kLevelHighway)) {
       const int p = e.start + ev.length;
       if (p >= 0 && p < t.positionCount && ev.n - a.index > 1) {
         const WordAlternative& w = *t.AlternativeAt(p);
@@ -114,11 +116,12 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   // 4. A number ending with a directional letter.
   int trailing = 0;
   if ((a.kind == 9 || a.kind == 6) && a.TrailingDirectionLength(t, trailing) && lexicon_->count > 0) {
-    if (FirstEntryClass(a) == kLevelHighway) {
+    if (WordReadings().FirstEntryClass(a) == kLevelHighway) {
       ev.level = 1;
       return true;
     }
-    if (SuffixClassOf(a1) == kLevelRoad && MatchMarkB(*ev.m) != 0 && DirectoryNameTest(9, e.start, ev.length, 0) == 0) {
+    if (WordReadings().SuffixClassOf(a1) == kLevelRoad && MatchMarkB(*ev.m) != 0 &&
+        DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) {
       ev.level = 6;
       ev.m->shortened = 1;
       ev.m->keyIndex -= 1;
@@ -132,11 +135,11 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
     return true;
   }
   const WordAlternative& before = WordBeside(a, -1);
-  const std::string& name = directoryNameText;
+  const std::string& name = DirectoryName().directoryNameText;
   if (a.kind == kWordDigits && !name.empty() && std::string("ENSW").find(name.back()) != std::string::npos) {
     const std::string shortened = name.substr(0, name.size() - 1);
-    if (shortened.find_first_of("0123456789") == std::string::npos && WordReads(a, shortened, false) &&
-        a.index > 0 && HasReading(before, kLevelDirectional, 0) && before.length > 0 &&
+    if (shortened.find_first_of("0123456789") == std::string::npos && WordReadings().WordReads(a, shortened, false) &&
+        a.index > 0 && WordReadings().HasReading(before, kLevelDirectional, 0) && before.length > 0 &&
         t.CanReadAs(before.LastPosition(), name.back(), false)) {
       ev.startPosition = before.first;
       ev.startMoved = true;
@@ -170,14 +173,14 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
   const bool reached = ev.percent >= ev.threshold;
   if (lookupOptions.Get(Option::kProfileNineRules) == 0 && UnreadableFrom(e.start, ev.length) > 0) {
     if (!reached) return false;
-    if (DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
+    if (DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
     if (streetWorkspace_->severalZips != 0 && ev.matchCount == 1) {
       ev.level = 18;
       return true;
     }
     return false;
   }
-  const std::string& name = directoryNameText;
+  const std::string& name = DirectoryName().directoryNameText;
   const std::size_t blank = name.find(' ');
   if (blank != std::string::npos && blank > 0 && IsCompassNameWord(name.substr(name.rfind(' ') + 1)) &&
       ev.earlierHit == 0) {
@@ -208,10 +211,10 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
   const WordAlternative& before = WordBeside(a, -1);
   const int n = ev.n;
   if (a.index <= 1 && n <= 3) {
-    const bool goOn = a.index == 1 && !HasReading(before, kLevelSuffix, 1);
+    const bool goOn = a.index == 1 && !WordReadings().HasReading(before, kLevelSuffix, 1);
     if (!goOn && (a.index != 0 || n < 3)) return;
   }
-  const bool a1Directional = HasReading(a1, kLevelDirectional, 0);
+  const bool a1Directional = WordReadings().HasReading(a1, kLevelDirectional, 0);
   const int processed = streetWorkspace_->processedCount;
   if (a.index == 0 && n == 3 && a1Directional) {
     ev.level = 12;
@@ -222,11 +225,11 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
     ev.level = 12;
   } else if (a.index != 0 && a.kind == 9 && processed == 0 && (ev.flags & 12) == 8 && ev.d == 8 && a1Directional) {
     ev.level = 12;
-  } else if (n == 4 && a.index > 1 && HasReading(before, kLevelSuffix, 0) &&
-             HasReading(WordBeside(a, -2), kLevelDirectional, 0)) {
+  } else if (n == 4 && a.index > 1 && WordReadings().HasReading(before, kLevelSuffix, 0) &&
+             WordReadings().HasReading(WordBeside(a, -2), kLevelDirectional, 0)) {
     ev.level = 6;
     ev.twoWord = true;
-  } else if (n >= 5 && a.index == 1 && HasReading(before, kLevelSuffix, 0) && LevelKindOneOrThree(a1) &&
+  } else if (n >= 5 && a.index == 1 && WordReadings().HasReading(before, kLevelSuffix, 0) && LevelKindOneOrThree(a1) &&
              a2.length == 1 && LevelKindOneOrThree(a3)) {
     ev.level = 6;
     ev.twoWord = true;
@@ -242,7 +245,7 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
 }
 
 MatchVerdict ZIP5::AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input) {
-  if (DirectoryNameTest(6, ev.e->start, ev.length, 0) != 0) {
+  if (DirectoryName().DirectoryNameTest(6, ev.e->start, ev.length, 0) != 0) {
     if (!DigitNameAccepts(ev, input)) return MatchVerdict::kSkip;
     ev.accept = true;
     if (ev.length <= 2) ApplyShortNameRules(ev);

@@ -9,8 +9,10 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
     }
   }
   if (ev.weak && !((ev.d == 8 || ev.d == 1) && (ev.flags & 12) == 8 && ev.length == a.length &&
-                   DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
+                   DirectoryName().DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
     if ((ev.flags & 12) != 0 || MatchSearchByte9(m) != 0 || MatchMarkA(m) != 0 || MatchMarkB(m) != 0) {
       ev.level = 12;
     } else {
@@ -90,9 +92,10 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
 
 bool ZIP5::IsRecreationRoadThree(const StreetNameEvaluation& ev) const {
   const WordAlternative& a = *ev.a;
-  return ev.g == 5 && DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits && WordReads(a, "3", true) &&
-         WordReads(WordBeside(a, 1), "NO", true) && FirstEntryClass(WordBeside(a, 2)) == kPlainRoad &&
-         WordReads(WordBeside(a, 3), "RECREATION", true);
+  return ev.g == 5 && DirectoryName().DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits &&
+         WordReadings().WordReads(a, "3", true) && WordReadings().WordReads(WordBeside(a, 1), "NO", true) &&
+         WordReadings().FirstEntryClass(WordBeside(a, 2)) == kPlainRoad &&
+         WordReadings().WordReads(WordBeside(a, 3), "RECREATION", true);
 }
 
 bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
@@ -101,7 +104,8 @@ bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   const StreetMatchWorkspace& ws = *streetWorkspace_;
   const AFBUF& af = *afbuf_;
   const WordAlternative& before = WordBeside(a, -1);
-  const bool neighbour = HasReading(before, kPlainSuffix, 1) || HasReading(before, kPlainDirectional, 1);
+  const bool neighbour =
+      WordReadings().HasReading(before, kPlainSuffix, 1) || WordReadings().HasReading(before, kPlainDirectional, 1);
   if (ev.j == 0 && ws.secondPass == 0) {
     const int u = UnreadableFrom(e.start, ev.length);
     const bool lastLine = ev.matchZip == ev.inputZip && bfbuf_->resolved_zip_count == 1 &&
@@ -116,7 +120,7 @@ bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   }
   if ((ev.matchCount == 1 || ev.k == 0) && ev.length > 5 && ev.percent > 25 && ws.secondPass == 0) {
     const bool spanned = (ev.flags & 12) == 12 && ev.matchZip == ev.inputZip &&
-                         !HasReading(WordBeside(a, 1), kPlainDirectional, 1) && a.index > 0 &&
+                         !WordReadings().HasReading(WordBeside(a, 1), kPlainDirectional, 1) && a.index > 0 &&
                          af.zip_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0;
     if (((ev.flags & 12) == 0 || spanned) && af.area_flag == 0) {
       ev.level = 18;
@@ -155,14 +159,15 @@ MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
     if (streetWorkspace_->secondPass != 0 || (ev.flags & 4) != 0 || u < 1 || ev.length - u < 2 || a.index == 0) {
       return MatchVerdict::kSkip;
     }
-    if (!HasReading(before, kPlainSuffix, 1) && !HasReading(before, kPlainDirectional, 1)) return MatchVerdict::kSkip;
+    if (!WordReadings().HasReading(before, kPlainSuffix, 1) && !WordReadings().HasReading(before, kPlainDirectional, 1))
+      return MatchVerdict::kSkip;
     ev.level = 18;
     ev.accept = true;
     ev.neighbourWordMark = true;
   }
   const WordAlternative& twoBefore = WordBeside(a, -2);
-  if (DirectoryNameIs("COUNTY") && a.index > 1 && SuffixClassOf(before) == kPlainRoad && twoBefore.kind == 0 &&
-      !HasReading(twoBefore, kPlainDirectional, 0)) {
+  if (DirectoryName().DirectoryNameIs("COUNTY") && a.index > 1 && WordReadings().SuffixClassOf(before) == kPlainRoad &&
+      twoBefore.kind == 0 && !WordReadings().HasReading(twoBefore, kPlainDirectional, 0)) {
     ev.level = 18;
   }
   if (ev.length >= 9 && ev.d >= 24 && (ev.flags & 12) == 0 && MatchMarkA(m) != 0 && MatchMarkB(m) == 0 &&

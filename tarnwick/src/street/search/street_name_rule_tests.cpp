@@ -16,7 +16,9 @@
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -51,44 +53,36 @@ bool RuleValueIsOneOf(int value, std::initializer_list<int> values) {
 
 }  // namespace
 
-void ZIP5::SetDirectoryName(std::span<const std::uint8_t> record, std::size_t offset) {
-  std::string codes;
-  DecodePackedText(directoryNameText, record, offset, codes, directoryNameLength, 1);
-  for (std::size_t i = 0; i < codes.size() && i < directoryNameCodes.size(); ++i) {
-    directoryNameCodes[i] = static_cast<std::uint8_t>(codes[i]);
-  }
-}
-
 const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
   return textTable_->StepWord(w, k);
 }
 
-int ZIP5::SuffixClassOf(const WordAlternative& w) const {
-  return w.LexiconEntryValue(*lexicon_, kRuleSuffixCode, 1, 6);
+int StreetNameWordReadings::SuffixClassOf(const WordAlternative& w) const {
+  return w.LexiconEntryValue(lexicon_, kRuleSuffixCode, 1, 6);
 }
 
-int ZIP5::FirstEntryClass(const WordAlternative& w) const {
-  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_->count) return -1;
-  const LexiconEntry& e = lexicon_->entries[static_cast<std::size_t>(w.lexiconFirst)];
+int StreetNameWordReadings::FirstEntryClass(const WordAlternative& w) const {
+  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_.count) return -1;
+  const LexiconEntry& e = lexicon_.entries[static_cast<std::size_t>(w.lexiconFirst)];
   return e.code == nullptr ? -1 : e.code->value;
 }
 
-bool ZIP5::WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const {
-  const InputTextTable& t = *textTable_;
+bool StreetNameWordReadings::WordReads(const WordAlternative& w, const std::string& text, bool wildcard) const {
+  const InputTextTable& t = words_.Table();
   if (w.length <= 0 || w.first < 0 || w.LastPosition() >= t.positionCount) return false;
   if (static_cast<int>(text.size()) != w.length) return false;
   return t.MatchWordBackwards(w.first, text.c_str(), wildcard, 0);
 }
 
 bool ZIP5::LastNameWordIs(const std::string& text) const {
-  const std::size_t blank = directoryNameText.rfind(' ');
-  return blank != std::string::npos && directoryNameText.substr(blank + 1) == text;
+  const std::size_t blank = DirectoryName().directoryNameText.rfind(' ');
+  return blank != std::string::npos && DirectoryName().directoryNameText.substr(blank + 1) == text;
 }
 
 bool ZIP5::LastLetterAgrees(int p) const {
-  if (directoryNameText.empty() || p < 0 || p >= textTable_->positionCount) return false;
+  if (DirectoryName().directoryNameText.empty() || p < 0 || p >= textTable_->positionCount) return false;
   const char ch = textTable_->CharacterAt(p, 0, false);
-  const char z = directoryNameText.back();
+  const char z = DirectoryName().directoryNameText.back();
   if (std::isalpha(static_cast<unsigned char>(ch)) != 0) return IsOcrSubstitutionPair(ch, z);
   return IsOcrSubstitutionPair(z, ch);
 }
@@ -116,20 +110,21 @@ bool ZIP5::ScoreMarginTest(int percent, int threshold, int n, int d) const {
   const DirectoryMatch* m = streetWorkspace_->currentMatch;
   if (m == nullptr) return false;
   const int length = MatchLength(*m);
-  const int count = std::clamp<int>(directoryNameLength, 0, kDirectoryNameCodes);
+  const int count =
+      std::clamp<int>(DirectoryName().directoryNameLength, 0, DirectoryNameComparison::kDirectoryNameCodes);
   if (count == 0 || n < length || length != count || percent < threshold || MatchIsExact(*m) || length > 32) {
     return false;
   }
-  return !ReadingsHoldCode(*textTable_, d, directoryNameCodes[static_cast<std::size_t>(count - 1)]);
+  return !ReadingsHoldCode(*textTable_, d, DirectoryName().directoryNameCodes[static_cast<std::size_t>(count - 1)]);
 }
 
 bool ZIP5::CountRouteWords(const WordAlternative& w, int& index, int mode) const {
-  const std::size_t firstBlank = directoryNameText.find(' ');
+  const std::size_t firstBlank = DirectoryName().directoryNameText.find(' ');
   if (firstBlank == std::string::npos || w.length <= 0) return false;
-  const std::string last = LastNameWord(directoryNameText);
+  const std::string last = LastNameWord(DirectoryName().directoryNameText);
   bool holds = false;
   if (mode == 0) {
-    holds = WordReads(w, last, true);
+    holds = WordReadings().WordReads(w, last, true);
   } else {
     const std::string text = textTable_->PlainTextWithFloor(w.first, w.LastPosition());
     const std::size_t digit = text.find_first_of("0123456789");
@@ -145,8 +140,8 @@ bool ZIP5::WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const
   if (p < 0 || p >= textTable_->positionCount) return false;
   const WordAlternative& q = *textTable_->AlternativeAt(p);
   if (w.index >= q.index || g.wordCount - q.index <= 1) return false;
-  if (directoryNameText.find(' ') == std::string::npos) return false;
-  return WordReads(q, FirstNameWord(directoryNameText), false);
+  if (DirectoryName().directoryNameText.find(' ') == std::string::npos) return false;
+  return WordReadings().WordReads(q, FirstNameWord(DirectoryName().directoryNameText), false);
 }
 
 bool ZIP5::WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const {
@@ -158,16 +153,16 @@ bool ZIP5::WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const St
     q = &g.words[static_cast<std::size_t>(q->index + 1)];
   }
   if (g.wordCount - w.index <= 1 || q->length != 1 || w.index >= q->index || g.wordCount - q->index <= 1) return true;
-  if (directoryNameText.find(' ') == std::string::npos) return true;
-  const std::string first = FirstNameWord(directoryNameText);
+  if (DirectoryName().directoryNameText.find(' ') == std::string::npos) return true;
+  const std::string first = FirstNameWord(DirectoryName().directoryNameText);
   if (first.size() != 1) return true;
   const bool compass = first == "E" || first == "N" || first == "S" || first == "W";
   if (q->kind != kWordUnrecognised && (!t.CanReadAsCompassLetter(q->first) || !compass)) return true;
-  return WordReads(*q, first, false);
+  return WordReadings().WordReads(*q, first, false);
 }
 
 bool ZIP5::CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefixes) const {
-  const std::string& name = directoryNameText;
+  const std::string& name = DirectoryName().directoryNameText;
   const std::size_t blank = name.rfind(' ');
   if (name.empty() || blank == std::string::npos || blank == 0) return true;
   const std::string before = name.substr(0, blank);
@@ -189,7 +184,7 @@ bool ZIP5::CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefi
 
 bool ZIP5::IsRejectedCountyRoadOrOne(const WordAlternative& x, int p) const {
   if (!CountyRoadNumberAgrees(p, kCountyPrefixes)) return true;
-  if (!DirectoryNameIs("NE") && !DirectoryNameIs("ORNE")) return false;
+  if (!DirectoryName().DirectoryNameIs("NE") && !DirectoryName().DirectoryNameIs("ORNE")) return false;
   const InputTextTable& t = *textTable_;
   if (x.length != 3 || x.kind != kWordLetters || x.first < 0 || x.first + 2 >= t.positionCount) return false;
   return t.CanReadAs(x.first, 'E', true) && t.CanReadAs(x.first + 1, 'N', true) && t.CanReadAs(x.first + 2, 'O', true);
@@ -203,10 +198,10 @@ bool ZIP5::AcceptWeakMatch(const WordAlternative& w, int length, int flags, std:
   if (a.puerto_rico != 0 || a.zip_present == 0 || a.zip != matchZip) return false;
   int index = 0;
   if (!WordsBeforeName(w, *group, k, length) || CountRouteWords(w, index, 0)) return false;
-  const std::size_t blank = directoryNameText.rfind(' ');
+  const std::size_t blank = DirectoryName().directoryNameText.rfind(' ');
   if (blank == std::string::npos) return false;
-  const std::string last = directoryNameText.substr(blank + 1);
-  return directoryNameText.size() - last.size() > last.size() + 3 && last != "II";
+  const std::string last = DirectoryName().directoryNameText.substr(blank + 1);
+  return DirectoryName().directoryNameText.size() - last.size() > last.size() + 3 && last != "II";
 }
 
 bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t matchZip, std::int32_t inputZip,
@@ -223,7 +218,8 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
     int index = 0;
     if (!CountRouteWords(q, index, 0)) {
       if (lookupOptions.Get(Option::kProfileNineRules) != 0 || v < 3) return false;
-      if (length < 8 || RuleValueIsOneOf(SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad})) return false;
+      if (length < 8 || RuleValueIsOneOf(WordReadings().SuffixClassOf(next), {kRuleClassHighway, kRuleClassRoad}))
+        return false;
     }
     v = next.length + q.length + 1;
   }
@@ -239,15 +235,15 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
 bool ZIP5::AreaWordRejects(const WordAlternative& w) const {
   const ::WordGroup* group = streetWorkspace_->group;
   if (afbuf_->puerto_rico == 0 || group == nullptr || group->wordCount < 4) return false;
-  if (!WordReads(WordBeside(w, 2), "CALLE", true)) return false;
-  const std::size_t at = directoryNameText.find("CALLE");
+  if (!WordReadings().WordReads(WordBeside(w, 2), "CALLE", true)) return false;
+  const std::size_t at = DirectoryName().directoryNameText.find("CALLE");
   const WordAlternative& next = WordBeside(w, 1);
   if (at == std::string::npos || (next.kind != 0 && next.kind != 2)) return false;
   const std::size_t after = at + 5;
-  if (directoryNameText.size() < after + 3) return false;
-  const std::size_t end = directoryNameText.find(' ', after + 1);
+  if (DirectoryName().directoryNameText.size() < after + 3) return false;
+  const std::size_t end = DirectoryName().directoryNameText.find(' ', after + 1);
   if (end == std::string::npos) return false;
-  return !WordReads(next, directoryNameText.substr(after + 1, end - after - 1), true);
+  return !WordReadings().WordReads(next, DirectoryName().directoryNameText.substr(after + 1, end - after - 1), true);
 }
 
 bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int score, int maxScore, int& weak,
@@ -287,7 +283,7 @@ bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int sc
   }
   if (maxScore - score > 1 && e.quality == e.qualityBound && cls == kRuleClassStreet) return LastNameWordIs("PT");
   if (cls == kRuleClassAvenue) {
-    const std::string last = LastNameWord(directoryNameText);
+    const std::string last = LastNameWord(DirectoryName().directoryNameText);
     return last == "ANNE" || last == "ANA";
   }
   return false;
@@ -296,45 +292,46 @@ bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int sc
 bool ZIP5::RecordConfirmsSuffix(const WordAlternative& w, int cls) const {
   int index = 0;
   return w.length > 0 && w.index == 0 && w.HasLexiconCode(*lexicon_, kRuleSuffixCode, 0) != 0 &&
-         FirstEntryClass(w) == cls && !CountRouteWords(w, index, 0);
+         WordReadings().FirstEntryClass(w) == cls && !CountRouteWords(w, index, 0);
 }
 
 bool ZIP5::WordAfterRejects(const WordAlternative& w, bool compareText) const {
-  const std::size_t blank = directoryNameText.find(' ');
-  if (directoryNameText.empty() || blank == std::string::npos || blank == 0) return false;
-  const std::string f = directoryNameText.substr(0, blank);
+  const std::size_t blank = DirectoryName().directoryNameText.find(' ');
+  if (DirectoryName().directoryNameText.empty() || blank == std::string::npos || blank == 0) return false;
+  const std::string f = DirectoryName().directoryNameText.substr(0, blank);
   const int d = std::abs(static_cast<int>(f.size()) - w.length);
   if (compareText && d <= 5 && textTable_->AlternativeText(&w).find(f) != std::string::npos) return false;
-  if (d > 2) return !WordReads(w, f, true);
+  if (d > 2) return !WordReadings().WordReads(w, f, true);
   return false;
 }
 
 bool ZIP5::NextWordRejects(const WordAlternative* x, const WordAlternative& w) const {
   const LexiconEntryList& list = *lexicon_;
   if (afbuf_->puerto_rico != 0 || x == nullptr || list.count == 0) return false;
-  if (w.lexiconCount > 0 && !RuleValueIsOneOf(FirstEntryClass(w), {kRuleClass159, kRuleClassStreet})) return false;
+  if (w.lexiconCount > 0 && !RuleValueIsOneOf(WordReadings().FirstEntryClass(w), {kRuleClass159, kRuleClassStreet}))
+    return false;
   if ((x->kind != 0 && x->kind != 2) || w.HasLexiconCode(list, kRuleSuffixCode, 0) == 0 ||
       x->HasLexiconCode(list, kRuleDirectionalCode, 0) != 0) {
     return false;
   }
-  const std::size_t blank = directoryNameText.rfind(' ');
+  const std::size_t blank = DirectoryName().directoryNameText.rfind(' ');
   if (blank == std::string::npos) return false;
-  const std::string before = directoryNameText.substr(0, blank);
+  const std::string before = DirectoryName().directoryNameText.substr(0, blank);
   const std::size_t inner = before.rfind(' ');
   const std::string word = inner == std::string::npos ? before : before.substr(inner + 1);
-  return !WordReads(*x, word, true);
+  return !WordReadings().WordReads(*x, word, true);
 }
 
 bool ZIP5::IsOneWordVariant(int start, int delta) const {
   const DirectoryMatch* m = streetWorkspace_->currentMatch;
   if (m == nullptr || (m->flags & 12) != 8 || MatchPenalty(*m) != 1) return false;
-  return DirectoryNameTest(11, start, MatchLength(*m) - delta, 0) != 0;
+  return DirectoryName().DirectoryNameTest(11, start, MatchLength(*m) - delta, 0) != 0;
 }
 
 bool ZIP5::IsEightPointVariant(int start, int delta) const {
   const DirectoryMatch* m = streetWorkspace_->currentMatch;
   if (m == nullptr || (m->flags & 12) != 8 || MatchPenalty(*m) != 8) return false;
-  return DirectoryNameTest(10, start, MatchLength(*m) - delta, 0) != 0;
+  return DirectoryName().DirectoryNameTest(10, start, MatchLength(*m) - delta, 0) != 0;
 }
 
 bool ZIP5::SuffixWordDiffers(const WordAlternative& x, int flags, int p) const {
@@ -348,7 +345,7 @@ bool ZIP5::SuffixWordDiffers(const WordAlternative& x, int flags, int p) const {
   };
   const WordAlternative& next = WordBeside(x, 1);
   if (isLastOfKindOne(next)) return true;
-  return isLastOfKindOne(WordBeside(x, 2)) && SuffixClassOf(next) != kRuleClassRoad &&
+  return isLastOfKindOne(WordBeside(x, 2)) && WordReadings().SuffixClassOf(next) != kRuleClassRoad &&
          next.length + x.length + 3 == length;
 }
 
@@ -375,9 +372,9 @@ int ZIP5::ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternativ
   if (w.length == 1) {
     if (length > 1 && next.HasLexiconCode(list, kRuleSuffixCode, 0) != 0) {
       const int span = length - k.lengthChange;
-      const bool differs =
-          DirectoryNameTest(10, k.start, span, 0) != 0 ||
-          (lookupOptions.Get(Option::kStreetMatchRules) != 0 && DirectoryNameTest(13, k.start, span, 0) == 0);
+      const bool differs = DirectoryName().DirectoryNameTest(10, k.start, span, 0) != 0 ||
+                           (lookupOptions.Get(Option::kStreetMatchRules) != 0 &&
+                            DirectoryName().DirectoryNameTest(13, k.start, span, 0) == 0);
       return differs && HasQualifyingSuffix(next) ? 1 : 0;
     }
     const WordAlternative& twoBefore = WordBeside(w, -2);
@@ -390,19 +387,19 @@ int ZIP5::ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternativ
       t.positions[static_cast<std::size_t>(previous.first)].cls != kClassNumberSign && w.length >= length &&
       w.HasLexiconCode(list, kRuleSuffixCode, 0) != 0 && HasQualifyingSuffix(w)) {
     if (previous.HasLexiconCode(list, kRuleDirectionalCode, 0) == 0 && previous.kind != kWordPunctuation) return 1;
-    return next.kind == kWordDigits && FirstEntryClass(w) == kRuleClassAlley ? 0 : 2;
+    return next.kind == kWordDigits && WordReadings().FirstEntryClass(w) == kRuleClassAlley ? 0 : 2;
   }
   return 0;
 }
 
-int ZIP5::FirstEntryCode(const WordAlternative& w) const {
-  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_->count) return -1;
-  const LexiconEntry& e = lexicon_->entries[static_cast<std::size_t>(w.lexiconFirst)];
+int StreetNameWordReadings::FirstEntryCode(const WordAlternative& w) const {
+  if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon_.count) return -1;
+  const LexiconEntry& e = lexicon_.entries[static_cast<std::size_t>(w.lexiconFirst)];
   return e.code == nullptr ? -1 : e.code->cls;
 }
 
-bool ZIP5::SpanHasSeveralReadings(int p, int count) const {
-  const InputTextTable& t = *textTable_;
+bool StreetNameWordReadings::SpanHasSeveralReadings(int p, int count) const {
+  const InputTextTable& t = words_.Table();
   for (int q = std::max(p, 0); q < p + count && q < t.positionCount; ++q) {
     const int k = t.positions[static_cast<std::size_t>(q)].packedIndex;
     if (k < 0 || k >= kInputTextSize) continue;

@@ -11,8 +11,10 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -44,10 +46,10 @@ StreetNameEvidence ZIP5::CollectEvidence(const StreetNameEvaluation& ev) const {
       x.e1 = false;
     }
   } else {
-    x.e1 = oneChange && (flagged || SuffixClassOf(a) != kWordLevelHighway);
+    x.e1 = oneChange && (flagged || WordReadings().SuffixClassOf(a) != kWordLevelHighway);
   }
   x.e2 = IsSingleChange(m) && !secondPass && af.zip_present != 0 && (ev.flags & 12) == 12 && af.area_flag == 0 &&
-         ev.matchZip == ev.inputZip && !HasReading(a, kWordLevelClass12, 0);
+         ev.matchZip == ev.inputZip && !WordReadings().HasReading(a, kWordLevelClass12, 0);
   x.e3 = StrongEvidence(a, m.changeC + m.changeB + m.changeA - m.changeD == 2, ev.matchZip, ev.inputZip, ev.flags,
                         ev.length, e.start, ev.percent, ev.threshold);
   const bool lone = (m.changeB == 1 && m.changeC == 0 && m.changeA == 0) ||
@@ -67,11 +69,11 @@ bool ZIP5::TakesStrongPath(const StreetNameEvaluation& ev, const StreetNameEvide
   const WordAlternative& a = *ev.a;
   const WordAlternative& a1 = WordBeside(a, 1);
   const int f = ev.flags;
-  const bool a1Directional = HasReading(a1, kWordLevelDirectional, 1);
+  const bool a1Directional = WordReadings().HasReading(a1, kWordLevelDirectional, 1);
   return MatchIsExact(*ev.m) || ev.matchCount == 1 || ev.suffixAfterSuffix || ((f & 12) == 8 && ev.d == 8) ||
          ((f & 12) == 8 && ev.e->firstMatch.score == 0 && ev.d <= 24 && ev.k == 1 && ev.s > 0) ||
          ((f & 4) != 0 && ev.d == 3 && a1Directional) ||
-         ((f & 0x8C) == 0 && ev.length > 5 && ev.d == 10 && HasReading(a, kWordLevelSuffix, 1)) ||
+         ((f & 0x8C) == 0 && ev.length > 5 && ev.d == 10 && WordReadings().HasReading(a, kWordLevelSuffix, 1)) ||
          (ev.k == 0 && ev.length >= 11 && ev.percent >= 26 && streetWorkspace_->secondPass == 0 && (f & 4) == 0 &&
           afbuf_->area_flag == 0 && (f & 8) != 0) ||
          x.Any() || (ev.d == 0 && (ev.n - a.index == 1 || (ev.n - a.index == 2 && a1Directional)));
@@ -97,13 +99,13 @@ MatchVerdict ZIP5::SuffixCandidateLevel(StreetNameEvaluation& ev, const StreetNa
   bool spanHolds = false;
   bool checked = false;
   int out = 0;
-  if (a.length == 2 && FirstEntryClass(a) == kWordLevelStreet) {
-    if ((ev.n == a.index + 3 && a1.lexiconCount > 0 && HasReading(a1, kWordLevelClass13, 0)) ||
+  if (a.length == 2 && WordReadings().FirstEntryClass(a) == kWordLevelStreet) {
+    if ((ev.n == a.index + 3 && a1.lexiconCount > 0 && WordReadings().HasReading(a1, kWordLevelClass13, 0)) ||
         (ev.length == 2 && ev.n > 3 && ev.n >= a.index + 3)) {
       spanHolds = checked = true;
     }
   }
-  if (!checked && ev.length == 4 && ev.length < a.length && FirstEntryClass(a) == kWordLevelStreet) {
+  if (!checked && ev.length == 4 && ev.length < a.length && WordReadings().FirstEntryClass(a) == kWordLevelStreet) {
     spanHolds = checked = true;
   }
   if (!checked) spanHolds = CheckNameSpan(a, ev.length, ev.flags, ev.s, ev.smax, out, 0);
@@ -111,12 +113,12 @@ MatchVerdict ZIP5::SuffixCandidateLevel(StreetNameEvaluation& ev, const StreetNa
     if ((ev.flags & 4) != 0 && ev.d == 3) {
       ev.level = 18;
     } else if (ev.d == 30 && ev.length != a.length && ev.length != a.length + a1.length + 1 &&
-               HasReading(a1, kWordLevelDirectional, 1)) {
+               WordReadings().HasReading(a1, kWordLevelDirectional, 1)) {
       ev.level = 18;
     } else {
       const int r = ClassifyStreetWords(*ev.e, a, ev.length);
       if (r == 1) return SkipForGood(ev);
-      const bool directional = HasReading(before, kWordLevelDirectional, 0);
+      const bool directional = WordReadings().HasReading(before, kWordLevelDirectional, 0);
       if (r == 2 && directional && before.kind == 0) {
         ev.directionalPrefix = true;
       } else if (r == 2 || !directional) {
@@ -152,10 +154,11 @@ MatchVerdict ZIP5::StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvi
   const int p = e.start + ev.length;
   if (!CountRouteWords(a, count, 0) && p >= 0 && p < t.positionCount) {
     const WordAlternative& w = *t.AlternativeAt(p);
-    if (HasReading(w, kWordLevelDirectional, 1)) {
+    if (WordReadings().HasReading(w, kWordLevelDirectional, 1)) {
       if (ev.suffixAfterSuffix) {
         ev.level = 12;
-      } else if (w.index > 0 && ev.g - w.index > 2 && HasReading(WordBeside(w, 2), kWordLevelSuffix, 1) &&
+      } else if (w.index > 0 && ev.g - w.index > 2 &&
+                 WordReadings().HasReading(WordBeside(w, 2), kWordLevelSuffix, 1) &&
                  ev.entryIndex + 1 < ws.entryCount &&
                  ws.entries[static_cast<std::size_t>(ev.entryIndex + 1)].start < w.first) {
         ev.level = 18;
@@ -163,7 +166,7 @@ MatchVerdict ZIP5::StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvi
     }
   }
   const WordAlternative& before = WordBeside(a, -1);
-  if (e.kind == 2 && a.index > 0 && before.length > 1 && !HasReading(before, kWordLevelSuffix, 1)) {
+  if (e.kind == 2 && a.index > 0 && before.length > 1 && !WordReadings().HasReading(before, kWordLevelSuffix, 1)) {
     const int r = ClassifyStreetWords(e, a, ev.length);
     if (r == 1) return SkipForGood(ev);
     ev.level = 18;
@@ -185,8 +188,9 @@ MatchVerdict ZIP5::StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvi
       return MatchVerdict::kStore;
     }
     const WordAlternative& a1 = WordBeside(a, 1);
-    if (ws.bestExact != 0 && ws.severalZips != 0 && a.index == 0 && HasReading(a, kWordLevelDirectional, 0) &&
-        ev.n > 3 && HasReading(a1, kWordLevelSuffix, 0) && !CountRouteWords(a, count, 0) &&
+    if (ws.bestExact != 0 && ws.severalZips != 0 && a.index == 0 &&
+        WordReadings().HasReading(a, kWordLevelDirectional, 0) && ev.n > 3 &&
+        WordReadings().HasReading(a1, kWordLevelSuffix, 0) && !CountRouteWords(a, count, 0) &&
         (ws.secondPass == 0 || !MatchIsExact(*ev.m))) {
       return MatchVerdict::kSkip;
     }
@@ -201,10 +205,10 @@ MatchVerdict ZIP5::WeakPathLevel(StreetNameEvaluation& ev) {
   const InputTextTable& t = *textTable_;
   int count = 0;
   if (ws.secondPass == 0 && ws.bestExact == 0 && ev.n > 2 && ws.severalZips == 0 && ws.group != nullptr &&
-      WordsBeforeName(a, *ws.group, e, ev.length) && a.index == 0 && HasReading(a, kWordLevelSuffix, 0) &&
-      !CountRouteWords(a, count, 0)) {
-    const std::size_t blank = directoryNameText.rfind(' ');
-    if (blank == std::string::npos || directoryNameText.size() - blank - 1 != 1) {
+      WordsBeforeName(a, *ws.group, e, ev.length) && a.index == 0 &&
+      WordReadings().HasReading(a, kWordLevelSuffix, 0) && !CountRouteWords(a, count, 0)) {
+    const std::size_t blank = DirectoryName().directoryNameText.rfind(' ');
+    if (blank == std::string::npos || DirectoryName().directoryNameText.size() - blank - 1 != 1) {
       const int p = e.start + ev.length;
       const WordAlternative* w = p >= 0 && p < t.positionCount ? t.AlternativeAt(p) : nullptr;
       if (w == nullptr || w->index != a.index + 1 || w->length < 4) return MatchVerdict::kSkip;
@@ -225,7 +229,7 @@ MatchVerdict ZIP5::WeakPathLevel(StreetNameEvaluation& ev) {
     return MatchVerdict::kStore;
   }
   if (ev.earlierLevel == 0 && !MatchIsExact(*ev.m) && !ev.suffixAfterSuffix && ws.remembered.count == 0 &&
-      SuffixClassOf(a) != kWordLevelHighway && AcceptWeakMatch(a, ev.length, ev.flags, ev.matchZip, e)) {
+      WordReadings().SuffixClassOf(a) != kWordLevelHighway && AcceptWeakMatch(a, ev.length, ev.flags, ev.matchZip, e)) {
     ev.level = 18;
     ev.recordFound = true;
     return MatchVerdict::kStore;
@@ -262,7 +266,7 @@ MatchVerdict ZIP5::VariantCandidateLevel(StreetNameEvaluation& ev) {
     if (MatchIsExact(m)) {
       toSpan = true;
     } else if (ev.matchCount != 1 && !((ev.flags & 12) == 8 && (ev.d == 1 || ev.d == 8))) {
-      if ((ev.flags & 4) != 0 && ev.d == 3 && HasReading(a1, kWordLevelDirectional, 1)) {
+      if ((ev.flags & 4) != 0 && ev.d == 3 && WordReadings().HasReading(a1, kWordLevelDirectional, 1)) {
         ev.level = 18;
         toSpan = true;
       }
@@ -273,9 +277,9 @@ MatchVerdict ZIP5::VariantCandidateLevel(StreetNameEvaluation& ev) {
   }
   if (toSpan) return VariantSpanLevel(ev);
   if (reached && (ev.flags & 4) != 0 && w.index > 0) {
-    if (!HasReading(a, kWordLevelSuffix, 1) && afbuf_->zip_present != 0 && ev.matchZip == ev.inputZip &&
+    if (!WordReadings().HasReading(a, kWordLevelSuffix, 1) && afbuf_->zip_present != 0 && ev.matchZip == ev.inputZip &&
         MatchMarkA(m) == 1 && !ScoreMarginTest(ev.percent, ev.threshold, ev.length, w.LastPosition()) &&
-        !HasReading(a1, kWordLevelDirectional, 1)) {
+        !WordReadings().HasReading(a1, kWordLevelDirectional, 1)) {
       ev.level = 18;
       return VariantSpanLevel(ev);
     }
@@ -293,32 +297,35 @@ MatchVerdict ZIP5::OtherCandidateLevel(StreetNameEvaluation& ev) {
   const WordAlternative& before = WordBeside(a, -1);
   const StreetNameCandidate& e = *ev.e;
   const DirectoryMatch& m = *ev.m;
-  if (a.index > 0 && ev.g - a.index - 1 > 1 && HasReading(a, kWordLevelSuffix, 0) && before.length == 1 &&
-      HasReading(before, kWordLevelDirectional, 1) && a1.length <= 4 && HasReading(a1, kWordLevelClass12, 0)) {
+  if (a.index > 0 && ev.g - a.index - 1 > 1 && WordReadings().HasReading(a, kWordLevelSuffix, 0) &&
+      before.length == 1 && WordReadings().HasReading(before, kWordLevelDirectional, 1) && a1.length <= 4 &&
+      WordReadings().HasReading(a1, kWordLevelClass12, 0)) {
     return MatchVerdict::kSkip;
   }
   if (e.kind == 4) return VariantCandidateLevel(ev);
   if (!MatchIsExact(m) && m.namePointer != nullptr && m.namePointer[0] == MatchLength(m) + 1 &&
       ev.percent >= ev.threshold && (ev.flags & 8) != 0 &&
-      DirectoryNameTest(14, e.start, MatchLength(m) - e.lengthChange, 0) != 0) {
+      DirectoryName().DirectoryNameTest(14, e.start, MatchLength(m) - e.lengthChange, 0) != 0) {
     ev.level = 18;
     ev.accept = true;
     return MatchVerdict::kStore;
   }
-  if (a.length == 1 && HasReading(a, kWordLevelDirectional, 1) && MatchMarkB(m) == 1) return SkipForGood(ev);
+  if (a.length == 1 && WordReadings().HasReading(a, kWordLevelDirectional, 1) && MatchMarkB(m) == 1)
+    return SkipForGood(ev);
   if (e.kind == 1) {
     const InputTextTable& t = *textTable_;
     const int p = e.start + e.firstMatch.length - 1;
     const WordAlternative* end = p >= 0 && p < t.positionCount ? t.AlternativeAt(p) : nullptr;
-    if (end != nullptr && FirstLettersRead(*end, "PENN") && lookupOptions.Get(Option::kProfileNineRules) != 0 &&
-        ev.suffixAfterSuffix && streetWorkspace_->secondPass == 0 && FirstEntryClass(a) == kWordLevelCourt &&
-        DirectoryNameIs("PENN CENT")) {
+    if (end != nullptr && WordReadings().FirstLettersRead(*end, "PENN") &&
+        lookupOptions.Get(Option::kProfileNineRules) != 0 && ev.suffixAfterSuffix &&
+        streetWorkspace_->secondPass == 0 && WordReadings().FirstEntryClass(a) == kWordLevelCourt &&
+        DirectoryName().DirectoryNameIs("PENN CENT")) {
       ev.level = 18;
       ev.accept = true;
       return MatchVerdict::kStore;
     }
-    if (SuffixClassOf(a) == kWordLevelHighway && MatchCandidateWord(m) != 0 && a.length == 3 &&
-        directoryNameText.size() == 4 && a.index > 0 && before.kind != kWordDigits) {
+    if (WordReadings().SuffixClassOf(a) == kWordLevelHighway && MatchCandidateWord(m) != 0 && a.length == 3 &&
+        DirectoryName().directoryNameText.size() == 4 && a.index > 0 && before.kind != kWordDigits) {
       return MatchVerdict::kSkip;
     }
   }

@@ -9,8 +9,10 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 
 namespace {
 
@@ -33,9 +35,9 @@ bool WordRuleKindOneOrThree(const WordAlternative& w) { return w.kind == 1 || w.
 
 }  // namespace
 
-bool ZIP5::FirstLettersRead(const WordAlternative& w, const char* letters) const {
+bool StreetNameWordReadings::FirstLettersRead(const WordAlternative& w, const char* letters) const {
   // The word's first written letter is its last position.
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = words_.Table();
   const int count = static_cast<int>(std::char_traits<char>::length(letters));
   if (w.length < count) return false;
   for (int i = 0; i < count; ++i) {
@@ -45,9 +47,9 @@ bool ZIP5::FirstLettersRead(const WordAlternative& w, const char* letters) const
   return true;
 }
 
-bool ZIP5::LastLettersRead(const WordAlternative& w, const char* letters) const {
+bool StreetNameWordReadings::LastLettersRead(const WordAlternative& w, const char* letters) const {
   // The word's last written letter is its first position.
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = words_.Table();
   const int count = static_cast<int>(std::char_traits<char>::length(letters));
   if (w.length < count) return false;
   for (int i = 0; i < count; ++i) {
@@ -57,8 +59,8 @@ bool ZIP5::LastLettersRead(const WordAlternative& w, const char* letters) const 
   return true;
 }
 
-bool ZIP5::HasReading(const WordAlternative& w, int code, int mode) const {
-  return w.length > 0 && w.HasLexiconCode(*lexicon_, code, mode) != 0;
+bool StreetNameWordReadings::HasReading(const WordAlternative& w, int code, int mode) const {
+  return w.length > 0 && w.HasLexiconCode(lexicon_, code, mode) != 0;
 }
 
 MatchVerdict ZIP5::ApplyAreaWordRules(const StreetNameEvaluation& ev) const {
@@ -73,7 +75,8 @@ MatchVerdict ZIP5::ApplyAreaWordRules(const StreetNameEvaluation& ev) const {
     if (p - 3 >= 0 && t.CanReadAs(p - 2, 'E', true) && t.CanReadAs(p - 3, 'X', true)) return MatchVerdict::kEndLoop;
   }
   const WordAlternative& before = WordBeside(a, -1);
-  if (WordReads(a, "COND", true) && DirectoryNameContains("C ONE") && (before.kind == 0 || before.kind == 2)) {
+  if (WordReadings().WordReads(a, "COND", true) && DirectoryName().DirectoryNameContains("C ONE") &&
+      (before.kind == 0 || before.kind == 2)) {
     return MatchVerdict::kEndLoop;
   }
   return MatchVerdict::kGoOn;
@@ -82,21 +85,23 @@ MatchVerdict ZIP5::ApplyAreaWordRules(const StreetNameEvaluation& ev) const {
 MatchVerdict ZIP5::ApplyNamedStreetRules(const StreetNameEvaluation& ev) const {
   const WordAlternative& a = *ev.a;
   const WordAlternative& before = WordBeside(a, -1);
-  if (DirectoryNameIs("SAN FCO") && HasReading(a, kWordRuleSuffix, 0) && SuffixClassOf(a) == kWordRuleRoad &&
-      FirstLettersRead(a, "PE")) {
+  if (DirectoryName().DirectoryNameIs("SAN FCO") && WordReadings().HasReading(a, kWordRuleSuffix, 0) &&
+      WordReadings().SuffixClassOf(a) == kWordRuleRoad && WordReadings().FirstLettersRead(a, "PE")) {
     return MatchVerdict::kEndLoop;
   }
-  if (DirectoryNameIs("BROOK") && a.length > 6 && a.index > 0 && FirstEntryClass(before) == kWordRuleCourt &&
-      FirstLettersRead(a, "CO")) {
+  if (DirectoryName().DirectoryNameIs("BROOK") && a.length > 6 && a.index > 0 &&
+      WordReadings().FirstEntryClass(before) == kWordRuleCourt && WordReadings().FirstLettersRead(a, "CO")) {
     return MatchVerdict::kEndLoop;
   }
-  if (DirectoryNameIs("OR") && a.index == 0 && a.length == 2 && a.kind == kWordLetters &&
-      FirstEntryClass(a) == kWordRuleDrive) {
+  if (DirectoryName().DirectoryNameIs("OR") && a.index == 0 && a.length == 2 && a.kind == kWordLetters &&
+      WordReadings().FirstEntryClass(a) == kWordRuleDrive) {
     return MatchVerdict::kEndLoop;
   }
-  if (DirectoryNameIs("VLGE") && a.length == 6 && FirstLettersRead(a, "KA")) return MatchVerdict::kEndLoop;
-  if (DirectoryNameContains("AV E") && a.lexiconCount > 0 && FirstEntryCode(a) == kWordRuleSuffix &&
-      FirstEntryClass(a) == kWordRuleAvenue && ev.d == 1 && ev.length == a.length && (ev.flags & 0x8C) == 0) {
+  if (DirectoryName().DirectoryNameIs("VLGE") && a.length == 6 && WordReadings().FirstLettersRead(a, "KA"))
+    return MatchVerdict::kEndLoop;
+  if (DirectoryName().DirectoryNameContains("AV E") && a.lexiconCount > 0 &&
+      WordReadings().FirstEntryCode(a) == kWordRuleSuffix && WordReadings().FirstEntryClass(a) == kWordRuleAvenue &&
+      ev.d == 1 && ev.length == a.length && (ev.flags & 0x8C) == 0) {
     return MatchVerdict::kEndLoop;
   }
   const InputTextTable& t = *textTable_;
@@ -106,12 +111,14 @@ MatchVerdict ZIP5::ApplyNamedStreetRules(const StreetNameEvaluation& ev) const {
     const WordAlternative& written = group->words[static_cast<std::size_t>(group->wordCount - 1)];
     if (written.length > 4 && written.kind == kWordLetters) return MatchVerdict::kEndLoop;
   }
-  if ((DirectoryNameIs("WESTFLD") || DirectoryNameIs("WESTERN")) && a.length == 7 && LastLettersRead(a, "ELM")) {
+  if ((DirectoryName().DirectoryNameIs("WESTFLD") || DirectoryName().DirectoryNameIs("WESTERN")) && a.length == 7 &&
+      WordReadings().LastLettersRead(a, "ELM")) {
     return MatchVerdict::kSkip;
   }
   const WordAlternative& twoOn = WordBeside(a, 2);
-  if (HasReading(a, kWordRuleDirectional, 0) && DirectoryNameIs("SOUTH") && twoOn.length > 0 && twoOn.index > 0 &&
-      FirstEntryClass(twoOn) == kWordRuleHighway && WordBeside(a, 1).kind == kWordDigits) {
+  if (WordReadings().HasReading(a, kWordRuleDirectional, 0) && DirectoryName().DirectoryNameIs("SOUTH") &&
+      twoOn.length > 0 && twoOn.index > 0 && WordReadings().FirstEntryClass(twoOn) == kWordRuleHighway &&
+      WordBeside(a, 1).kind == kWordDigits) {
     return MatchVerdict::kSkip;
   }
   return MatchVerdict::kGoOn;
@@ -123,28 +130,30 @@ MatchVerdict ZIP5::ApplySpanWordRules(StreetNameEvaluation& ev) {
   const InputTextTable& t = *textTable_;
   const StreetNameCandidate& e = *ev.e;
   // 14.
-  if (SuffixWordDiffers(a, ev.flags, e.start) && SuffixClassOf(a) != kWordRuleHighway) return MatchVerdict::kSkip;
+  if (SuffixWordDiffers(a, ev.flags, e.start) && WordReadings().SuffixClassOf(a) != kWordRuleHighway)
+    return MatchVerdict::kSkip;
   if (IsRejectedCountyRoadOrOne(a, e.start)) return MatchVerdict::kSkip;
   // 15.
-  if ((ev.flags & 12) == 12 && DirectoryNameIs("WA STREET") && a.first == e.start && a.index == 0 &&
+  if ((ev.flags & 12) == 12 && DirectoryName().DirectoryNameIs("WA STREET") && a.first == e.start && a.index == 0 &&
       after.length > 0 && after.index > 0 && a.length + 1 + after.length < ev.length &&
-      FirstEntryClass(a) == kWordRuleStreet && LastLettersRead(after, "TH")) {
+      WordReadings().FirstEntryClass(a) == kWordRuleStreet && WordReadings().LastLettersRead(after, "TH")) {
     return MatchVerdict::kSkip;
   }
   // 16.
-  if (ev.d > kWordRuleLongSpanPenalty && HasReading(a, kWordRuleClass12, 0)) return MatchVerdict::kSkip;
+  if (ev.d > kWordRuleLongSpanPenalty && WordReadings().HasReading(a, kWordRuleClass12, 0)) return MatchVerdict::kSkip;
   if (a.index + 2 < ev.g && a.length + 1 < ev.length &&
-      (HasReading(after, kWordRuleClass12, 0) ||
-       (after.kind == kWordRuleEarlyMix && !SpanHasSeveralReadings(a.first, ev.length))) &&
-      HasReading(a, kWordRuleSuffix, 0) && (ev.flags & 12) == 12 && a.first == e.start) {
+      (WordReadings().HasReading(after, kWordRuleClass12, 0) ||
+       (after.kind == kWordRuleEarlyMix && !WordReadings().SpanHasSeveralReadings(a.first, ev.length))) &&
+      WordReadings().HasReading(a, kWordRuleSuffix, 0) && (ev.flags & 12) == 12 && a.first == e.start) {
     return MatchVerdict::kSkip;
   }
   // 17.
   if (a.length > 0 && !WordSpanFits(a, *t.GroupAt(a.first), e, ev.length)) return MatchVerdict::kSkip;
   // 18.
   if (ev.n - a.index > 1) {
-    const bool spared = !HasReading(after, kWordRuleUnit, 1) && !HasReading(after, kWordRuleLevel, 1) &&
-                        after.length > 0 && t.positions[static_cast<std::size_t>(after.first)].cls == kWordRuleUnreadable;
+    const bool spared = !WordReadings().HasReading(after, kWordRuleUnit, 1) &&
+                        !WordReadings().HasReading(after, kWordRuleLevel, 1) && after.length > 0 &&
+                        t.positions[static_cast<std::size_t>(after.first)].cls == kWordRuleUnreadable;
     const int p = a.first + ev.length;
     if (!spared && (ev.flags & 4) != 0 && ev.length <= 2 &&
         !(p < t.positionCount && (t.CanReadAs(p, 'E', true) || t.CanReadAs(p, 'W', true)))) {
@@ -153,10 +162,11 @@ MatchVerdict ZIP5::ApplySpanWordRules(StreetNameEvaluation& ev) {
   }
   // 19.
   if (!LastLetterAgrees(a.first) && ev.n - a.index > 2 &&
-      (WordRuleKindOneOrThree(a) || (a.kind == kWordLetters && a.length <= 2 && e.kind != 4)) && ev.length != a.length &&
-      !HasReading(a, kWordRuleClass12, 0) &&
-      (SuffixClassOf(after) == kWordRuleHighway || SuffixClassOf(after) == kWordRuleRoad ||
-       WordReads(after, "CALLE", true) || WordReads(after, "US", true))) {
+      (WordRuleKindOneOrThree(a) || (a.kind == kWordLetters && a.length <= 2 && e.kind != 4)) &&
+      ev.length != a.length && !WordReadings().HasReading(a, kWordRuleClass12, 0) &&
+      (WordReadings().SuffixClassOf(after) == kWordRuleHighway ||
+       WordReadings().SuffixClassOf(after) == kWordRuleRoad || WordReadings().WordReads(after, "CALLE", true) ||
+       WordReadings().WordReads(after, "US", true))) {
     int count = 0;
     if (!CountRouteWords(a, count, 0)) return MatchVerdict::kSkip;
     ev.routeWordCount = count;
@@ -178,13 +188,14 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
   }
   const InputTextTable& t = *textTable_;
   // 20.
-  if (DirectoryNameIs("CNTY RD E") && (a.length <= 0 || t.PlainTextWithFloor(a.first, a.LastPosition()) != "E")) {
+  if (DirectoryName().DirectoryNameIs("CNTY RD E") &&
+      (a.length <= 0 || t.PlainTextWithFloor(a.first, a.LastPosition()) != "E")) {
     return MatchVerdict::kSkip;
   }
   // 21.
   const WordAlternative& before = WordBeside(a, -1);
-  if (ev.g > 2 && a.length == 2 && WordReads(a, "CO", true) && a.index == 2 && WordBeside(a, -2).kind == kWordDigits &&
-      WordReads(before, "RTE", true)) {
+  if (ev.g > 2 && a.length == 2 && WordReadings().WordReads(a, "CO", true) && a.index == 2 &&
+      WordBeside(a, -2).kind == kWordDigits && WordReadings().WordReads(before, "RTE", true)) {
     ev.level = 18;
   }
   // 22.
@@ -192,7 +203,8 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
   const WordAlternative& after = WordBeside(a, 1);
   // 23.
   if (ev.next != nullptr && ev.length != a.length + ev.next->length + 1 && afbuf_->area_flag == 0 &&
-      HasReading(WordBeside(a, 2), kWordRuleDirectional, 0) && WordRuleKindOneOrThree(a) && WordRuleKindOneOrThree(after)) {
+      WordReadings().HasReading(WordBeside(a, 2), kWordRuleDirectional, 0) && WordRuleKindOneOrThree(a) &&
+      WordRuleKindOneOrThree(after)) {
     return MatchVerdict::kSkip;
   }
   // 24.
@@ -201,8 +213,8 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
     const int p = e.start + e.firstMatch.length - e.lengthChange - 1;
     if (p >= 0 && p < t.positionCount) {
       const WordAlternative& w = *t.AlternativeAt(p);
-      if (SuffixClassOf(w) != kWordRuleHighway && ev.length != a.length + w.length + 1 && ev.g - w.index == 2 &&
-          w.length > 5 && WordAfterRejects(w, true)) {
+      if (WordReadings().SuffixClassOf(w) != kWordRuleHighway && ev.length != a.length + w.length + 1 &&
+          ev.g - w.index == 2 && w.length > 5 && WordAfterRejects(w, true)) {
         return MatchVerdict::kSkip;
       }
     }
@@ -210,7 +222,7 @@ MatchVerdict ZIP5::ApplyStreetNameWordRules(StreetNameEvaluation& ev) {
   // 25.
   if (!MatchIsExact(*ev.m) && ev.percent >= ev.threshold - 2) {
     ev.m->matchedLength = ev.length;
-    AdjustMatchSpan(e.start, e.firstMatch.length - e.lengthChange, *ev.m);
+    DirectoryName().AdjustMatchSpan(e.start, e.firstMatch.length - e.lengthChange, *ev.m);
   }
   return MatchVerdict::kGoOn;
 }

@@ -10,6 +10,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -35,8 +36,8 @@ int ZIP5::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearch
     slots.suffixes[static_cast<std::size_t>(n)] = MatchSlot{e.flags, position, w.index, e.length, e.score};
     // A B read as the start of a partial boulevard match is written but
     // not counted.
-    if (e.code->value == kBoulevardValue && (e.flags & kPartialFlags) == kPartialFlags && PositionInUse(w.LastPosition()) &&
-        textTable_->CanReadAs(w.LastPosition(), 'B', false)) {
+    if (e.code->value == kBoulevardValue && (e.flags & kPartialFlags) == kPartialFlags &&
+        WordTests().PositionInUse(w.LastPosition()) && textTable_->CanReadAs(w.LastPosition(), 'B', false)) {
       continue;
     }
     input.suffixCodes[static_cast<std::size_t>(n)] = e.code->value;
@@ -73,11 +74,13 @@ int ZIP5::CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput&
 
 int ZIP5::SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input) {
   const InputTextTable& t = *textTable_;
-  if (!PositionInUse(p) || GetIndexedTextEntry(0) == nullptr) return 0;
+  if (!WordTests().PositionInUse(p) || GetIndexedTextEntry(0) == nullptr) return 0;
   int blank = p;
-  while (PositionInUse(blank) && t.positions[static_cast<std::size_t>(blank)].cls != kClassSeparator) ++blank;
+  while (WordTests().PositionInUse(blank) && t.positions[static_cast<std::size_t>(blank)].cls != kClassSeparator)
+    ++blank;
   const int first = t.positions[static_cast<std::size_t>(p)].packedIndex;
-  const int end = PositionInUse(blank) ? t.positions[static_cast<std::size_t>(blank)].packedIndex : first + (blank - p);
+  const int end =
+      WordTests().PositionInUse(blank) ? t.positions[static_cast<std::size_t>(blank)].packedIndex : first + (blank - p);
   if (first < 0 || end <= first || end > kInputTextSize) return 0;
   FormatAnalyzer& analyzer = *formatAnalyzer_;
   if (analyzer.SearchDictionary(&t.packedText[static_cast<std::size_t>(first)], end - first) != 0) return 0;

@@ -12,6 +12,7 @@
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street_data_fixture.h"
 #include "street_data_samples.h"
@@ -113,7 +114,7 @@ TEST(ChooseStreetRecordTest, ChoicesOfOneAndOfSeveralRecords) {
       StreetCandidatePool pool;
       pool.header.zip = kFirmZip;
       for (const std::int32_t n : c.accepted) pool.AddKey(ChoiceReferenceOf(engine, n));
-      ASSERT_EQ(engine.ChooseStreetRecord(pool), c.result);
+      ASSERT_EQ(engine.Zip4Assignment().ChooseStreetRecord(pool), c.result);
       if (c.result == 0) {
         EXPECT_EQ(w.chosenRecord, -1);
         if (c.selected.size() > 1) {
@@ -149,7 +150,7 @@ TEST(ChooseStreetRecordTest, TheDesignatorCodeAndTheSecondChoiceGoToTheWorkspace
     w.designatorCode = 3;
     engine.CandidateMatcher().choices.clear();
     if (c.matcherChoices) engine.CandidateMatcher().choices.emplace_back();
-    ASSERT_EQ(engine.ChooseStreetRecord(pool), 58);
+    ASSERT_EQ(engine.Zip4Assignment().ChooseStreetRecord(pool), 58);
     EXPECT_EQ(w.designatorCode, c.designator);
   }
   // The first entry of the second choice list becomes the chosen street
@@ -161,7 +162,7 @@ TEST(ChooseStreetRecordTest, TheDesignatorCodeAndTheSecondChoiceGoToTheWorkspace
     w.choiceFlag = 0;
     w.selectedRecords = selected;
     w.firmCounts = {5, 0};
-    ASSERT_EQ(engine.ChooseStreetRecord(pool), 58);
+    ASSERT_EQ(engine.Zip4Assignment().ChooseStreetRecord(pool), 58);
     EXPECT_EQ(w.ChosenCandidate().detail.reading.text, "SECOND");
     EXPECT_EQ(w.choiceFlag, 1);
   }
@@ -170,10 +171,10 @@ TEST(ChooseStreetRecordTest, TheDesignatorCodeAndTheSecondChoiceGoToTheWorkspace
   StreetRecordChoice choice;
   choice.Fill(0, engine.Database().GetFirmSlot(0), "ACME", 1200, 1299, 0x40);
   w.designatorCode = w.unitKind = 9;
-  EXPECT_EQ(engine.RecordStreetRecordChoice(choice), 0x40);
+  EXPECT_EQ(engine.Zip4Assignment().RecordStreetRecordChoice(choice), 0x40);
   EXPECT_EQ(w.designatorCode, 9);
   w.unitKind = 0;
-  engine.RecordStreetRecordChoice(choice);
+  engine.Zip4Assignment().RecordStreetRecordChoice(choice);
   EXPECT_EQ(w.designatorCode, kFirmDesignator);
 }
 
@@ -182,30 +183,30 @@ TEST(ChooseStreetRecordTest, RecordFieldsAndFailures) {
   ZIP5 engine;
   AmsDatabase& database = engine.Database();
   ASSERT_NE(database.SelectZipStreetHeader(kFirmZip), nullptr);
-  EXPECT_EQ(engine.StreetRecordAddOnHigh(database.GetFirmSlot(0)), 1299);
-  EXPECT_EQ(engine.StreetRecordAddOnHigh(database.GetFirmSlot(1)), 0);
-  EXPECT_EQ(engine.StreetRecordFlagBits(database.GetFirmSlot(0)), 0x40);
-  EXPECT_EQ(engine.StreetRecordFlagBits(database.GetFirmSlot(1)), 0);
-  EXPECT_EQ(engine.StreetRecordAddOnHigh(nullptr), 0);
-  EXPECT_EQ(engine.StreetRecordFlagBits(nullptr), 0);
+  EXPECT_EQ(engine.Zip4Assignment().StreetRecordAddOnHigh(database.GetFirmSlot(0)), 1299);
+  EXPECT_EQ(engine.Zip4Assignment().StreetRecordAddOnHigh(database.GetFirmSlot(1)), 0);
+  EXPECT_EQ(engine.Zip4Assignment().StreetRecordFlagBits(database.GetFirmSlot(0)), 0x40);
+  EXPECT_EQ(engine.Zip4Assignment().StreetRecordFlagBits(database.GetFirmSlot(1)), 0);
+  EXPECT_EQ(engine.Zip4Assignment().StreetRecordAddOnHigh(nullptr), 0);
+  EXPECT_EQ(engine.Zip4Assignment().StreetRecordFlagBits(nullptr), 0);
 
   BinaryMatchWorkspace& w = engine.BinaryWorkspace();
   StreetCandidatePool pool;
   // A ZIP Code without street data.
   pool.header.zip = kFirmZip + 1;
   w.selectedRecords = {0};
-  EXPECT_EQ(engine.ChooseStreetRecord(pool), -1);
+  EXPECT_EQ(engine.Zip4Assignment().ChooseStreetRecord(pool), -1);
   // A selected record the data does not hold: -1 alone, 0 among several.
   pool.header.zip = kFirmZip;
   w.selectedRecords = {4000};
-  EXPECT_EQ(engine.ChooseStreetRecord(pool), -1);
+  EXPECT_EQ(engine.Zip4Assignment().ChooseStreetRecord(pool), -1);
   w.selectedRecords = {0, 4000};
   w.noChoice = 7;
-  EXPECT_EQ(engine.ChooseAmongStreetRecords(pool), -1);
-  EXPECT_EQ(engine.ChooseStreetRecord(pool), 0);
+  EXPECT_EQ(engine.Zip4Assignment().ChooseAmongStreetRecords(pool), -1);
+  EXPECT_EQ(engine.Zip4Assignment().ChooseStreetRecord(pool), 0);
   EXPECT_EQ(w.noChoice, 0);
   std::list<StreetRecordChoice> a, b;
-  EXPECT_FALSE(engine.PartitionStreetRecords(a, b, pool));
+  EXPECT_FALSE(engine.Zip4Assignment().PartitionStreetRecords(a, b, pool));
 }
 
 TEST(ChooseStreetRecordTest, PartitionByTheAcceptedRecordNumbers) {
@@ -217,7 +218,7 @@ TEST(ChooseStreetRecordTest, PartitionByTheAcceptedRecordNumbers) {
   StreetCandidatePool pool;
   pool.header.zip = kFirmZip;
   std::list<StreetRecordChoice> a, b;
-  ASSERT_TRUE(engine.PartitionStreetRecords(a, b, pool));
+  ASSERT_TRUE(engine.Zip4Assignment().PartitionStreetRecords(a, b, pool));
   ASSERT_EQ(a.size(), 3u);  // no accepted numbers: every choice, no room kind bits
   EXPECT_TRUE(b.empty());
   EXPECT_EQ(a.front().RoomKindBits(), 0);
@@ -230,7 +231,7 @@ TEST(ChooseStreetRecordTest, PartitionByTheAcceptedRecordNumbers) {
   w.selectedRecords = {0, 1, 4};
   pool.AddKey(ChoiceReferenceOf(engine, 0));
   pool.AddKey(ChoiceReferenceOf(engine, 4));
-  ASSERT_TRUE(engine.PartitionStreetRecords(a, b, pool));
+  ASSERT_TRUE(engine.Zip4Assignment().PartitionStreetRecords(a, b, pool));
   ASSERT_EQ(a.size(), 2u);
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(a.front().RecordNumber(), 0u);

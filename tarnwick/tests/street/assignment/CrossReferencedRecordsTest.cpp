@@ -15,6 +15,7 @@
 
 #include "lookup/lookup_result.h"
 #include "result/inquiry/address_record.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_pool_entries.h"
 #include "zip4_assignment_fixture.h"
 
@@ -89,7 +90,9 @@ TEST(CrossReferencedRecordsTest, TheBaseDetailNamingTheSameNumberGivesTheAddOn) 
     StreetRecordDetail working;
     StreetSearchInput input = HouseNumberInput(3, 0x123);
     std::string text = "old";
-    EXPECT_EQ(engine.MatchBaseRecordDetail(streets.Record(c.record), kAssignmentZip, text, working, input), c.result);
+    EXPECT_EQ(
+        engine.Zip4Assignment().MatchBaseRecordDetail(streets.Record(c.record), kAssignmentZip, text, working, input),
+        c.result);
     EXPECT_EQ(text, c.text.empty() ? "old" : c.text);
     if (c.result != -1 || c.addOn != 0) {
       EXPECT_EQ(working.addOn, c.addOn);
@@ -113,11 +116,11 @@ TEST(CrossReferencedRecordsTest, RangeInformationNamesTheNumberWithKindSixtySix)
   ZIP5& engine = streets.engine;
   engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   StreetRecordCandidate candidate;
-  engine.RecordStreetForRangeInfo(kAssignmentZip, candidate);
+  engine.Zip4Assignment().RecordStreetForRangeInfo(kAssignmentZip, candidate);
   StreetRecordDetail working;
   StreetSearchInput input = HouseNumberInput(3, 0x123);
   std::string text;
-  ASSERT_EQ(engine.MatchBaseRecordDetail(streets.Record(1), kAssignmentZip, text, working, input), 33);
+  ASSERT_EQ(engine.Zip4Assignment().MatchBaseRecordDetail(streets.Record(1), kAssignmentZip, text, working, input), 33);
   ASSERT_EQ(engine.rangeRecords->size(), 1u);
   const std::vector<vqm::PrimaryRangeInformation>& ranges = engine.rangeRecords->back()->ranges;
   ASSERT_EQ(ranges.size(), 1u);
@@ -131,7 +134,7 @@ TEST(CrossReferencedRecordsTest, RangeInformationNamesTheNumberWithKindSixtySix)
   for (const std::int32_t r : {8, 1}) {
     StreetRecordCandidate located;
     LocateRecord(located.primaryRange, streets.Record(r), r);
-    engine.RecordStreetForRangeInfo(kAssignmentZip, located);
+    engine.Zip4Assignment().RecordStreetForRangeInfo(kAssignmentZip, located);
     const vqm::AddressRecord& street = *engine.rangeRecords->back();
     EXPECT_EQ(street.twoSlot, r == 8 ? 1 : 0) << r;
     EXPECT_EQ(street.directoryData.data(), engine.Database().GetZipStreetNames(kAssignmentZip, false, false)) << r;
@@ -157,7 +160,8 @@ TEST(CrossReferencedRecordsTest, TheChosenCandidateTakesAMatchNotBelowItsResult)
     StreetRecordDetail working;
     StreetSearchInput input = HouseNumberInput(3, 0x123);
     std::string text;
-    EXPECT_EQ(engine.ResolveCrossReferencedRecord(streets.Record(c.record), kAssignmentZip, text, working, input),
+    EXPECT_EQ(engine.Zip4Assignment().ResolveCrossReferencedRecord(streets.Record(c.record), kAssignmentZip, text,
+                                                                   working, input),
               c.answer);
     EXPECT_EQ(chosen.detail.defaultFlag, 0);
     EXPECT_EQ(chosen.assignmentResult, c.result);
@@ -182,7 +186,7 @@ TEST(CrossReferencedRecordsTest, TheSecondSlotBecomesAPoolEntry) {
   // No entries yet: the candidate becomes entry 0.
   std::int32_t count = 0;
   w.ChosenCandidate().assignmentResult = 0;
-  ASSERT_EQ(engine.ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
+  ASSERT_EQ(engine.Zip4Assignment().ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(w.ChosenCandidate().assignmentResult, 33);
   EXPECT_EQ(w.ChosenCandidate().detail.addOn, 4567u);
@@ -200,20 +204,20 @@ TEST(CrossReferencedRecordsTest, TheSecondSlotBecomesAPoolEntry) {
 
   // An equal result adds entry 1; a higher first entry keeps the count.
   w.ChosenCandidate().copyToSecondary = 1;
-  ASSERT_EQ(engine.ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
+  ASSERT_EQ(engine.Zip4Assignment().ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(w.ChosenCandidate().copyToSecondary, 0);
   EXPECT_EQ(pool.candidates[1].assignmentResult, 33);
   pool.candidates[0].assignmentResult = 49;
   w.ChosenCandidate().assignmentResult = 0;
-  ASSERT_EQ(engine.ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
+  ASSERT_EQ(engine.Zip4Assignment().ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
   EXPECT_EQ(count, 2);
 
   // A candidate repeating entry 0 (the second slot's codes) starts over.
   pool.candidates[0].assignmentResult = 33;
   LocateRecord(pool.candidates[0].primaryRange, streets.Record(9), 9);
   w.ChosenCandidate().assignmentResult = 0;
-  ASSERT_EQ(engine.ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2B), 0);
+  ASSERT_EQ(engine.Zip4Assignment().ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2B), 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(pool.candidates[0].primaryRange.block)), "2b");
   EXPECT_EQ(pool.candidates[0].primaryRange.recordPointer, twoSlot);
@@ -224,14 +228,14 @@ TEST(CrossReferencedRecordsTest, TheSecondSlotBecomesAPoolEntry) {
   w.ChosenCandidate().assignmentResult = 0;
   w.ChosenCandidate().copyToSecondary = 1;
   w.ChosenCandidate().detail.deliveryPoint = 23;
-  ASSERT_EQ(engine.ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
+  ASSERT_EQ(engine.Zip4Assignment().ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(w.SecondaryCandidate().grade, 15);
   EXPECT_EQ(w.SecondaryCandidate().detail.deliveryPoint, 23);
 
   // A result below the chosen candidate's is not taken.
   w.ChosenCandidate().assignmentResult = 49;
-  EXPECT_EQ(engine.ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 1);
+  EXPECT_EQ(engine.Zip4Assignment().ResolveSecondSlot(twoSlot, working, input, &count, &candidate, 0x2A), 1);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(w.ChosenCandidate().assignmentResult, 49);
 }

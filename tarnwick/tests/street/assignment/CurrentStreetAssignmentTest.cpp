@@ -10,6 +10,7 @@
 
 #include "lookup/lookup_result.h"
 #include "street/assignment/street_selection.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {
@@ -85,11 +86,11 @@ TEST(CurrentStreetAssignmentTest, RangesHeadersAndStreetsThatCannotBeRead) {
     StreetSearchInput input = CurrentNumber(c.number);
     w.zip = kAssignmentZip;
     w.streetIndex = c.street;
-    ASSERT_EQ(engine.SelectStreetRecord(input), 0);
+    ASSERT_EQ(engine.Zip4Assignment().SelectStreetRecord(input), 0);
     StreetRecordCandidate& chosen = w.ChosenCandidate();
     chosen.detail.addOn = 0;
     chosen.detail.deliveryPoint = -1;
-    EXPECT_EQ(engine.AssignZip4ForCurrentStreet(input), c.result);
+    EXPECT_EQ(engine.Zip4Assignment().AssignZip4ForCurrentStreet(input), c.result);
     EXPECT_EQ(w.status, c.result);
     EXPECT_EQ(chosen.assignmentResult, c.status);
     EXPECT_EQ(chosen.grade, 18);
@@ -103,7 +104,7 @@ TEST(CurrentStreetAssignmentTest, RangesHeadersAndStreetsThatCannotBeRead) {
   StreetSearchInput input = CurrentNumber("150");
   w.zip = kAssignmentZip + 1;
   w.ChosenCandidate().detail.addOn = 7;
-  EXPECT_EQ(engine.AssignZip4ForCurrentStreet(input), -5);
+  EXPECT_EQ(engine.Zip4Assignment().AssignZip4ForCurrentStreet(input), -5);
   EXPECT_EQ(w.status, -5);
   EXPECT_EQ(w.ChosenCandidate().detail.addOn, 0u);
   EXPECT_EQ(w.ChosenCandidate().assignmentResult, 0);

@@ -18,6 +18,7 @@
 #include "lookup_fixtures.h"
 #include "street/assignment/firm_name_search.h"
 #include "street/assignment/firm_search_area.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
@@ -390,7 +391,8 @@ TEST(FirmNameSearchTest, ARoomListNamingFirmsBoundsTheFirmSearchToItsFirms) {
     ASSERT_NE(acme, nullptr);
     ASSERT_EQ(engine.Database().GetFirmSlot(2), acme + 3 * stride);
     BinaryMatchWorkspace& w = engine.BinaryWorkspace();
-    EXPECT_EQ(engine.MarkFirmHoldouts(acme + static_cast<std::size_t>(c.firstEntry) * stride, c.count), c.firms);
+    EXPECT_EQ(engine.Zip4Assignment().MarkFirmHoldouts(acme + static_cast<std::size_t>(c.firstEntry) * stride, c.count),
+              c.firms);
     EXPECT_EQ(w.ChosenCandidate().copyToSecondary, c.firms ? 1 : 0);
     EXPECT_EQ(w.firmMode, c.firms ? 1 : 0);
     EXPECT_EQ(w.firstFirmRecord, c.first);

@@ -8,6 +8,7 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/zip5.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 
 namespace tarnwicktest {
@@ -44,7 +45,7 @@ TEST(InputAddonCheckTest, TheUnreadableDigitsOfTheInputAndTheRecordAreBoundedTog
     BinaryMatchWorkspace& w = engine.BinaryWorkspace();
     w.inputAddonCheck = 1;
     w.inputConfirmed = 0;
-    EXPECT_EQ(engine.CheckAddonAgainstInput(c.unreadable, c.addOn), c.confirmed);
+    EXPECT_EQ(engine.Zip4Assignment().CheckAddonAgainstInput(c.unreadable, c.addOn), c.confirmed);
     EXPECT_EQ(w.inputConfirmed, c.confirmed);
   }
 }

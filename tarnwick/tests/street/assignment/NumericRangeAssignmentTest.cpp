@@ -15,6 +15,7 @@
 #include "lookup/lookup_result.h"
 #include "result/inquiry/address_record.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/range_entries.h"
@@ -288,7 +289,8 @@ TEST(NumericRangeAssignmentTest, ASecondSlotsAddonWithoutAnAliasRecordIsUnconfir
     std::uint8_t moreForms = 0;
     StreetRecordDetail detail;
     StreetSearchInput input = HouseNumberInput(3, c.number);
-    streets.engine.AssignZip4(streets.Record(1), detail, input, moreForms, &index, nullptr, &candidate);
+    streets.engine.Zip4Assignment().AssignZip4(streets.Record(1), detail, input, moreForms, &index, nullptr,
+                                               &candidate);
     EXPECT_EQ(candidate.AssignmentMark(), c.mark);
     EXPECT_EQ(pooled.AssignmentMark(), c.mark);
     EXPECT_EQ(streets.engine.BinaryWorkspace().aliasRecordNumber, 0);

@@ -9,6 +9,7 @@
 #include "lookup/zip5.h"
 #include "result/inquiry/address_record.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_record_candidate.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
@@ -28,8 +29,8 @@ StreetRecordDetail SpanDetail(std::int32_t low, std::int32_t high) {
 TEST(RangeInformationRecordsTest, WithoutAListNothingIsRecorded) {
   ZIP5 engine;
   StreetRecordCandidate candidate;
-  engine.RecordStreetForRangeInfo(12345, candidate);
-  engine.RecordRangeInformation(0x10, SpanDetail(1200, 1201), "199", "101");
+  engine.Zip4Assignment().RecordStreetForRangeInfo(12345, candidate);
+  engine.Zip4Assignment().RecordRangeInformation(0x10, SpanDetail(1200, 1201), "199", "101");
   EXPECT_EQ(engine.rangeRecords, nullptr);
 }
 
@@ -38,19 +39,19 @@ TEST(RangeInformationRecordsTest, TheStreetAndItsRangesAreListed) {
   engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   const std::uint8_t streetRecord[17] = {0x05};
   // A range before any street has nowhere to go.
-  engine.RecordRangeInformation(0x30, SpanDetail(1, 2), "9", "1");
+  engine.Zip4Assignment().RecordRangeInformation(0x30, SpanDetail(1, 2), "9", "1");
   EXPECT_TRUE(engine.rangeRecords->empty());
 
   StreetRecordCandidate first;
   first.primaryRange.recordPointer = streetRecord;
   first.primaryRange.number = 42;
-  engine.RecordStreetForRangeInfo(12345, first);
-  engine.RecordRangeInformation(0x10, SpanDetail(1200, 1201), "199", "101");
+  engine.Zip4Assignment().RecordStreetForRangeInfo(12345, first);
+  engine.Zip4Assignment().RecordRangeInformation(0x10, SpanDetail(1200, 1201), "199", "101");
   StreetRecordCandidate second;
-  engine.RecordStreetForRangeInfo(12346, second);
+  engine.Zip4Assignment().RecordStreetForRangeInfo(12346, second);
   // A room record: kind 0, no high end, the house number as the low text.
-  engine.RecordRangeInformation(0, SpanDetail(3000, 3000), "", "12");
-  engine.RecordRangeInformation(0x20, SpanDetail(3100, 3102), "298", "200");
+  engine.Zip4Assignment().RecordRangeInformation(0, SpanDetail(3000, 3000), "", "12");
+  engine.Zip4Assignment().RecordRangeInformation(0x20, SpanDetail(3100, 3102), "298", "200");
 
   const vqm::AddressRecordList& list = *engine.rangeRecords;
   ASSERT_EQ(list.size(), 2u);

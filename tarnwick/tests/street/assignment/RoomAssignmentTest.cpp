@@ -16,6 +16,7 @@
 #include "lookup_fixtures.h"
 #include "secondary_block_fixture.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "zip4_assignment_fixture.h"
 
 namespace tarnwicktest {
@@ -103,7 +104,7 @@ TEST(RoomAssignmentTest, TheAddonSpanReachesTheRangeEndOfAnyFoundEntry) {
     std::int32_t high;
   } cases[] = {{0, 410}, {-1, 777}};
   for (const auto& c : cases) {
-    streets.engine.SetRoomAddonRange(list, detail, 777, c.index);
+    streets.engine.Zip4Assignment().SetRoomAddonRange(list, detail, 777, c.index);
     EXPECT_EQ(detail.addOnLow, 777);
     EXPECT_EQ(detail.addOnHigh, c.high);
   }

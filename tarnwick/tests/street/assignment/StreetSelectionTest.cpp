@@ -10,6 +10,7 @@
 
 #include "lookup/zip5.h"
 #include "street/assignment/street_selection.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_search_input.h"
 #include "street_data_fixture.h"
 
@@ -68,12 +69,12 @@ TEST(StreetSelectionTest, RecordTypesSetTheirFlagAndFailuresLeaveTheirStatus) {
       w.zip = c.zip;
       w.streetIndex = c.street;
       w.status = 55;
-      engine.streetSelection.key = 1;
-      engine.streetSelection.secondWord = 2;
-      EXPECT_EQ(engine.SelectStreetRecord(input), c.result);
+      engine.Zip4Assignment().streetSelection.key = 1;
+      engine.Zip4Assignment().streetSelection.secondWord = 2;
+      EXPECT_EQ(engine.Zip4Assignment().SelectStreetRecord(input), c.result);
       EXPECT_EQ(w.status, c.result);
-      EXPECT_EQ(engine.streetSelection.key, 0x999999u);
-      EXPECT_EQ(engine.streetSelection.secondWord, 0u);
+      EXPECT_EQ(engine.Zip4Assignment().streetSelection.key, 0x999999u);
+      EXPECT_EQ(engine.Zip4Assignment().streetSelection.secondWord, 0u);
       EXPECT_EQ(input.streetHighriseFlag, c.highrise);
       EXPECT_EQ(input.statistics.gridSeen, c.grid);
       EXPECT_EQ(input.statistics.textSeen, c.text);
@@ -83,8 +84,9 @@ TEST(StreetSelectionTest, RecordTypesSetTheirFlagAndFailuresLeaveTheirStatus) {
       EXPECT_EQ(input.statistics.textMostLength, 1);
       if (c.result == 0) {
         std::int32_t count = 0;
-        EXPECT_EQ(engine.streetSelection.record, engine.Database().GetStreetListRecord(c.street, count, 0));
-        EXPECT_EQ(engine.streetSelection.recordCount, 1);
+        EXPECT_EQ(engine.Zip4Assignment().streetSelection.record,
+                  engine.Database().GetStreetListRecord(c.street, count, 0));
+        EXPECT_EQ(engine.Zip4Assignment().streetSelection.recordCount, 1);
       }
     }
   }
@@ -94,8 +96,8 @@ TEST(StreetSelectionTest, KeptRecordTypeFlagsTellAChange) {
   ZIP5 engine;
   StreetSearchInput input;
   input.statistics.gridSeen = 1;
-  EXPECT_EQ(engine.SaveRecordTypeFlags(input), 1);
-  EXPECT_EQ(engine.RecordTypeFlagsChanged(input), 0);
+  EXPECT_EQ(engine.Zip4Assignment().SaveRecordTypeFlags(input), 1);
+  EXPECT_EQ(engine.Zip4Assignment().RecordTypeFlagsChanged(input), 0);
   const struct {
     std::int32_t highrise, grid, text, changed;
   } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {0, 0, 0, 1}, {0, 1, 1, 1}};
@@ -104,12 +106,12 @@ TEST(StreetSelectionTest, KeptRecordTypeFlagsTellAChange) {
     now.streetHighriseFlag = c.highrise;
     now.statistics.gridSeen = c.grid;
     now.statistics.textSeen = c.text;
-    EXPECT_EQ(engine.RecordTypeFlagsChanged(now), c.changed) << c.highrise << c.grid << c.text;
+    EXPECT_EQ(engine.Zip4Assignment().RecordTypeFlagsChanged(now), c.changed) << c.highrise << c.grid << c.text;
   }
   StreetSearchInput plain;
   plain.streetHighriseFlag = 1;
-  EXPECT_EQ(engine.SaveRecordTypeFlags(plain), 0);
-  EXPECT_EQ(engine.RecordTypeFlagsChanged(plain), 0);
+  EXPECT_EQ(engine.Zip4Assignment().SaveRecordTypeFlags(plain), 0);
+  EXPECT_EQ(engine.Zip4Assignment().RecordTypeFlagsChanged(plain), 0);
 }
 
 TEST(StreetSelectionTest, HeaderAddOnsByTheirForm) {

@@ -8,6 +8,7 @@
 
 #include "result/inquiry/address_record.h"
 #include "street/assignment/zip4_assignment.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "zip4_assignment_fixture.h"
@@ -71,7 +72,8 @@ TEST(Zip4AssignmentTest, InvalidTypesAndDataOutOfReachAreRefusedWithTheirStatus)
   StreetRecordDetail detail;
   StreetSearchInput input = HouseNumberInput(3, 0x123);
   std::uint8_t moreForms = 0;
-  EXPECT_EQ(streets.engine.AssignZip4(nullptr, detail, input, moreForms, nullptr, nullptr, nullptr), kNoZip4);
+  EXPECT_EQ(streets.engine.Zip4Assignment().AssignZip4(nullptr, detail, input, moreForms, nullptr, nullptr, nullptr),
+            kNoZip4);
   EXPECT_EQ(streets.engine.BinaryWorkspace().status, kOutsideStreetData);
 }
 
@@ -101,10 +103,10 @@ TEST(Zip4AssignmentTest, TheNextFormFollowsTheCurrentOneAndWrapsAfterTheThird) {
   } cases[] = {{0, 3, 1}, {1, 3, 2}, {2, 3, 0}, {1, 0, -1}};
   for (const auto& c : cases) {
     NumberFormCursor cursor{.current = c.current, .next = -1};
-    ZIP5::AdvanceNumberForm(&cursor, c.forms);
+    Zip4AssignmentStage::AdvanceNumberForm(&cursor, c.forms);
     EXPECT_EQ(cursor.next, c.next) << c.current;
   }
-  ZIP5::AdvanceNumberForm(nullptr, 3);
+  Zip4AssignmentStage::AdvanceNumberForm(nullptr, 3);
   EXPECT_EQ((NumberFormCursor{.round = 2}).RequestedForm(), 2);
   EXPECT_EQ((NumberFormCursor{.round = 3}).RequestedForm(), 0);
 }

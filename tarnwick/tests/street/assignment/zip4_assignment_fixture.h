@@ -8,6 +8,7 @@
 
 #include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/binary/street_search_input.h"
 #include "street_data_fixture.h"
 #include "testing/directory_writer.h"
@@ -40,7 +41,7 @@ class AssignmentStreets {
   int Assign(std::int32_t s, StreetRecordDetail& detail, StreetSearchInput& input, NumberFormCursor* cursor = nullptr,
              StreetRecordCandidate* candidate = nullptr) {
     std::uint8_t moreForms = 0;
-    return engine.AssignZip4(Record(s), detail, input, moreForms, nullptr, cursor, candidate);
+    return engine.Zip4Assignment().AssignZip4(Record(s), detail, input, moreForms, nullptr, cursor, candidate);
   }
 
   ZIP5 engine;

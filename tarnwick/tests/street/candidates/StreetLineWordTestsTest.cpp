@@ -10,6 +10,7 @@
 #include "lookup/word_lexicon.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_evaluation.h"
+#include "street/candidates/street_line_word_tests.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ TEST(StreetLineWordTestsTest, AFractionEndsAtItsDenominator) {
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
-    EXPECT_EQ(engine.IsFractionAt(engine.WordLow(c.word)), c.fraction) << c.line;
+    EXPECT_EQ(engine.WordTests().IsFractionAt(engine.WordLow(c.word)), c.fraction) << c.line;
   }
   tarnwicktest::LastLineEngine engine({"1/2"});
-  for (const int p : {-1, 3, 1199, 1200, 5000}) EXPECT_FALSE(engine.IsFractionAt(p)) << p;
+  for (const int p : {-1, 3, 1199, 1200, 5000}) EXPECT_FALSE(engine.WordTests().IsFractionAt(p)) << p;
 }
 
 TEST(StreetLineWordTestsTest, PositionsAreAskedForTheirDigitReadings) {
@@ -59,57 +60,58 @@ TEST(StreetLineWordTestsTest, PositionsAreAskedForTheirDigitReadings) {
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({c.line});
-    EXPECT_EQ(engine.CanReadTwoOrFour(0), c.twoOrFour) << c.line;
-    EXPECT_EQ(engine.CanReadOneToThree(0), c.oneToThree) << c.line;
+    EXPECT_EQ(engine.WordTests().CanReadTwoOrFour(0), c.twoOrFour) << c.line;
+    EXPECT_EQ(engine.WordTests().CanReadOneToThree(0), c.oneToThree) << c.line;
   }
 }
 
 TEST(StreetLineWordTestsTest, FractionWordsAndFractionsWrittenApart) {
   tarnwicktest::LastLineEngine engine({"123 1/2 MAIN ST"});
   WordAlternative& fraction = Word(engine, 2);
-  EXPECT_TRUE(engine.IsFractionWord(fraction, fraction.first, 5));
-  EXPECT_FALSE(engine.IsFractionWord(Word(engine, 3), Word(engine, 3).first, 5));  // three letters, no fraction
-  EXPECT_FALSE(engine.IsFractionWord(Word(engine, 1), Word(engine, 1).first, 5));  // four letters
+  EXPECT_TRUE(engine.WordTests().IsFractionWord(fraction, fraction.first, 5));
+  EXPECT_FALSE(
+      engine.WordTests().IsFractionWord(Word(engine, 3), Word(engine, 3).first, 5));  // three letters, no fraction
+  EXPECT_FALSE(engine.WordTests().IsFractionWord(Word(engine, 1), Word(engine, 1).first, 5));  // four letters
 
   tarnwicktest::LastLineEngine third({"123 7/9 MAIN ST"});
   WordAlternative& w = Word(third, 2);
   w.kind = 2;  // a word of kind 2 with its slash after its first position
-  EXPECT_TRUE(third.IsFractionWord(w, w.first, 5));
+  EXPECT_TRUE(third.WordTests().IsFractionWord(w, w.first, 5));
   w.kind = 0;
-  EXPECT_FALSE(third.IsFractionWord(w, w.first, 5));
+  EXPECT_FALSE(third.WordTests().IsFractionWord(w, w.first, 5));
 
   // Digit, unrecognised, digit: 1 to 3 over 2 to 4, within the limit.
   tarnwicktest::LastLineEngine unread({"123 1?3 MAIN ST"});
   WordAlternative& u = Word(unread, 2);
   for (const int kind : {1, 3}) {
     u.kind = kind;
-    EXPECT_TRUE(unread.IsFractionWord(u, u.first, 5)) << kind;
-    EXPECT_FALSE(unread.IsFractionWord(u, u.first, 2)) << kind;
+    EXPECT_TRUE(unread.WordTests().IsFractionWord(u, u.first, 5)) << kind;
+    EXPECT_FALSE(unread.WordTests().IsFractionWord(u, u.first, 2)) << kind;
   }
   u.kind = 0;
-  EXPECT_FALSE(unread.IsFractionWord(u, u.first, 5));
+  EXPECT_FALSE(unread.WordTests().IsFractionWord(u, u.first, 5));
   for (const char* line : {"123 1?5 MAIN ST", "123 4?3 MAIN ST"}) {
     tarnwicktest::LastLineEngine other({line});
     Word(other, 2).kind = 1;
-    EXPECT_FALSE(other.IsFractionWord(Word(other, 2), Word(other, 2).first, 5)) << line;
+    EXPECT_FALSE(other.WordTests().IsFractionWord(Word(other, 2), Word(other, 2).first, 5)) << line;
   }
   // A fraction read at its denominator holds whatever the kind and limit.
   tarnwicktest::LastLineEngine half({"123 1?2 MAIN ST"});
   Word(half, 2).kind = 0;
-  EXPECT_TRUE(half.IsFractionWord(Word(half, 2), Word(half, 2).first, 0));
+  EXPECT_TRUE(half.WordTests().IsFractionWord(Word(half, 2), Word(half, 2).first, 0));
 
   // 123 1 / 2 MAIN ST: the 2, the slash and the 1 written apart, before
   // two more words.
   tarnwicktest::LastLineEngine apart({"123 1 / 2 MAIN ST"});
-  EXPECT_TRUE(apart.IsFractionAt(Word(apart, 2).first));
-  EXPECT_TRUE(apart.IsSpacedFraction(Word(apart, 2), 6));
-  EXPECT_FALSE(apart.IsSpacedFraction(Word(apart, 2), 4));
-  EXPECT_FALSE(apart.IsSpacedFraction(Word(apart, 3), 6));
+  EXPECT_TRUE(apart.WordTests().IsFractionAt(Word(apart, 2).first));
+  EXPECT_TRUE(apart.WordTests().IsSpacedFraction(Word(apart, 2), 6));
+  EXPECT_FALSE(apart.WordTests().IsSpacedFraction(Word(apart, 2), 4));
+  EXPECT_FALSE(apart.WordTests().IsSpacedFraction(Word(apart, 3), 6));
   tarnwicktest::LastLineEngine longer({"123 1 // 2 MAIN ST"});
-  EXPECT_FALSE(longer.IsSpacedFraction(Word(longer, 2), 6));
+  EXPECT_FALSE(longer.WordTests().IsSpacedFraction(Word(longer, 2), 6));
   // A blank is passed over only beside the separator: 1 2 is no fraction.
   tarnwicktest::LastLineEngine blank({"123 1 2 MAIN ST"});
-  EXPECT_FALSE(blank.IsSpacedFraction(Word(blank, 2), 5));
+  EXPECT_FALSE(blank.WordTests().IsSpacedFraction(Word(blank, 2), 5));
 }
 
 struct SlashCase {

@@ -10,6 +10,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "street/assignment/street_record_detail.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/ranges/range_entries.h"
 #include "testing/directory_writer.h"
 
@@ -92,13 +93,15 @@ TEST(RangeEntriesTest, AMarkerCodeGivesTheSpecialAddonAndItsValue) {
 TEST(RangeEntriesTest, TheEngineKeepsTheMarkerValueInTheResult) {
   ZIP5 engine;
   const auto marker = NumericEntry(0x47E4, 0x30, 0x100, 0x198);
-  EXPECT_EQ(engine.ComputeRangeAddon(marker, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn, kMarkerAddon);
+  EXPECT_EQ(engine.Zip4Assignment().ComputeRangeAddon(marker, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn,
+            kMarkerAddon);
   LookupResult result;
   engine.currentResult = &result;
   const auto plain = NumericEntry(0x0100, 0x30, 0x100, 0x198);
-  EXPECT_EQ(engine.ComputeRangeAddon(plain, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn, 100);
+  EXPECT_EQ(engine.Zip4Assignment().ComputeRangeAddon(plain, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn, 100);
   EXPECT_EQ(result.markerValue, 0);
-  EXPECT_EQ(engine.ComputeRangeAddon(marker, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn, kMarkerAddon);
+  EXPECT_EQ(engine.Zip4Assignment().ComputeRangeAddon(marker, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn,
+            kMarkerAddon);
   EXPECT_EQ(result.markerValue, 47);
 }
 

@@ -10,17 +10,19 @@
 #include "last_line_fixture.h"
 #include "lookup/word_lexicon.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 
 namespace {
 
 // The name given in reading order, held in the order of the positions it
 // faces (the last letter first).
 void SetNameUnderTest(ZIP5& engine, const std::string& name) {
-  engine.directoryNameLength = static_cast<std::int32_t>(name.size());
+  engine.DirectoryName().directoryNameLength = static_cast<std::int32_t>(name.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
-    engine.directoryNameCodes[i] = EncodeInputCharacter(static_cast<unsigned char>(name[name.size() - 1 - i]));
+    engine.DirectoryName().directoryNameCodes[i] =
+        EncodeInputCharacter(static_cast<unsigned char>(name[name.size() - 1 - i]));
   }
-  engine.directoryNameText = name;
+  engine.DirectoryName().directoryNameText = name;
 }
 
 TEST(DirectoryNameComparisonTest, EachSelectorAnswersItsQuestion) {
@@ -64,29 +66,30 @@ TEST(DirectoryNameComparisonTest, EachSelectorAnswersItsQuestion) {
     ASSERT_TRUE(engine.scanned) << c.line;
     SetNameUnderTest(engine, c.name);
     const int start = engine.WordLow(c.word);
-    EXPECT_EQ(engine.DirectoryNameTest(c.selector, start, 4, 0), c.answer)
+    EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(c.selector, start, 4, 0), c.answer)
         << c.line << " " << c.name << " selector " << c.selector;
     // A count above 32 answers 0 whatever the question.
-    EXPECT_EQ(engine.DirectoryNameTest(c.selector, start, 33, 0), 0) << c.line << " " << c.name;
+    EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(c.selector, start, 33, 0), 0) << c.line << " " << c.name;
   }
 }
 
 TEST(DirectoryNameComparisonTest, CodesSixAndSixtyThreeAreLookedForWithinTheNameLength) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
   SetNameUnderTest(engine, "MAIN");
-  for (const int selector : {12, 15}) EXPECT_EQ(engine.DirectoryNameTest(selector, 3, 4, 0), 0) << selector;
-  engine.directoryNameCodes[2] = 63;
-  EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 1);
-  EXPECT_EQ(engine.DirectoryNameTest(15, 3, 4, 0), 0);
-  engine.directoryNameCodes[3] = 6;
-  EXPECT_EQ(engine.DirectoryNameTest(15, 3, 4, 0), 1);
+  for (const int selector : {12, 15})
+    EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(selector, 3, 4, 0), 0) << selector;
+  engine.DirectoryName().directoryNameCodes[2] = 63;
+  EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(12, 3, 4, 0), 1);
+  EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(15, 3, 4, 0), 0);
+  engine.DirectoryName().directoryNameCodes[3] = 6;
+  EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(15, 3, 4, 0), 1);
   // Codes past the name's length do not count.
-  engine.directoryNameLength = 2;
-  EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 0);
-  EXPECT_EQ(engine.DirectoryNameTest(15, 3, 4, 0), 0);
+  engine.DirectoryName().directoryNameLength = 2;
+  EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(12, 3, 4, 0), 0);
+  EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(15, 3, 4, 0), 0);
   // A length beyond the code area is held to it.
-  engine.directoryNameLength = 1000;
-  EXPECT_EQ(engine.DirectoryNameTest(12, 3, 4, 0), 1);
+  engine.DirectoryName().directoryNameLength = 1000;
+  EXPECT_EQ(engine.DirectoryName().DirectoryNameTest(12, 3, 4, 0), 1);
 }
 
 TEST(DirectoryNameComparisonTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
@@ -157,7 +160,7 @@ TEST(DirectoryNameComparisonTest, TheNameIsComparedCodeByCodeWithTheReadings) {
     match.flags = c.flags;
     match.lenient = c.lenient;
     match.allowedExtra = c.allowedExtra;
-    engine.AdjustMatchSpan(engine.WordLow(1), 0, match);
+    engine.DirectoryName().AdjustMatchSpan(engine.WordLow(1), 0, match);
     const std::string what = std::string(c.line) + " / " + c.name;
     EXPECT_EQ(match.nameLength, c.matches) << what;
     EXPECT_EQ(match.changeB, c.mismatches) << what;
@@ -176,7 +179,7 @@ TEST(DirectoryNameComparisonTest, AMatchLongerThanThirtyTwoIsLeftAlone) {
   match.matchedLength = 33;
   match.nameLength = 9;
   match.changeB = 7;
-  engine.AdjustMatchSpan(3, 0, match);
+  engine.DirectoryName().AdjustMatchSpan(3, 0, match);
   EXPECT_EQ(match.nameLength, 9);
   EXPECT_EQ(match.changeB, 7);
 }

@@ -10,8 +10,10 @@
 
 #include "database/access/loaded_directory.h"
 #include "database/access/zip_index_list.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_word_readings.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"
@@ -325,7 +327,7 @@ TEST(StreetNameEvaluationTest, RecreationRoadThreeIsTakenWhateverItsScore) {
     ASSERT_TRUE(s.state.e != nullptr) << c.line;
     std::vector<std::uint8_t> packed = testkit::TarnwickReversedCodes(c.name);
     packed.insert(packed.begin(), static_cast<std::uint8_t>(packed.size()));
-    ev.Engine().SetDirectoryName(packed, 0);
+    ev.Engine().DirectoryName().SetDirectoryName(packed, 0);
     // A weak match below its threshold.
     s.state.percent = 10;
     s.state.threshold = StreetScoreThreshold(s.state.length);
@@ -353,7 +355,7 @@ TEST(StreetNameEvaluationTest, AWordPastTheEndOfItsGroupReadsAsAnEmptyWord) {
       EXPECT_EQ(w.kind, 0) << k;
       EXPECT_EQ(w.length, 0) << k;
       EXPECT_EQ(w.lexiconCount, 0) << k;
-      EXPECT_FALSE(ev.Engine().HasReading(w, 0, 0)) << k;
+      EXPECT_FALSE(ev.Engine().WordReadings().HasReading(w, 0, 0)) << k;
     }
     EXPECT_EQ(ev.Engine().WordBeside(ev.Word(0), -1).length, 0);
     EXPECT_EQ(&ev.Engine().WordBeside(ev.Word(0), 1), &ev.Word(1));

@@ -9,6 +9,7 @@
 
 #include "database/access/six_bit_code.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street_start_fixture.h"
 #include "testing/tarnwick_name_lists.h"
@@ -33,7 +34,7 @@ struct RuleLine {
   void SetName(const std::string& name) {
     std::vector<std::uint8_t> packed = testkit::TarnwickReversedCodes(name);
     packed.insert(packed.begin(), static_cast<std::uint8_t>(packed.size()));
-    engine.engine->SetDirectoryName(packed, 0);
+    engine.engine->DirectoryName().SetDirectoryName(packed, 0);
   }
   ZIP5& Engine() { return *engine.engine; }
   StreetMatchWorkspace& Workspace() { return Engine().StreetWorkspace(); }
@@ -86,14 +87,14 @@ TEST(StreetNameRuleTestsTest, PackedNamesDecodeAtMostThirtyTwoCodesInReadingOrde
 TEST(StreetNameRuleTestsTest, TheEngineKeepsTheNameItsCodesAndTheirNumber) {
   RuleLine l("12 MAIN ST", {}, "COUNTY RD 12");
   ZIP5& e = l.Engine();
-  EXPECT_EQ(e.directoryNameText, "COUNTY RD 12");
-  EXPECT_EQ(e.directoryNameLength, 12);
-  EXPECT_EQ(SixBitCharacterCode[e.directoryNameCodes[0]], '2');
-  EXPECT_EQ(SixBitCharacterCode[e.directoryNameCodes[11]], 'C');
-  EXPECT_TRUE(e.DirectoryNameIs("COUNTY RD 12"));
-  EXPECT_FALSE(e.DirectoryNameIs("COUNTY RD"));
-  EXPECT_TRUE(e.DirectoryNameContains("Y RD"));
-  EXPECT_FALSE(e.DirectoryNameContains("RD 13"));
+  EXPECT_EQ(e.DirectoryName().directoryNameText, "COUNTY RD 12");
+  EXPECT_EQ(e.DirectoryName().directoryNameLength, 12);
+  EXPECT_EQ(SixBitCharacterCode[e.DirectoryName().directoryNameCodes[0]], '2');
+  EXPECT_EQ(SixBitCharacterCode[e.DirectoryName().directoryNameCodes[11]], 'C');
+  EXPECT_TRUE(e.DirectoryName().DirectoryNameIs("COUNTY RD 12"));
+  EXPECT_FALSE(e.DirectoryName().DirectoryNameIs("COUNTY RD"));
+  EXPECT_TRUE(e.DirectoryName().DirectoryNameContains("Y RD"));
+  EXPECT_FALSE(e.DirectoryName().DirectoryNameContains("RD 13"));
   EXPECT_TRUE(e.LastNameWordIs("12"));
   EXPECT_FALSE(e.LastNameWordIs("RD"));
   l.SetName("COUNTY");
