@@ -8,6 +8,7 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/secondary/secondary_stage.h"
@@ -71,6 +72,9 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *candidateMatcher_, *streetWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
+  extraneousText_ = std::make_unique<ExtraneousTextStage>(ExtraneousTextStageInputs{
+      InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *streetWorkspace_, *binaryWorkspace_,
+      *candidateMatcher_, lineForm, lookupContext, streetNameLength, suffixPosition});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -84,6 +88,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  extraneousText_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
@@ -136,6 +141,10 @@ void ZIP5::LearnSharedWordData() {
 void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
                                  std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
   secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
+}
+
+bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const {
+  return extraneousText_->HasSuffixEntry(w, mode);
 }
 
 void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,

@@ -71,6 +71,7 @@ struct ZipCandidate;
 class InputLines;
 class TextRangeStage;
 class SecondaryStage;
+class ExtraneousTextStage;
 struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
@@ -194,6 +195,12 @@ class ZIP5 {
   bool DirectoryNameContains(const std::string& text) const {
     return directoryNameText.find(text) != std::string::npos;
   }
+
+  // The finishing stages: the extraneous text of the
+  // standardization, and, for the street-start rules, its suffix-entry
+  // test.
+  ExtraneousTextStage& ExtraneousText() { return *extraneousText_; }
+  bool HasSuffixEntry(const WordAlternative& w, int mode) const;
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -1597,48 +1604,6 @@ class ZIP5 {
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
 
-  // Result: the standardization and the extraneous text (result/standardization/).
-  // The extraneous text of the current result: the words of its address
-  // line that no address component used, in reading order. firstFlag is
-  // set when the text is a whole segment of the line needing no cleaning;
-  // secondFlag when a measure passed the unit number. Both are only ever
-  // set. May set the result's split-primary flag and suffixPosition.
-  std::string BuildExtraneousText(std::uint8_t& firstFlag, std::uint8_t& secondFlag);
-  // The number of positions of extraneous text after word x on its line:
-  // counted words, with one separator between two when countSeparators is
-  // set. pending (0 on entry) comes back as the step to a word that belongs
-  // to the address and from which the caller measures instead of x. With
-  // trailingCheck set, a text that is only the street's own suffix or
-  // directional gives 0.
-  int TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag, std::uint8_t& secondFlag,
-                               int& pending, bool countSeparators, bool trailingCheck);
-  // The unit and box pattern tests; out arguments are written only when
-  // the answer is true (PmbScanStart always writes s, 0 first).
-  // A unit designation between the line's leading word l and the primary
-  // word w: k (2 to 4) words left of w.
-  bool UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAlternative& w, int& k) const;
-  // h and the k words right of it spell the matched unit number.
-  bool UnitNumberWordCount(const WordAlternative& h, int& k) const;
-  // w is the PMB designator or number the result recorded.
-  bool IsAtPmbNumber(const WordAlternative& w) const;
-  // Where the recorded PMB scan text starts.
-  bool PmbScanStart(const WordAlternative& w, int& s) const;
-  // w and the words right of it make up the box number.
-  bool SpansBoxNumber(const WordAlternative& w) const;
-  // w is the word after the level designator.
-  bool FollowsLevelDesignator(const WordAlternative& w) const;
-  // p is the first suffix candidate or the postdirectional.
-  bool IsNotedStreetWord(int p) const;
-  bool HasUnitDesignatorEntry(const WordAlternative& w) const;
-  bool HasLevelDesignatorEntry(const WordAlternative& w) const;
-  bool HasSuffixEntry(const WordAlternative& w, int mode) const;
-
-  // Drops from the extraneous text what merely repeats the match: the
-  // matched primary or secondary number, the city, state and ZIP Code, the
-  // matched suffix and directional. When removing city, state or ZIP Code
-  // text leaves something over, the text comes back as it came in.
-  void CleanExtraneousText(std::string& text);
-
   // Result: the result record and its finishing (result/record/).
   // The yes/no checks whose answers become flags of the current result.
   // The AFBUF's matched word (flag set) lies on a known line that is the
@@ -2116,4 +2081,6 @@ class ZIP5 {
   std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
   std::unique_ptr<TextRangeStage> textRanges_;
   std::unique_ptr<SecondaryStage> secondary_;
+  // The finishing stages.
+  std::unique_ptr<ExtraneousTextStage> extraneousText_;
 };

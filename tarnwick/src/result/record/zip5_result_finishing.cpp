@@ -19,6 +19,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
@@ -179,8 +180,10 @@ void ZIP5::CheckMagnetStreet() {
     if (w->index < group->wordCount - 1) {
       if (LexiconList() != nullptr && w->LexiconEntryValue(*LexiconList(), 0, 0, 6) == kNoMagnetSuffixValue) return;
       const WordAlternative& left = table.StepWord(*w, 1);
+      const ExtraneousTextStage& words = ExtraneousText();
       const bool keeps = left.kind == kMagnetLeftKindA || left.kind == kMagnetLeftKindB ||
-                         HasLevelDesignatorEntry(left) || HasUnitDesignatorEntry(left) || analyzer.HasStrongCode1(left);
+                         words.HasLevelDesignatorEntry(left) || words.HasUnitDesignatorEntry(left) ||
+                         analyzer.HasStrongCode1(left);
       if (!keeps) return;
     }
   } else if (!analyzer.HasStrongCode1(*w) || w->index > 1) {
