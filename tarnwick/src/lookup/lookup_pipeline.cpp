@@ -179,7 +179,6 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
 
 ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8_t secondPass) {
   LookupResult& result = data->result;
-  passTimedOut = false;
   try {
     if (OptionSet(Option::kExtendedSearch)) ApplyOptionFourHints(data->lines, kHintTextLimit);
     BFBUF& b = Bfbuf();
@@ -195,7 +194,7 @@ ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8
     result.recordTypeCode = b.match.record_type_code;
     FinishPassResult(data);
   } catch (const MailProcessingTimeoutException&) {
-    passTimedOut = true;
+    // The pass under way ends; the lookup goes on after it.
   }
   return PassEnd::kFinished;
 }

@@ -78,7 +78,6 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
-  if (lookupOptions.Get(Option::kExtendedSearch) != 0) engineCounters = std::make_unique<EngineCounters>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);

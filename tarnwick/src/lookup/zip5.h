@@ -72,7 +72,6 @@ class InputLines;
 class TextRangeStage;
 class SecondaryStage;
 class ExtraneousTextStage;
-struct EngineCounters;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -1882,24 +1881,16 @@ class ZIP5 {
   std::int32_t directoryNameLength = 0;
   std::string directoryNameText;
 
-  // Grows when a one-letter word before a hyphen is skipped on the way to
-  // the number; set when the line has a secondary number.
-  std::int32_t numberWordShift = 0;
+  // Set when the line has a secondary number.
   std::uint8_t secondarySeen = 0;
-  // The street-name end the last candidate settled (0 none) and its offset
-  // from the workspace's start position.
+  // The street-name end the last candidate settled (0 none).
   std::int32_t streetNameEnd = 0;
-  std::int32_t streetNameEndOffset = 0;
 
   // The best suffix word found at the street name's end: its first
-  // position, its word index and its positions (index and position 0: none).
+  // position and its word index (both 0: none).
   std::int32_t bestSuffixPosition = 0;
   std::int32_t bestSuffixWord = 0;
-  std::int32_t bestSuffixLength = 0;
 
-  // Where the word lies whose own entries gave the last name matches.
-  std::int32_t nameMatchWordStart = 0;
-  std::int32_t nameMatchWordLength = 0;
   // The auxiliary word record's three leading flags, read by the start
   // fallback.
   std::array<std::uint8_t, 3> auxiliaryWordFlags{};
@@ -1929,18 +1920,8 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
-  // The counts of the statistics report, made only under option kExtendedSearch.
-  std::unique_ptr<EngineCounters> engineCounters;
 
-  // The word TakeWorkTextOfLine took: its first position, length and index.
-  struct WorkTextWord {
-    int first = 0;
-    int length = 0;
-    int index = 0;
-  };
-  WorkTextWord workTextWord;
-  // Set when a special add-on was dropped; the firm search's range block.
-  std::uint8_t droppedAddOn = 0;
+  // The firm search's range block.
   std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
   FirmSearchArea firmSearchArea;
   // The choice mode (the unit is taken from the street choice).
@@ -1969,8 +1950,6 @@ class ZIP5 {
   // engine's own code, and the process-wide record only when it still
   // holds the code this engine put there.
   std::int32_t dataErrorCode = 0;
-  // Whether the last pass of the lookup ended on a time-out.
-  bool passTimedOut = false;
 
  private:
   // Lookup: the pipeline of one lookup and the address processing (lookup/).
