@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Place(damaged, testkit::DamageFile(original, regions, data + 2, size - 2), format);
   {
     AmsDatabase engine(nullptr);
-    AllocateBlockCaches(engine);
+    AllocateBlockCaches(engine.ScfList());
     RunCityAccessors();
     RunZipAccessors();
     RunBlocks(engine);

@@ -357,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MakeBlockCacheLocks();
   {
     ZIP5 engine;
-    AllocateBlockCaches(engine.Database());
+    AllocateBlockCaches(engine.Database().ScfList());
     LookupResult result;
     engine.currentResult = &result;
     RunLine(engine, line, way, start);

@@ -28,7 +28,7 @@ AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
     ReadUsageFile();
     BuildScfList();
   }
-  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
+  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this, *this);
   AmsDatabase* opening = OpeningDatabase.load();
   if (opening == nullptr || DatabaseStatus.load() != kStatusOpen) return;
   StartDpvModule(*this, false);

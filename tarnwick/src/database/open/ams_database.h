@@ -164,12 +164,6 @@ class AmsDatabase : public DirectoryImageAccessors,
   // Maps the out.ndx sections; false (reported) when one lies outside its
   // image.
   static bool MapDirectorySections();
-  // The route code of the ZIP+4 from the ZIP Code's own carrier-route
-  // entries.
-  std::int16_t FindCarrierRoute(std::int32_t zip, std::int32_t addon, const std::string& low, const std::string& high,
-                                char kind) {
-    return FindCarrierRouteEntry(nullptr, zip, static_cast<std::int16_t>(addon), low, high, kind);
-  }
 
   // The add-on modules of this database (module_starts.cpp). ResetState
   // sets every status text to "uninitalized" and drops the modules;

@@ -90,7 +90,7 @@ void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
   if (!OptionOn(Option::kProfileNineRules)) FillZipCityTexts();
   if (!settings.dpvOnly && !OpenHeader()) return;
   Zip4DetailRecord::CloseNameFiles();
-  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
+  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this, *this);
   if (!StartDpvModule(*this, settings.dpvOnly)) {
     LogDirectoryError("DPV files", "ERROR");
     DatabaseStatus.store(kStatusDpv);
