@@ -8,6 +8,7 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/ranges/text_range_stage.h"
@@ -75,6 +76,10 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   extraneousText_ = std::make_unique<ExtraneousTextStage>(ExtraneousTextStageInputs{
       InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *streetWorkspace_, *binaryWorkspace_,
       *candidateMatcher_, lineForm, lookupContext, streetNameLength, suffixPosition});
+  resultFinishing_ = std::make_unique<ResultFinishingStage>(ResultFinishingStageInputs{
+      *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, *streetWorkspace_,
+      *binaryWorkspace_, lineForm, *extraneousText_, lookupContext, streetNameStart, previousStreetNameStart,
+      previousStreetNameLength, nineDigitHandled});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -87,6 +92,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  resultFinishing_.reset();
   extraneousText_.reset();
   secondary_.reset();
   textRanges_.reset();
@@ -141,6 +147,8 @@ void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* hi
                                  std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
   secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
 }
+
+bool ZIP5::IsFirmLineUsed() const { return resultFinishing_->IsFirmLineUsed(); }
 
 bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const {
   return extraneousText_->HasSuffixEntry(w, mode);

@@ -72,6 +72,7 @@ class InputLines;
 class TextRangeStage;
 class SecondaryStage;
 class ExtraneousTextStage;
+class ResultFinishingStage;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -200,6 +201,10 @@ class ZIP5 {
   // test.
   ExtraneousTextStage& ExtraneousText() { return *extraneousText_; }
   bool HasSuffixEntry(const WordAlternative& w, int mode) const;
+  // The finishing of the result record, and, for the nine-digit path, its
+  // firm-line check.
+  ResultFinishingStage& ResultFinishing() { return *resultFinishing_; }
+  bool IsFirmLineUsed() const;
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -1603,109 +1608,13 @@ class ZIP5 {
                              StreetRecordDetail& detail, StreetSearchInput& input, std::uint8_t lowSteps,
                              std::uint8_t highSteps);
 
-  // Result: the result record and its finishing (result/record/).
-  // The yes/no checks whose answers become flags of the current result.
-  // The AFBUF's matched word (flag set) lies on a known line that is the
-  // result's street, PO Box or rural-route line.
-  bool IsFirmLineUsed() const;
-  // The AFBUF's alternate-state word is set and its alternate state number
-  // (not negative) differs from the state of its last-line city.
-  bool IsStateChanged() const;
-  // City, state and ZIP Code do not hold together: termination code 167
-  // without an address line or city confirmation; an unconfirmed ZIP Code
-  // (line class below 2) with neither last-line word nor city confirmation
-  // and no city; or a military line class whose state is not a military
-  // state (above 2) and has no city.
-  bool IsCityStateZipInvalid() const;
-  // The current street-name candidate of the street-match workspace starts
-  // within the previous lookup's street-name span (both ends included).
-  bool IsWithinPreviousStreetSpan() const;
-  // The street-match workspace's word-group index (-1 after a lookup
-  // reset).
-  std::int32_t WorkspaceCount() const;
-  // The street-match workspace's two search counters back to 0.
-  void ResetStreetCounters();
-
-  // Result setters after the street step: a result of the ZIP Code alone
+  // Result: the result setters after the street step (result/record/).
+  // A result of the ZIP Code alone
   // (result code 50, no record type, no add-on or delivery point); the
   // saved result restored around the chosen candidate (Bfbuf().match). The
   // answer's city is chosen once, by ChooseResultCity.
   void SetZipOnlyResult(std::int32_t zip);
   void RestoreResultWithCandidate(const LookupResult& saved);
-
-  // The finishing of a matched lookup: each step turns the engine's buffers
-  // into a few fields of the current result.
-  // What the end of a pass marks for the finishing and for the termination
-  // refinement:
-  // - the default-route flag (the assigned ZIP Code has no carrier routes,
-  //   so every delivery point takes C000) and the ZIP-default flag (a
-  //   unique ZIP Code: its add-on is the ZIP Code's own default);
-  void MarkZipDefaults();
-  // - the alternate ZIP Codes: the other ZIP Codes of the written city,
-  //   when a ZIP Code was written;
-  void CollectAlternateZips();
-  // - the written state as the alternate state, so that a lookup that
-  //   settles in another state shows the change;
-  void NoteWrittenState();
-  // - the class-1 word: the street of a street line was found;
-  void NoteClassOneWord();
-  // - the ZIP+4 match word: the pass matched a ZIP+4, by a street, a PO
-  //   Box or a route line alike (only an answer without a ZIP+4 can be the
-  //   unique-ZIP default).
-  void NoteZip4Match();
-  // The carrier route of a delivery point, or of a non-deliverable address
-  // (termination code 53) without one.
-  void AssignCarrierRoute();
-  // Option kPartialProfileRules: the ZIP-source word into the result; a ZIP Code on file that
-  // DPV did not find on file is taken back.
-  void ClearZipOnFile();
-  // The assigned ZIP+4 differs from the input ZIP Code and is one of the
-  // match's alternate ZIP Codes.
-  bool CheckAlternateZip();
-  // The ZIP class letter of the assigned ZIP Code.
-  void AssignZipClass();
-  // The city key (decoded) and its flag byte.
-  void AssignCityKey();
-  // The urbanization key, when the city key is the urbanization's.
-  void AssignUrbanizationKey();
-  // The line-form flags and texts.
-  void CopyLineFormTexts();
-  // The city-match flag: the matched city is the decided one.
-  void CheckCityMatched();
-  // The street-name-found and magnet-street flags.
-  void CheckMagnetStreet();
-  // The city-resolve-failed mark or the city's flag-0x40 indicator.
-  void CheckCityOfZip();
-  // The component-change mark of a street answer: the matched street's
-  // suffix or a directional was added to the input, dropped from it or
-  // differs from the one given; and its directional-mismatch mark: the
-  // street matched has directionals other than the ones given.
-  void CheckComponentChange();
-  // Under option kProfileNineRules: the county code and the congressional district.
-  void AssignCountyCode();
-  void AssignCongressionalDistrict();
-  // The alternate-candidate flag.
-  void CheckAlternateCandidate();
-  // The unit designator text of the result's designator code.
-  void AssignUnitDesignator();
-  // The LACS flag of a ZIP+4.
-  void AssignLacsIndicator();
-  // Under option kProfileNineRules: the unique-ZIP flag.
-  void CheckUniqueZipDefault();
-  // Under option kProfileNineRules: termination codes 167, 168 and 169.
-  void RefineTerminationCode();
-  // After the nine-digit path: the second line and the alternate line of
-  // the result from the input lines.
-  void CopyLinesIntoResult(vqm::LookupData* data);
-
-  // Sets the result's bare-designator flag (it is never cleared here) when
-  // its designator is one that stands without a number. Mode false reads
-  // the designator of the match (the nine-digit path's text, or the text of
-  // the designator code) and asks that the secondary number be absent or
-  // the same word and that the street and secondary lines be one; mode true
-  // reads the designator a SuiteLink suite gave, or its secondary number
-  // when that is all letters.
-  void MarkBareDesignator(bool mode);
 
   // Result: the OCR detail record of an inquiry (result/inquiry/).
   // The OCR detail record of the finished lookup (detail_record.h): blank,
@@ -2062,4 +1971,5 @@ class ZIP5 {
   std::unique_ptr<SecondaryStage> secondary_;
   // The finishing stages.
   std::unique_ptr<ExtraneousTextStage> extraneousText_;
+  std::unique_ptr<ResultFinishingStage> resultFinishing_;
 };
