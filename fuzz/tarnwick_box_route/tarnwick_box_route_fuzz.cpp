@@ -26,6 +26,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_release.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
 #include "fuzz_setup.h"

@@ -76,10 +76,10 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   extraneousText_ = std::make_unique<ExtraneousTextStage>(ExtraneousTextStageInputs{
       InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *streetWorkspace_, *binaryWorkspace_,
       *candidateMatcher_, lineForm, lookupContext, streetNameLength, suffixPosition});
-  resultFinishing_ = std::make_unique<ResultFinishingStage>(ResultFinishingStageInputs{
-      *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, *streetWorkspace_,
-      *binaryWorkspace_, lineForm, *extraneousText_, lookupContext, streetNameStart, previousStreetNameStart,
-      previousStreetNameLength, nineDigitHandled});
+  resultFinishing_ = std::make_unique<ResultFinishingStage>(
+      ResultFinishingStageInputs{*database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_,
+                                 *streetWorkspace_, *binaryWorkspace_, lineForm, *extraneousText_, lookupContext,
+                                 streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -150,9 +150,7 @@ void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* hi
 
 bool ZIP5::IsFirmLineUsed() const { return resultFinishing_->IsFirmLineUsed(); }
 
-bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const {
-  return extraneousText_->HasSuffixEntry(w, mode);
-}
+bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const { return extraneousText_->HasSuffixEntry(w, mode); }
 
 void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
                                     const std::string& suiteDesignator) {

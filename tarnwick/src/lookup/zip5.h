@@ -196,9 +196,8 @@ class ZIP5 {
     return directoryNameText.find(text) != std::string::npos;
   }
 
-  // The finishing stages: the extraneous text of the
-  // standardization, and, for the street-start rules, its suffix-entry
-  // test.
+  // The finishing stages: the extraneous text of the standardization, and,
+  // for the street-start rules, its suffix-entry test.
   ExtraneousTextStage& ExtraneousText() { return *extraneousText_; }
   bool HasSuffixEntry(const WordAlternative& w, int mode) const;
   // The finishing of the result record, and, for the nine-digit path, its
@@ -1609,10 +1608,10 @@ class ZIP5 {
                              std::uint8_t highSteps);
 
   // Result: the result setters after the street step (result/record/).
-  // A result of the ZIP Code alone
-  // (result code 50, no record type, no add-on or delivery point); the
-  // saved result restored around the chosen candidate (Bfbuf().match). The
-  // answer's city is chosen once, by ChooseResultCity.
+  // A result of the ZIP Code alone (result code 50, no record type, no
+  // add-on or delivery point); the saved result restored around the chosen
+  // candidate (Bfbuf().match). The answer's city is chosen once, by
+  // ChooseResultCity.
   void SetZipOnlyResult(std::int32_t zip);
   void RestoreResultWithCandidate(const LookupResult& saved);
 

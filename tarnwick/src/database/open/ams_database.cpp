@@ -11,6 +11,7 @@
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
+#include "database/open/directory_release.h"
 #include "database/open/module_state.h"
 #include "database/open/size_list.h"
 #include "database/open/state_city_name_index.h"

@@ -18,6 +18,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
 #include "database/open/directory_path.h"
+#include "database/open/directory_release.h"
 #include "database/open/size_list.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/lookup_options.h"

@@ -310,8 +310,8 @@ void Zip4ReverseLookup::WalkGeneralDelivery(std::uint8_t district) {
 
 void Zip4ReverseLookup::ApplyPreferredLastLine(std::int32_t city) {
   const std::int32_t kinds = DirectoryImageAccessors::GetScfInfoCount(kPreferredLastLineScf);
-  const std::int32_t state =
-      DirectoryImageAccessors::GetScfInfoByte(DirectoryImageAccessors::GetScfInfoOffset(kPreferredLastLineScf), kinds - 1);
+  const std::int32_t state = DirectoryImageAccessors::GetScfInfoByte(
+      DirectoryImageAccessors::GetScfInfoOffset(kPreferredLastLineScf), kinds - 1);
   if (kinds < 1 || current_.StateIndex != state || DirectoryImageAccessors::GetTrailerMark(city) != 1) return;
   current_.SetAlternateLastLineKey(current_.LastLineKey);
   std::uint8_t packed[kLastLinePackedBytes] = {};

@@ -198,8 +198,8 @@ bool ExtraneousTextBuilder::LeavesTextBefore(const WordAlternative& w) const {
       streetNamed) {
     return true;
   }
-  return result_.recordKind == kXtZipLineAddress && afbuf_.zipFromLineFlag != 0 && w1.first != l.first &&
-         !p.empty() && streetNamed && stage_.StreetNameLength() > 0 && ws.zipStreetStart != 0 &&
+  return result_.recordKind == kXtZipLineAddress && afbuf_.zipFromLineFlag != 0 && w1.first != l.first && !p.empty() &&
+         streetNamed && stage_.StreetNameLength() > 0 && ws.zipStreetStart != 0 &&
          ws.zipStreetStart + stage_.StreetNameLength() == l.first;
 }
 

@@ -122,8 +122,9 @@ int TrailCheck(const TrailCheckInput& in, std::uint8_t& firstFlag) {
 
 }  // namespace
 
-int ExtraneousTextStage::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag, std::uint8_t& secondFlag,
-                                   int& pending, bool countSeparators, bool trailingCheck) {
+int ExtraneousTextStage::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag,
+                                                  std::uint8_t& secondFlag, int& pending, bool countSeparators,
+                                                  bool trailingCheck) {
   using namespace extraneous;
   if (x.index <= 0 || x.length <= 0 || CurrentResult() == nullptr) return 0;
   const InputTextTable& t = Table();
@@ -287,7 +288,7 @@ int ExtraneousTextStage::TrailingExtraneousLength(const WordAlternative& x, std:
   if (!trailingCheck || (scan.step != 2 && scan.step != 3) || sel.candidateRecordKind == kTrailRecordKindBoth) {
     return scan.count;
   }
-  const TrailCheckInput in{t, lex, ws, r, x, Table().StepWord(x, -1), Table().StepWord(x, -pending), scan.step, scan.count,
+  const TrailCheckInput in{t, lex, ws, r, x, t.StepWord(x, -1), t.StepWord(x, -pending), scan.step, scan.count,
                            pending};
   return TrailCheck(in, firstFlag);
 }

@@ -121,7 +121,7 @@ bool ExtraneousTextStage::IsAtPmbNumber(const WordAlternative& w) const {
   const LexiconEntryList& lex = Lexicon();
   const WordAlternative& beside = Table().StepWord(w, -1);
   const WordAlternative& x =
-      beside.length == 1 && beside.index == 1 && FirstClass(t, beside) == kClassNumberSign ? Table().StepWord(w, -2) : w;
+      beside.length == 1 && beside.index == 1 && FirstClass(t, beside) == kClassNumberSign ? t.StepWord(w, -2) : w;
   const int m = static_cast<int>(pmb.size());
   const int p = r.pmbPosition;
   if (x.first == p - m || x.first == p - 1 || x.first == p + 1) return true;
