@@ -5,6 +5,7 @@
 #include <new>
 
 #include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
 #include "lookup/lookup_options.h"
 
 BlockCaches blockCaches;

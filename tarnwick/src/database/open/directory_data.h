@@ -21,6 +21,8 @@ inline constexpr int kStreetDataGroups = 100;
 inline constexpr std::int32_t kHighestStreetZip = 99999;
 inline constexpr std::size_t kTrailerMarks = 4096;
 inline constexpr int kHundredGroups = 1000;
+// The SCFs (three-digit ZIP Code prefixes) a directory can hold.
+inline constexpr int kScfCount = 1000;
 
 // The offsets that the out.ndx header and its sections give, each checked to
 // lie inside its image when mapped.
