@@ -77,7 +77,7 @@ void LoadOnce() {
     MakeBlockCacheSlots(16);
     MakeBlockCacheLocks();
     AmsDatabase engine(nullptr);
-    AllocateBlockCaches(engine);
+    AllocateBlockCaches(engine.ScfList());
     return true;
   }();
   (void)loaded;

@@ -23,6 +23,7 @@
 #include "database/open/block_caches.h"
 #include "database/open/database_tables.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_release.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
 #include "fuzz_setup.h"
@@ -251,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Place(damaged, testkit::DamageFile(original, regions, data + 2, size - 2), format);
   {
     AmsDatabase engine(nullptr);
-    AllocateBlockCaches(engine);
+    AllocateBlockCaches(engine.ScfList());
     RunCityAccessors();
     RunZipAccessors();
     RunBlocks(engine);

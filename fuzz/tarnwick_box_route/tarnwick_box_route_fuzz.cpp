@@ -27,6 +27,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/block_caches.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_release.h"
 #include "database/open/state_city_name_index.h"
 #include "database/open/word_lists.h"
 #include "fuzz_setup.h"
@@ -358,7 +359,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MakeBlockCacheLocks();
   {
     ZIP5 engine;
-    AllocateBlockCaches(engine.Database());
+    AllocateBlockCaches(engine.Database().ScfList());
     LookupResult result;
     engine.currentResult = &result;
     RunLine(engine, line, way, start);

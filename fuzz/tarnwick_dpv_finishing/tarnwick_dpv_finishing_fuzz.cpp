@@ -29,6 +29,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "result/record/lookup_classification.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/tempdir.h"
@@ -159,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.currentData = &lookup;
 
   const bool bareBefore = r.GetSuiteLinkCandidateFlag() != 0;
-  engine.MarkBareDesignator(false);
+  engine.ResultFinishing().MarkBareDesignator(false);
   if (bareBefore && r.GetSuiteLinkCandidateFlag() == 0) std::abort();
   const bool suiteLinkOn = lookupOptions.Get(Option::kSuiteLink) != 0 && engine.suiteLinkThisCall != 0;
   engine.SuiteLinkProcessing(&lookup);
@@ -172,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t lacs = 9;
   const int value = ClassifyLookupResult(r, &lacs);
   if (value < 0 || value > 4 || lacs > 1) std::abort();
-  engine.MarkBareDesignator(true);
+  engine.ResultFinishing().MarkBareDesignator(true);
 
   engine.currentResult = nullptr;
   engine.currentData = nullptr;

@@ -16,6 +16,7 @@
 
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_release.h"
 #include "database/open/state_city_name_index.h"
 #include "fuzz_setup.h"
 #include "lookup/afbuf.h"

@@ -35,6 +35,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "nine_digit_memory_engine.h"
+#include "result/record/result_finishing_stage.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 
@@ -91,10 +92,10 @@ void CheckAnalysisSteps(ZIP5& engine, std::int8_t choice) {
 // The checks of the outcome answer for any buffers, and leaving the path
 // keeps every fixed text within its bound.
 void CheckOutcome(ZIP5& engine, LookupResult& result) {
-  if (result.nineDigit.firmLineUsed != (engine.IsFirmLineUsed() ? 1 : 0)) std::abort();
-  (void)engine.IsStateChanged();
-  (void)engine.IsCityStateZipInvalid();
-  (void)engine.IsWithinPreviousStreetSpan();
+  if (result.nineDigit.firmLineUsed != (engine.ResultFinishing().IsFirmLineUsed() ? 1 : 0)) std::abort();
+  (void)engine.ResultFinishing().IsStateChanged();
+  (void)engine.ResultFinishing().IsCityStateZipInvalid();
+  (void)engine.ResultFinishing().IsWithinPreviousStreetSpan();
   engine.ResetForNineDigitPath();
   if (result.nineDigit.nineDigitPathReset != 1 || engine.nineDigitHandled != 0) std::abort();
   CheckResult(result);

@@ -23,6 +23,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTerminated(p.parsedPostDirectional);
   std::string text = texts.empty() ? "" : texts.front();
   const std::size_t before = text.size();
-  engine->CleanExtraneousText(text);
+  engine->ExtraneousText().CleanExtraneousText(text);
   Check(text.size() <= before);
   engine->StoreExtraneousText(texts.empty() ? "" : texts.front(), (flags & 64) != 0);
   Check(FixedText(p.parsedSecondaryText).size() <= 63);

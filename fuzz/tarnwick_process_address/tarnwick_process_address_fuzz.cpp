@@ -76,7 +76,7 @@ void PlaceJoinedDirectory() {
     MakeBlockCacheSlots(4);
     MakeBlockCacheLocks();
     AmsDatabase database(nullptr);
-    AllocateBlockCaches(database);
+    AllocateBlockCaches(database.ScfList());
     RecordPuertoRicoStateNumber();
     return true;
   }();

@@ -26,6 +26,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "nine_digit_memory_engine.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
@@ -122,24 +123,24 @@ void FillBuffers(Fields& f, ZIP5& engine) {
 }
 
 void Finish(ZIP5& engine, vqm::LookupData& data) {
-  engine.AssignCarrierRoute();
-  engine.ClearZipOnFile();
-  data.result.alternateZipFlag = engine.CheckAlternateZip() ? 1 : 0;
-  engine.AssignZipClass();
-  engine.AssignCityKey();
-  engine.AssignUrbanizationKey();
-  engine.CopyLineFormTexts();
-  engine.CheckCityMatched();
-  engine.CheckMagnetStreet();
-  engine.CheckCityOfZip();
-  engine.AssignCountyCode();
-  engine.AssignCongressionalDistrict();
-  engine.CheckAlternateCandidate();
-  engine.AssignUnitDesignator();
-  engine.AssignLacsIndicator();
-  engine.CheckUniqueZipDefault();
-  engine.RefineTerminationCode();
-  engine.CopyLinesIntoResult(&data);
+  engine.ResultFinishing().AssignCarrierRoute();
+  engine.ResultFinishing().ClearZipOnFile();
+  data.result.alternateZipFlag = engine.ResultFinishing().CheckAlternateZip() ? 1 : 0;
+  engine.ResultFinishing().AssignZipClass();
+  engine.ResultFinishing().AssignCityKey();
+  engine.ResultFinishing().AssignUrbanizationKey();
+  engine.ResultFinishing().CopyLineFormTexts();
+  engine.ResultFinishing().CheckCityMatched();
+  engine.ResultFinishing().CheckMagnetStreet();
+  engine.ResultFinishing().CheckCityOfZip();
+  engine.ResultFinishing().AssignCountyCode();
+  engine.ResultFinishing().AssignCongressionalDistrict();
+  engine.ResultFinishing().CheckAlternateCandidate();
+  engine.ResultFinishing().AssignUnitDesignator();
+  engine.ResultFinishing().AssignLacsIndicator();
+  engine.ResultFinishing().CheckUniqueZipDefault();
+  engine.ResultFinishing().RefineTerminationCode();
+  engine.ResultFinishing().CopyLinesIntoResult(&data);
 }
 
 void CheckResult(const LookupResult& r) {

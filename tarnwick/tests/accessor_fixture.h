@@ -50,7 +50,7 @@ class WrittenImages : public DirectoryStateScope {
     MakeBlockCacheSlots(slots);
     MakeBlockCacheLocks();
     AmsDatabase engine(nullptr);
-    AllocateBlockCaches(engine);
+    AllocateBlockCaches(engine.ScfList());
   }
 };
 

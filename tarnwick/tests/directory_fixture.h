@@ -15,6 +15,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "database/open/directory_hooks.h"
+#include "database/open/directory_release.h"
 #include "database/open/size_list.h"
 #include "library_log.h"
 #include "lookup_fixtures.h"

@@ -175,7 +175,6 @@ void ZIP5::TakeWorkTextOfLine(int line) {
       }
       r.workLineCount = n > 3 ? 2 : 1;
       r.workPosition = x.first;
-      workTextWord = {x.first, x.length, x.index};
       if (r.workText[0] != '\0' && e.code->subclass == 'N') r.ReverseWorkText();
       // The mailbox word and the text after it are where the extraneous text
       // later looks for the private mailbox; the work text itself is reused

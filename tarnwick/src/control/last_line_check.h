@@ -38,14 +38,6 @@ class LastLineCheck {
   bool FindCode();
 };
 
-// Three counts of the engine's statistics report, all zero at the start.
-struct EngineCounters {
-  EngineCounters() = default;
-  std::uint32_t first = 0;
-  std::uint32_t second = 0;
-  std::uint32_t third = 0;
-};
-
 // The index of the first name of the list (length-byte names, a byte of 0
 // or 33 and above ending it, none read at or past end) that equals the
 // length codes of text; -1 when none does.

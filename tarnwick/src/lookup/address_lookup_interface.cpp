@@ -56,7 +56,7 @@ AddressLookupInterface::AddressLookupInterface(std::int32_t, std::int32_t) {
   // The detail-record list loads the detail layer's tables; it is made and
   // counted under the lock that the last interface releases them under.
   const std::lock_guard<std::mutex> lock(registry.mutex);
-  detailRecords_ = std::make_unique<Zip4ReverseLookup>(Database());
+  detailRecords_ = std::make_unique<Zip4ReverseLookup>(Database(), Database());
   ++registry.live;
 }
 

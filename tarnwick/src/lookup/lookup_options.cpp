@@ -1,5 +1,6 @@
 #include "lookup/lookup_options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -24,7 +25,7 @@ enum class ProfileCondition {
 };
 
 struct ProfileGroup {
-  std::uint32_t profile;
+  std::initializer_list<std::uint32_t> profiles;
   ProfileCondition condition;
   std::initializer_list<Option> positions;
 };
@@ -35,51 +36,46 @@ constexpr std::initializer_list<Option> kCommonPositions = {
     Option::kUnread12, Option::kUnread14, Option::kUnread15, Option::kUnread16,
     Option::kUnread19, Option::kUnread20, Option::kUnread21, Option::kSearchSnapshots};
 
-// Profiles 4 and 5 are one; 12 is theirs with kKeepAddOnUnconfirmed.
+// The positions of the full-service profiles 4, 5 and 12 (12 also keeps an
+// unconfirmed add-on).
+constexpr std::initializer_list<Option> kFullServicePositions = {
+    Option::kUnread1,          Option::kKeepInputAddOn,   Option::kStandardize,   Option::kDirectionalConflicts,
+    Option::kZipMove,          Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties,
+    Option::kZipChoiceRules,   Option::kEarlyWarning,     Option::kDpv,           Option::kSuffixAndUnitRules,
+    Option::kLacsLinkInMemory, Option::kReverseLookup,    Option::kCompactLists,  Option::kSuiteLink,
+    Option::kInputAddOnRules,  Option::kCycleNRules,      Option::kKeepInputCity};
+
 const ProfileGroup kProfileGroups[] = {
-    {1,
+    {{1},
      ProfileCondition::kAlways,
      {Option::kUnread1, Option::kKeepInputAddOn, Option::kDirectionalConflicts, Option::kZipMove,
       Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
       Option::kEarlyWarning, Option::kSuffixAndUnitRules, Option::kReverseLookup, Option::kCompactLists,
       Option::kDpvTableHsc, Option::kInputAddOnRules, Option::kCycleNRules, Option::kUnread66}},
-    {1, ProfileCondition::kDpvEnabled, {Option::kDpv}},
-    {1, ProfileCondition::kDpvEnabledDiskMode, {Option::kDpvFromDisk}},
-    {1, ProfileCondition::kDpvEnabledSplit, {Option::kDpvSplit}},
-    {2,
+    {{1}, ProfileCondition::kDpvEnabled, {Option::kDpv}},
+    {{1}, ProfileCondition::kDpvEnabledDiskMode, {Option::kDpvFromDisk}},
+    {{1}, ProfileCondition::kDpvEnabledSplit, {Option::kDpvSplit}},
+    {{2},
      ProfileCondition::kAlways,
      {Option::kPartialDirectory, Option::kStandardize, Option::kPartialProfileRules, Option::kDirectionalConflicts,
       Option::kZipMove, Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties,
       Option::kZipChoiceRules, Option::kSuffixAndUnitRules}},
-    {3,
+    {{3},
      ProfileCondition::kAlways,
      {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
       Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
       Option::kEarlyWarning, Option::kSuffixAndUnitRules, Option::kReverseLookup, Option::kCompactLists,
       Option::kCycleNRules, Option::kKeepInputCity}},
-    {4,
-     ProfileCondition::kAlways,
-     {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
-      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
-      Option::kEarlyWarning, Option::kDpv, Option::kSuffixAndUnitRules, Option::kLacsLinkInMemory,
-      Option::kReverseLookup, Option::kCompactLists, Option::kSuiteLink, Option::kInputAddOnRules, Option::kCycleNRules,
-      Option::kKeepInputCity}},
-    {4, ProfileCondition::kSplit, {Option::kDpvSplit}},
-    {5,
-     ProfileCondition::kAlways,
-     {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
-      Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
-      Option::kEarlyWarning, Option::kDpv, Option::kSuffixAndUnitRules, Option::kLacsLinkInMemory,
-      Option::kReverseLookup, Option::kCompactLists, Option::kSuiteLink, Option::kInputAddOnRules, Option::kCycleNRules,
-      Option::kKeepInputCity}},
-    {5, ProfileCondition::kSplit, {Option::kDpvSplit}},
-    {6,
+    {{4, 5, 12}, ProfileCondition::kAlways, kFullServicePositions},
+    {{4, 5, 12}, ProfileCondition::kSplit, {Option::kDpvSplit}},
+    {{12}, ProfileCondition::kAlways, {Option::kKeepAddOnUnconfirmed}},
+    {{6},
      ProfileCondition::kAlways,
      {Option::kPartialDirectory, Option::kForeignRegions, Option::kForeignRegionFilter, Option::kPartialProfileRules,
       Option::kRoomRanges, Option::kZipMove, Option::kStreetMatchRules, Option::kWideningRules,
       Option::kWordSpanPenalties, Option::kZipChoiceRules}},
-    {7, ProfileCondition::kAlways, {Option::kUnread1, Option::kFirmNamesStreamed}},
-    {9,
+    {{7}, ProfileCondition::kAlways, {Option::kUnread1, Option::kFirmNamesStreamed}},
+    {{9},
      ProfileCondition::kAlways,
      {Option::kUnread1,           Option::kKeepInputAddOn,   Option::kDirectionalConflicts,
       Option::kZipMove,           Option::kStreetMatchRules, Option::kWideningRules,
@@ -88,31 +84,23 @@ const ProfileGroup kProfileGroups[] = {
       Option::kReverseLookup,     Option::kCompactLists,     Option::kDpvTableHsc,
       Option::kInputAddOnRules,   Option::kCycleNRules,      Option::kUnread65,
       Option::kUnread66,          Option::kNineDigitRules}},
-    {9, ProfileCondition::kDiskMode, {Option::kDpvFromDisk}},
-    {9, ProfileCondition::kSplit, {Option::kDpvSplit}},
-    {10,
+    {{9}, ProfileCondition::kDiskMode, {Option::kDpvFromDisk}},
+    {{9}, ProfileCondition::kSplit, {Option::kDpvSplit}},
+    {{10},
      ProfileCondition::kAlways,
      {Option::kUnread1, Option::kKeepInputAddOn, Option::kDirectionalConflicts, Option::kZipMove,
       Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
       Option::kEarlyWarning, Option::kSuffixAndUnitRules}},
-    {10, ProfileCondition::kDpvEnabled, {Option::kDpv}},
-    {10, ProfileCondition::kDpvEnabledDiskMode, {Option::kDpvFromDisk}},
-    {10, ProfileCondition::kDpvEnabledSplit, {Option::kDpvSplit}},
-    {10, ProfileCondition::kForeign, {Option::kForeignRegions, Option::kForeignRegionFilter}},
-    {11,
+    {{10}, ProfileCondition::kDpvEnabled, {Option::kDpv}},
+    {{10}, ProfileCondition::kDpvEnabledDiskMode, {Option::kDpvFromDisk}},
+    {{10}, ProfileCondition::kDpvEnabledSplit, {Option::kDpvSplit}},
+    {{10}, ProfileCondition::kForeign, {Option::kForeignRegions, Option::kForeignRegionFilter}},
+    {{11},
      ProfileCondition::kAlways,
      {Option::kUnread1, Option::kKeepInputAddOn, Option::kStandardize, Option::kDirectionalConflicts, Option::kZipMove,
       Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties, Option::kZipChoiceRules,
       Option::kEarlyWarning, Option::kSuffixAndUnitRules, Option::kCompactLists, Option::kInputAddOnRules,
       Option::kCycleNRules}},
-    {12,
-     ProfileCondition::kAlways,
-     {Option::kUnread1,          Option::kKeepInputAddOn,   Option::kStandardize,   Option::kDirectionalConflicts,
-      Option::kZipMove,          Option::kStreetMatchRules, Option::kWideningRules, Option::kWordSpanPenalties,
-      Option::kZipChoiceRules,   Option::kEarlyWarning,     Option::kDpv,           Option::kSuffixAndUnitRules,
-      Option::kLacsLinkInMemory, Option::kReverseLookup,    Option::kCompactLists,  Option::kSuiteLink,
-      Option::kInputAddOnRules,  Option::kCycleNRules,      Option::kKeepInputCity, Option::kKeepAddOnUnconfirmed}},
-    {12, ProfileCondition::kSplit, {Option::kDpvSplit}},
 };
 
 constexpr std::uint32_t kRegistryFreeProfile = 9;
@@ -171,7 +159,7 @@ bool LookupOptions::InitProfile(std::uint32_t number) {
   for (const Option option : kCommonPositions) SwitchOn(option);
   bool known = false;
   for (const ProfileGroup& group : kProfileGroups) {
-    if (group.profile != number) continue;
+    if (std::find(group.profiles.begin(), group.profiles.end(), number) == group.profiles.end()) continue;
     known = true;
     if (!ConditionHolds(group.condition, lookupOptionFlags)) continue;
     for (const Option option : group.positions) SwitchOn(option);

@@ -9,16 +9,17 @@
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/second_pass_rule.h"
 #include "lookup/zip5.h"
 #include "result/inquiry/detail_record.h"
 #include "result/record/lookup_classification.h"
+#include "result/record/result_finishing_stage.h"
 #include "result/standardization/standardization_builder.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/word_span_match_table.h"
 #include "support/fixed_text.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -179,7 +180,6 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
 
 ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8_t secondPass) {
   LookupResult& result = data->result;
-  passTimedOut = false;
   try {
     if (OptionSet(Option::kExtendedSearch)) ApplyOptionFourHints(data->lines, kHintTextLimit);
     BFBUF& b = Bfbuf();
@@ -195,52 +195,54 @@ ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8
     result.recordTypeCode = b.match.record_type_code;
     FinishPassResult(data);
   } catch (const MailProcessingTimeoutException&) {
-    passTimedOut = true;
+    // The pass under way ends; the lookup goes on after it.
   }
   return PassEnd::kFinished;
 }
 
 void ZIP5::FinishPassResult(vqm::LookupData* data) {
+  ResultFinishingStage& finishing = ResultFinishing();
   LookupResult& result = data->result;
   const AFBUF& a = Afbuf();
-  MarkBareDesignator(false);
+  finishing.MarkBareDesignator(false);
   SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
-  MarkZipDefaults();
-  AssignCarrierRoute();
-  if (OptionSet(Option::kPartialProfileRules)) ClearZipOnFile();
+  finishing.MarkZipDefaults();
+  finishing.AssignCarrierRoute();
+  if (OptionSet(Option::kPartialProfileRules)) finishing.ClearZipOnFile();
   result.SetScf(ParseValuesOf(a));
-  CollectAlternateZips();
-  result.alternateZipFlag = CheckAlternateZip() ? 1 : 0;
-  AssignZipClass();
+  finishing.CollectAlternateZips();
+  result.alternateZipFlag = finishing.CheckAlternateZip() ? 1 : 0;
+  finishing.AssignZipClass();
   result.financeNumber = Bfbuf().finance_number;
   result.pipeline.binaryMatchFlag = BinaryWorkspace().matchFlag;
-  AssignCityKey();
-  AssignUrbanizationKey();
+  finishing.AssignCityKey();
+  finishing.AssignUrbanizationKey();
   SetAddressTypeAfterLacs(lacsConversionKind);
   if (data->lines.count != 0) SetTheParsedInput(data);
-  CheckComponentChange();
-  CopyLineFormTexts();
-  NoteWrittenState();
-  result.stateChanged = IsStateChanged() ? 1 : 0;
-  CheckCityMatched();
-  CheckMagnetStreet();
-  CheckCityOfZip();
-  AssignCountyCode();
-  AssignCongressionalDistrict();
-  CheckAlternateCandidate();
-  AssignUnitDesignator();
+  finishing.CheckComponentChange();
+  finishing.CopyLineFormTexts();
+  finishing.NoteWrittenState();
+  result.stateChanged = finishing.IsStateChanged() ? 1 : 0;
+  finishing.CheckCityMatched();
+  finishing.CheckMagnetStreet();
+  finishing.CheckCityOfZip();
+  finishing.AssignCountyCode();
+  finishing.AssignCongressionalDistrict();
+  finishing.CheckAlternateCandidate();
+  finishing.AssignUnitDesignator();
   result.pipeline.lineClass = a.line_class;
-  result.nineDigit.firmLineUsed = IsFirmLineUsed() ? 1 : 0;
+  result.nineDigit.firmLineUsed = finishing.IsFirmLineUsed() ? 1 : 0;
 }
 
 void ZIP5::FinishAfterPass(vqm::LookupData* data) {
+  ResultFinishingStage& finishing = ResultFinishing();
   LookupResult& result = data->result;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   currentData = nullptr;
-  NoteZip4Match();
-  NoteClassOneWord();
+  finishing.NoteZip4Match();
+  finishing.NoteClassOneWord();
   SetFixedText(result.pipeline.terminationText, TermcodeText(result.terminationCode));
   Database().ReleaseCurrentBlocks();
   // A city taken from another state of the SCF is the street's, not the
@@ -263,10 +265,10 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     result.terminationCode = kTermZipUnconfirmed;
   }
   if (OptionSet(Option::kProfileNineRules)) {
-    CheckUniqueZipDefault();
-    RefineTerminationCode();
+    finishing.CheckUniqueZipDefault();
+    finishing.RefineTerminationCode();
   }
-  result.pipeline.cityStateZipInvalid = IsCityStateZipInvalid() ? 1 : 0;
+  result.pipeline.cityStateZipInvalid = finishing.IsCityStateZipInvalid() ? 1 : 0;
   if (result.assignedCodes.deliveryPoint < 0 && a.address_line_word == 0 && a.city.CityEntry() >= 0 &&
       a.city_only != 0) {
     result.cityName.fill('\0');
@@ -274,7 +276,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     a.city.SetCityEntry(-1);
     a.zip_input_word = 0;
   }
-  AssignLacsIndicator();
+  finishing.AssignLacsIndicator();
   RunLacsLinkStep(data);
   if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;

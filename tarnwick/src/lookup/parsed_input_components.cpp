@@ -14,6 +14,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
 #include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
@@ -106,7 +107,7 @@ void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
   }
   std::uint8_t wholeSegment = 0;
   std::uint8_t unitPassed = 0;
-  std::string extraneous = BuildExtraneousText(wholeSegment, unitPassed);
+  std::string extraneous = ExtraneousText().BuildExtraneousText(wholeSegment, unitPassed);
   StoreExtraneousText(std::move(extraneous), wholeSegment != 0);
   StopTiming("SetTheParsedInput");
 }
@@ -115,7 +116,7 @@ void ZIP5::StoreExtraneousText(std::string text, bool wholeSegment) {
   if (currentResult == nullptr) return;
   static constexpr std::string_view kBareMarks[] = {"#", "-", ")", "!", "?", "- ", "( )"};
   if (std::find(std::begin(kBareMarks), std::end(kBareMarks), text) != std::end(kBareMarks)) text.clear();
-  if (!wholeSegment) CleanExtraneousText(text);
+  if (!wholeSegment) ExtraneousText().CleanExtraneousText(text);
   SetFixedText(currentResult->parsed.parsedSecondaryText, text);
 }
 

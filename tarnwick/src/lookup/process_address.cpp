@@ -13,6 +13,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -103,7 +104,7 @@ bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
   if (OptionOn(Option::kNineDigitRules) && a.zip != 0 && a.zip_spans.count == 1 && a.nine_digit_text.size() > 8 &&
       a.line_class == kCompleteLastLineClass) {
     nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.nine_digit_start, 0) ? 1 : 0;
-    if (nineDigitHandled != 0) CopyLinesIntoResult(data);
+    if (nineDigitHandled != 0) ResultFinishing().CopyLinesIntoResult(data);
   }
   if (result.nineDigit.secondLineFlag != 0) LeaveNineDigitPath(data);
   if (nineDigitHandled == 0) return false;
@@ -127,11 +128,11 @@ void ZIP5::FinishNineDigitAnswer(vqm::LookupData* data) {
 bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
   if (data == nullptr) return false;
   LookupResult& result = data->result;
-  CopyLinesIntoResult(data);
-  MarkBareDesignator(false);
+  ResultFinishing().CopyLinesIntoResult(data);
+  ResultFinishing().MarkBareDesignator(false);
   SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
-  AssignLacsIndicator();
+  ResultFinishing().AssignLacsIndicator();
   RunLacsLinkStep(data);
   if (result.IsHighriseZip4Listed() && result.dpvZipOnFile != 0) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;

@@ -11,6 +11,8 @@
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
 #include "street/assignment/zip4_assignment_stage.h"
+#include "result/record/result_finishing_stage.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/ranges/text_range_stage.h"
@@ -83,10 +85,16 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
              bool slash, const StreetChoice& reading) {
         secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
       }});
+  extraneousText_ = std::make_unique<ExtraneousTextStage>(ExtraneousTextStageInputs{
+      InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *streetWorkspace_, *binaryWorkspace_,
+      *candidateMatcher_, lineForm, lookupContext, streetNameLength, suffixPosition});
+  resultFinishing_ = std::make_unique<ResultFinishingStage>(
+      ResultFinishingStageInputs{*database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_,
+                                 *streetWorkspace_, *binaryWorkspace_, lineForm, *extraneousText_, lookupContext,
+                                 streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
-  if (lookupOptions.Get(Option::kExtendedSearch) != 0) engineCounters = std::make_unique<EngineCounters>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);
@@ -102,6 +110,8 @@ ZIP5::~ZIP5() {
   wordReadings_.reset();
   directoryName_.reset();
   wordTests_.reset();
+  resultFinishing_.reset();
+  extraneousText_.reset();
   secondary_.reset();
   textRanges_.reset();
   candidateMatcher_.reset();
@@ -157,6 +167,10 @@ void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* hi
                                  std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
   secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
 }
+
+bool ZIP5::IsFirmLineUsed() const { return resultFinishing_->IsFirmLineUsed(); }
+
+bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const { return extraneousText_->HasSuffixEntry(w, mode); }
 
 void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
                                     const std::string& suiteDesignator) {

@@ -77,7 +77,8 @@ class Zip4AssignmentStage;
 class StreetLineWordTests;
 class DirectoryNameComparison;
 class StreetNameWordReadings;
-struct EngineCounters;
+class ExtraneousTextStage;
+class ResultFinishingStage;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -183,6 +184,15 @@ class ZIP5 {
 
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
+
+  // The finishing stages: the extraneous text of the standardization, and,
+  // for the street-start rules, its suffix-entry test.
+  ExtraneousTextStage& ExtraneousText() { return *extraneousText_; }
+  bool HasSuffixEntry(const WordAlternative& w, int mode) const;
+  // The finishing of the result record, and, for the nine-digit path, its
+  // firm-line check.
+  ResultFinishingStage& ResultFinishing() { return *resultFinishing_; }
+  bool IsFirmLineUsed() const;
 
   // The 30-character rule of the delivery line, on by default.
   void SetLineLengthSwitch(bool on) { standardizationInputs.lineLengthSwitch = on ? 1 : 0; }
@@ -1051,151 +1061,13 @@ class ZIP5 {
   // when no fraction reads there.
   void TakeNumberFraction(std::int32_t position, StreetSearchInput& input);
 
-  // Result: the standardization and the extraneous text (result/standardization/).
-  // The extraneous text of the current result: the words of its address
-  // line that no address component used, in reading order. firstFlag is
-  // set when the text is a whole segment of the line needing no cleaning;
-  // secondFlag when a measure passed the unit number. Both are only ever
-  // set. May set the result's split-primary flag and suffixPosition.
-  std::string BuildExtraneousText(std::uint8_t& firstFlag, std::uint8_t& secondFlag);
-  // The number of positions of extraneous text after word x on its line:
-  // counted words, with one separator between two when countSeparators is
-  // set. pending (0 on entry) comes back as the step to a word that belongs
-  // to the address and from which the caller measures instead of x. With
-  // trailingCheck set, a text that is only the street's own suffix or
-  // directional gives 0.
-  int TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag, std::uint8_t& secondFlag,
-                               int& pending, bool countSeparators, bool trailingCheck);
-  // The unit and box pattern tests; out arguments are written only when
-  // the answer is true (PmbScanStart always writes s, 0 first).
-  // A unit designation between the line's leading word l and the primary
-  // word w: k (2 to 4) words left of w.
-  bool UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAlternative& w, int& k) const;
-  // h and the k words right of it spell the matched unit number.
-  bool UnitNumberWordCount(const WordAlternative& h, int& k) const;
-  // w is the PMB designator or number the result recorded.
-  bool IsAtPmbNumber(const WordAlternative& w) const;
-  // Where the recorded PMB scan text starts.
-  bool PmbScanStart(const WordAlternative& w, int& s) const;
-  // w and the words right of it make up the box number.
-  bool SpansBoxNumber(const WordAlternative& w) const;
-  // w is the word after the level designator.
-  bool FollowsLevelDesignator(const WordAlternative& w) const;
-  // p is the first suffix candidate or the postdirectional.
-  bool IsNotedStreetWord(int p) const;
-  bool HasUnitDesignatorEntry(const WordAlternative& w) const;
-  bool HasLevelDesignatorEntry(const WordAlternative& w) const;
-  bool HasSuffixEntry(const WordAlternative& w, int mode) const;
-
-  // Drops from the extraneous text what merely repeats the match: the
-  // matched primary or secondary number, the city, state and ZIP Code, the
-  // matched suffix and directional. When removing city, state or ZIP Code
-  // text leaves something over, the text comes back as it came in.
-  void CleanExtraneousText(std::string& text);
-
-  // Result: the result record and its finishing (result/record/).
-  // The yes/no checks whose answers become flags of the current result.
-  // The AFBUF's matched word (flag set) lies on a known line that is the
-  // result's street, PO Box or rural-route line.
-  bool IsFirmLineUsed() const;
-  // The AFBUF's alternate-state word is set and its alternate state number
-  // (not negative) differs from the state of its last-line city.
-  bool IsStateChanged() const;
-  // City, state and ZIP Code do not hold together: termination code 167
-  // without an address line or city confirmation; an unconfirmed ZIP Code
-  // (line class below 2) with neither last-line word nor city confirmation
-  // and no city; or a military line class whose state is not a military
-  // state (above 2) and has no city.
-  bool IsCityStateZipInvalid() const;
-  // The current street-name candidate of the street-match workspace starts
-  // within the previous lookup's street-name span (both ends included).
-  bool IsWithinPreviousStreetSpan() const;
-  // The street-match workspace's word-group index (-1 after a lookup
-  // reset).
-  std::int32_t WorkspaceCount() const;
-  // The street-match workspace's two search counters back to 0.
-  void ResetStreetCounters();
-
-  // Result setters after the street step: a result of the ZIP Code alone
-  // (result code 50, no record type, no add-on or delivery point); the
-  // saved result restored around the chosen candidate (Bfbuf().match). The
-  // answer's city is chosen once, by ChooseResultCity.
+  // Result: the result setters after the street step (result/record/).
+  // A result of the ZIP Code alone (result code 50, no record type, no
+  // add-on or delivery point); the saved result restored around the chosen
+  // candidate (Bfbuf().match). The answer's city is chosen once, by
+  // ChooseResultCity.
   void SetZipOnlyResult(std::int32_t zip);
   void RestoreResultWithCandidate(const LookupResult& saved);
-
-  // The finishing of a matched lookup: each step turns the engine's buffers
-  // into a few fields of the current result.
-  // What the end of a pass marks for the finishing and for the termination
-  // refinement:
-  // - the default-route flag (the assigned ZIP Code has no carrier routes,
-  //   so every delivery point takes C000) and the ZIP-default flag (a
-  //   unique ZIP Code: its add-on is the ZIP Code's own default);
-  void MarkZipDefaults();
-  // - the alternate ZIP Codes: the other ZIP Codes of the written city,
-  //   when a ZIP Code was written;
-  void CollectAlternateZips();
-  // - the written state as the alternate state, so that a lookup that
-  //   settles in another state shows the change;
-  void NoteWrittenState();
-  // - the class-1 word: the street of a street line was found;
-  void NoteClassOneWord();
-  // - the ZIP+4 match word: the pass matched a ZIP+4, by a street, a PO
-  //   Box or a route line alike (only an answer without a ZIP+4 can be the
-  //   unique-ZIP default).
-  void NoteZip4Match();
-  // The carrier route of a delivery point, or of a non-deliverable address
-  // (termination code 53) without one.
-  void AssignCarrierRoute();
-  // Option kPartialProfileRules: the ZIP-source word into the result; a ZIP Code on file that
-  // DPV did not find on file is taken back.
-  void ClearZipOnFile();
-  // The assigned ZIP+4 differs from the input ZIP Code and is one of the
-  // match's alternate ZIP Codes.
-  bool CheckAlternateZip();
-  // The ZIP class letter of the assigned ZIP Code.
-  void AssignZipClass();
-  // The city key (decoded) and its flag byte.
-  void AssignCityKey();
-  // The urbanization key, when the city key is the urbanization's.
-  void AssignUrbanizationKey();
-  // The line-form flags and texts.
-  void CopyLineFormTexts();
-  // The city-match flag: the matched city is the decided one.
-  void CheckCityMatched();
-  // The street-name-found and magnet-street flags.
-  void CheckMagnetStreet();
-  // The city-resolve-failed mark or the city's flag-0x40 indicator.
-  void CheckCityOfZip();
-  // The component-change mark of a street answer: the matched street's
-  // suffix or a directional was added to the input, dropped from it or
-  // differs from the one given; and its directional-mismatch mark: the
-  // street matched has directionals other than the ones given.
-  void CheckComponentChange();
-  // Under option kProfileNineRules: the county code and the congressional district.
-  void AssignCountyCode();
-  void AssignCongressionalDistrict();
-  // The alternate-candidate flag.
-  void CheckAlternateCandidate();
-  // The unit designator text of the result's designator code.
-  void AssignUnitDesignator();
-  // The LACS flag of a ZIP+4.
-  void AssignLacsIndicator();
-  // Under option kProfileNineRules: the unique-ZIP flag.
-  void CheckUniqueZipDefault();
-  // Under option kProfileNineRules: termination codes 167, 168 and 169.
-  void RefineTerminationCode();
-  // After the nine-digit path: the second line and the alternate line of
-  // the result from the input lines.
-  void CopyLinesIntoResult(vqm::LookupData* data);
-
-  // Sets the result's bare-designator flag (it is never cleared here) when
-  // its designator is one that stands without a number. Mode false reads
-  // the designator of the match (the nine-digit path's text, or the text of
-  // the designator code) and asks that the secondary number be absent or
-  // the same word and that the street and secondary lines be one; mode true
-  // reads the designator a SuiteLink suite gave, or its secondary number
-  // when that is all letters.
-  void MarkBareDesignator(bool mode);
 
   // Result: the OCR detail record of an inquiry (result/inquiry/).
   // The OCR detail record of the finished lookup (detail_record.h): blank,
@@ -1345,24 +1217,16 @@ class ZIP5 {
   std::string streetWorkText1;
   std::string streetWorkText2;
 
-  // Grows when a one-letter word before a hyphen is skipped on the way to
-  // the number; set when the line has a secondary number.
-  std::int32_t numberWordShift = 0;
+  // Set when the line has a secondary number.
   std::uint8_t secondarySeen = 0;
-  // The street-name end the last candidate settled (0 none) and its offset
-  // from the workspace's start position.
+  // The street-name end the last candidate settled (0 none).
   std::int32_t streetNameEnd = 0;
-  std::int32_t streetNameEndOffset = 0;
 
   // The best suffix word found at the street name's end: its first
-  // position, its word index and its positions (index and position 0: none).
+  // position and its word index (both 0: none).
   std::int32_t bestSuffixPosition = 0;
   std::int32_t bestSuffixWord = 0;
-  std::int32_t bestSuffixLength = 0;
 
-  // Where the word lies whose own entries gave the last name matches.
-  std::int32_t nameMatchWordStart = 0;
-  std::int32_t nameMatchWordLength = 0;
   // The auxiliary word record's three leading flags, read by the start
   // fallback.
   std::array<std::uint8_t, 3> auxiliaryWordFlags{};
@@ -1390,18 +1254,8 @@ class ZIP5 {
     std::function<int(std::int32_t zip)> routeRematch;
   };
   KindSearches kindSearches;
-  // The counts of the statistics report, made only under option kExtendedSearch.
-  std::unique_ptr<EngineCounters> engineCounters;
 
-  // The word TakeWorkTextOfLine took: its first position, length and index.
-  struct WorkTextWord {
-    int first = 0;
-    int length = 0;
-    int index = 0;
-  };
-  WorkTextWord workTextWord;
-  // Set when a special add-on was dropped; the firm search's range block.
-  std::uint8_t droppedAddOn = 0;
+  // The firm search's range block.
   std::array<std::int32_t, ZipCandidate::kRangeBlockWords> firmRangeBlock{};
   FirmSearchArea firmSearchArea;
   // The choice mode (the unit is taken from the street choice).
@@ -1430,8 +1284,6 @@ class ZIP5 {
   // engine's own code, and the process-wide record only when it still
   // holds the code this engine put there.
   std::int32_t dataErrorCode = 0;
-  // Whether the last pass of the lookup ended on a time-out.
-  bool passTimedOut = false;
 
  private:
   // Lookup: the pipeline of one lookup and the address processing (lookup/).
@@ -1544,4 +1396,7 @@ class ZIP5 {
   std::unique_ptr<StreetLineWordTests> wordTests_;
   std::unique_ptr<DirectoryNameComparison> directoryName_;
   std::unique_ptr<StreetNameWordReadings> wordReadings_;
+  // The finishing stages.
+  std::unique_ptr<ExtraneousTextStage> extraneousText_;
+  std::unique_ptr<ResultFinishingStage> resultFinishing_;
 };

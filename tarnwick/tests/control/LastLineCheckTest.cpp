@@ -95,21 +95,6 @@ TEST(LastLineCheckTest, ANameListEndsAtItsMarkOrItsEnd) {
   EXPECT_EQ(FindNameInList(nullptr, end, abc, 3), -1);
 }
 
-TEST(LastLineCheckTest, TheEngineKeepsItsCountersOnlyUnderOptionFour) {
-  const SavedOptions saved;
-  lookupOptions.Set(Option::kExtendedSearch, 0);
-  {
-    const ZIP5 engine;
-    EXPECT_EQ(engine.engineCounters, nullptr);
-  }
-  lookupOptions.Set(Option::kExtendedSearch, 1);
-  const ZIP5 engine;
-  ASSERT_NE(engine.engineCounters, nullptr);
-  EXPECT_EQ(engine.engineCounters->first, 0u);
-  EXPECT_EQ(engine.engineCounters->second, 0u);
-  EXPECT_EQ(engine.engineCounters->third, 0u);
-}
-
 TEST(LastLineCheckTest, PositionClassesOfSeparatorsAndPunctuationAreZero) {
   LastLineEngine engine({"12/3 A-B #4"});
   const InputTextTable& t = engine.TextTable();

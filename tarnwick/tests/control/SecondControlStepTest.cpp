@@ -320,8 +320,6 @@ TEST(SecondControlStepTest, AFormatFifteenLineGivesTheWordAfterItsMarkedWordAsWo
     // The mailbox scan keeps the word's position and the text after it.
     EXPECT_EQ(r.pmbScanPosition, attn.first) << c.line;
     EXPECT_EQ(r.GetPmbScanText(), c.text) << c.line;
-    EXPECT_EQ(block.engine.workTextWord.index, marked) << c.line;
-    EXPECT_EQ(block.engine.workTextWord.length, 4) << c.line;
   }
 }
 

@@ -225,7 +225,6 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   lookup->ClearStepTimings();
   SetStepTiming(false);
   const LookupResult& r = data->result;
-  EXPECT_TRUE(lookup->passTimedOut);
   EXPECT_NE(std::find(names.begin(), names.end(), "LacsProcessing"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "DpvProcessing"), names.end());
   EXPECT_NE(TerminationText(r), "");
@@ -236,7 +235,6 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   lookup->timeoutCheck = nullptr;
   auto again = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
   lookup->LookupTheAddress(again.get(), 0, 6, 0, nullptr, 0);
-  EXPECT_FALSE(lookup->passTimedOut);
   EXPECT_EQ(again->result.assignedCodes.zip, 15201);
   EXPECT_EQ(again->result.assignedCodes.zip4, 1);
 }

@@ -49,6 +49,12 @@ class DirectoryLookups : public StreetDataRecords {
   // from those of the ZIP Code's street data, which becomes current.
   std::int16_t FindCarrierRouteEntry(const std::uint8_t* entries, std::int32_t zip, std::int16_t zip4,
                                      const std::string& low, const std::string& high, char kind);
+  // The route code of the ZIP+4 from the ZIP Code's own carrier-route
+  // entries.
+  std::int16_t FindCarrierRoute(std::int32_t zip, std::int32_t addon, const std::string& low, const std::string& high,
+                                char kind) {
+    return FindCarrierRouteEntry(nullptr, zip, static_cast<std::int16_t>(addon), low, high, kind);
+  }
   static std::int32_t GetZipCarrierRouteCount(std::int32_t zip);
   static bool GetStateCityName(std::int32_t city, std::int32_t state, std::string& out);
   static std::int32_t FindStateCityIndex(const char* key, std::int32_t state);

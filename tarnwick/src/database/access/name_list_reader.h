@@ -13,11 +13,9 @@
 #include <string>
 #include <string_view>
 
-class DirectoryAccess;
+#include "database/access/name_text_alphabet.h"
 
-// The symbols of the name codes 0 to 64; '_' (28) stands for a blank.
-inline constexpr std::string_view NameTextAlphabet =
-    "*ABCDEFGHI|~~r~~&JKLMNOPQR=$_~~~-/STUVWXYZ~.%~f?0123456789~#@~<>@";
+class DirectoryAccess;
 
 class NameListReader {
  public:

@@ -10,7 +10,6 @@
 #include "database/access/street_name_list.h"
 #include "database/access/street_sections.h"
 #include "database/open/directory_data.h"
-#include "database/open/loader_helpers.h"
 #include "database/open/word_lists.h"
 #include "lookup/lookup_options.h"
 #include "platform/fileio.h"
@@ -290,6 +289,11 @@ const std::uint8_t* StreetDataRecords::GetStreetListRecord(std::int32_t n, std::
   DecodeStreetListEntry(decoded, currentData_.data() + at);
   count = decoded.count;
   return RecordAt(std::int64_t{decoded.first} + k);
+}
+
+void ClearWordPair(StreetListEntry& entry) {
+  entry.first = 0;
+  entry.count = 0;
 }
 
 void StreetDataRecords::DecodeStreetListEntry(StreetListEntry& out, const std::uint8_t* entry) {

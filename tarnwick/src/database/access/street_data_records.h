@@ -73,6 +73,8 @@ struct StreetListEntry {
   std::int32_t first = 0;
   std::int32_t count = 0;
 };
+// Both words 0: the first record index and the record count.
+void ClearWordPair(StreetListEntry& entry);
 
 // Thrown by a lookup that meets a damaged street-name list in the street
 // data it reads: no answer can be taken from it. The text names the

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <memory>
 
-#include "database/access/street_sections.h"
+#include "database/open/directory_data.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "database/access/directory_access.h"
-#include "database/access/name_list_reader.h"
+#include "database/access/name_text_alphabet.h"
 
 namespace {
 

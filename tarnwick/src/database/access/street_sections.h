@@ -12,7 +12,6 @@
 // Code 0 to 99999.
 inline constexpr std::uint64_t kStreetReferenceHead = 298;
 inline constexpr std::uint64_t kStreetReferenceEntry = 34;
-inline constexpr std::int32_t kHighestStreetZip = 99999;
 
 // Where the entry of the ZIP Code begins.
 inline std::uint64_t StreetReferenceAt(std::int32_t zip) {

@@ -11,6 +11,7 @@
 #include "database/open/deferred_reads.h"
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
+#include "database/open/directory_release.h"
 #include "database/open/module_state.h"
 #include "database/open/size_list.h"
 #include "database/open/state_city_name_index.h"
@@ -28,7 +29,7 @@ AmsDatabase::AmsDatabase(ZIP5* owner) : engineFacade_(true), owner_(owner) {
     ReadUsageFile();
     BuildScfList();
   }
-  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
+  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this, *this);
   AmsDatabase* opening = OpeningDatabase.load();
   if (opening == nullptr || DatabaseStatus.load() != kStatusOpen) return;
   StartDpvModule(*this, false);

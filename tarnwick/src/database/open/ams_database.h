@@ -23,6 +23,7 @@
 #include "database/access/directory_lookups.h"
 #include "database/access/location_codes.h"
 #include "database/data_files/lacs_table.h"
+#include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "database/open/word_lists.h"
 #include "database/reverse/zip4_detail_record.h"
@@ -72,7 +73,6 @@ struct RecordNumberLayout {
 inline constexpr std::size_t kUsageBlockBytes = 4072;
 inline constexpr std::size_t kUsageCounterOffset = 72;
 inline constexpr int kUsageListRoom = 8;
-inline constexpr int kScfCount = 1000;
 
 // The accessors of the loaded directory are the database's own operations
 // (directory_accessors.h, directory_lookups.h, box_entries.h); the block
@@ -164,12 +164,6 @@ class AmsDatabase : public DirectoryImageAccessors,
   // Maps the out.ndx sections; false (reported) when one lies outside its
   // image.
   static bool MapDirectorySections();
-  // The route code of the ZIP+4 from the ZIP Code's own carrier-route
-  // entries.
-  std::int16_t FindCarrierRoute(std::int32_t zip, std::int32_t addon, const std::string& low, const std::string& high,
-                                char kind) {
-    return FindCarrierRouteEntry(nullptr, zip, static_cast<std::int16_t>(addon), low, high, kind);
-  }
 
   // The add-on modules of this database (module_starts.cpp). ResetState
   // sets every status text to "uninitalized" and drops the modules;
@@ -256,9 +250,6 @@ std::int32_t ReadRecordNumber(const std::uint8_t* table, std::int32_t n);
 // 6 NW, 7 SE, 8 SW), chosen by the sum of its two characters as signed
 // bytes; 0 for any other sum ("N " is north, "N" followed by NUL is not).
 std::int32_t EncodeDirectional(const char* text);
-
-// The opening instance while its directory is open, else null.
-extern std::atomic<AmsDatabase*> OpeningDatabase;
 
 // Frees every process table of the directory; writes codir.cfg first when
 // option kPartialDirectory is on.

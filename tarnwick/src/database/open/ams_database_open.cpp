@@ -18,6 +18,7 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_hooks.h"
 #include "database/open/directory_path.h"
+#include "database/open/directory_release.h"
 #include "database/open/size_list.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/lookup_options.h"
@@ -90,7 +91,7 @@ void AmsDatabase::Open(const DirectoryOpenSettings& settings) {
   if (!OptionOn(Option::kProfileNineRules)) FillZipCityTexts();
   if (!settings.dpvOnly && !OpenHeader()) return;
   Zip4DetailRecord::CloseNameFiles();
-  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this);
+  reverseLookup_ = std::make_unique<Zip4ReverseLookup>(*this, *this);
   if (!StartDpvModule(*this, settings.dpvOnly)) {
     LogDirectoryError("DPV files", "ERROR");
     DatabaseStatus.store(kStatusDpv);

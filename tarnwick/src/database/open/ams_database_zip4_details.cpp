@@ -7,7 +7,7 @@
 #include "database/reverse/zip4_reverse_lookup.h"
 
 std::vector<Zip4DetailRecord> AmsDatabase::BuildZip4DetailRecords(std::uint32_t zip4) {
-  Zip4ReverseLookup walker(*this);
+  Zip4ReverseLookup walker(*this, *this);
   walker.Lookup(zip4, true);
   return walker.GetResults();
 }

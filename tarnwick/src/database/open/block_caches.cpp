@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_errors.h"
 #include "lookup/lookup_options.h"
 
 BlockCaches blockCaches;
@@ -78,7 +78,7 @@ void MakeBlockCacheLocks() {
   blockCaches.ruralRouteLock = std::make_unique<TimedProcessMutex>(kCacheLockTimeoutMs, nullptr, false);
 }
 
-void AllocateBlockCaches(const AmsDatabase& database) {
+void AllocateBlockCaches(const std::vector<std::int32_t>& scfList) {
   BlockCache& poBox = blockCaches.poBox;
   if (!poBox.slots.empty() && poBox.slots[0].buffer && OpeningDatabase.load() != nullptr &&
       DatabaseStatus.load() == kStatusOpen) {
@@ -87,8 +87,8 @@ void AllocateBlockCaches(const AmsDatabase& database) {
   GiveBuffers(poBox, LargestBlock(&PoBoxScfBlock));
   GiveBuffers(blockCaches.ruralRoute, LargestBlock(&RuralRouteScfBlock));
   if (lookupOptions.Get(Option::kPartialDirectory) == 0) return;
-  Preload(poBox, database.ScfList(), &PoBoxScfBlock, directoryData.pobBin);
-  Preload(blockCaches.ruralRoute, database.ScfList(), &RuralRouteScfBlock, directoryData.rrtBin);
+  Preload(poBox, scfList, &PoBoxScfBlock, directoryData.pobBin);
+  Preload(blockCaches.ruralRoute, scfList, &RuralRouteScfBlock, directoryData.rrtBin);
 }
 
 void ReleaseBlockCaches() { blockCaches = BlockCaches{}; }

@@ -11,8 +11,6 @@
 
 #include "support/timed_process_mutex.h"
 
-class AmsDatabase;
-
 // A slot of a cache; the last slot keeps only the cache's totals: its
 // loads, its longest load time and its hits.
 struct BlockCacheSlot {
@@ -44,8 +42,9 @@ extern BlockCaches blockCaches;
 // slots cannot be had.
 bool MakeBlockCacheSlots(std::int32_t n);
 void MakeBlockCacheLocks();
-// Gives the slots their buffers and preloads the SCF list's blocks.
-void AllocateBlockCaches(const AmsDatabase& database);
+// Gives the slots their buffers and preloads the blocks of the SCF list
+// (the open directory's busiest SCFs).
+void AllocateBlockCaches(const std::vector<std::int32_t>& scfList);
 void ReleaseBlockCaches();
 
 // The block of an SCF (offset and length) from its 19-byte entry in pob.ndx

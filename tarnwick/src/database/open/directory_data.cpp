@@ -1,16 +1,3 @@
 #include "database/open/directory_data.h"
 
-#include "database/access/group_list_indexes.h"
-#include "database/access/street_list_indexes.h"
-
 DirectoryData directoryData;
-
-void ReleaseDirectoryData() {
-  for (StreetDataFile& file : directoryData.streetFiles) {
-    if (file.handle != nullptr) std::fclose(file.handle);
-    file.handle = nullptr;
-  }
-  directoryData = DirectoryData{};
-  ReleaseStreetListIndexes();
-  ReleaseGroupListIndexes();
-}

@@ -4,7 +4,7 @@
 // handles), the values taken from the out.ndx header, the trailer marks, the
 // per-hundred street-data table, the section offsets and the directory date.
 // Written only by the open and its loader, read without locks afterwards;
-// ReleaseDirectoryData returns everything to empty.
+// ReleaseDirectoryData (directory_release.h) returns everything to empty.
 
 #include <array>
 #include <cstdint>
@@ -17,8 +17,12 @@
 
 inline constexpr int kStreetDataFiles = 10;
 inline constexpr int kStreetDataGroups = 100;
+// The highest ZIP Code the street data can hold.
+inline constexpr std::int32_t kHighestStreetZip = 99999;
 inline constexpr std::size_t kTrailerMarks = 4096;
 inline constexpr int kHundredGroups = 1000;
+// The SCFs (three-digit ZIP Code prefixes) a directory can hold.
+inline constexpr int kScfCount = 1000;
 
 // The offsets that the out.ndx header and its sections give, each checked to
 // lie inside its image when mapped.
@@ -87,7 +91,3 @@ struct DirectoryData {
 };
 
 extern DirectoryData directoryData;
-
-// Frees every image, closes every handle and stream, and empties every count
-// and table above.
-void ReleaseDirectoryData();

@@ -41,6 +41,10 @@ enum DatabaseStatusCode : std::int32_t {
 
 extern std::atomic<std::int32_t> DatabaseStatus;
 
+// The opening instance while its directory is open, else null.
+class AmsDatabase;
+extern std::atomic<AmsDatabase*> OpeningDatabase;
+
 struct DirectoryErrorState {
   std::string fileName;    // at most 26 characters
   std::string diagnostic;  // at most 300 characters

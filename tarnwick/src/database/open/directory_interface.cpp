@@ -1,5 +1,6 @@
 #include "database/open/directory_interface.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -8,7 +9,6 @@
 #include "database/open/directory_data.h"
 #include "database/open/directory_errors.h"
 #include "database/open/directory_hooks.h"
-#include "database/open/library_directory.h"
 #include "database/open/module_state.h"
 #include "lookup/lookup_options.h"
 #include "support/error_log_file.h"
@@ -231,3 +231,13 @@ std::string DirectoryInterface::SuiteLinkMonthText(char fill, bool withDay) cons
 }
 
 }  // namespace vqm
+
+namespace {
+
+std::atomic<bool> backgroundLoad{false};
+
+}  // namespace
+
+bool BackgroundLoadRequested() { return backgroundLoad.load(); }
+
+void RequestBackgroundLoad() { backgroundLoad.store(true); }

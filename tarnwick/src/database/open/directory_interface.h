@@ -81,3 +81,9 @@ class DirectoryInterface {
 };
 
 }  // namespace vqm
+
+// Whether the directory reads the second part of its load on a thread of
+// its own instead of within the open: clear at load, set by an open that
+// asks for it, never cleared.
+bool BackgroundLoadRequested();
+void RequestBackgroundLoad();

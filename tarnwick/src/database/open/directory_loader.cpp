@@ -216,7 +216,7 @@ int AmsDatabase::LoadDeferredFiles(AmsDatabase& database) {
     return 1;
   }
   RecordPuertoRicoStateNumber();
-  AllocateBlockCaches(database);
+  AllocateBlockCaches(database.ScfList());
   if (lookupOptions.Get(Option::kEarlyWarning) != 0 && !LoadEarlyWarningData()) return 1;
   BuildStateCityIndexAndSegmentMap();
   if (!CityNamesWhole()) return 1;

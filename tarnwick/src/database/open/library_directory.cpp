@@ -1,6 +1,5 @@
 #include "database/open/library_directory.h"
 
-#include <atomic>
 #include <utility>
 
 #include "database/open/directory_interface.h"
@@ -67,12 +66,3 @@ void SetLastLookupData(std::shared_ptr<vqm::LookupData> data) {
   state.lastLookup.swap(data);
 }
 
-namespace {
-
-std::atomic<bool> backgroundLoad{false};
-
-}  // namespace
-
-bool BackgroundLoadRequested() { return backgroundLoad.load(); }
-
-void RequestBackgroundLoad() { backgroundLoad.store(true); }

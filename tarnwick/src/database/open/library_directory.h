@@ -29,8 +29,3 @@ void ReleaseDirectoryInterface();
 std::shared_ptr<vqm::LookupData> LastLookupData();
 void SetLastLookupData(std::shared_ptr<vqm::LookupData> data);
 
-// Whether the directory reads the second part of its load on a thread of
-// its own instead of within the open: clear at load, set by an open that
-// asks for it, never cleared.
-bool BackgroundLoadRequested();
-void RequestBackgroundLoad();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "database/access/directory_accessors.h"
-#include "database/access/street_data_records.h"
 
 namespace {
 
@@ -34,11 +33,6 @@ void ClearDetailWorkArea(std::span<std::uint8_t> area) {
   std::fill(area.begin(), area.end(), std::uint8_t{0});
   if (area.size() < sizeof kDetailWorkAreaMark) return;
   std::memcpy(area.data() + area.size() - sizeof kDetailWorkAreaMark, &kDetailWorkAreaMark, sizeof kDetailWorkAreaMark);
-}
-
-void ClearWordPair(StreetListEntry& entry) {
-  entry.first = 0;
-  entry.count = 0;
 }
 
 void ClearWordTriple(DecodedCityEntry& entry) {

@@ -10,7 +10,6 @@
 
 struct DecodedCityEntry;
 struct DecodedZipWord;
-struct StreetListEntry;
 
 // The value with its two bytes exchanged.
 std::uint16_t ByteSwap16(std::uint16_t value);
@@ -41,8 +40,6 @@ void ClearStreetDumpRecord(StreetDumpRecord& record);
 // the machine's order) kDetailWorkAreaMark; an area of fewer than two bytes
 // is only cleared.
 void ClearDetailWorkArea(std::span<std::uint8_t> area);
-// Both words 0: the first record index and the record count.
-void ClearWordPair(StreetListEntry& entry);
 // All three words 0: the key characters, the first block and the single ZIP
 // Code.
 void ClearWordTriple(DecodedCityEntry& entry);

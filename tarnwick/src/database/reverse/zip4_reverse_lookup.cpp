@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "database/access/directory_accessors.h"
+#include "database/access/directory_lookups.h"
 #include "database/access/directory_words.h"
+#include "database/access/location_codes.h"
 #include "database/access/location_entries.h"
 #include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/street_sections.h"
-#include "database/open/ams_database.h"
+#include "database/data_files/lacs_table.h"
 #include "database/open/directory_data.h"
 #include "lookup/lookup_options.h"
 
@@ -97,8 +100,8 @@ std::int32_t LacsTypeCode(const std::string& type) {
 
 }  // namespace
 
-Zip4ReverseLookup::Zip4ReverseLookup(AmsDatabase& database)
-    : database_(database), directoryPath_(directoryData.folder) {
+Zip4ReverseLookup::Zip4ReverseLookup(DirectoryLookups& lookups, LacsTable& lacs)
+    : lookups_(lookups), lacs_(lacs), directoryPath_(directoryData.folder) {
   Zip4DetailRecord::OpenNameFiles(directoryPath_);
 }
 
@@ -139,7 +142,7 @@ void Zip4ReverseLookup::Lookup(std::uint32_t zip4, bool force) {
   data_ = names_ = firmData_ = {};
   holder_.reset();
   bin_.reset();
-  database_.ReleaseStreetSections();
+  lookups_.ReleaseStreetSections();
 }
 
 bool Zip4ReverseLookup::CollectWorkList(std::vector<WorkItem>& work) const {
@@ -168,7 +171,7 @@ void Zip4ReverseLookup::SelectStreetData() {
   const std::uint64_t entry = StreetReferenceAt(Zip());
   if (ReadDirectoryWord(references, entry + kReferenceSizeField) == 0) return;
   if (ReadDirectoryHalfWord(references, entry + kReferenceRoutesOnlyField) == 0) return;
-  const StreetDataView view = database_.ZipStreetData(Zip());
+  const StreetDataView view = lookups_.ZipStreetData(Zip());
   if (view.data.size() < kBinHeaderBytes) return;
   data_ = view.data;
   holder_ = view.holder;
@@ -189,7 +192,7 @@ void Zip4ReverseLookup::SelectStreetData() {
     const std::span<const std::uint8_t> list = view.names.subspan(kNameListHeadBytes);
     names_ = list.first(std::min<std::size_t>(list.size(), bin.nameListSize - kNameListHeadBytes));
   }
-  const std::uint8_t* firms = database_.GetZipFirmNameArea(Zip());
+  const std::uint8_t* firms = lookups_.GetZipFirmNameArea(Zip());
   if (firms != nullptr && firms >= data_.data() && firms < data_.data() + data_.size()) {
     const auto at = static_cast<std::size_t>(firms - data_.data());
     firmData_ = data_.subspan(at, std::min<std::size_t>(data_.size() - at, bin.firmDataSize));
@@ -202,16 +205,16 @@ void Zip4ReverseLookup::StartEntry() {
   current_.SetType("Street");
   current_.SetZip4(zip4_);
   std::int32_t state = -1;
-  const std::int32_t city = AmsDatabase::ResolveZipCity(-1, state, Zip());
+  const std::int32_t city = DirectoryImageAccessors::ResolveZipCity(-1, state, Zip());
   current_.SetCityEntry(static_cast<std::int16_t>(city));
   current_.SetStateByIndex(state);
-  current_.SetFinanceNumber(AmsDatabase::FindSegmentForZip(current_.StateIndex, city, Zip()));
+  current_.SetFinanceNumber(DirectoryLookups::FindSegmentForZip(current_.StateIndex, city, Zip()));
   std::string name;
-  if (AmsDatabase::GetStateCityName(city, current_.StateIndex, name)) current_.SetCityName(name);
+  if (DirectoryLookups::GetStateCityName(city, current_.StateIndex, name)) current_.SetCityName(name);
   cityText_ = current_.CityName;
-  current_.PreferredCityEntry = AmsDatabase::ResolveZipCityArgs(city, current_.StateIndex, Zip());
+  current_.PreferredCityEntry = DirectoryImageAccessors::ResolveZipCityArgs(city, current_.StateIndex, Zip());
   std::string preferred;
-  if (AmsDatabase::GetStateCityName(current_.PreferredCityEntry, current_.StateIndex, preferred))
+  if (DirectoryLookups::GetStateCityName(current_.PreferredCityEntry, current_.StateIndex, preferred))
     current_.SetPreferredCityName(preferred);
 }
 
@@ -255,11 +258,11 @@ void Zip4ReverseLookup::WalkEntryKind(const WorkItem& item, std::vector<WorkItem
 void Zip4ReverseLookup::CompleteRecord(std::uint8_t district, int steps) {
   const std::int32_t addOn = static_cast<std::int32_t>(AddOnNumber());
   current_.SetCongressionalDistrict(
-      static_cast<std::uint8_t>(AmsDatabase::ResolveSplitDistrict(Zip(), addOn, district, current_.PrimaryLow)));
-  current_.SetCountyCode(AmsDatabase::GetCountyCode(Zip(), addOn, current_.StateIndex, current_.PrimaryLow));
+      static_cast<std::uint8_t>(LocationCodes::ResolveSplitDistrict(Zip(), addOn, district, current_.PrimaryLow)));
+  current_.SetCountyCode(LocationCodes::GetCountyCode(Zip(), addOn, current_.StateIndex, current_.PrimaryLow));
   const char letter = current_.Type.empty() ? '\0' : current_.Type.front();
   current_.SetCarrierRoute(static_cast<std::uint16_t>(
-      database_.FindCarrierRoute(Zip(), addOn, current_.PrimaryLow, current_.PrimaryHigh, letter)));
+      lookups_.FindCarrierRoute(Zip(), addOn, current_.PrimaryLow, current_.PrimaryHigh, letter)));
   if (steps < 4) return;
   current_.SetHeaderGroup(static_cast<std::int16_t>(group_));
   current_.SetHeaderOrdinal(static_cast<std::int16_t>(headerOrdinal_));
@@ -271,10 +274,10 @@ void Zip4ReverseLookup::WalkGeneralDelivery(std::uint8_t district) {
   current_.SetType("General Delivery");
   const std::int32_t addOn = static_cast<std::int32_t>(AddOnNumber());
   current_.SetCongressionalDistrict(
-      static_cast<std::uint8_t>(AmsDatabase::ResolveSplitDistrict(Zip(), addOn, district, current_.PrimaryLow)));
-  current_.SetCountyCode(AmsDatabase::GetCountyCode(Zip(), addOn, current_.StateIndex, current_.PrimaryLow));
+      static_cast<std::uint8_t>(LocationCodes::ResolveSplitDistrict(Zip(), addOn, district, current_.PrimaryLow)));
+  current_.SetCountyCode(LocationCodes::GetCountyCode(Zip(), addOn, current_.StateIndex, current_.PrimaryLow));
   std::string key;
-  AmsDatabase::GetGeneralDeliveryKey(key, Zip());
+  DirectoryImageAccessors::GetGeneralDeliveryKey(key, Zip());
   if (!key.empty()) {
     current_.SetLastLineKey(key);
     // The key's characters are packed as they stand, the way a city's key
@@ -283,36 +286,36 @@ void Zip4ReverseLookup::WalkGeneralDelivery(std::uint8_t district) {
     packed.Init(key.c_str(), 0);
     packed.Pack(packed.code);
     std::int32_t city = -1, state = -1;
-    if (AmsDatabase::FindZipCityByKey(Zip(), packed.code, &city, &state) == 0) {
+    if (DirectoryImageAccessors::FindZipCityByKey(Zip(), packed.code, &city, &state) == 0) {
       std::string name;
-      if (AmsDatabase::GetStateCityName(city, state, name)) current_.SetCityName(name);
+      if (DirectoryLookups::GetStateCityName(city, state, name)) current_.SetCityName(name);
       cityText_ = current_.CityName;
       ApplyPreferredLastLine(city);
-      current_.SetFinanceNumber(AmsDatabase::FindSegmentForZip(current_.StateIndex, city, Zip()));
+      current_.SetFinanceNumber(DirectoryLookups::FindSegmentForZip(current_.StateIndex, city, Zip()));
     }
   } else {
     std::int32_t state = -1;
-    const std::int32_t city = AmsDatabase::ResolveZipCity(-1, state, Zip());
+    const std::int32_t city = DirectoryImageAccessors::ResolveZipCity(-1, state, Zip());
     std::string name;
-    if (city >= 0 && state >= 0 && AmsDatabase::GetStateCityName(city, state, name)) {
+    if (city >= 0 && state >= 0 && DirectoryLookups::GetStateCityName(city, state, name)) {
       current_.SetCityName(name);
       std::uint8_t packed[kLastLinePackedBytes] = {};
-      AmsDatabase::GetEntryKey(city, state, packed);
+      DirectoryImageAccessors::GetEntryKey(city, state, packed);
       current_.SetLastLineKey(UnpackedKey(packed));
     }
   }
-  current_.SetCarrierRoute(static_cast<std::uint16_t>(database_.FindCarrierRoute(Zip(), addOn, "", "", '\0')));
+  current_.SetCarrierRoute(static_cast<std::uint16_t>(lookups_.FindCarrierRoute(Zip(), addOn, "", "", '\0')));
   results_.push_back(current_);
 }
 
 void Zip4ReverseLookup::ApplyPreferredLastLine(std::int32_t city) {
-  const std::int32_t kinds = AmsDatabase::GetScfInfoCount(kPreferredLastLineScf);
-  const std::int32_t state =
-      AmsDatabase::GetScfInfoByte(AmsDatabase::GetScfInfoOffset(kPreferredLastLineScf), kinds - 1);
-  if (kinds < 1 || current_.StateIndex != state || AmsDatabase::GetTrailerMark(city) != 1) return;
+  const std::int32_t kinds = DirectoryImageAccessors::GetScfInfoCount(kPreferredLastLineScf);
+  const std::int32_t state = DirectoryImageAccessors::GetScfInfoByte(
+      DirectoryImageAccessors::GetScfInfoOffset(kPreferredLastLineScf), kinds - 1);
+  if (kinds < 1 || current_.StateIndex != state || DirectoryImageAccessors::GetTrailerMark(city) != 1) return;
   current_.SetAlternateLastLineKey(current_.LastLineKey);
   std::uint8_t packed[kLastLinePackedBytes] = {};
-  AmsDatabase::GetEntryKey(current_.PreferredCityEntry, current_.StateIndex, packed);
+  DirectoryImageAccessors::GetEntryKey(current_.PreferredCityEntry, current_.StateIndex, packed);
   current_.SetLastLineKey(UnpackedKey(packed));
 }
 
@@ -337,7 +340,7 @@ std::vector<Zip4DetailRecord>& Zip4ReverseLookup::GetResults() {
     const std::int32_t code = LacsTypeCode(r.Type);
     if (code == 0) continue;
     const std::int32_t zip = static_cast<std::int32_t>(r.Zip4 / 10000), addOn = static_cast<std::int32_t>(r.Zip4 % 10000);
-    if (database_.MatchLacsAddress(zip, addOn, code, r.PrimaryLow.c_str(), " ")) r.SetLacsIndicator('Y');
+    if (lacs_.MatchLacsAddress(zip, addOn, code, r.PrimaryLow.c_str(), " ")) r.SetLacsIndicator('Y');
   }
   return results_;
 }

@@ -22,7 +22,8 @@
 
 #include "database/reverse/zip4_detail_record.h"
 
-class AmsDatabase;
+class DirectoryLookups;
+class LacsTable;
 
 // The option position that lets a lookup run unless it is forced.
 
@@ -36,8 +37,9 @@ inline constexpr std::uint8_t kReverseLookupBareHighrise = 32;
 class Zip4ReverseLookup {
  public:
   // Copies the directory path the open keeps and loads the state-of-prefix
-  // table unless it is loaded.
-  explicit Zip4ReverseLookup(AmsDatabase& database);
+  // table unless it is loaded. The walks read the street data and carrier
+  // routes through lookups and the LACS indicator through lacs.
+  Zip4ReverseLookup(DirectoryLookups& lookups, LacsTable& lacs);
   ~Zip4ReverseLookup();
   Zip4ReverseLookup(const Zip4ReverseLookup&) = delete;
   Zip4ReverseLookup& operator=(const Zip4ReverseLookup&) = delete;
@@ -137,7 +139,8 @@ class Zip4ReverseLookup {
   std::uint32_t AddOnNumber() const { return zip4_ % 10000; }
   std::int32_t Zip() const { return static_cast<std::int32_t>(zip4_ / 10000); }
 
-  AmsDatabase& database_;
+  DirectoryLookups& lookups_;
+  LacsTable& lacs_;
   std::string directoryPath_;
   std::string lookupPath_;
   std::vector<Zip4DetailRecord> results_;

@@ -15,6 +15,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "result/addons/suitelink_step.h"
+#include "result/record/result_finishing_stage.h"
 #include "street/secondary/secondary_groups.h"
 #include "support/fixed_text.h"
 
@@ -94,7 +95,7 @@ void ZIP5::SuiteLinkProcessing(vqm::LookupData* data) {
       const std::string designator(FixedText(r.suiteLinkSecondary.data(), kSuiteNumberStart));
       AssignSuiteLinkSecondary(SuiteGroupsOf(r), number, designator);
       if (number.empty()) std::fill(r.suiteLinkSecondary.begin() + kSuiteNumberStart, r.suiteLinkSecondary.end(), '\0');
-      if ((r.recordTypeCode & 0x3F) != kSuiteHighriseExact) MarkBareDesignator(true);
+      if ((r.recordTypeCode & 0x3F) != kSuiteHighriseExact) ResultFinishing().MarkBareDesignator(true);
     }
     r.suiteLinkMilliseconds = SuiteNowMilliseconds() - start;
     r.SetSuiteLinkCodes();

@@ -6,7 +6,7 @@
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -40,23 +40,23 @@ bool IsAnsweredLine(const LookupResult& result, int line) {
 
 }  // namespace
 
-bool ZIP5::IsFirmLineUsed() const {
-  const AFBUF& a = *afbuf_;
-  if (currentResult == nullptr || a.matched_word_flag == 0) return false;
-  const int line = OutcomeLineOf(*textTable_, a.matched_word_position);
-  return line >= 0 && IsAnsweredLine(*currentResult, line);
+bool ResultFinishingStage::IsFirmLineUsed() const {
+  const AFBUF& a = Afbuf();
+  if (CurrentResult() == nullptr || a.matched_word_flag == 0) return false;
+  const int line = OutcomeLineOf(TextTable(), a.matched_word_position);
+  return line >= 0 && IsAnsweredLine(*CurrentResult(), line);
 }
 
-bool ZIP5::IsStateChanged() const {
-  const AFBUF& a = *afbuf_;
+bool ResultFinishingStage::IsStateChanged() const {
+  const AFBUF& a = Afbuf();
   return a.alternate_state_word != 0 && a.alternate_state_number >= 0 &&
          a.alternate_state_number != a.city.StateIndex();
 }
 
-bool ZIP5::IsCityStateZipInvalid() const {
-  const AFBUF& a = *afbuf_;
+bool ResultFinishingStage::IsCityStateZipInvalid() const {
+  const AFBUF& a = Afbuf();
   const bool noCity = a.city.CityEntry() < 0;
-  if (currentResult != nullptr && currentResult->terminationCode == kUnconfirmedLineTermcode &&
+  if (CurrentResult() != nullptr && CurrentResult()->terminationCode == kUnconfirmedLineTermcode &&
       (a.address_line_word == 0 || a.city_confirm_word == 0)) {
     return true;
   }
@@ -66,19 +66,19 @@ bool ZIP5::IsCityStateZipInvalid() const {
   return a.line_class == kMilitaryLineClass && noCity && a.city.StateIndex() > kLastMilitaryState;
 }
 
-bool ZIP5::IsWithinPreviousStreetSpan() const {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+bool ResultFinishingStage::IsWithinPreviousStreetSpan() const {
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   if (ws.currentEntry < 0 || ws.currentEntry >= ws.entryCount || ws.currentEntry >= StreetMatchWorkspace::kEntries) {
     return false;
   }
   const std::int32_t start = ws.entries[static_cast<std::size_t>(ws.currentEntry)].start;
-  return start >= previousStreetNameStart && start <= previousStreetNameStart + previousStreetNameLength;
+  return start >= in_.previousStreetNameStart && start <= in_.previousStreetNameStart + in_.previousStreetNameLength;
 }
 
-std::int32_t ZIP5::WorkspaceCount() const { return streetWorkspace_->wordGroup; }
+std::int32_t ResultFinishingStage::WorkspaceCount() const { return StreetWorkspace().wordGroup; }
 
-void ZIP5::ResetStreetCounters() {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+void ResultFinishingStage::ResetStreetCounters() {
+  StreetMatchWorkspace& ws = StreetWorkspace();
   ws.stepSearches = 0;
   ws.lineSearches = 0;
 }

@@ -22,6 +22,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "result/standardization/alternate_street_names.h"
 #include "result/standardization/designator_free_secondaries.h"
 #include "result/standardization/standardization_builder.h"
@@ -454,7 +455,7 @@ int StandardizationBuilder::AppendDefaultForm(std::string& line, const std::stri
   }
   const std::int32_t type = RecordType(r);
   if (type == 0 && f.addressKind == 1 && !boxRouteBox.empty() && engine_->FormatAnalysis().markerFlag == 0 &&
-      engine_->WorkspaceCount() == 0) {
+      engine_->ResultFinishing().WorkspaceCount() == 0) {
     AppendBounded(line, "PO BOX ");
     AppendBounded(line, boxRouteBox);
     return 1;

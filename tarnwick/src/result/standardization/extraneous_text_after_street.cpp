@@ -6,11 +6,12 @@
 #include <string>
 
 #include "control/format_analyzer.h"
+#include "control/line_form_record.h"
 #include "database/access/coded_words.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "result/standardization/extraneous_text_builder.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
@@ -46,7 +47,7 @@ int AsLengthOrEntryValue(const LexiconEntryList& list, const WordAlternative& w)
 namespace extraneous {
 
 bool ExtraneousTextBuilder::IsDirectional(const WordAlternative& w) const {
-  return w.length > 0 && engine_.FormatAnalysis().HasLexiconCode(w, kAsDirectionalCode, 1, false) != 0;
+  return w.length > 0 && stage_.FormatAnalysis().HasLexiconCode(w, kAsDirectionalCode, 1, false) != 0;
 }
 
 // The highest position of the word at p.
@@ -107,15 +108,15 @@ bool ExtraneousTextBuilder::StreetTail() {
   const WordAlternative& v = WordAt(table_, sel.streetStartPosition);
   if (v.index == 0) return true;
   const WordAlternative* p = &Beside(v, -1);
-  if (IsDirectional(*p) && !engine_.HasSuffixEntry(*p, 0) && result_.recordPostdirectionalCode == 0 &&
-      result_.savedPostdirectionalCode == 0 && p->first != engine_.suffixPosition &&
+  if (IsDirectional(*p) && !stage_.HasSuffixEntry(*p, 0) && result_.recordPostdirectionalCode == 0 &&
+      result_.savedPostdirectionalCode == 0 && p->first != stage_.SuffixPosition() &&
       (sel.candidateZipFlag == 0 || p->first == ws.postdirectionalPosition)) {
     if (p->index == 0) return true;
     p = &Beside(v, -2);
   }
   cursor_ = p;
-  if (engine_.HasSuffixEntry(*p, 0) &&
-      (engine_.suffixPosition != 0 || result_.recordSuffixCode != 0 || sel.candidateName1.suffixCode != 0)) {
+  if (stage_.HasSuffixEntry(*p, 0) &&
+      (stage_.SuffixPosition() != 0 || result_.recordSuffixCode != 0 || sel.candidateName1.suffixCode != 0)) {
     if (SuffixCheck(*p)) return true;
   }
   return PostdirectionalCheck();
@@ -125,7 +126,7 @@ bool ExtraneousTextBuilder::StreetTail() {
 bool ExtraneousTextBuilder::SuffixCheck(const WordAlternative& p) {
   const SelectedStreetCandidate& sel = workspace_.selected;
   const int suffixCode = sel.candidateName1.suffixCode;
-  int& suffixPosition = engine_.suffixPosition;
+  int& suffixPosition = stage_.SuffixPosition();
   const bool ok = StartsWithSuffixName(WordText(table_, p), suffixCode);
   if (ok) suffixPosition = p.first;
   if (!ok && p.index == 0) {
@@ -241,7 +242,7 @@ int ExtraneousTextBuilder::StreetSideBound() const {
   const int p = ws.postdirectionalPosition;
   const int candidate = ws.suffixCandidatePosition;
   const int primary = result_.primaryNumberPosition;
-  const int suffix = engine_.suffixPosition;
+  const int suffix = stage_.SuffixPosition();
   const int start = ws.selected.streetStartPosition;
   const int u = ws.selected.unitMatch.unitNumberEnd;
   if (p != 0 && candidate != 0 && p < candidate && (p < primary || primary == 0)) return p;
@@ -368,7 +369,7 @@ void ExtraneousTextBuilder::StepToStreetEnd() {
   const SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
   const WordAlternative& h = *cursor_;
   int j = 0;
-  if (engine_.UnitNumberWordCount(h, j)) {
+  if (stage_.UnitNumberWordCount(h, j)) {
     cursor_ = &Beside(h, -j);
     return;
   }
@@ -380,14 +381,14 @@ void ExtraneousTextBuilder::StepToStreetEnd() {
   }
   const bool misspeltNorth = r1.length == kAsSuffixNameLength && r1.lexiconCount == 1 && Reads(table_, r1, "NORHT");
   if (h.index == 1 && r1.kind == kWordLetters && (r1.first == post || misspeltNorth) &&
-      !(h.kind == kWordDigits && Beside(h, 1).first == engine_.suffixPosition) &&
+      !(h.kind == kWordDigits && Beside(h, 1).first == stage_.SuffixPosition()) &&
       (r1.first != post || !EntryFlagBit(lexicon_, r1, kAsDirectionalCode, kLexiconFlagEight))) {
     cursor_ = &r1;
     return;
   }
   if (EntryValue(lexicon_, h, kAsUnitCode, kAsValueSelector) == kAsBracketValue && um.unitMatchStop != 0 &&
       um.unitDesignatorMatchPosition == 0 && um.unitMatchStop > um.unitNumberEnd &&
-      !engine_.IsNotedStreetWord(Beside(h, 1).first)) {
+      !stage_.IsNotedStreetWord(Beside(h, 1).first)) {
     const WordAlternative& r2 = Beside(h, -2);
     j = h.index == 3 && r2.length == 1 && FirstClass(table_, r2) == kClassHyphen &&
                 Beside(h, -3).length + r1.length + 1 == um.unitNumberLength
@@ -423,11 +424,11 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustStreetRecord() {
   if (toRule2) return Adjust::kNone;
   const int u = um.unitNumberEnd;
   if (EntryValue(lexicon_, hl, kAsUnitCode, kAsValueSelector) == kAsBracketValue || um.unitMatchStop != 0 ||
-      engine_.IsNotedStreetWord(hl.first)) {
+      stage_.IsNotedStreetWord(hl.first)) {
     if (um.unitMatchStop == h.first && h.index > 0 && (hr.kind == kWordDigits || hr.kind == kWordNoLettersOrDigits)) {
       cursor_ = &hr;
-    } else if (h.index == 1 && Has(lexicon_, h, kAsSuffixCode, 0) && engine_.suffixPosition != 0 &&
-               engine_.suffixPosition != h.first && result_.standardization.unitDesignatorCode == 0 &&
+    } else if (h.index == 1 && Has(lexicon_, h, kAsSuffixCode, 0) && stage_.SuffixPosition() != 0 &&
+               stage_.SuffixPosition() != h.first && result_.standardization.unitDesignatorCode == 0 &&
                !IsSecondaryMatched() && IsDirectional(hl)) {
       cursor_ = &hl;
     }
@@ -467,7 +468,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustInnerWord() {
     cursor_ = &hl;
     return Adjust::kDone;
   }
-  const bool followsLevel = engine_.FollowsLevelDesignator(h);
+  const bool followsLevel = stage_.FollowsLevelDesignator(h);
   if (h.lexiconCount == 0 && h.first != um.unitMatchStop && h.first != unitStart && h.LastPosition() != u &&
       h.first != u && h.first < ws.selected.streetStartPosition && !followsLevel) {
     AppendWithBlank(WordText(table_, h));
@@ -478,7 +479,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustInnerWord() {
     return Adjust::kDone;
   }
   if (!followsLevel && h.first != um.unitMatchStop && h.first != unitStart && h.LastPosition() != u &&
-      (hl.first == engine_.suffixPosition || hl.first == ws.postdirectionalPosition) &&
+      (hl.first == stage_.SuffixPosition() || hl.first == ws.postdirectionalPosition) &&
       !Has(lexicon_, h, kAsDirectionalCode, 0)) {
     cursor_ = &hl;
   }
@@ -520,7 +521,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustByUnitMarks(bool from
     return Adjust::kDone;
   }
   if (h.first < ws.selected.streetStartPosition && h.first != ws.secondaryNumberPosition && unitCode == 0 &&
-      engine_.HasUnitDesignatorEntry(h)) {
+      stage_.HasUnitDesignatorEntry(h)) {
     cursor_ = &hl;
     return Adjust::kDone;
   }
@@ -551,7 +552,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustTail() {
     return Adjust::kDone;
   }
   if (!text_.empty()) return Adjust::kDone;
-  const bool suffixWord = h.first == engine_.suffixPosition &&
+  const bool suffixWord = h.first == stage_.SuffixPosition() &&
                           StartsWithSuffixName(WordText(table_, h), ws.selected.candidateName1.suffixCode);
   if (limit_ != 0 || designator || FirstClass(table_, h) == kClassHyphen || suffixWord ||
       h.first == ws.selected.streetStartPosition) {
@@ -565,7 +566,7 @@ ExtraneousTextBuilder::Adjust ExtraneousTextBuilder::AdjustTail() {
 void ExtraneousTextBuilder::MeasureAndTake() {
   const WordAlternative* h = cursor_;
   int pending = 0;
-  const int n = engine_.TrailingExtraneousLength(*h, firstFlag_, secondFlag_, pending, true, text_.empty());
+  const int n = stage_.TrailingExtraneousLength(*h, firstFlag_, secondFlag_, pending, true, text_.empty());
   if (n == 0) return;
   if (pending != 0) {
     if (pending == h->index) return;
@@ -587,7 +588,7 @@ void ExtraneousTextBuilder::MeasureAndTake() {
   const int urb = afbuf_.urbanization_word;
   const int f = h->first;
   if (n <= 0 || h->index == 0 || urb == f - n || urb == f - n - 1 || urb == f - n - 2 || urb == f - n - h->index) {
-    if (engine_.lineForm.Matched()) return;
+    if (stage_.LineForm().Matched()) return;
     AppendWithBlank(RangeText(table_, f - h->index - n, f - 1));
     return;
   }
@@ -600,11 +601,11 @@ void ExtraneousTextBuilder::MeasureAndTake() {
   // The scanned mailbox ends the text only when it follows the cursor; a
   // mailbox written in front of the house number is no trailing one.
   int s = 0;
-  if (engine_.PmbScanStart(*h, s) && s < f) {
+  if (stage_.PmbScanStart(*h, s) && s < f) {
     if (trailing_->first != s) text_ = RangeText(table_, trailing_->first, s - 1);
     return;
   }
-  if (engine_.IsAtPmbNumber(*h)) return;
+  if (stage_.IsAtPmbNumber(*h)) return;
   AppendWithBlank(RangeText(table_, f - n - 1, f - 2));
   if (text_.starts_with(" )")) text_.clear();
 }

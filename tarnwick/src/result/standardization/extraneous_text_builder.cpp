@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <string>
 
+#include "control/line_form_record.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
@@ -34,30 +35,31 @@ constexpr int kXtBoxWordLength = 6;
 
 }  // namespace
 
-std::string ZIP5::BuildExtraneousText(std::uint8_t& firstFlag, std::uint8_t& secondFlag) {
-  if (currentResult == nullptr || lexicon_ == nullptr) return {};
+std::string ExtraneousTextStage::BuildExtraneousText(std::uint8_t& firstFlag, std::uint8_t& secondFlag) {
+  if (CurrentResult() == nullptr) return {};
   extraneous::ExtraneousTextBuilder builder(*this, firstFlag, secondFlag);
   return builder.Build();
 }
 
 namespace extraneous {
 
-ExtraneousTextBuilder::ExtraneousTextBuilder(ZIP5& engine, std::uint8_t& firstFlag, std::uint8_t& secondFlag)
-    : engine_(engine),
+ExtraneousTextBuilder::ExtraneousTextBuilder(ExtraneousTextStage& stage, std::uint8_t& firstFlag,
+                                             std::uint8_t& secondFlag)
+    : stage_(stage),
       firstFlag_(firstFlag),
       secondFlag_(secondFlag),
-      table_(engine.TextTable()),
-      lexicon_(engine.Lexicon()),
-      result_(*engine.currentResult),
-      workspace_(engine.StreetWorkspace()),
-      binary_(engine.BinaryWorkspace()),
-      matcher_(engine.CandidateMatcher()),
-      afbuf_(engine.Afbuf()) {}
+      table_(stage.Table()),
+      lexicon_(stage.Lexicon()),
+      result_(*stage.CurrentResult()),
+      workspace_(stage.StreetWorkspace()),
+      binary_(stage.BinaryWorkspace()),
+      matcher_(stage.CandidateMatcher()),
+      afbuf_(stage.Afbuf()) {}
 
 int ExtraneousTextBuilder::RecordType() const { return result_.recordTypeCode & kXtRecordTypeMask; }
 
 const WordAlternative& ExtraneousTextBuilder::Beside(const WordAlternative& w, int k) const {
-  return engine_.WordBeside(w, k);
+  return table_.StepWord(w, k);
 }
 
 void ExtraneousTextBuilder::AppendWithBlank(const std::string& t) {
@@ -98,7 +100,7 @@ std::string ExtraneousTextBuilder::Build() {
   if (!text_.empty() && !taken_) return Fallback();
   const WordAlternative& l = *leading_;
   if (type == kXtPoBox || workspace_.choiceNumberPosition != 0 ||
-      (binary_.phraseLineFlag != 0 && engine_.lineForm.Matched()) || l.first == workspace_.spanState.designatorStart ||
+      (binary_.phraseLineFlag != 0 && stage_.LineForm().Matched()) || l.first == workspace_.spanState.designatorStart ||
       workspace_.wordGroup != result_.nineDigit.streetLine) {
     return Fallback();
   }
@@ -196,9 +198,9 @@ bool ExtraneousTextBuilder::LeavesTextBefore(const WordAlternative& w) const {
       streetNamed) {
     return true;
   }
-  return result_.recordKind == kXtZipLineAddress && afbuf_.zipFromLineFlag != 0 && w1.first != l.first &&
-         !p.empty() && streetNamed && engine_.streetNameLength > 0 && ws.zipStreetStart != 0 &&
-         ws.zipStreetStart + engine_.streetNameLength == l.first;
+  return result_.recordKind == kXtZipLineAddress && afbuf_.zipFromLineFlag != 0 && w1.first != l.first && !p.empty() &&
+         streetNamed && stage_.StreetNameLength() > 0 && ws.zipStreetStart != 0 &&
+         ws.zipStreetStart + stage_.StreetNameLength() == l.first;
 }
 
 // The text before the primary word w (spanned: the word of the number's
@@ -209,7 +211,7 @@ void ExtraneousTextBuilder::TakeTextBefore(const WordAlternative& w, const WordA
   const SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;
   const int u = um.unitNumberEnd;
   int j = 0;
-  if (engine_.UnitBeforePrimaryWordCount(l, w, j)) {
+  if (stage_.UnitBeforePrimaryWordCount(l, w, j)) {
     const WordAlternative& x = Beside(w, j);
     text_ = RangeText(table_, x.first + x.length, l.first + l.length);
     firstFlag_ = 1;
@@ -287,9 +289,9 @@ ExtraneousTextBuilder::Next ExtraneousTextBuilder::RouteOrBoxLine() {
     const int at = binary_.boxNumberPosition != 0 ? binary_.boxNumberPosition : binary_.routeNumberPosition;
     const WordAlternative& x = WordAt(table_, at);
     int pending = 0;
-    const int n = engine_.TrailingExtraneousLength(x, firstFlag_, secondFlag_, pending, true, false);
+    const int n = stage_.TrailingExtraneousLength(x, firstFlag_, secondFlag_, pending, true, false);
     if (n > 0) {
-      if (engine_.SpansBoxNumber(x)) return Next::kReturn;
+      if (stage_.SpansBoxNumber(x)) return Next::kReturn;
       AppendWithBlank(RangeText(table_, x.first - n - 1, x.first - 2));
     }
     return Next::kGoOn;
@@ -301,9 +303,9 @@ ExtraneousTextBuilder::Next ExtraneousTextBuilder::RouteOrBoxLine() {
 ExtraneousTextBuilder::Next ExtraneousTextBuilder::BoxLine() {
   const WordAlternative& x = WordAt(table_, binary_.boxNumberPosition);
   int pending = 0;
-  const int n = engine_.TrailingExtraneousLength(x, firstFlag_, secondFlag_, pending, true, false);
+  const int n = stage_.TrailingExtraneousLength(x, firstFlag_, secondFlag_, pending, true, false);
   if (n > 0) {
-    if (engine_.SpansBoxNumber(x) || engine_.IsAtPmbNumber(Beside(x, -1))) return Next::kReturn;
+    if (stage_.SpansBoxNumber(x) || stage_.IsAtPmbNumber(Beside(x, -1))) return Next::kReturn;
     AppendWithBlank(RangeText(table_, x.first - n - 1, x.first - 2));
     return Next::kGoOn;
   }
@@ -319,7 +321,7 @@ ExtraneousTextBuilder::Next ExtraneousTextBuilder::BoxLine() {
     return Next::kGoOn;
   }
   if (!text_.empty()) return Next::kReturn;
-  const LineFormRecord& form = engine_.lineForm;
+  const LineFormRecord& form = stage_.LineForm();
   if (form.Matched() && !form.FourthFlag() && !form.Text(0).empty()) {
     text_ = std::string(form.Text(0));
     return Next::kReturn;
@@ -352,7 +354,7 @@ void ExtraneousTextBuilder::TakeTextBeforeBoxPhrase(const WordAlternative& x) {
 
 // The words after the line-form phrase when nothing else was taken.
 std::string ExtraneousTextBuilder::Fallback() {
-  const LineFormRecord& form = engine_.lineForm;
+  const LineFormRecord& form = stage_.LineForm();
   const int end = form.trailingPosition;
   if (text_.empty() && form.Matched() && !form.FourthFlag() && end > 0 && trailing_->length > 0 &&
       trailing_->first < end) {

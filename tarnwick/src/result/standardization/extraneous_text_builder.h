@@ -1,9 +1,9 @@
 #pragma once
-// The work of ZIP5::BuildExtraneousText over one lookup result: the text
-// before, around and after the primary number of the matched line
-// (extraneous_text_builder.cpp) and the words after the street
-// (extraneous_text_after_street.cpp). Reads the match where it lives: the
-// engine's input text table, lexicon, workspaces, candidate matcher and
+// The work of ExtraneousTextStage::BuildExtraneousText over one lookup
+// result: the text before, around and after the primary number of the
+// matched line (extraneous_text_builder.cpp) and the words after the street
+// (extraneous_text_after_street.cpp). Reads the match where the stage is
+// given it: the input text table, lexicon, workspaces, candidate matcher and
 // AFBUF, and the current result.
 
 #include <cstdint>
@@ -14,15 +14,15 @@
 class AFBUF;
 class BinaryMatchWorkspace;
 class LookupResult;
+class ExtraneousTextStage;
 class StreetCandidateMatcher;
-class ZIP5;
 struct StreetMatchWorkspace;
 
 namespace extraneous {
 
 class ExtraneousTextBuilder {
  public:
-  ExtraneousTextBuilder(ZIP5& engine, std::uint8_t& firstFlag, std::uint8_t& secondFlag);
+  ExtraneousTextBuilder(ExtraneousTextStage& stage, std::uint8_t& firstFlag, std::uint8_t& secondFlag);
   std::string Build();
 
  private:
@@ -75,7 +75,7 @@ class ExtraneousTextBuilder {
   int limit_ = 0;
   const WordAlternative* cursor_ = nullptr;
 
-  ZIP5& engine_;
+  ExtraneousTextStage& stage_;
   std::uint8_t& firstFlag_;
   std::uint8_t& secondFlag_;
   const InputTextTable& table_;

@@ -13,7 +13,7 @@
 #include "database/access/coded_words.h"
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
-#include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "result/standardization/extraneous_words.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
@@ -161,9 +161,9 @@ void CleanDirectional(std::string& x, std::int32_t code) {
 
 }  // namespace
 
-void ZIP5::CleanExtraneousText(std::string& x) {
-  if (currentResult == nullptr || x.empty()) return;
-  const LookupResult& r = *currentResult;
+void ExtraneousTextStage::CleanExtraneousText(std::string& x) {
+  if (CurrentResult() == nullptr || x.empty()) return;
+  const LookupResult& r = *CurrentResult();
   if (x == "- BOX") {
     x.clear();
     return;
@@ -179,9 +179,9 @@ void ZIP5::CleanExtraneousText(std::string& x) {
   if (!x.empty()) CleanState(x, r, changed);
   if (!x.empty()) CleanZip(x, r, changed);
   const std::int32_t type = ParsedRecordType(r);
-  const StreetMatchWorkspace::MatchedStreetRecord& record = streetWorkspace_->matchedStreetRecord;
+  const StreetMatchWorkspace::MatchedStreetRecord& record = StreetWorkspace().matchedStreetRecord;
   if (!x.empty() && type != kCleaningNoMatch && type != kCleaningPoBoxMatch &&
-      streetWorkspace_->selected.candidateRecordKind != kCleaningRecordKind18) {
+      StreetWorkspace().selected.candidateRecordKind != kCleaningRecordKind18) {
     DropLeadingBlank(x);
     if (!x.empty() && record.suffixCode != 0 && record.suffixFlag != 0 && CleanSuffix(x, record.suffixCode)) return;
     if (!x.empty() && record.directionalCode != 0) CleanDirectional(x, record.directionalCode);

@@ -17,6 +17,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "result/standardization/standardization_builder.h"
 #include "result/standardization/standardization_fields.h"
 #include "support/fixed_text.h"
@@ -168,7 +169,7 @@ int StandardizationBuilder::SecondLineIndex() const {
   if (n == 5) return 4;
   if (n >= 6) return 2;
   if (n != 3) return -1;
-  const std::int32_t counter = engine_->WorkspaceCount();
+  const std::int32_t counter = engine_->ResultFinishing().WorkspaceCount();
   if (type != 0) {
     if (f.dualLineFlagB != 0 && type != 57 && type != 58) return -1;
     const int a = f.streetLineIndex == 2 || (f.streetLineIndex == 0 && f.poBoxLineIndex == 2) ? 1

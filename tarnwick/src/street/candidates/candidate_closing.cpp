@@ -80,7 +80,6 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
   if (detail.addOn == kDroppedAddOn) {
     detail.addOn = 0;
     if (h.grade < kHighRiseLevel || detail.secondWord == kUnsetSecondWord) {
-      droppedAddOn = 1;
       code = 0;
     }
   }

@@ -141,7 +141,6 @@ bool NumberSpanWalk::FindFirstWord() {
                           StartsWithHyphen(following);
   if (hyphenated && (difference == kSkipRangeDifference || (difference == 0 && !Has(first_, kNameClass, 1)))) {
     zip_.searchEntry.keyIndex += first_->length + 1;
-    if (difference == 0) z_.numberWordShift += first_->length + 1;
     first_ = following;
   }
   return first_ != nullptr && first_->index < g_->wordCount;

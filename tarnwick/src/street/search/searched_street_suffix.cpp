@@ -38,7 +38,6 @@ ZIP5::SearchedSuffixStep ZIP5::TakeSearchedSuffix(const WordAlternative& x, Stre
   }
   bestSuffixPosition = x.first;
   bestSuffixWord = x.index;
-  bestSuffixLength = x.length;
   const InputTextTable& t = *textTable_;
   if (x.index == 0 && WordReadsAs(t, x, "DA", 2)) {
     if (input.preferredSuffixCode == kPreferredDaCode) {

@@ -133,10 +133,6 @@ int ZIP5::TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup&
     AddLexiconNameMatch(*recordedFor, entry, e);
     least = entry.score;
   }
-  if (e.nameMatchCount > 0) {
-    nameMatchWordStart = recordedFor->first;
-    nameMatchWordLength = recordedFor->length;
-  }
   return e.nameMatchCount;
 }
 

@@ -79,13 +79,11 @@ class StreetNameEnd {
   int ClassAt(int p) const { return p >= 0 && p < t_.positionCount ? t_.positions[static_cast<std::size_t>(p)].cls : -1; }
   void Remember() {
     z_.streetNameEnd = e_;
-    z_.streetNameEndOffset = ws_.startPosition - k_.lengthChange;
   }
-  void RecordBest(const WordAlternative& x, int length) {
+  void RecordBest(const WordAlternative& x) {
     if ((z_.bestSuffixPosition == 0 && z_.bestSuffixWord == 0) || x.index < z_.bestSuffixWord) {
       z_.bestSuffixPosition = x.first;
       z_.bestSuffixWord = x.index;
-      z_.bestSuffixLength = length;
     }
   }
   void TrimLexicon();
@@ -222,7 +220,7 @@ EndStep StreetNameEnd::SuffixWord() {
     suffixCase_ = true;
     if (w_->index == 0 || !Has(before, kEndSuffixCode)) {
       if (z_.CollectSuffixEntries(*x_, e_, n_) > 0) {
-        RecordBest(*x_, count_);
+        RecordBest(*x_);
         count_ -= ls;
         if (count_ < 1 && (x_->index == 0 || bw_.streetStart >= x_->first)) return EndStep::kStop;
       }
@@ -239,7 +237,7 @@ EndStep StreetNameEnd::SuffixWord() {
   if (skip) return EndStep::kDirectionalBefore;
   const int collected = z_.CollectSuffixEntries(*x_, e_, n_);
   if (!(Has(x_, kEndUnitCode) && x_->index == 1 && before != nullptr && before->kind == kWordDigits)) {
-    RecordBest(*x_, x_->length);
+    RecordBest(*x_);
   }
   if (count_ != 0) count_ -= ls;
   if (count_ <= 0) {

@@ -6,6 +6,7 @@
 
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
+#include "database/open/directory_release.h"
 #include "lookup/lookup_options.h"
 #include "lookup_fixtures.h"
 

@@ -9,6 +9,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(BareDesignatorTest, TheMatchsDesignatorMarksTheResultWhenItStandsAloneOnThe
     result.nineDigit.streetLine = row.streetLine;
     result.nineDigit.unitLine = row.unitLine;
     result.SetSuiteLinkCandidateFlag(row.flagBefore ? 1 : 0);
-    engine.MarkBareDesignator(false);
+    engine.ResultFinishing().MarkBareDesignator(false);
     EXPECT_EQ(result.GetSuiteLinkCandidateFlag(), row.flag ? 1 : 0);
   }
 }
@@ -93,7 +94,7 @@ TEST(BareDesignatorTest, TheSuiteLinkSuitesDesignatorOrLetterSecondaryMarksTheRe
     // The lines the finishing compares do not matter after SuiteLink.
     result.nineDigit.streetLine = 1;
     result.nineDigit.unitLine = 2;
-    engine.MarkBareDesignator(true);
+    engine.ResultFinishing().MarkBareDesignator(true);
     EXPECT_EQ(result.GetSuiteLinkCandidateFlag(), row.flag ? 1 : 0);
   }
 }

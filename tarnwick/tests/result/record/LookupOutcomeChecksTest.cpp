@@ -14,6 +14,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "nine_digit_fixture.h"
+#include "result/record/result_finishing_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
@@ -72,10 +73,10 @@ TEST(LookupOutcomeChecksTest, TheFirmLineIsUsedWhenTheMatchedWordLiesOnAnAnswere
       case Answered::kStepRoute: r.standardization.ruralRouteLineIndex = c.answeredLine; break;
       case Answered::kNone: break;
     }
-    EXPECT_EQ(engine.IsFirmLineUsed(), c.used);
+    EXPECT_EQ(engine.ResultFinishing().IsFirmLineUsed(), c.used);
   }
   engine.currentResult = nullptr;
-  EXPECT_FALSE(engine.IsFirmLineUsed());
+  EXPECT_FALSE(engine.ResultFinishing().IsFirmLineUsed());
   engine.currentResult = &open.result;
 }
 
@@ -111,12 +112,12 @@ TEST(LookupOutcomeChecksTest, TheStateChangedWhenTheAlternateStateDiffers) {
     afbuf.alternate_state_word = c.word;
     afbuf.alternate_state_number = c.alternate;
     afbuf.city.SetStateIndex(c.state);
-    EXPECT_EQ(e.engine.IsStateChanged(), c.changed);
+    EXPECT_EQ(e.engine.ResultFinishing().IsStateChanged(), c.changed);
   }
   afbuf.Clear();
   EXPECT_EQ(afbuf.alternate_state_word, 0);
   EXPECT_EQ(afbuf.alternate_state_number, -1);
-  EXPECT_FALSE(e.engine.IsStateChanged());
+  EXPECT_FALSE(e.engine.ResultFinishing().IsStateChanged());
 }
 
 TEST(LookupOutcomeChecksTest, CityStateAndZipCodeThatDoNotHoldTogetherAreInvalid) {
@@ -152,16 +153,16 @@ TEST(LookupOutcomeChecksTest, CityStateAndZipCodeThatDoNotHoldTogetherAreInvalid
     afbuf.last_line_word = c.lastLine;
     afbuf.city.SetCityEntry(c.city);
     afbuf.city.SetStateIndex(c.state);
-    EXPECT_EQ(e.engine.IsCityStateZipInvalid(), c.invalid);
+    EXPECT_EQ(e.engine.ResultFinishing().IsCityStateZipInvalid(), c.invalid);
   }
   // The address-line word is the matched line's position.
   afbuf.address_line_position = 0;
   e.result.terminationCode = 167;
   afbuf.city_confirm_word = 1;
-  EXPECT_TRUE(e.engine.IsCityStateZipInvalid());
+  EXPECT_TRUE(e.engine.ResultFinishing().IsCityStateZipInvalid());
   afbuf.address_line_position = 12;
   EXPECT_EQ(afbuf.address_line_word, 12);
-  EXPECT_FALSE(e.engine.IsCityStateZipInvalid());
+  EXPECT_FALSE(e.engine.ResultFinishing().IsCityStateZipInvalid());
 }
 
 TEST(LookupOutcomeChecksTest, TheCurrentStreetCandidateMayLieInThePreviousStreetSpan) {
@@ -183,7 +184,7 @@ TEST(LookupOutcomeChecksTest, TheCurrentStreetCandidateMayLieInThePreviousStreet
     ws.entryCount = c.count;
     ws.currentEntry = c.current;
     if (c.current >= 0) ws.entries[static_cast<std::size_t>(c.current)].start = c.candidateStart;
-    EXPECT_EQ(e.engine.IsWithinPreviousStreetSpan(), c.within);
+    EXPECT_EQ(e.engine.ResultFinishing().IsWithinPreviousStreetSpan(), c.within);
   }
 }
 
@@ -192,14 +193,14 @@ TEST(LookupOutcomeChecksTest, TheWorkspaceCountIsTheStreetLinesWordGroup) {
   StreetMatchWorkspace& ws = e.engine.StreetWorkspace();
   for (const std::int32_t group : {1, 2, 0}) {
     ws.wordGroup = group;
-    EXPECT_EQ(e.engine.WorkspaceCount(), group);
+    EXPECT_EQ(e.engine.ResultFinishing().WorkspaceCount(), group);
   }
   ws.ResetForLookup();
-  EXPECT_EQ(e.engine.WorkspaceCount(), -1);
+  EXPECT_EQ(e.engine.ResultFinishing().WorkspaceCount(), -1);
   ws.stepSearches = 5;
   ws.lineSearches = 7;
   ws.analysisCount = 2;
-  e.engine.ResetStreetCounters();
+  e.engine.ResultFinishing().ResetStreetCounters();
   EXPECT_EQ(ws.stepSearches, 0);
   EXPECT_EQ(ws.lineSearches, 0);
   EXPECT_EQ(ws.analysisCount, 2);

@@ -24,6 +24,7 @@
 #include "lookup_fixtures.h"
 #include "nine_digit_fixture.h"
 #include "nine_digit_samples.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 #include "testing/directory_writer.h"
 
@@ -157,7 +158,7 @@ TEST_F(ResultFinishingTest, TheCarrierRouteOfADeliveryPointOrANonDeliverableAddr
     SetFixedText(r.streetName, "MAIN");
     SetFixedText(r.primaryNumber, "123");
     RouteTablesPresent = c.tableLoaded ? 1 : 0;
-    Engine().AssignCarrierRoute();
+    Engine().ResultFinishing().AssignCarrierRoute();
     EXPECT_EQ(RouteText(r), std::string(c.route, 4)) << c.what;
   }
 }
@@ -181,7 +182,7 @@ TEST_F(ResultFinishingTest, OptionTwentyTwoTakesBackAZipOnFileThatDpvDidNotFind)
     r.deliveryPointCopy = 23;
     r.dpvZipOnFile = c.dpvOnFile;
     Engine().Afbuf().zip_source_word = 4;
-    Engine().ClearZipOnFile();
+    Engine().ResultFinishing().ClearZipOnFile();
     EXPECT_EQ(r.zipSourceWord, 4) << c.what;
     EXPECT_EQ(r.assignedCodes.zip, c.zipAfter) << c.what;
     EXPECT_EQ(r.assignedCodes.zip4, c.addOnAfter) << c.what;
@@ -214,7 +215,7 @@ TEST_F(ResultFinishingTest, TheAlternateZipIsAnotherListedZipThanTheInputs) {
       Engine().Bfbuf().alternateZips.Append(ZipIndexEntry().Init(kZipOnFile, 0));
     }
     Engine().Afbuf().zip_input_word = c.inputZip;
-    EXPECT_EQ(Engine().CheckAlternateZip(), c.expected) << c.what;
+    EXPECT_EQ(Engine().ResultFinishing().CheckAlternateZip(), c.expected) << c.what;
   }
 }
 
@@ -234,7 +235,7 @@ TEST_F(ResultFinishingTest, TheZipClassLetterByFileFlagAndRecordType) {
   for (const Case& c : cases) {
     LookupResult& r = Fresh(c.zip, c.addOn, -1);
     Engine().Bfbuf().match.record_type_code = c.recordType;
-    Engine().AssignZipClass();
+    Engine().ResultFinishing().AssignZipClass();
     EXPECT_EQ(r.zipClass, c.letter) << c.zip << "-" << c.addOn << " type " << c.recordType;
   }
 }
@@ -269,7 +270,7 @@ TEST_F(ResultFinishingTest, TheCityKeyComesFromTheMatchTheMatchedCityOrTheDirect
     a.result_city.Key() = PackedKey("MATCHD", 3);
     a.code = *c.urbanization != '\0' ? PackedKey(c.urbanization) : PackedCode{};
     Engine().Bfbuf().match.code = *c.matchKey != '\0' ? PackedKey(c.matchKey, 1) : PackedCode{};
-    Engine().AssignCityKey();
+    Engine().ResultFinishing().AssignCityKey();
     EXPECT_EQ(KeyText(r.cityKey), c.expected) << c.what;
   }
 }
@@ -279,7 +280,7 @@ TEST_F(ResultFinishingTest, TheUrbanizationKeyIsTakenWhenTheCityKeyIsTheUrbaniza
     LookupResult& r = Fresh(kZipOnFile, 1001, 5);
     Engine().Afbuf().code = PackedKey("URBANA", 6);
     Engine().Bfbuf().match.code = PackedKey(same ? "URBANA" : "OTHERS");
-    Engine().AssignUrbanizationKey();
+    Engine().ResultFinishing().AssignUrbanizationKey();
     EXPECT_EQ(KeyText(r.urbanizationKey), same ? "URBANA" : "") << same;
     EXPECT_EQ(r.urbanizationKey.flag, same ? 6 : 0) << same;
   }
@@ -291,7 +292,7 @@ TEST_F(ResultFinishingTest, TheLineFormFlagsAndTextsAreCopied) {
   Engine().lineForm.flagBytes = {1, 2, 3, 4};
   SetFixedText(Engine().lineForm.texts[0], "FIRST");
   SetFixedText(Engine().lineForm.texts[3], std::string(200, 'X'));
-  Engine().CopyLineFormTexts();
+  Engine().ResultFinishing().CopyLineFormTexts();
   EXPECT_EQ(r.lineFormFlags, (std::array<std::uint8_t, 5>{9, 1, 2, 3, 4}));
   EXPECT_EQ(FixedText(r.lineFormTexts[0]), "FIRST");
   EXPECT_EQ(FixedText(r.lineFormTexts[1]), "");
@@ -318,7 +319,7 @@ TEST_F(ResultFinishingTest, TheCityMatchesWhenTheMatchedCityIsTheDecidedOne) {
     r.stateChanged = c.stateChanged;
     Engine().Afbuf().result_city.Init(c.matchedCity, c.matchedState);
     Engine().Afbuf().city.Init(c.city, c.state);
-    Engine().CheckCityMatched();
+    Engine().ResultFinishing().CheckCityMatched();
     EXPECT_EQ(r.cityMatch, c.expected) << c.what;
   }
 }
@@ -334,7 +335,7 @@ TEST_F(ResultFinishingTest, TheCityOfTheZipIsLookedUpInTheResultsState) {
     LookupResult& r = Fresh(c.zip, 1, 5);
     r.stateIndex = 0;
     Engine().Afbuf().result_city.Init(0, 0);
-    Engine().CheckCityOfZip();
+    Engine().ResultFinishing().CheckCityOfZip();
     EXPECT_EQ(Engine().Afbuf().alternate_state_number, 0) << c.zip;
     EXPECT_EQ(r.footnoteConditions.cityResolveFailed, c.notFound) << c.zip;
     EXPECT_EQ(r.cityFlag40, c.flag40) << c.zip;
@@ -369,8 +370,8 @@ TEST_F(ResultFinishingTest, CountyAndDistrictAreSetOnlyWithOptionThirtyEight) {
     SetFixedText(r.streetName, "MAIN");
     SetFixedText(r.primaryNumber, "123");
     r.zipDefaultFlag = c.zipDefault;
-    Engine().AssignCountyCode();
-    Engine().AssignCongressionalDistrict();
+    Engine().ResultFinishing().AssignCountyCode();
+    Engine().ResultFinishing().AssignCongressionalDistrict();
     EXPECT_EQ(r.countyCode, c.county) << c.what;
     EXPECT_EQ(r.congressionalDistrict, c.district) << c.what;
   }
@@ -386,7 +387,7 @@ TEST_F(ResultFinishingTest, AnAlternateCandidateIsAChosenCandidateOtherThanTheFi
     LookupResult& r = Fresh(kZipOnFile, 1001, 5);
     Engine().StreetWorkspace().firstRankedCandidate = c.first;
     Engine().StreetWorkspace().storedCandidate = c.chosen;
-    Engine().CheckAlternateCandidate();
+    Engine().ResultFinishing().CheckAlternateCandidate();
     EXPECT_EQ(r.alternateCandidate, c.expected) << c.first << " " << c.chosen;
   }
 }
@@ -405,7 +406,7 @@ TEST_F(ResultFinishingTest, TheUnitDesignatorTextOfTheDesignatorCode) {
     LookupResult& r = Fresh(kZipOnFile, 1001, 5);
     r.SetUnitDesignator("OLD");
     r.standardization.unitDesignatorCode = c.code;
-    Engine().AssignUnitDesignator();
+    Engine().ResultFinishing().AssignUnitDesignator();
     EXPECT_EQ(FixedText(r.unitDesignator), c.text) << c.code;
   }
 }
@@ -435,7 +436,7 @@ TEST_F(ResultFinishingTest, TheLacsFlagByRecordTypeFromTheLacsFile) {
     SetFixedText(r.preferredStreet.number, c.alternatePrimary);
     Engine().Bfbuf().match.record_type_code = c.recordType;
     Engine().BinaryWorkspace().lacsByte = c.lacsByte;
-    Engine().AssignLacsIndicator();
+    Engine().ResultFinishing().AssignLacsIndicator();
     EXPECT_EQ(r.nineDigit.lacsListed, c.expected) << c.what;
   }
 }
@@ -473,7 +474,7 @@ TEST(MagnetStreetTest, AStreetNameWordIsAMagnetByItsSuffixAndTheWordLeftOfIt) {
     for (int step = 0; step < 4 && engine.RunFormatAnalysisStep() == 0; ++step) {
     }
     engine.streetNameStart = c.word < 0 ? 0 : engine.TextTable().groups[1].words[static_cast<std::size_t>(c.word)].first;
-    engine.CheckMagnetStreet();
+    engine.ResultFinishing().CheckMagnetStreet();
     EXPECT_EQ(engine.result->streetNameFound, c.found) << c.what;
     EXPECT_EQ(engine.result->magnetStreet, c.magnet) << c.what;
   }
@@ -499,7 +500,7 @@ TEST_F(OutcomeFinishingTest, TheUniqueZipFlagNeedsOneZipCandidateWithoutAZip4Mat
     a.zip = c.word != 0 ? kZipOnFile : 0;
     a.zip_spans.count = c.count;
     engine_.Bfbuf().zip4MatchWord = c.zip4Match;
-    engine_.CheckUniqueZipDefault();
+    engine_.ResultFinishing().CheckUniqueZipDefault();
     EXPECT_EQ(data_.result.uniqueZip, c.expected) << c.present << c.word << c.count << c.zip4Match;
   }
 }
@@ -526,7 +527,7 @@ TEST_F(OutcomeFinishingTest, TerminationCodesAreRefinedByTheAddressLineAndLineCl
     a.line_class = c.lineClass;
     a.class_one_word = c.classOne;
     a.alternate_state_word = c.alternateState;
-    engine_.RefineTerminationCode();
+    engine_.ResultFinishing().RefineTerminationCode();
     EXPECT_EQ(data_.result.terminationCode, c.expected) << c.what;
   }
 }
@@ -554,10 +555,10 @@ TEST_F(ResultFinishingTest, ZipsWithoutRoutesAndZipDefaultsAreMarkedForTheCarrie
     SCOPED_TRACE(c.what);
     LookupResult& r = Fresh(c.zip, c.addOn, c.point);
     r.zipDefaultFlag = c.zipDefaultBefore;
-    Engine().MarkZipDefaults();
+    Engine().ResultFinishing().MarkZipDefaults();
     EXPECT_EQ(r.defaultRouteFlag, c.defaultRoute);
     EXPECT_EQ(r.zipDefaultFlag, c.zipDefault);
-    Engine().AssignCarrierRoute();
+    Engine().ResultFinishing().AssignCarrierRoute();
     EXPECT_EQ(std::string(FixedText(r.carrierRoute.data(), 4)), c.route);
   }
 }
@@ -585,8 +586,8 @@ TEST_F(ResultFinishingTest, AnAnswerInAnotherZipOfTheWrittenCityIsAnAlternateZip
     a.zip_input_word = c.inputZip;
     a.city.SetCityEntry(c.city);
     a.city.SetStateIndex(0);
-    Engine().CollectAlternateZips();
-    EXPECT_EQ(Engine().CheckAlternateZip(), c.alternate);
+    Engine().ResultFinishing().CollectAlternateZips();
+    EXPECT_EQ(Engine().ResultFinishing().CheckAlternateZip(), c.alternate);
   }
 }
 
@@ -608,8 +609,8 @@ TEST_F(OutcomeFinishingTest, TheWrittenStateIsTheAlternateStateOfAChange) {
     a.stateSearch.status = c.status;
     a.stateSearch.stateValue = c.written;
     a.city.SetStateIndex(c.decided);
-    engine_.NoteWrittenState();
-    EXPECT_EQ(engine_.IsStateChanged(), c.changed);
+    engine_.ResultFinishing().NoteWrittenState();
+    EXPECT_EQ(engine_.ResultFinishing().IsStateChanged(), c.changed);
   }
 }
 
@@ -644,12 +645,12 @@ TEST_F(OutcomeFinishingTest, TheStreetStepSetsTheClassOneAndZip4MatchWords) {
     a.zip_present = 1;
     a.zip = kZipOnFile;
     a.zip_spans.count = 1;
-    engine_.NoteClassOneWord();
-    engine_.NoteZip4Match();
+    engine_.ResultFinishing().NoteClassOneWord();
+    engine_.ResultFinishing().NoteZip4Match();
     EXPECT_EQ(a.class_one_word, c.classOne);
     EXPECT_EQ(engine_.Bfbuf().zip4MatchWord, c.zip4Match);
-    engine_.CheckUniqueZipDefault();
-    engine_.RefineTerminationCode();
+    engine_.ResultFinishing().CheckUniqueZipDefault();
+    engine_.ResultFinishing().RefineTerminationCode();
     EXPECT_EQ(data_.result.terminationCode, c.termination);
     EXPECT_EQ(data_.result.uniqueZip, c.unique);
   }
@@ -688,7 +689,7 @@ TEST_F(OutcomeFinishingTest, TheNineDigitPathCopiesTheSecondAndAlternateLines) {
     r.urbanizationGiven = c.urbanization;
     r.nineDigit.streetLine = c.streetLine;
     SetFixedText(r.alternateLine, c.alternateBefore);
-    engine_.CopyLinesIntoResult(&data_);
+    engine_.ResultFinishing().CopyLinesIntoResult(&data_);
     EXPECT_EQ(FixedText(r.standardization.secondLine), c.second) << c.what;
     EXPECT_EQ(FixedText(r.alternateLine), c.alternate) << c.what;
   }

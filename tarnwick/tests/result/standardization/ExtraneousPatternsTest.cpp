@@ -9,6 +9,7 @@
 #include "database/access/coded_words.h"
 #include "extraneous_line_fixture.h"
 #include "lookup_fixtures.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "result/standardization/extraneous_words.h"
 #include "support/fixed_text.h"
 
@@ -52,18 +53,18 @@ TEST(ExtraneousWordStepsTest, AOneWordLineFailsEveryPatternThatNeedsANeighbour) 
   line.Sel().unitMatch.unitNumberEnd = w.LastPosition();
   line.engine.BinaryWorkspace().boxNumberLength = 2;
   int k = -1;
-  EXPECT_FALSE(line.engine.UnitBeforePrimaryWordCount(w, w, k));
-  EXPECT_FALSE(line.engine.UnitNumberWordCount(w, k));
+  EXPECT_FALSE(line.engine.ExtraneousText().UnitBeforePrimaryWordCount(w, w, k));
+  EXPECT_FALSE(line.engine.ExtraneousText().UnitNumberWordCount(w, k));
   EXPECT_EQ(k, -1);
-  EXPECT_FALSE(line.engine.SpansBoxNumber(w));
+  EXPECT_FALSE(line.engine.ExtraneousText().SpansBoxNumber(w));
   std::uint8_t f1 = 0;
   std::uint8_t f2 = 0;
   int pending = 0;
-  EXPECT_EQ(line.engine.TrailingExtraneousLength(w, f1, f2, pending, true, true), 0);
+  EXPECT_EQ(line.engine.ExtraneousText().TrailingExtraneousLength(w, f1, f2, pending, true, true), 0);
   // The last word of the block.
   const WordAlternative& last = line.engine.TextTable().groups[0].words[0];
-  EXPECT_EQ(line.engine.TrailingExtraneousLength(last, f1, f2, pending, true, true), 0);
-  EXPECT_FALSE(line.engine.SpansBoxNumber(last));
+  EXPECT_EQ(line.engine.ExtraneousText().TrailingExtraneousLength(last, f1, f2, pending, true, true), 0);
+  EXPECT_FALSE(line.engine.ExtraneousText().SpansBoxNumber(last));
   EXPECT_EQ(f1 + f2 + pending, 0);
 }
 
@@ -98,7 +99,7 @@ TEST(UnitBeforePrimaryWordCountTest, DesignationsInFrontOfThePrimaryNumber) {
       line.Sel().unitMatch.unitDesignatorMatchPosition = line.W("5").LastPosition() + row.designatorGap;
     }
     int k = 0;
-    EXPECT_EQ(line.engine.UnitBeforePrimaryWordCount(line.At(0), w, k), row.found);
+    EXPECT_EQ(line.engine.ExtraneousText().UnitBeforePrimaryWordCount(line.At(0), w, k), row.found);
     EXPECT_EQ(k, row.k);
   }
 }
@@ -125,7 +126,7 @@ TEST(UnitBeforePrimaryWordCountTest, AUnitNumberOfThreeWordsJoinedByAHyphen) {
     }
     line.Sel().unitMatch.unitNumberEnd = line.W(row.unitWord).LastPosition();
     int k = 0;
-    EXPECT_EQ(line.engine.UnitBeforePrimaryWordCount(line.At(0), line.W("123"), k), row.found);
+    EXPECT_EQ(line.engine.ExtraneousText().UnitBeforePrimaryWordCount(line.At(0), line.W("123"), k), row.found);
     EXPECT_EQ(k, row.k);
   }
 }
@@ -165,7 +166,7 @@ TEST(UnitNumberWordCountTest, WordsThatSpellTheMatchedUnitNumber) {
     line.Sel().unitMatch.unitNumberEnd = h.LastPosition();
     line.Sel().unitMatch.unitJoinedFlag = row.joined ? 1 : 0;
     int k = 0;
-    EXPECT_EQ(line.engine.UnitNumberWordCount(h, k), row.found);
+    EXPECT_EQ(line.engine.ExtraneousText().UnitNumberWordCount(h, k), row.found);
     EXPECT_EQ(k, row.k);
   }
 }
@@ -175,10 +176,10 @@ TEST(UnitNumberWordCountTest, ANumberOfTheLengthBeforeAHyphenCountsOnlyWithAPmbS
   const WordAlternative& h = line.W("12");
   line.Sel().unitMatch.unitNumberLength = 2;
   int k = 0;
-  EXPECT_FALSE(line.engine.UnitNumberWordCount(h, k));
+  EXPECT_FALSE(line.engine.ExtraneousText().UnitNumberWordCount(h, k));
   line.R().pmbScanPosition = 3;
   SetFixedText(line.R().pmbScanText, "12");
-  EXPECT_TRUE(line.engine.UnitNumberWordCount(h, k));
+  EXPECT_TRUE(line.engine.ExtraneousText().UnitNumberWordCount(h, k));
   EXPECT_EQ(k, 2);
 }
 
@@ -204,7 +205,7 @@ TEST(IsAtPmbNumberTest, TheRecordedPmbNumberAndItsDesignator) {
     r.SetPmbNumber(row.pmb);
     r.pmbKind = row.kind;
     r.pmbPosition = line.W("55").first + row.positionAfter55;
-    EXPECT_EQ(line.engine.IsAtPmbNumber(line.W("ST")), row.found);
+    EXPECT_EQ(line.engine.ExtraneousText().IsAtPmbNumber(line.W("ST")), row.found);
   }
 }
 
@@ -222,7 +223,7 @@ TEST(IsAtPmbNumberTest, APmbDesignatorFollowedByItsNumber) {
     line.R().pmbKind = 3;
     line.R().pmbPosition = 900;
     const bool leadingHyphen = std::string(row.line).find("- PMB") != std::string::npos;
-    EXPECT_EQ(line.engine.IsAtPmbNumber(leadingHyphen ? line.W("ST") : line.W("PMB")), row.found);
+    EXPECT_EQ(line.engine.ExtraneousText().IsAtPmbNumber(leadingHyphen ? line.W("ST") : line.W("PMB")), row.found);
   }
 }
 
@@ -251,7 +252,7 @@ TEST(PmbScanStartTest, WhereTheRecordedScanTextBegins) {
     line.R().pmbScanPosition = row.scanPosition;
     SetFixedText(line.R().pmbScanText, row.scanText);
     int s = 77;
-    EXPECT_EQ(line.engine.PmbScanStart(line.W(row.word), s), row.found);
+    EXPECT_EQ(line.engine.ExtraneousText().PmbScanStart(line.W(row.word), s), row.found);
     EXPECT_EQ(s, row.start == kAtAB ? line.W("AB").first : row.start);
   }
 }
@@ -270,7 +271,7 @@ TEST(SpansBoxNumberTest, ABoxNumberWrittenInTwoOrThreeWords) {
     SCOPED_TRACE(std::string(row.line) + " / " + std::to_string(row.boxLength));
     ExtraneousLine line(row.line);
     line.engine.BinaryWorkspace().boxNumberLength = row.boxLength;
-    EXPECT_EQ(line.engine.SpansBoxNumber(line.W("12")), row.spans);
+    EXPECT_EQ(line.engine.ExtraneousText().SpansBoxNumber(line.W("12")), row.spans);
   }
 }
 
@@ -279,15 +280,15 @@ TEST(FollowsLevelDesignatorTest, TheWordAtTheLevelDesignatorsExtent) {
   const WordAlternative& fl = line.W("FL");
   line.Ws().spanState.levelStart = fl.first;
   line.Mark(fl, {{tarnwicktest::kLexiconLevel, 1, 3}});
-  EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("ST")));  // no unit designator code
+  EXPECT_FALSE(line.engine.ExtraneousText().FollowsLevelDesignator(line.W("ST")));  // no unit designator code
   line.R().standardization.unitDesignatorCode = 3;
   // The entry's flags (3) exceed the word's length (2): the word at fl + 3.
-  EXPECT_TRUE(line.engine.FollowsLevelDesignator(line.W("ST")));
-  EXPECT_FALSE(line.engine.FollowsLevelDesignator(line.W("2")));
+  EXPECT_TRUE(line.engine.ExtraneousText().FollowsLevelDesignator(line.W("ST")));
+  EXPECT_FALSE(line.engine.ExtraneousText().FollowsLevelDesignator(line.W("2")));
   ExtraneousLine bare("123 MAIN ST FL 2");
   bare.Ws().spanState.levelStart = bare.W("FL").first;
   bare.R().standardization.unitDesignatorCode = 3;
-  EXPECT_FALSE(bare.engine.FollowsLevelDesignator(bare.W("ST")));  // no entries
+  EXPECT_FALSE(bare.engine.ExtraneousText().FollowsLevelDesignator(bare.W("ST")));  // no entries
 }
 
 TEST(PatternLexiconTestsTest, EntriesOfAWord) {
@@ -295,17 +296,17 @@ TEST(PatternLexiconTestsTest, EntriesOfAWord) {
   line.Mark(line.W("ST"), {{tarnwicktest::kLexiconSuffix, 1, 4}});
   line.Mark(line.W("APT"), {{tarnwicktest::kLexiconUnit, 1}});
   line.Mark(line.W("FL"), {{tarnwicktest::kLexiconLevel, 1}});
-  EXPECT_TRUE(line.engine.HasSuffixEntry(line.W("ST"), 0));
-  EXPECT_FALSE(line.engine.HasSuffixEntry(line.W("ST"), 1));  // flagged 4
-  EXPECT_TRUE(line.engine.HasUnitDesignatorEntry(line.W("APT")));
-  EXPECT_FALSE(line.engine.HasUnitDesignatorEntry(line.W("FL")));
-  EXPECT_TRUE(line.engine.HasLevelDesignatorEntry(line.W("FL")));
-  EXPECT_FALSE(line.engine.HasLevelDesignatorEntry(line.W("APT")));
+  EXPECT_TRUE(line.engine.ExtraneousText().HasSuffixEntry(line.W("ST"), 0));
+  EXPECT_FALSE(line.engine.ExtraneousText().HasSuffixEntry(line.W("ST"), 1));  // flagged 4
+  EXPECT_TRUE(line.engine.ExtraneousText().HasUnitDesignatorEntry(line.W("APT")));
+  EXPECT_FALSE(line.engine.ExtraneousText().HasUnitDesignatorEntry(line.W("FL")));
+  EXPECT_TRUE(line.engine.ExtraneousText().HasLevelDesignatorEntry(line.W("FL")));
+  EXPECT_FALSE(line.engine.ExtraneousText().HasLevelDesignatorEntry(line.W("APT")));
   line.Ws().suffixCandidatePosition = line.W("ST").first;
   line.Ws().postdirectionalPosition = line.W("FL").first;
-  EXPECT_TRUE(line.engine.IsNotedStreetWord(line.W("ST").first));
-  EXPECT_TRUE(line.engine.IsNotedStreetWord(line.W("FL").first));
-  EXPECT_FALSE(line.engine.IsNotedStreetWord(line.W("APT").first));
+  EXPECT_TRUE(line.engine.ExtraneousText().IsNotedStreetWord(line.W("ST").first));
+  EXPECT_TRUE(line.engine.ExtraneousText().IsNotedStreetWord(line.W("FL").first));
+  EXPECT_FALSE(line.engine.ExtraneousText().IsNotedStreetWord(line.W("APT").first));
   EXPECT_EQ(LookupResult().GetPmbScanText(), "");
 }
 
@@ -319,7 +320,7 @@ struct TrailingMeasure {
 
 TrailingMeasure MeasureTrailingText(ExtraneousLine& line, const WordAlternative& x, bool separators, bool check) {
   TrailingMeasure m;
-  m.count = line.engine.TrailingExtraneousLength(x, m.first, m.second, m.pending, separators, check);
+  m.count = line.engine.ExtraneousText().TrailingExtraneousLength(x, m.first, m.second, m.pending, separators, check);
   return m;
 }
 

@@ -7,6 +7,7 @@
 
 #include "database/access/coded_words.h"
 #include "parsed_input_fixture.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST(ExtraneousTextCleaningTest, KnownComponentsAreDroppedAndAPartlyKnownTextCom
     ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST"});
     SetUpCleaningResult(e, c);
     std::string text = c.text;
-    e.engine->CleanExtraneousText(text);
+    e.engine->ExtraneousText().CleanExtraneousText(text);
     EXPECT_EQ(text, c.expected);
   }
 }
@@ -119,7 +120,7 @@ TEST(ExtraneousTextCleaningTest, EmptyCityAndStateTextsRepeatNothing) {
   // Nothing is known of the last line: the suffix step alone decides, and
   // the text is not brought back as if a city had been dropped.
   std::string text = "ST JOHNS";
-  e.engine->CleanExtraneousText(text);
+  e.engine->ExtraneousText().CleanExtraneousText(text);
   EXPECT_EQ(text, " JOHNS");
 }
 

@@ -11,6 +11,7 @@
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
 #include "lookup/lookup_result.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street_data_fixture.h"
 
@@ -61,7 +62,7 @@ TEST(ExtraneousTextOverDirectoryTest, WordsBeforeAndAfterAMatchedPoBox) {
     driver.BinaryWorkspace().boxNumberLength = 3;
     std::uint8_t first = 0;
     std::uint8_t second = 0;
-    EXPECT_EQ(driver.BuildExtraneousText(first, second), row.text);
+    EXPECT_EQ(driver.ExtraneousText().BuildExtraneousText(first, second), row.text);
   }
 }
 
@@ -80,7 +81,7 @@ TEST(ExtraneousTextOverDirectoryTest, ThePoBoxStepRecordsThePositionsTheTextIsTa
     }
     std::uint8_t first = 0;
     std::uint8_t second = 0;
-    EXPECT_EQ(driver.BuildExtraneousText(first, second), recorded ? "APT 4 " : "");
+    EXPECT_EQ(driver.ExtraneousText().BuildExtraneousText(first, second), recorded ? "APT 4 " : "");
     EXPECT_EQ(first + second, 0);
   }
 }

@@ -11,6 +11,7 @@
 #include "lexicon_classes.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
 
@@ -93,7 +94,7 @@ class ExtraneousLine {
   }
   std::string Build() {
     firstFlag = secondFlag = 0;
-    return engine.BuildExtraneousText(firstFlag, secondFlag);
+    return engine.ExtraneousText().BuildExtraneousText(firstFlag, secondFlag);
   }
   StreetMatchWorkspace& Ws() { return engine.StreetWorkspace(); }
   SelectedStreetCandidate& Sel() { return engine.StreetWorkspace().selected; }

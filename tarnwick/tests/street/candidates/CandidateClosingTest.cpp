@@ -37,21 +37,20 @@ struct LevelCase {
   std::uint32_t addOnOut;
   std::int32_t codeOut;
   std::uint8_t levelOut;
-  std::uint8_t dropped;
 };
 
 TEST(CandidateClosingTest, SpecialAddOnsAndTheRecordLevel) {
   const LevelCase cases[] = {
-      {"10000 at level 18 with a second word", 10000, 18, 7, 40, 33, false, 0, 33, 7, 0},
-      {"10000 at level 12", 10000, 12, 7, 40, 33, false, 0, 0, 7, 1},
-      {"10000 at level 18 without a second word", 10000, 18, -1, 40, 33, false, 0, 0, kLevelUnset, 1},
-      {"10002 at level 12", 10002, 12, -1, 40, 57, false, 0, 0, kLevelUnset, 0},
-      {"10002 at level 18 keeps the settled code", 10002, 18, -1, 0x1234, 57, false, 0, 57, 0x34, 0},
-      {"settled, option 22, no second word", 1234, 12, -1, 40, 57, true, 1234, 57, 99, 0},
-      {"settled, option 22, a second word", 1234, 12, 0x105, 40, 57, true, 1234, 57, 5, 0},
-      {"settled without option 22: the delivery point", 1234, 12, 9, 0x2A, 57, false, 1234, 57, 0x2A, 0},
-      {"a street record with its second word", 1234, 12, 21, 40, 33, false, 1234, 33, 21, 0},
-      {"no rule gives a level", 1234, 12, -1, 40, 33, false, 1234, 33, kLevelUnset, 0},
+      {"10000 at level 18 with a second word", 10000, 18, 7, 40, 33, false, 0, 33, 7},
+      {"10000 at level 12", 10000, 12, 7, 40, 33, false, 0, 0, 7},
+      {"10000 at level 18 without a second word", 10000, 18, -1, 40, 33, false, 0, 0, kLevelUnset},
+      {"10002 at level 12", 10002, 12, -1, 40, 57, false, 0, 0, kLevelUnset},
+      {"10002 at level 18 keeps the settled code", 10002, 18, -1, 0x1234, 57, false, 0, 57, 0x34},
+      {"settled, option 22, no second word", 1234, 12, -1, 40, 57, true, 1234, 57, 99},
+      {"settled, option 22, a second word", 1234, 12, 0x105, 40, 57, true, 1234, 57, 5},
+      {"settled without option 22: the delivery point", 1234, 12, 9, 0x2A, 57, false, 1234, 57, 0x2A},
+      {"a street record with its second word", 1234, 12, 21, 40, 33, false, 1234, 33, 21},
+      {"no rule gives a level", 1234, 12, -1, 40, 33, false, 1234, 33, kLevelUnset},
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +70,6 @@ TEST(CandidateClosingTest, SpecialAddOnsAndTheRecordLevel) {
     EXPECT_EQ(h.detail.addOn, c.addOnOut);
     EXPECT_EQ(code, c.codeOut);
     EXPECT_EQ(level, c.levelOut);
-    EXPECT_EQ(engine.droppedAddOn, c.dropped);
     EXPECT_EQ(engine.StreetWorkspace().addOnConflict, c.addOn == 10002 ? 0 : 1);
   }
 }

@@ -102,7 +102,6 @@ TEST(PrimaryNumberSpansTest, AOneLetterWordBeforeAHyphenIsSkippedAndTheOffsetMov
     const int answer = line.Spans();
     const bool skipped = difference != 5;
     EXPECT_EQ(line.zip.searchEntry.keyIndex, skipped ? offset + 2 : offset) << difference;
-    EXPECT_EQ(line.engine.numberWordShift, difference == 0 ? 2 : 0) << difference;
     if (skipped) {
       EXPECT_EQ(answer, 1) << difference;
       EXPECT_EQ(line.evaluation.records[0].startPosition, line.Word(4).first) << difference;

@@ -56,7 +56,6 @@ TEST(SearchedStreetSuffixTest, OnlyTheShortSuffixFormsAreKept) {
     EXPECT_EQ(SearchedCodes(input), c.codes) << c.line;
     EXPECT_EQ(engine.bestSuffixPosition, c.best ? x.first : 0) << c.line;
     EXPECT_EQ(engine.bestSuffixWord, c.best ? x.index : 0) << c.line;
-    EXPECT_EQ(engine.bestSuffixLength, c.best ? x.length : 0) << c.line;
   }
 }
 

@@ -122,8 +122,6 @@ TEST(StreetAlternativeMatchesTest, OwnEntriesSkipAShortEntryReachingTheLineEndAn
   StreetEvaluation e;
   EXPECT_EQ(engine.CollectAlternativeMatches({}, main.first, g, e), 2);
   EXPECT_EQ(NameCodes(e), (std::vector<int>{7, 9}));
-  EXPECT_EQ(engine.nameMatchWordStart, main.first);
-  EXPECT_EQ(engine.nameMatchWordLength, 4);
 
   // On the one-letter N, a value-7 entry of length 3 is recorded for the
   // word before it (12), since no punctuation follows two places on.
@@ -134,8 +132,6 @@ TEST(StreetAlternativeMatchesTest, OwnEntriesSkipAShortEntryReachingTheLineEndAn
   const MatchSlot& slot = engine.StreetWorkspace().matchSlots.names[0];
   EXPECT_EQ(slot.wordIndex, 3);
   EXPECT_EQ(slot.position, LineWord(engine, 3).first);
-  EXPECT_EQ(engine.nameMatchWordStart, LineWord(engine, 3).first);
-  EXPECT_EQ(engine.nameMatchWordLength, 2);
 
   // A three-position entry of value 6 reaching the line's end is skipped,
   // and the one-letter word falls back to 21; on a longer line it is taken.

@@ -51,7 +51,6 @@ TEST(StreetNameEndTest, ASuffixAfterTheNameIsCollectedAndBecomesTheBestSuffix) {
   EXPECT_EQ(line.Suffixes(), (std::vector<int>{166}));
   EXPECT_EQ(line.engine.bestSuffixPosition, line.Word(0).first);
   EXPECT_EQ(line.engine.bestSuffixWord, 0);
-  EXPECT_EQ(line.engine.bestSuffixLength, 2);
   // MAIN has no strong directional code: the candidate's start is the end.
   EXPECT_EQ(line.engine.streetNameEnd, line.Word(1).first);
   EXPECT_TRUE(line.designatorSpans.empty());
@@ -135,7 +134,6 @@ TEST(StreetNameEndTest, AStreetStartAtTheCandidateRemembersItsEndUnlessItIsASuff
     line.engine.BinaryWorkspace().streetStart = line.name.start;
     line.Locate();
     EXPECT_EQ(line.engine.streetNameEnd, suffix ? 0 : line.name.start) << suffix;
-    EXPECT_EQ(line.engine.streetNameEndOffset, suffix ? 0 : 37) << suffix;
     EXPECT_EQ(line.input.suffixCodeCount, 0) << suffix;
   }
 }

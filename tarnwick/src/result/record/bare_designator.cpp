@@ -7,6 +7,7 @@
 
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 #include "support/text_helpers.h"
 
@@ -24,9 +25,9 @@ std::string BareDesignatorText(std::int32_t code) {
 
 }  // namespace
 
-void ZIP5::MarkBareDesignator(bool mode) {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::MarkBareDesignator(bool mode) {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   const std::string secondary(FixedText(r.numberText));
   std::string designator;
   if (mode) {
@@ -35,7 +36,7 @@ void ZIP5::MarkBareDesignator(bool mode) {
     if (IsDesignatorWithoutNumber(designator)) r.SetSuiteLinkCandidateFlag(1);
     return;
   }
-  designator = nineDigitHandled != 0 ? std::string(FixedText(r.nineDigit.matchedUnitDesignator))
+  designator = in_.nineDigitHandled != 0 ? std::string(FixedText(r.nineDigit.matchedUnitDesignator))
                                      : BareDesignatorText(r.standardization.unitDesignatorCode);
   if (designator.empty()) return;
   const bool numberFree = secondary.empty() || secondary == designator;

@@ -7,7 +7,7 @@
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/decimal_text.h"
 #include "support/fixed_text.h"
 
@@ -67,9 +67,9 @@ void LookupResult::ClearAssignedZip() {
   nineDigit.deliveryPointCopy = -1;
 }
 
-void ZIP5::AssignCarrierRoute() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignCarrierRoute() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   if (r.assignedCodes.deliveryPoint != -1) {
     std::uint16_t code = kDefaultRouteC000;
     if (r.defaultRouteFlag == 0) {

@@ -8,7 +8,7 @@
 #include "database/open/ams_database.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -43,9 +43,9 @@ bool CountyDistrictWanted(const LookupResult* r) {
 
 }  // namespace
 
-void ZIP5::AssignCountyCode() {
-  if (!CountyDistrictWanted(currentResult)) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignCountyCode() {
+  if (!CountyDistrictWanted(CurrentResult())) return;
+  LookupResult& r = *CurrentResult();
   const std::int32_t zip = r.assignedCodes.zip;
   const std::string primary(FixedText(r.primaryNumber));
   if (r.terminationCode == kNonDeliverableTermcode) {
@@ -59,9 +59,9 @@ void ZIP5::AssignCountyCode() {
                                        : AmsDatabase::GetCountyCode(zip, r.assignedCodes.zip4, state, primary);
 }
 
-void ZIP5::AssignCongressionalDistrict() {
-  if (!CountyDistrictWanted(currentResult)) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignCongressionalDistrict() {
+  if (!CountyDistrictWanted(CurrentResult())) return;
+  LookupResult& r = *CurrentResult();
   const std::int32_t zip = r.assignedCodes.zip;
   const std::string primary(FixedText(r.primaryNumber));
   if (r.terminationCode == kNonDeliverableTermcode) {

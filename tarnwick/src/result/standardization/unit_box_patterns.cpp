@@ -6,8 +6,11 @@
 
 #include "control/format_analyzer.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "result/standardization/extraneous_words.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 
@@ -19,17 +22,17 @@ constexpr int kPatBracketClass = 21;
 
 }  // namespace
 
-bool ZIP5::UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAlternative& w, int& k) const {
+bool ExtraneousTextStage::UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAlternative& w, int& k) const {
   using namespace extraneous;
   if (l.index - w.index < 2) return false;
-  const InputTextTable& t = *textTable_;
-  const LexiconEntryList& lex = *lexicon_;
-  const SelectedStreetCandidate::UnitMatch& um = streetWorkspace_->selected.unitMatch;
+  const InputTextTable& t = Table();
+  const LexiconEntryList& lex = Lexicon();
+  const SelectedStreetCandidate::UnitMatch& um = StreetWorkspace().selected.unitMatch;
   const int u = um.unitNumberEnd;
-  const WordAlternative& w1 = WordBeside(w, 1);
-  const WordAlternative& w2 = WordBeside(w, 2);
-  const WordAlternative& w3 = WordBeside(w, 3);
-  const WordAlternative& w4 = WordBeside(w, 4);
+  const WordAlternative& w1 = Table().StepWord(w, 1);
+  const WordAlternative& w2 = Table().StepWord(w, 2);
+  const WordAlternative& w3 = Table().StepWord(w, 3);
+  const WordAlternative& w4 = Table().StepWord(w, 4);
   const auto isDesignator = [&](const WordAlternative& x) {
     return FirstClass(t, x) == kClassNumberSign || Has(lex, x, kPatLevelCode, 0) ||
            Has(lex, x, kPatUnitCode, 0);
@@ -53,18 +56,18 @@ bool ZIP5::UnitBeforePrimaryWordCount(const WordAlternative& l, const WordAltern
   return false;
 }
 
-bool ZIP5::UnitNumberWordCount(const WordAlternative& h, int& k) const {
+bool ExtraneousTextStage::UnitNumberWordCount(const WordAlternative& h, int& k) const {
   using namespace extraneous;
-  const InputTextTable& t = *textTable_;
-  const LexiconEntryList& lex = *lexicon_;
-  const SelectedStreetCandidate::UnitMatch& um = streetWorkspace_->selected.unitMatch;
+  const InputTextTable& t = Table();
+  const LexiconEntryList& lex = Lexicon();
+  const SelectedStreetCandidate::UnitMatch& um = StreetWorkspace().selected.unitMatch;
   const int n = um.unitNumberLength;
   const int u = um.unitNumberEnd;
-  if (currentResult == nullptr) return false;
-  const WordAlternative& h1 = WordBeside(h, -1);
-  const WordAlternative& h2 = WordBeside(h, -2);
-  const WordAlternative& h3 = WordBeside(h, -3);
-  const WordAlternative& h4 = WordBeside(h, -4);
+  if (CurrentResult() == nullptr) return false;
+  const WordAlternative& h1 = Table().StepWord(h, -1);
+  const WordAlternative& h2 = Table().StepWord(h, -2);
+  const WordAlternative& h3 = Table().StepWord(h, -3);
+  const WordAlternative& h4 = Table().StepWord(h, -4);
   const auto answer = [&k](int count) {
     k = count;
     return true;
@@ -73,7 +76,7 @@ bool ZIP5::UnitNumberWordCount(const WordAlternative& h, int& k) const {
   const bool h1Designator = (Has(lex, h1, kPatUnitCode, 1) && h1.kind == kWordLetters) ||
                             (h1.length == 1 && FirstClass(t, h1) == kClassNumberSign);
   if (h.index == 2 && shorter && h1Designator &&
-      (n == h.length + h2.length || (candidateMatcher_->joinedNumberFlag != 0 && n == h.length + h2.length + 1))) {
+      (n == h.length + h2.length || (CandidateMatcher().joinedNumberFlag != 0 && n == h.length + h2.length + 1))) {
     return answer(2);
   }
   if (h.index >= 2 && shorter && FirstClass(t, h1) == kClassHyphen &&
@@ -101,47 +104,47 @@ bool ZIP5::UnitNumberWordCount(const WordAlternative& h, int& k) const {
     return answer(4);
   }
   if (h.index == 2 && n == h.length + h1.length + h2.length) return answer(2);
-  if (h.index == 2 && h.length == n && FirstClass(t, h1) == kClassHyphen && currentResult->pmbScanPosition != 0 &&
-      !currentResult->GetPmbScanText().empty()) {
+  if (h.index == 2 && h.length == n && FirstClass(t, h1) == kClassHyphen && CurrentResult()->pmbScanPosition != 0 &&
+      !CurrentResult()->GetPmbScanText().empty()) {
     return answer(2);
   }
   return false;
 }
 
-bool ZIP5::IsAtPmbNumber(const WordAlternative& w) const {
+bool ExtraneousTextStage::IsAtPmbNumber(const WordAlternative& w) const {
   using namespace extraneous;
-  if (currentResult == nullptr) return false;
-  const LookupResult& r = *currentResult;
+  if (CurrentResult() == nullptr) return false;
+  const LookupResult& r = *CurrentResult();
   const std::string pmb = r.GetPmbNumber();
   if (pmb.empty() || (r.pmbKind != 2 && r.pmbKind != 3)) return false;
-  const InputTextTable& t = *textTable_;
-  const LexiconEntryList& lex = *lexicon_;
-  const WordAlternative& beside = WordBeside(w, -1);
+  const InputTextTable& t = Table();
+  const LexiconEntryList& lex = Lexicon();
+  const WordAlternative& beside = Table().StepWord(w, -1);
   const WordAlternative& x =
-      beside.length == 1 && beside.index == 1 && FirstClass(t, beside) == kClassNumberSign ? WordBeside(w, -2) : w;
+      beside.length == 1 && beside.index == 1 && FirstClass(t, beside) == kClassNumberSign ? t.StepWord(w, -2) : w;
   const int m = static_cast<int>(pmb.size());
   const int p = r.pmbPosition;
   if (x.first == p - m || x.first == p - 1 || x.first == p + 1) return true;
-  const WordAlternative& x1 = WordBeside(x, -1);
-  const WordAlternative& x2 = WordBeside(x, -2);
+  const WordAlternative& x1 = Table().StepWord(x, -1);
+  const WordAlternative& x2 = Table().StepWord(x, -2);
   if (x.index >= 1 && Has(lex, x, kPatPmbCode, 1) && x1.kind == kWordDigits) return true;
   if (x.index == 2 && Has(lex, x, kPatPmbCode, 1) && FirstClass(t, x1) == kClassHyphen &&
       x2.kind == kWordDigits) {
     return true;
   }
   return x.index == 4 && FirstClass(t, x1) == kClassHyphen && Has(lex, x2, kPatPmbCode, 1) &&
-         FirstClass(t, WordBeside(x, -3)) == kClassHyphen && WordBeside(x, -4).kind == kWordDigits;
+         FirstClass(t, Table().StepWord(x, -3)) == kClassHyphen && Table().StepWord(x, -4).kind == kWordDigits;
 }
 
-bool ZIP5::PmbScanStart(const WordAlternative& w, int& s) const {
+bool ExtraneousTextStage::PmbScanStart(const WordAlternative& w, int& s) const {
   s = 0;
-  if (currentResult == nullptr) return false;
-  const LookupResult& r = *currentResult;
+  if (CurrentResult() == nullptr) return false;
+  const LookupResult& r = *CurrentResult();
   const std::string text = r.GetPmbScanText();
   if (text.empty() || r.pmbScanPosition == 0) return false;
   const int m = static_cast<int>(text.size());
-  const WordAlternative& w4 = WordBeside(w, -4);
-  if (w.index >= 4 && m == w4.length + WordBeside(w, -2).length + 2) {
+  const WordAlternative& w4 = Table().StepWord(w, -4);
+  if (w.index >= 4 && m == w4.length + Table().StepWord(w, -2).length + 2) {
     s = w4.first;
   } else {
     s = r.pmbScanPosition - m - 1;
@@ -149,42 +152,42 @@ bool ZIP5::PmbScanStart(const WordAlternative& w, int& s) const {
   return true;
 }
 
-bool ZIP5::SpansBoxNumber(const WordAlternative& w) const {
-  const int boxLength = binaryWorkspace_->boxNumberLength;
-  const WordAlternative& w1 = WordBeside(w, -1);
-  const WordAlternative& w2 = WordBeside(w, -2);
-  if (extraneous::FirstClass(*textTable_, w1) == kClassHyphen && w2.length > 0 &&
+bool ExtraneousTextStage::SpansBoxNumber(const WordAlternative& w) const {
+  const int boxLength = BinaryWorkspace().boxNumberLength;
+  const WordAlternative& w1 = Table().StepWord(w, -1);
+  const WordAlternative& w2 = Table().StepWord(w, -2);
+  if (extraneous::FirstClass(Table(), w1) == kClassHyphen && w2.length > 0 &&
       w.length + 1 + w2.length == boxLength) {
     return true;
   }
   return w1.index >= 0 && w1.length > 0 && w.length + w1.length == boxLength;
 }
 
-bool ZIP5::FollowsLevelDesignator(const WordAlternative& w) const {
+bool ExtraneousTextStage::FollowsLevelDesignator(const WordAlternative& w) const {
   using namespace extraneous;
-  if (currentResult == nullptr || currentResult->standardization.unitDesignatorCode == 0) return false;
-  const InputTextTable& t = *textTable_;
-  const int g = streetWorkspace_->spanState.levelStart;
+  if (CurrentResult() == nullptr || CurrentResult()->standardization.unitDesignatorCode == 0) return false;
+  const InputTextTable& t = Table();
+  const int g = StreetWorkspace().spanState.levelStart;
   const WordAlternative& d = WordAt(t, g);
-  const LexiconEntry* entry = FirstEntry(*lexicon_, d);
+  const LexiconEntry* entry = FirstEntry(Lexicon(), d);
   if (entry == nullptr) return false;
   const int m = std::max(d.length, entry->flags);
   const WordAlternative& after = WordAt(t, g + m);
   return after.length > 0 && w.first == after.first;
 }
 
-bool ZIP5::IsNotedStreetWord(int p) const {
-  return p == streetWorkspace_->suffixCandidatePosition || p == streetWorkspace_->postdirectionalPosition;
+bool ExtraneousTextStage::IsNotedStreetWord(int p) const {
+  return p == StreetWorkspace().suffixCandidatePosition || p == StreetWorkspace().postdirectionalPosition;
 }
 
-bool ZIP5::HasUnitDesignatorEntry(const WordAlternative& w) const {
-  return extraneous::Has(*lexicon_, w, kPatUnitCode, 0);
+bool ExtraneousTextStage::HasUnitDesignatorEntry(const WordAlternative& w) const {
+  return extraneous::Has(Lexicon(), w, kPatUnitCode, 0);
 }
 
-bool ZIP5::HasLevelDesignatorEntry(const WordAlternative& w) const {
-  return w.length > 0 && formatAnalyzer_->HasLexiconCode(w, kPatLevelCode, 1, false) != 0;
+bool ExtraneousTextStage::HasLevelDesignatorEntry(const WordAlternative& w) const {
+  return w.length > 0 && FormatAnalysis().HasLexiconCode(w, kPatLevelCode, 1, false) != 0;
 }
 
-bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const {
-  return w.length > 0 && formatAnalyzer_->HasLexiconCode(w, kPatSuffixCode, mode, false) != 0;
+bool ExtraneousTextStage::HasSuffixEntry(const WordAlternative& w, int mode) const {
+  return w.length > 0 && FormatAnalysis().HasLexiconCode(w, kPatSuffixCode, mode, false) != 0;
 }

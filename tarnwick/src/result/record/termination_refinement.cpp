@@ -10,7 +10,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -37,17 +37,17 @@ bool AlternateLineWanted(int lineCount, bool urbanizationGiven, bool secondLineS
 
 }  // namespace
 
-void ZIP5::CheckUniqueZipDefault() {
-  if (currentResult == nullptr) return;
+void ResultFinishingStage::CheckUniqueZipDefault() {
+  if (CurrentResult() == nullptr) return;
   const AFBUF& a = Afbuf();
   if (a.zip_present != 0 && a.zip != 0 && a.zip_spans.count == 1 && Bfbuf().zip4MatchWord == 0) {
-    currentResult->uniqueZip = 1;
+    CurrentResult()->uniqueZip = 1;
   }
 }
 
-void ZIP5::RefineTerminationCode() {
-  if (currentResult == nullptr || currentResult->terminationCode == 0) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::RefineTerminationCode() {
+  if (CurrentResult() == nullptr || CurrentResult()->terminationCode == 0) return;
+  LookupResult& r = *CurrentResult();
   const AFBUF& a = Afbuf();
   if (a.address_line_word != 0) {
     if (a.line_class == 1 && a.class_one_word == 0) r.terminationCode = kAddressLineUnconfirmed;
@@ -56,7 +56,7 @@ void ZIP5::RefineTerminationCode() {
   }
 }
 
-void ZIP5::CopyLinesIntoResult(vqm::LookupData* data) {
+void ResultFinishingStage::CopyLinesIntoResult(vqm::LookupData* data) {
   if (data == nullptr) return;
   LookupResult& r = data->result;
   const InputLines& lines = data->lines;

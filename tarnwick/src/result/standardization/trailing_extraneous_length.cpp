@@ -6,9 +6,12 @@
 #include <string>
 
 #include "database/access/coded_words.h"
+#include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "result/standardization/extraneous_words.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_workspace.h"
 
 namespace {
 
@@ -119,14 +122,15 @@ int TrailCheck(const TrailCheckInput& in, std::uint8_t& firstFlag) {
 
 }  // namespace
 
-int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag, std::uint8_t& secondFlag,
-                                   int& pending, bool countSeparators, bool trailingCheck) {
+int ExtraneousTextStage::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& firstFlag,
+                                                  std::uint8_t& secondFlag, int& pending, bool countSeparators,
+                                                  bool trailingCheck) {
   using namespace extraneous;
-  if (x.index <= 0 || x.length <= 0 || currentResult == nullptr) return 0;
-  const InputTextTable& t = *textTable_;
-  const LexiconEntryList& lex = *lexicon_;
-  const LookupResult& r = *currentResult;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  if (x.index <= 0 || x.length <= 0 || CurrentResult() == nullptr) return 0;
+  const InputTextTable& t = Table();
+  const LexiconEntryList& lex = Lexicon();
+  const LookupResult& r = *CurrentResult();
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const SelectedStreetCandidate& sel = ws.selected;
   const SelectedStreetCandidate::UnitMatch& um = sel.unitMatch;
   const int u = um.unitNumberEnd;
@@ -138,7 +142,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
   const auto countWord = [&](const WordAlternative& h) {
     if (countSeparators && !scan.firstCount && scan.count != 0) scan.count += 1;
     if (scan.count != 0 && pending != 0) {
-      scan.count += 1 + WordBeside(x, -pending).length;
+      scan.count += 1 + Table().StepWord(x, -pending).length;
       pending = 0;
     }
     scan.count += h.length;
@@ -147,7 +151,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
   const auto directionalOf = [&](const WordAlternative& h) { return GetDirectionalCode(WordText(t, h)); };
   for (; scan.step <= x.index; ++scan.step) {
     const int j = scan.step;
-    const WordAlternative& h = WordBeside(x, -j);
+    const WordAlternative& h = Table().StepWord(x, -j);
     if (secondary && h.LastPosition() == u) {
       if (h.index != 0) {
         scan.count = 0;
@@ -168,7 +172,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       continue;
     }
     if (secondary && h.first <= u && h.first >= t.SpanStart(u, n)) {
-      if (candidateMatcher_->choiceNumberEnd == h.first && j == 1 && x.index == 2) return 0;
+      if (CandidateMatcher().choiceNumberEnd == h.first && j == 1 && x.index == 2) return 0;
       pending = j;
       continue;
     }
@@ -180,13 +184,13 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
     }
     if (j == 1) {
       const bool suffixWord =
-          (r.recordKind != kTrailRouteAddress && h.first == suffixPosition &&
-           (ws.suffixCandidatePosition == suffixPosition || ws.suffixCandidatePosition == 0) &&
+          (r.recordKind != kTrailRouteAddress && h.first == in_.suffixPosition &&
+           (ws.suffixCandidatePosition == in_.suffixPosition || ws.suffixCandidatePosition == 0) &&
            (h.index == 0 ||
             (Has(lex, h, kTrailSuffixCode, 1) && !FirstEntryFlagged(lex, h, kLexiconFlagFour)))) ||
-          (h.first == suffixPosition && Has(lex, h, kTrailSuffixCode, 0) &&
+          (h.first == in_.suffixPosition && Has(lex, h, kTrailSuffixCode, 0) &&
            FirstEntryFlagged(lex, h, kLexiconFlagFour) && h.LastPosition() > sel.streetStartPosition) ||
-          (h.first != suffixPosition && Has(lex, h, kTrailSuffixCode, 1) &&
+          (h.first != in_.suffixPosition && Has(lex, h, kTrailSuffixCode, 1) &&
            EntryValue(lex, h, kTrailSuffixCode, kTrailValueSelector) == sel.candidateName2.suffixCode &&
            (u == 0 || u < h.first));
       if (suffixWord) {
@@ -201,7 +205,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       }
       continue;
     }
-    if (j == 1 && Has(lex, x, kTrailPmbCode, 1) && WordBeside(x, -1).first + 1 == r.pmbPosition) {
+    if (j == 1 && Has(lex, x, kTrailPmbCode, 1) && Table().StepWord(x, -1).first + 1 == r.pmbPosition) {
       pending = 1;
       ++scan.step;
       continue;
@@ -216,7 +220,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
         !(h.first == ws.spanState.designatorStart && h.kind == kTrailMixedKind && secondary && h.first <= u)) {
       if (j == 2 && scan.count != 0 && h.index == 0) {
         if (ws.secondaryNumberPosition == ws.spanState.levelStart && !secondary &&
-            WordText(t, WordBeside(x, -1)) == std::string(FixedText(r.parsed.parsedUnitDesignator))) {
+            WordText(t, Table().StepWord(x, -1)) == std::string(FixedText(r.parsed.parsedUnitDesignator))) {
           return 0;
         }
         continue;
@@ -255,7 +259,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
     }
     if (scan.count == 0 && h.index == 0 && Has(lex, h, kTrailDirectionalCode, 1) && directionalOf(h) == d2) {
       if ((h.kind != kWordLetters ||
-           EntryFlagBit(lex, WordBeside(x, -1), kTrailDirectionalCode, kLexiconFlagEight)) &&
+           EntryFlagBit(lex, Table().StepWord(x, -1), kTrailDirectionalCode, kLexiconFlagEight)) &&
           !TrailTextFits(LookupResult::DirectionalTextOfCode(d2)) && h.first != ws.directionalCandidatePosition) {
         countWord(h);
       } else {
@@ -265,7 +269,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
     }
     if (j == 1 && h.index == 0 && h.lexiconCount != kTrailFourEntries && Has(lex, h, kTrailDirectionalCode, 0) &&
         trailingCheck && (h.kind == kWordLetters || h.kind == kTrailMixedKind9)) {
-      if (suffixPosition != 0 && suffixPosition != h.first && sel.candidateRecordKind == kTrailRecordKindBoth &&
+      if (in_.suffixPosition != 0 && in_.suffixPosition != h.first && sel.candidateRecordKind == kTrailRecordKindBoth &&
           !FirstEntryFlagged(lex, h, kLexiconFlagExact)) {
         countWord(h);
       } else if (h.kind == kTrailMixedKind9 && FirstEntryFlagged(lex, h, kLexiconFlagFour)) {
@@ -275,7 +279,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
       }
       continue;
     }
-    if (h.first >= afbuf_->urbanization_word && h.first < afbuf_->urbanization_word + afbuf_->urbanization_word2) {
+    if (h.first >= Afbuf().urbanization_word && h.first < Afbuf().urbanization_word + Afbuf().urbanization_word2) {
       pending = j;
       continue;
     }
@@ -284,7 +288,7 @@ int ZIP5::TrailingExtraneousLength(const WordAlternative& x, std::uint8_t& first
   if (!trailingCheck || (scan.step != 2 && scan.step != 3) || sel.candidateRecordKind == kTrailRecordKindBoth) {
     return scan.count;
   }
-  const TrailCheckInput in{t, lex, ws, r, x, WordBeside(x, -1), WordBeside(x, -pending), scan.step, scan.count,
+  const TrailCheckInput in{t, lex, ws, r, x, t.StepWord(x, -1), t.StepWord(x, -pending), scan.step, scan.count,
                            pending};
   return TrailCheck(in, firstFlag);
 }

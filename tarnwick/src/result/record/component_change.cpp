@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -47,9 +47,9 @@ bool DirectionalsDisagree(std::string_view givenPre, std::string_view givenPost,
 }  // namespace component_change
 }  // namespace
 
-void ZIP5::CheckComponentChange() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::CheckComponentChange() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   if (r.recordKind == component_change::kPoBoxKind || r.recordKind == component_change::kRouteKind ||
       FixedText(r.streetName).empty()) {
     return;

@@ -19,6 +19,8 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/record/result_finishing_stage.h"
+#include "result/standardization/extraneous_text_stage.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
@@ -87,27 +89,27 @@ int LacsKindOf(std::int32_t word) {
 
 }  // namespace
 
-void ZIP5::ClearZipOnFile() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::ClearZipOnFile() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   r.zipSourceWord = Afbuf().zip_source_word;
   if (r.assignedCodes.zip != 0 && r.dpvZipOnFile == 0 && AmsDatabase::IsZipOnFile(r.assignedCodes.zip) != 0) {
     r.ClearAssignedZip();
   }
 }
 
-bool ZIP5::CheckAlternateZip() {
-  if (currentResult == nullptr) return false;
-  const LookupResult& r = *currentResult;
+bool ResultFinishingStage::CheckAlternateZip() {
+  if (CurrentResult() == nullptr) return false;
+  const LookupResult& r = *CurrentResult();
   BFBUF& b = Bfbuf();
   const AFBUF& a = Afbuf();
   return !b.alternateZips.Empty() && a.zip_input_word != 0 && r.assignedCodes.zip != 0 && r.assignedCodes.zip4 != 0 &&
          r.assignedCodes.zip != a.zip_input_word && b.alternateZips.Find(r.assignedCodes.zip) != nullptr;
 }
 
-void ZIP5::AssignZipClass() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignZipClass() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   const std::int32_t zip = r.assignedCodes.zip;
   const char plain = zip != 0 ? 'O' : 'Y';
   if (zip == 0 || r.assignedCodes.zip4 == 0 || AmsDatabase::IsZipOnFile(zip) != 0) {
@@ -120,9 +122,9 @@ void ZIP5::AssignZipClass() {
   }
 }
 
-void ZIP5::AssignCityKey() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignCityKey() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   if (r.zipMoveMark != 0) return;
   const AFBUF& a = Afbuf();
   PackedCode key = ChosenCityKey(a, Bfbuf());
@@ -136,51 +138,53 @@ void ZIP5::AssignCityKey() {
   r.cityKey.flag = key.flag;
 }
 
-void ZIP5::AssignUrbanizationKey() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignUrbanizationKey() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   const AFBUF& a = Afbuf();
   if (!SameKeyStart(Bfbuf().match.code.code, a.code.code)) return;
   char text[kKeyTextLength + 1] = {};
   std::memcpy(text, a.code.code, kKeyTextLength);
-  UnpackPackedCode(database_.get(), text);
+  UnpackPackedCode(&Database(), text);
   std::memcpy(r.urbanizationKey.code, text, kKeyTextLength);
   r.urbanizationKey.flag = a.code.flag;
 }
 
-void ZIP5::CopyLineFormTexts() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::CopyLineFormTexts() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   r.lineFormFlags[0] = BinaryWorkspace().phraseLineFlag;
-  std::copy(lineForm.flagBytes.begin(), lineForm.flagBytes.end(), r.lineFormFlags.begin() + 1);
+  std::copy(in_.lineForm.flagBytes.begin(), in_.lineForm.flagBytes.end(), r.lineFormFlags.begin() + 1);
   for (std::size_t i = 0; i < r.lineFormTexts.size(); ++i) {
-    SetFixedText(r.lineFormTexts[i], lineForm.Text(static_cast<int>(i)));
+    SetFixedText(r.lineFormTexts[i], in_.lineForm.Text(static_cast<int>(i)));
   }
 }
 
-void ZIP5::CheckCityMatched() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::CheckCityMatched() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   const AFBUF& a = Afbuf();
   r.cityMatch = r.stateChanged == 0 && LocatorComplete(a.result_city) && SameCity(a.result_city, a.city) ? 1 : 0;
 }
 
-void ZIP5::CheckMagnetStreet() {
-  if (currentResult == nullptr || streetNameStart <= 0) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::CheckMagnetStreet() {
+  if (CurrentResult() == nullptr || in_.streetNameStart <= 0) return;
+  LookupResult& r = *CurrentResult();
   const InputTextTable& table = TextTable();
-  if (streetNameStart >= table.positionCount) return;
+  if (in_.streetNameStart >= table.positionCount) return;
   r.streetNameFound = 1;
-  const WordAlternative* w = table.AlternativeAt(streetNameStart);
+  const WordAlternative* w = table.AlternativeAt(in_.streetNameStart);
   if (w == nullptr) return;
-  const FormatAnalyzer& analyzer = FormatAnalysis();
+  const FormatAnalyzer& analyzer = in_.formatAnalyzer;
   if (analyzer.HasStrongCode0(*w)) {
-    const ::WordGroup* group = table.GroupAt(streetNameStart);
+    const ::WordGroup* group = table.GroupAt(in_.streetNameStart);
     if (w->index < group->wordCount - 1) {
-      if (LexiconList() != nullptr && w->LexiconEntryValue(*LexiconList(), 0, 0, 6) == kNoMagnetSuffixValue) return;
+      if (w->LexiconEntryValue(in_.lexicon, 0, 0, 6) == kNoMagnetSuffixValue) return;
       const WordAlternative& left = table.StepWord(*w, 1);
+      const ExtraneousTextStage& words = in_.extraneousText;
       const bool keeps = left.kind == kMagnetLeftKindA || left.kind == kMagnetLeftKindB ||
-                         HasLevelDesignatorEntry(left) || HasUnitDesignatorEntry(left) || analyzer.HasStrongCode1(left);
+                         words.HasLevelDesignatorEntry(left) || words.HasUnitDesignatorEntry(left) ||
+                         analyzer.HasStrongCode1(left);
       if (!keeps) return;
     }
   } else if (!analyzer.HasStrongCode1(*w) || w->index > 1) {
@@ -189,9 +193,9 @@ void ZIP5::CheckMagnetStreet() {
   r.magnetStreet = 1;
 }
 
-void ZIP5::CheckCityOfZip() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::CheckCityOfZip() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   AFBUF& a = Afbuf();
   a.alternate_state_number = r.stateIndex;
   const std::int32_t zip = r.assignedCodes.zip;
@@ -202,33 +206,33 @@ void ZIP5::CheckCityOfZip() {
   r.cityFlag40 = AmsDatabase::ZipCityHasFlag40(a.result_city.CityEntry(), a.result_city.StateIndex(), zip);
 }
 
-void ZIP5::CheckAlternateCandidate() {
-  if (currentResult == nullptr) return;
+void ResultFinishingStage::CheckAlternateCandidate() {
+  if (CurrentResult() == nullptr) return;
   const std::int32_t first = StreetWorkspace().firstRankedCandidate;
   const std::int32_t chosen = StreetWorkspace().storedCandidate;
   if (first > 0 && chosen > 0 && first != chosen) {
-    currentResult->alternateCandidate = 1;
+    CurrentResult()->alternateCandidate = 1;
   }
 }
 
-void ZIP5::AssignUnitDesignator() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignUnitDesignator() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   const std::int32_t code = r.standardization.unitDesignatorCode;
   r.SetUnitDesignator("");
   if (code == 0) return;
   if (code == kFinishingNumberSign) {
     r.SetUnitDesignator("#");
   } else if ((code & kFinishingLevelBit) != 0) {
-    r.SetUnitDesignator(LevelDesignatorText(code));
+    r.SetUnitDesignator(ZIP5::LevelDesignatorText(code));
   } else {
-    r.SetUnitDesignator(UnitDesignatorText(code));
+    r.SetUnitDesignator(ZIP5::UnitDesignatorText(code));
   }
 }
 
-void ZIP5::AssignLacsIndicator() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::AssignLacsIndicator() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   if (r.assignedCodes.zip4 < 1) return;
   const std::int32_t word = Bfbuf().match.record_type_code;
   const int kind = LacsKindOf(word);
@@ -244,9 +248,9 @@ void ZIP5::AssignLacsIndicator() {
       Database().MatchLacsAddress(r.assignedCodes.zip, r.assignedCodes.zip4, kind, primary.c_str(), secondary) ? 1 : 0;
 }
 
-void ZIP5::MarkZipDefaults() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultFinishingStage::MarkZipDefaults() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   const std::int32_t zip = r.assignedCodes.zip;
   r.defaultRouteFlag = zip > 0 && AmsDatabase::GetZipCarrierRouteFlag(zip) == 0 ? 1 : 0;
   // The street step took a unique ZIP Code's default add-on: it stands when
@@ -255,7 +259,7 @@ void ZIP5::MarkZipDefaults() {
   if (!uniqueDefault) r.zipDefaultFlag = 0;
 }
 
-void ZIP5::CollectAlternateZips() {
+void ResultFinishingStage::CollectAlternateZips() {
   BFBUF& b = Bfbuf();
   const AFBUF& a = Afbuf();
   b.alternateZips.Clear();
@@ -263,16 +267,16 @@ void ZIP5::CollectAlternateZips() {
   AmsDatabase::CollectCityZips(b.alternateZips, a.city.CityEntry(), a.city.StateIndex());
 }
 
-void ZIP5::NoteWrittenState() {
+void ResultFinishingStage::NoteWrittenState() {
   AFBUF& a = Afbuf();
   if (a.stateSearch.status != 0 || a.stateSearch.stateValue < 0) return;
   a.alternate_state_word = 1;
   a.alternate_state_number = a.stateSearch.stateValue;
 }
 
-void ZIP5::NoteClassOneWord() { Afbuf().class_one_word = StreetWorkspace().HasChosenRecord() ? 1 : 0; }
+void ResultFinishingStage::NoteClassOneWord() { Afbuf().class_one_word = StreetWorkspace().HasChosenRecord() ? 1 : 0; }
 
-void ZIP5::NoteZip4Match() {
-  const bool matched = currentResult != nullptr && currentResult->assignedCodes.zip4 > 0;
+void ResultFinishingStage::NoteZip4Match() {
+  const bool matched = CurrentResult() != nullptr && CurrentResult()->assignedCodes.zip4 > 0;
   Bfbuf().zip4MatchWord = matched ? 1 : 0;
 }
