@@ -52,19 +52,6 @@ constexpr std::int32_t kScsDefaultPoint = 99;
 constexpr std::int32_t kScsDefaultRecordType = 32;
 constexpr int kScsMilitaryZipKind = 2;
 
-// Stops the step's timer on every way out.
-class StepTimerScs {
- public:
-  StepTimerScs(ZIP5& engine, const char* name) : engine_(engine), name_(name) { engine_.StartTiming(name_); }
-  ~StepTimerScs() { engine_.StopTiming(name_); }
-  StepTimerScs(const StepTimerScs&) = delete;
-  StepTimerScs& operator=(const StepTimerScs&) = delete;
-
- private:
-  ZIP5& engine_;
-  const char* name_;
-};
-
 bool OnLineScs(const InputTextTable& t, int line) { return line >= 0 && line < t.groupCount && line < kMaxWordGroups; }
 
 int LineStartScs(const InputTextTable& t, int line) { return OnLineScs(t, line) ? t.GroupStart(line) : 0; }
@@ -151,7 +138,7 @@ struct ControlWalk {
 
 void ZIP5::b_control_processor(vqm::LookupData* data) {
   if (currentResult == nullptr) return;
-  StepTimerScs timer(*this, "b_control_processor");
+  const StepTimer::Scope timer(lookupContext.stepTimer, "b_control_processor");
   LookupResult& r = *currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
@@ -188,7 +175,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   // lookup would decide between two records of equal rank.
   BinaryWorkspace().status = 0;
   if (a.military_zip != 0) {
-    StepTimerScs military(*this, "ProcessApoFpo");
+    const StepTimer::Scope military(lookupContext.stepTimer, "ProcessApoFpo");
     int h = LineOfScs(table, a.street_start);
     if (h <= 0) h = 1;
     const int position = std::max(a.street_start, LineStartScs(table, h));

@@ -1,8 +1,10 @@
 #pragma once
 // What one lookup hands the stages that work for it besides its input
-// words: the step timer, the result under construction, the caller's list
-// of the streets and ranges looked at, and the per-call values no step of
-// the lookup decides. The engine owns one and fills it for each lookup.
+// words: the step timer, the data and result under construction, the
+// time-out check, the caller's list of the streets and ranges looked at,
+// and the per-call values no step of the lookup decides; and the DPV
+// confirmation the stages ask of the engine. The engine owns one and fills
+// it for each lookup.
 
 #include <cstdint>
 #include <functional>

@@ -30,18 +30,6 @@ constexpr std::int32_t kHighriseDeliveryPoint = 99;
 
 bool OptionSet(Option position) { return lookupOptions.Get(position) != 0; }
 
-// The step timer of the lookup, stopped on every way out.
-class LookupStepTimer {
- public:
-  explicit LookupStepTimer(ZIP5& engine) : engine_(engine) { engine_.StartTiming("LookUpABL"); }
-  ~LookupStepTimer() { engine_.StopTiming("LookUpABL"); }
-  LookupStepTimer(const LookupStepTimer&) = delete;
-  LookupStepTimer& operator=(const LookupStepTimer&) = delete;
-
- private:
-  ZIP5& engine_;
-};
-
 // The PO Box and rural-route blocks the lookup held, given back on every
 // way out of the lookup: its end, its early ends and an exception.
 class HeldBlocksRelease {
@@ -134,7 +122,7 @@ void ZIP5::ResetWorkObjects() {
 void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_t sequence, std::int32_t requestType,
                      DetailRecord* detail, std::int32_t mode, bool report) {
   const HeldBlocksRelease release(Database());
-  const LookupStepTimer timer(*this);
+  const StepTimer::Scope timer(lookupContext.stepTimer, "LookUpABL");
   lacsConversionKind = 0;
   currentData = data;
   currentResult = &data->result;

@@ -21,6 +21,19 @@ class StepTimer {
   static constexpr int kTimerSlots = 37;
   static constexpr int kMostOpenTimers = kTimerSlots - 1;
 
+  // Opens the named step's timer and stops it on every way out of the
+  // scope.
+  class Scope {
+   public:
+    Scope(StepTimer& timer, const char* name) : timer_(timer) { timer_.Start(name); }
+    ~Scope() { timer_.Stop(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    StepTimer& timer_;
+  };
+
   StepTimer();
   ~StepTimer();
   StepTimer(const StepTimer&) = delete;

@@ -29,18 +29,6 @@ constexpr std::int32_t kSuiteDefaultPoint = 99;
 constexpr std::size_t kSuiteNumberStart = 5;
 constexpr std::size_t kSuiteNumberWidth = 8;
 
-// Stops the step's timer however the step ends.
-class SuiteLinkStepTimer {
- public:
-  explicit SuiteLinkStepTimer(ZIP5& engine) : engine_(engine) { engine_.StartTiming("SuiteLinkProcessing"); }
-  ~SuiteLinkStepTimer() { engine_.StopTiming("SuiteLinkProcessing"); }
-  SuiteLinkStepTimer(const SuiteLinkStepTimer&) = delete;
-  SuiteLinkStepTimer& operator=(const SuiteLinkStepTimer&) = delete;
-
- private:
-  ZIP5& engine_;
-};
-
 std::int64_t SuiteNowMilliseconds() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -79,7 +67,7 @@ void ZIP5::SuiteLinkProcessing(vqm::LookupData* data) {
   if (currentResult == nullptr || data == nullptr) return;
   if (lookupOptions.Get(Option::kSuiteLink) == 0 && lookupOptions.Get(Option::kSuiteLinkFromDisk) == 0) return;
   if (suiteLinkThisCall == 0) return;
-  const SuiteLinkStepTimer timer(*this);
+  const StepTimer::Scope timer(lookupContext.stepTimer, "SuiteLinkProcessing");
   LookupResult& r = *currentResult;
   if (SuiteLinkApplies(r)) {
     const std::int64_t start = SuiteNowMilliseconds();
