@@ -170,7 +170,7 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
   int survivors = 0;
   entry.ResetForStreet();
   for (int k = 0; k < filled; ++k) {
-    if (binaryWorkspace_ == nullptr) return kMilitaryNoWorkspace;
+    if (street_ == nullptr) return kMilitaryNoWorkspace;
     BinaryMatchWorkspace& binary = BinaryWorkspace();
     ZipCandidate& slot = ws.zipCandidates[static_cast<std::size_t>(k)];
     const std::int32_t zip = slot.searchEntry.directoryNumber;

@@ -103,7 +103,7 @@ int ZIP5::MilitaryLineStep(int start) {
   ws.stepResult = 0;
   ws.resultZip = 0;
   ws.resultAddOn = 0;
-  if (binaryWorkspace_ == nullptr) {
+  if (street_ == nullptr) {
     ws.stepResult = kMilitaryNoWorkspaceResult;
     bfbuf.result_code = kMilitaryNoWorkspaceResult;
     return kMilitaryNotStored;

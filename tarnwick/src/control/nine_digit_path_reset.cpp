@@ -28,9 +28,9 @@ void ZIP5::ResetForNineDigitPath() {
   }
   standardize = 1;
   bfbuf_->ClearRecordTypeWords();
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   binary.pass = 0;
   for (std::size_t i = 0; i < kPathResetFlagBytes; ++i) binary.spareBytes[i] = 0;
-  streetWorkspace_->runningPairValues = {};
+  StreetWorkspace().runningPairValues = {};
   if (result != nullptr) result->nineDigit.nineDigitPathReset = 1;
 }

@@ -33,7 +33,7 @@ void ZIP5::RestoreSpecialCharacters(char* buffer, std::int32_t line) const {
   std::string text(buffer);
   const std::size_t length = text.size();
   const auto restore = [&](char ch) {
-    candidateList_->RestoreSpecialCharacters(ch, line, text);
+    Candidates().RestoreSpecialCharacters(ch, line, text);
     std::memcpy(buffer, text.data(), std::min(text.size(), length));
   };
   if (lookupOptions.Get(Option::kBracketSubstitution) != 0) restore(')');

@@ -82,7 +82,7 @@ void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
   SetFixedText(parsed.parsedStreetName, ParsedStreetName(data));
   SetFixedText(parsed.parsedPrimaryNumber, ParsedPrimaryNumber());
   if (r.recordKind == kRouteAddress) {
-    SetFixedText(parsed.parsedRouteNumber, FixedText(binaryWorkspace_->currentRecord.routeText));
+    SetFixedText(parsed.parsedRouteNumber, FixedText(BinaryWorkspace().currentRecord.routeText));
   }
   SetFixedText(parsed.parsedSecondaryNumber, ParsedSecondaryNumber());
   // A street answer's matched number is its secondary number; the street
@@ -122,7 +122,7 @@ void ZIP5::StoreExtraneousText(std::string text, bool wholeSegment) {
 
 std::string ZIP5::ParsedSecondaryNumber() {
   LookupResult& r = *currentResult;
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const std::int32_t a = ws.secondaryNumberPosition;
   const bool unitIsNumber = ws.spanState.designatorStart == a && r.candidateSecondaryFlag != 0;
   const bool postdirectionalIsNumber = a > 0 && a == ws.postdirectionalPosition && r.postDirectionalCode >= 1 &&
@@ -132,7 +132,7 @@ std::string ZIP5::ParsedSecondaryNumber() {
     ws.secondaryNumberWord = 0;
     return {};
   }
-  const StreetCandidateMatcher& m = *candidateMatcher_;
+  const StreetCandidateMatcher& m = CandidateMatcher();
   if (m.choiceMatched != 0 || m.extendedByRecord != 0 || r.matchSecondaryFlag != 0) return {};
   if (!m.choices.empty()) return SecondaryNumberFromChoices();
   if (ParsedRecordType(r) == kSecondaryRecordType) return std::string(FixedText(r.nineDigit.matchedSecondaryNumber));
@@ -140,7 +140,7 @@ std::string ZIP5::ParsedSecondaryNumber() {
 }
 
 std::string ZIP5::SecondaryNumberFromChoices() {
-  StreetCandidateMatcher& m = *candidateMatcher_;
+  StreetCandidateMatcher& m = CandidateMatcher();
   if (m.choices.empty()) return {};
   if (m.choices.size() > 1) {
     std::stable_sort(m.choices.begin(), m.choices.end(),
@@ -152,7 +152,7 @@ std::string ZIP5::SecondaryNumberFromChoices() {
                              : -1;
   // The choice over the house number itself is the number the ranges were
   // searched with, never the secondary number.
-  const int numberLine = streetWorkspace_->wordGroup != -1 ? streetWorkspace_->wordGroup : streetLine;
+  const int numberLine = StreetWorkspace().wordGroup != -1 ? StreetWorkspace().wordGroup : streetLine;
   const std::string_view number = FixedText(r.parsed.parsedPrimaryNumber);
   const auto unit = std::find_if(m.choices.begin(), m.choices.end(), [&](const StreetChoice& c) {
     return !ChoiceIsHouseNumber(*textTable_, numberLine, c, number);
@@ -175,7 +175,7 @@ std::string ZIP5::SecondaryNumberFromChoices() {
 
 std::string ZIP5::ParsedUnitDesignator() {
   LookupResult& r = *currentResult;
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const std::int32_t u = ws.spanState.designatorStart;
   if (r.matchSecondaryFlag != 0 && FixedText(r.nineDigit.matchedSecondaryNumber).empty() &&
       r.standardization.unitDesignatorCode == 0) {
@@ -186,7 +186,7 @@ std::string ZIP5::ParsedUnitDesignator() {
     r.standardization.unitDesignatorCode = 0;
     return {};
   }
-  const StreetCandidateMatcher& m = *candidateMatcher_;
+  const StreetCandidateMatcher& m = CandidateMatcher();
   if (m.choiceMatched != 0 || (m.designatorMark == 0 && r.standardization.unitDesignatorCode == 0)) return {};
   const std::int32_t at = u != 0 ? u : ws.spanState.levelStart;
   if (at == 0 || at == -1) {
@@ -255,11 +255,11 @@ std::string ZIP5::ParsedSuffixText() {
     const int value = ParsedWordCodeValue(lexicon_, textTable_->WordCovering(suffixPosition), kParsedSuffixCode);
     return value == -1 ? std::string() : textTable_->PlainText(suffixPosition, suffixPosition + suffixLength - 1);
   }
-  return streetWorkspace_->suffixCandidatePosition >= 1 ? FindSuffixAfterStreet() : std::string();
+  return StreetWorkspace().suffixCandidatePosition >= 1 ? FindSuffixAfterStreet() : std::string();
 }
 
 std::string ZIP5::FindSuffixAfterStreet() {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const WordAlternative& hit = WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [this](const WordAlternative& w) {
     return ParsedWordHasCode(lexicon_, w, kParsedSuffixCode);
   });
@@ -287,7 +287,7 @@ std::string ZIP5::ParsedPredirectionalText(bool standardForm) {
 }
 
 std::string ZIP5::FindPredirectionalText() {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   bool suffixSeen = false;
   bool otherSeen = false;
   std::string text;
@@ -311,7 +311,7 @@ std::string ZIP5::FindPredirectionalText() {
 }
 
 std::string ZIP5::ParsedPostdirectional() {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const std::int32_t p = ws.postdirectionalPosition;
   const std::int32_t unitEnd = ws.selected.unitMatch.unitNumberEnd;
   if (p != 0 && p < streetNameStart + streetNameLength && p != streetNameStart && p != unitEnd) {
@@ -323,7 +323,7 @@ std::string ZIP5::ParsedPostdirectional() {
 }
 
 std::string ZIP5::ParsedPostdirectionalText() {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   std::string text;
   WalkFromAnchor(*textTable_, ws, ws.matchWordCount, [&](const WordAlternative& w) {
     const bool counted = w.first != streetNameStart && w.first != ws.selected.unitMatch.unitNumberEnd &&

@@ -68,7 +68,7 @@ std::string ZIP5::ParsedPrimaryNumber() {
   const bool fromRecord = type != kNumberSecondaryRecord &&
                           (type == kNumberPoBoxMatch || type == kNumberRuralRoute ||
                            r.recordKind == kNumberPoBoxAddress || r.recordKind == kNumberRouteAddress);
-  const auto& packed = binaryWorkspace_->currentRecord.packedNumber;
+  const auto& packed = BinaryWorkspace().currentRecord.packedNumber;
   if (fromRecord && packed[0] != 0) number = DecodePackedNumber(packed);
   if (number.empty() && afbuf_->endNumberFlag != 0) number = PrimaryNumberFromLineEnd();
   if (number.empty() && !FixedText(r.primaryNumber).empty()) {
@@ -88,7 +88,7 @@ std::string ZIP5::ParsedPrimaryNumberCopy() {
 
 std::string ZIP5::PrimaryNumberFromWords() {
   const InputTextTable& t = *textTable_;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   LookupResult& r = *currentResult;
   const AFBUF& af = *afbuf_;
   int line = ws.wordGroup;
@@ -161,7 +161,7 @@ std::string ZIP5::PrimaryNumberFromWords() {
 
 std::string ZIP5::PrimaryNumberFromLineEnd() {
   const InputTextTable& t = *textTable_;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const AFBUF& af = *afbuf_;
   const int line = ws.wordGroup;
   const int second = af.secondStreetLinePosition;
@@ -174,7 +174,8 @@ std::string ZIP5::PrimaryNumberFromLineEnd() {
   if (w1.kind != kWordLetters || e1.kind == kNumberPunctuation || (e1.kind == kWordLetters && e2.kind != kNumberPunctuation)) {
     return {};
   }
-  if (currentResult->recordKind == kNumberRouteAddress && e1.LastPosition() == binaryWorkspace_->currentRecord.routeEndPosition) {
+  if (currentResult->recordKind == kNumberRouteAddress &&
+      e1.LastPosition() == BinaryWorkspace().currentRecord.routeEndPosition) {
     return {};
   }
   std::string number = ParsedWordText(t, e1);

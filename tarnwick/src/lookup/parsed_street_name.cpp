@@ -105,7 +105,7 @@ std::string ZIP5::ParsedStreetName(vqm::LookupData* /*data*/) {
   std::string text;
   if (type == kNothingMatched && r.recordKind == kStreetNamePoBoxAddress) return "PO BOX";
   if (type == kNothingMatched && r.recordKind == kStreetNameRouteAddress) {
-    return binaryWorkspace_->currentRecord.routeKind == kHighwayContract ? "HC" : "RR";
+    return BinaryWorkspace().currentRecord.routeKind == kHighwayContract ? "HC" : "RR";
   }
   if (type == kRuralRouteMatch) return {};
   if (type == kPoBoxMatch) {
@@ -116,14 +116,14 @@ std::string ZIP5::ParsedStreetName(vqm::LookupData* /*data*/) {
       const int from = g.words[1].first;
       text = t.PlainText(from, from + t.GroupLength(line) - g.words[0].length - kBoxNumberGap);
     }
-  } else if (type == kNothingMatched && streetWorkspace_->stepResult == kRebuildOutcome) {
+  } else if (type == kNothingMatched && StreetWorkspace().stepResult == kRebuildOutcome) {
     streetNameStart = 0;
     text = RebuildStreetName();
   } else if (streetNameStart <= 0 || streetNameLength <= 0 || suffixPosition >= streetNameStart) {
     streetNameStart = 0;
     text = RebuildStreetName();
-  } else if (type == kNothingMatched && streetWorkspace_->entryCount > 1 && suffixPosition == 0 &&
-             streetWorkspace_->chosen.word != nullptr) {
+  } else if (type == kNothingMatched && StreetWorkspace().entryCount > 1 && suffixPosition == 0 &&
+             StreetWorkspace().chosen.word != nullptr) {
     text = StreetNameFromChosenWord(*this);
   } else {
     text = StreetNameFromSpan(*this);

@@ -79,7 +79,7 @@ bool IsLastLineWord(const InputTextTable& t, const AFBUF& af, int line) {
 
 std::string ZIP5::RebuildStreetName() {
   const InputTextTable& t = *textTable_;
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const LookupResult& r = *currentResult;
   const std::int32_t type = ParsedRecordType(r);
   bool restart = false;

@@ -10,15 +10,11 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
-#include "street/assignment/zip4_assignment_stage.h"
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
-#include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_line_word_tests.h"
-#include "street/ranges/text_range_stage.h"
-#include "street/search/directory_name_comparison.h"
-#include "street/search/street_name_word_readings.h"
 #include "street/secondary/secondary_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -45,31 +41,13 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   bfbuf_ = std::make_unique<BFBUF>();
   formatAnalyzer_ = std::make_unique<FormatAnalyzer>(database_.get(), afbuf_.get(), textTable_.get(), searchStep_.get());
   lexicon_ = formatAnalyzer_->lexicon.get();
-  streetWorkspace_ = std::make_unique<StreetMatchWorkspace>();
-  candidatePool_ = std::make_unique<StreetCandidatePool>();
-  binaryWorkspace_ = std::make_unique<BinaryMatchWorkspace>();
-  binaryWalk_ = std::make_unique<BinaryWalkState>();
-  acceptedRun_ = std::make_unique<AcceptedCandidateRun>();
-  wordSpanTable_ = std::make_unique<WordSpanMatchTable>();
-  candidateList_ = std::make_unique<CandidateList>(textTable_.get());
   lineDesignators_ = std::make_unique<LineDesignatorAnalyzer>(
       textTable_.get(), lexicon_, lookupOptions.Get(Option::kCompactLists) != 0 ? formatAnalyzer_.get() : nullptr);
-  candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(this, bfbuf_.get(), textTable_.get(), lexicon_,
-                                                               streetWorkspace_.get(),
-                                                               afbuf_.get(), binaryWorkspace_.get(),
-                                                               formatAnalyzer_.get(), lineDesignators_.get());
-  textRanges_ = std::make_unique<TextRangeStage>(*candidateMatcher_);
-  secondary_ = std::make_unique<SecondaryStage>(SecondaryStageInputs{
-      *database_, *searchStep_, InputWords(*textTable_), *afbuf_, *binaryWorkspace_, *candidatePool_,
-      *candidateMatcher_, *streetWorkspace_, lookupContext,
+  street_ = std::make_unique<StreetStage>(StreetStageInputs{
+      *this, *database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *formatAnalyzer_, *lineDesignators_,
+      lookupContext, dpvThisCall,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
-             std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
-  wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(*textTable_));
-  directoryName_ = std::make_unique<DirectoryNameComparison>(InputWords(*textTable_), *wordTests_);
-  wordReadings_ = std::make_unique<StreetNameWordReadings>(InputWords(*textTable_), *lexicon_);
-  zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
-      *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
-      lookupContext, *textRanges_, *secondary_, dpvThisCall,
+             std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); },
       [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
         return IsSuffixLetterDirectional(input, pre, post, allowLonger);
       }});
@@ -77,23 +55,23 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       LastLineStageInputs{*database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
                           [this](HouseNumberCompletion& completion) { return CompleteHouseNumber(completion); }});
   lineKind_ = std::make_unique<LineKindStage>(LineKindStageInputs{
-      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_, lookupContext, addressKind,
+      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(), lookupContext, addressKind,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); },
       [this](int position) { return IsFractionAt(position); },
       [this](const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode, std::uint8_t passOrKind7,
              bool slash, const StreetChoice& reading) {
-        secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
+        Secondary().RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
       }});
   extraneousText_ = std::make_unique<ExtraneousTextStage>(ExtraneousTextStageInputs{
-      InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *streetWorkspace_, *binaryWorkspace_,
-      *candidateMatcher_, lineForm, lookupContext, streetNameLength, suffixPosition});
+      InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, StreetWorkspace(), BinaryWorkspace(),
+      CandidateMatcher(), lineForm, lookupContext, streetNameLength, suffixPosition});
   resultFinishing_ = std::make_unique<ResultFinishingStage>(
       ResultFinishingStageInputs{*database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_,
-                                 *streetWorkspace_, *binaryWorkspace_, lineForm, *extraneousText_, lookupContext,
+                                 StreetWorkspace(), BinaryWorkspace(), lineForm, *extraneousText_, lookupContext,
                                  streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
-  locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
-  locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
+  locateDesignatorSpan = [this](int position) { CandidateMatcher().LocateDesignatorSpan(position); };
+  locateStreetNameSpan = [this](int position) { CandidateMatcher().LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
@@ -106,25 +84,12 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 ZIP5::~ZIP5() {
   lineKind_.reset();
   lastLine_.reset();
-  zip4Assignment_.reset();
-  wordReadings_.reset();
-  directoryName_.reset();
-  wordTests_.reset();
   resultFinishing_.reset();
   extraneousText_.reset();
-  secondary_.reset();
-  textRanges_.reset();
-  candidateMatcher_.reset();
+  street_.reset();
   componentBuilder_.reset();
   formatAnalyzer_.reset();
   lexicon_ = nullptr;
-  candidateList_.reset();
-  acceptedRun_.reset();
-  binaryWalk_.reset();
-  binaryWorkspace_.reset();
-  wordSpanTable_.reset();
-  candidatePool_.reset();
-  streetWorkspace_.reset();
   bfbuf_.reset();
   afbuf_.reset();
   textTable_.reset();
@@ -137,8 +102,6 @@ ZIP5::~ZIP5() {
 void ZIP5::StartTiming(const char* name) { lookupContext.stepTimer.Start(name); }
 
 void ZIP5::StopTiming(const char*) { lookupContext.stepTimer.Stop(); }
-
-bool ZIP5::IsFractionAt(int p) const { return wordTests_->IsFractionAt(p); }
 
 void ZIP5::SetRecordTypeFromKind(char& recordType, bool hasUnitText) const {
   switch (bfbuf_->best[0]) {
@@ -165,7 +128,7 @@ void ZIP5::LearnSharedWordData() {
 
 void ZIP5::RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
                                  std::uint8_t passOrKind7, bool slash, const StreetChoice& reading) {
-  secondary_->RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
+  Secondary().RecordSecondaryValues(low, high, mode, passOrKind7, slash, reading);
 }
 
 bool ZIP5::IsFirmLineUsed() const { return resultFinishing_->IsFirmLineUsed(); }
@@ -174,7 +137,7 @@ bool ZIP5::HasSuffixEntry(const WordAlternative& w, int mode) const { return ext
 
 void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
                                     const std::string& suiteDesignator) {
-  secondary_->AssignSuiteLinkSecondary(groups, suiteNumber, suiteDesignator);
+  Secondary().AssignSuiteLinkSecondary(groups, suiteNumber, suiteDesignator);
 }
 
 int ZIP5::a_control_processor(void* lines) { return lastLine_->a_control_processor(lines); }
@@ -192,3 +155,32 @@ int ZIP5::MatchRuralRouteForZip(std::int32_t zip) { return lineKind_->MatchRural
 int ZIP5::AddZipBlockKey(std::int32_t zip) { return lineKind_->AddZipBlockKey(zip); }
 
 int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return lineKind_->MergeZipBlocks(list); }
+
+// Street: the street stage's parts.
+StreetMatchWorkspace& ZIP5::StreetWorkspace() const { return street_->StreetWorkspace(); }
+
+StreetCandidatePool& ZIP5::CandidatePool() const { return street_->CandidatePool(); }
+
+BinaryMatchWorkspace& ZIP5::BinaryWorkspace() const { return street_->BinaryWorkspace(); }
+
+WordSpanMatchTable& ZIP5::WordSpanTable() const { return street_->WordSpanTable(); }
+
+CandidateList& ZIP5::Candidates() const { return street_->Candidates(); }
+
+StreetCandidateMatcher& ZIP5::CandidateMatcher() const { return street_->CandidateMatcher(); }
+
+TextRangeStage& ZIP5::TextRanges() const { return street_->TextRanges(); }
+
+SecondaryStage& ZIP5::Secondary() const { return street_->Secondary(); }
+
+Zip4AssignmentStage& ZIP5::Zip4Assignment() const { return street_->Zip4Assignment(); }
+
+const StreetLineWordTests& ZIP5::WordTests() const { return street_->WordTests(); }
+
+DirectoryNameComparison& ZIP5::DirectoryName() { return street_->DirectoryName(); }
+
+const DirectoryNameComparison& ZIP5::DirectoryName() const { return street_->DirectoryName(); }
+
+const StreetNameWordReadings& ZIP5::WordReadings() const { return street_->WordReadings(); }
+
+bool ZIP5::IsFractionAt(int p) const { return street_->WordTests().IsFractionAt(p); }

@@ -77,6 +77,7 @@ class Zip4AssignmentStage;
 class StreetLineWordTests;
 class DirectoryNameComparison;
 class StreetNameWordReadings;
+class StreetStage;
 class ExtraneousTextStage;
 class ResultFinishingStage;
 
@@ -148,10 +149,6 @@ class ZIP5 {
   InputTextTable& TextTable() { return *textTable_; }
   AFBUF& Afbuf() { return *afbuf_; }
   BFBUF& Bfbuf() { return *bfbuf_; }
-  BinaryMatchWorkspace& BinaryWorkspace() { return *binaryWorkspace_; }
-  BinaryWalkState& BinaryWalk() { return *binaryWalk_; }
-  StreetCandidatePool& CandidatePool() { return *candidatePool_; }
-  CandidateList& Candidates() { return *candidateList_; }
   AmsDatabase& Database() { return *database_; }
   DirectorySearchStep& SearchStep() { return *searchStep_; }
   OptionFourRecord* OptionFour() { return optionFour_.get(); }
@@ -166,21 +163,12 @@ class ZIP5 {
   // The same, null before the format analysis set it.
   const LexiconEntryList* LexiconList() const { return lexicon_; }
   LineDesignatorAnalyzer& LineDesignators() { return *lineDesignators_; }
-  StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
-  // The matching of house numbers against the text ranges of type-2 street
-  // records.
-  TextRangeStage& TextRanges() { return *textRanges_; }
-  // The secondary numbers and units of the street matching.
-  SecondaryStage& Secondary() { return *secondary_; }
   // For the route walk and the SuiteLink step: the secondary stage's
   // RecordSecondaryValues and AssignSuiteLinkSecondary.
   void RecordSecondaryValues(const std::uint8_t* low, const std::uint8_t* high, std::int32_t mode,
                              std::uint8_t passOrKind7, bool slash, const StreetChoice& reading);
   void AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::string& suiteNumber,
                                 const std::string& suiteDesignator);
-  StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
-  // The work table of a span of several words searched piece by piece.
-  WordSpanMatchTable& WordSpanTable() { return *wordSpanTable_; }
 
   // The builder that answers from the input's nine-digit ZIP Code.
   AddressComponentBuilder& ComponentBuilder() { return *componentBuilder_; }
@@ -1358,45 +1346,39 @@ class ZIP5 {
   std::unique_ptr<DirectorySearchStep> searchStep_;
   std::unique_ptr<AFBUF> afbuf_;
   std::unique_ptr<BFBUF> bfbuf_;
-  std::unique_ptr<StreetCandidatePool> candidatePool_;
-  std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
-  std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
-  std::unique_ptr<BinaryWalkState> binaryWalk_;
-  std::unique_ptr<AcceptedCandidateRun> acceptedRun_;
-  std::unique_ptr<WordSpanMatchTable> wordSpanTable_;
-  std::unique_ptr<CandidateList> candidateList_;
   std::unique_ptr<OptionFourRecord> optionFour_;
   std::list<StreetRecordDetail> streetRecords_;
   std::unique_ptr<AddressComponentBuilder> componentBuilder_;
   std::unique_ptr<FormatAnalyzer> formatAnalyzer_;
   LexiconEntryList* lexicon_ = nullptr;
   std::unique_ptr<LineDesignatorAnalyzer> lineDesignators_;
-  std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
-  std::unique_ptr<TextRangeStage> textRanges_;
-  std::unique_ptr<SecondaryStage> secondary_;
   std::unique_ptr<LastLineStage> lastLine_;
   std::unique_ptr<LineKindStage> lineKind_;
-
- public:
-  // Street: the stages of the street matching the engine owns (street/).
-  // The ZIP+4 assignment of a street match.
-  Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
-  // The tests of single words and positions of the street line.
-  const StreetLineWordTests& WordTests() const { return *wordTests_; }
-  // For the parsed input and the route step: the word tests' IsFractionAt.
-  bool IsFractionAt(int p) const;
-  // The directory name under test by the street-name match evaluation.
-  DirectoryNameComparison& DirectoryName() { return *directoryName_; }
-  const DirectoryNameComparison& DirectoryName() const { return *directoryName_; }
-  // The readings and entries of single words the street-name rules ask for.
-  const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
-
- private:
-  std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
-  std::unique_ptr<StreetLineWordTests> wordTests_;
-  std::unique_ptr<DirectoryNameComparison> directoryName_;
-  std::unique_ptr<StreetNameWordReadings> wordReadings_;
   // The finishing stages.
   std::unique_ptr<ExtraneousTextStage> extraneousText_;
   std::unique_ptr<ResultFinishingStage> resultFinishing_;
+
+ public:
+  // Street: the street stage, which owns the street sub-stages and their work areas (street/).
+  StreetStage& Street() const { return *street_; }
+  // Its parts, for the engine's steps and the stages that are given them.
+  StreetMatchWorkspace& StreetWorkspace() const;
+  StreetCandidatePool& CandidatePool() const;
+  BinaryMatchWorkspace& BinaryWorkspace() const;
+  // The work table of a span of several words searched piece by piece.
+  WordSpanMatchTable& WordSpanTable() const;
+  CandidateList& Candidates() const;
+  StreetCandidateMatcher& CandidateMatcher() const;
+  TextRangeStage& TextRanges() const;
+  SecondaryStage& Secondary() const;
+  Zip4AssignmentStage& Zip4Assignment() const;
+  const StreetLineWordTests& WordTests() const;
+  DirectoryNameComparison& DirectoryName();
+  const DirectoryNameComparison& DirectoryName() const;
+  const StreetNameWordReadings& WordReadings() const;
+  // For the parsed input and the route step: the word tests' IsFractionAt.
+  bool IsFractionAt(int p) const;
+
+ private:
+  std::unique_ptr<StreetStage> street_;
 };

@@ -96,7 +96,7 @@ void ZIP5::SetAddressTypeAfterLacs(std::int32_t kind) {
   }
   const BFBUF& bf = *bfbuf_;
   const bool lineTaken = bf.lineResult > kLacsTakenLineResult ||
-                         (bf.lineResult == kLacsTakenLineResult && binaryWorkspace_->currentRecord.recordFlag != 0);
+                         (bf.lineResult == kLacsTakenLineResult && BinaryWorkspace().currentRecord.recordFlag != 0);
   const bool poBoxLine = bf.BestLineFormat() == 2 && formatAnalyzer_->markerFlag == 0;
   if (kind == kLacsPoBoxKind ? poBoxLine && lineTaken : bf.BestLineFormat() == 3 && lineTaken) r.recordKind = kind;
 }
@@ -128,7 +128,7 @@ int ZIP5::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std
   line = index >= 0 ? data.lines.LineText(index).substr(0, kLacsInputLineLimit) : std::string();
   std::array<char, kLacsLineBuffer> buffer{};
   StandardizationBuilder builder = StandardizationBuilder::Build(data, *this, 1, nullptr, 1);
-  const bool poBoxFlag = LacsRecordType(r) == kLacsPoBoxType && binaryWorkspace_->currentRecord.boxFlag != 0;
+  const bool poBoxFlag = LacsRecordType(r) == kLacsPoBoxType && BinaryWorkspace().currentRecord.boxFlag != 0;
   builder.BuildLacsLinkQueryLine(buffer.data(), poBoxFlag ? 1 : 0);
   const std::string_view standardized = FixedText(buffer);
   if (standardized.size() > 2) line = std::string(standardized);
@@ -233,7 +233,7 @@ void ZIP5::LacsProcessing(vqm::LookupData* data) {
   } else if (nineDigitHandled == 0) {
     std::array<char, kLacsLineBuffer> buffer{};
     StandardizationBuilder builder = StandardizationBuilder::Build(*data, *this, 1, nullptr, 1);
-    const bool poBoxFlag = type == kLacsPoBoxType && binaryWorkspace_->currentRecord.boxFlag != 0;
+    const bool poBoxFlag = type == kLacsPoBoxType && BinaryWorkspace().currentRecord.boxFlag != 0;
     builder.BuildLacsLinkQueryLine(buffer.data(), poBoxFlag ? 1 : 0);
     line = std::string(FixedText(buffer));
   }

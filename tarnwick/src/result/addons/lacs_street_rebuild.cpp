@@ -25,7 +25,7 @@ bool LacsRebuildInUse(const InputTextTable& t, std::int64_t p) { return p >= 0 &
 void ZIP5::RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
                                  bool streetCheck) {
   const InputTextTable& t = *textTable_;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const WordAlternative* w = &InputTextTable::EmptyWord();
   if (ws.spanState.designatorStart != 0 || ws.spanState.designatorEntry != 0) {
     const WordAlternative& designator = t.WordCovering(ws.spanState.designatorStart);

@@ -19,6 +19,7 @@
 #include "street/binary/street_pool_entries.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/unknown_digits.h"
+#include "street/street_stage.h"
 #include "support/mail_processing_timeout.h"
 
 namespace {
@@ -72,7 +73,7 @@ ProcessStreetBinary::ProcessStreetBinary(ZIP5& engine, StreetSearchInput& input,
       database_(database),
       textTable_(engine.TextTable()),
       streetWorkspace_(engine.StreetWorkspace()),
-      state_(engine.BinaryWalk()),
+      state_(engine.Street().BinaryWalk()),
       bestEffort_(state_.bestEffort),
       bestGraded_(state_.bestGraded),
       leading_(state_.leading),

@@ -28,6 +28,7 @@
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -76,18 +77,18 @@ void CopyLineRangeBlock(const AFBUF& afbuf, BinaryMatchWorkspace& binary) {
 
 int ZIP5::MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
                                   StreetMatchSummary& chosen) {
-  AcceptedCandidateRun& run = *acceptedRun_;
+  AcceptedCandidateRun& run = Street().AcceptedRun();
   run.Restart();
   if (ProcessAcceptedCandidates(ev, input, run)) return run.code;
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   run.outcome.alternateRecord = StreetRecordFacts(binary.SecondaryCandidate());
   const int result = FinishStreetMatchSummaries(ev, run.outcome, summary, chosen);
-  if (streetWorkspace_->processedCount == 0) binary.SecondaryCandidate().grade = 0;
+  if (StreetWorkspace().processedCount == 0) binary.SecondaryCandidate().grade = 0;
   return result;
 }
 
 bool ZIP5::ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   run.j = static_cast<int>(ws.orderList.size());
   for (run.pos = 0; run.pos < run.j; ++run.pos) {
     const std::int32_t index = ws.orderList[static_cast<std::size_t>(run.pos)];
@@ -119,7 +120,7 @@ bool ZIP5::ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput
 }
 
 bool ZIP5::TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   StreetNameCandidate& e = *ev.e;
   StreetMatchOutcome& outcome = run.outcome;
   ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(index)];
@@ -147,7 +148,7 @@ bool ZIP5::TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandi
 }
 
 bool ZIP5::LookUpCandidateStreet(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   std::int32_t streetId = MatchStreetId(z.searchEntry);
   const std::int32_t zip = MatchZip(z.searchEntry);
   // A candidate without a street is finished with the previous result.
@@ -166,9 +167,9 @@ bool ZIP5::LookUpCandidateStreet(ZipCandidate& z, StreetSearchInput& input, Acce
   }
   binary.zip = zip;
   binary.streetIndex = streetId;
-  candidatePool_->Clear();
+  CandidatePool().Clear();
   StreetProfileScan scan;
-  scan.Init(input, *database_, *candidatePool_, binary.resultCode);
+  scan.Init(input, *database_, CandidatePool(), binary.resultCode);
   scan.Run(zip, streetId);
   input.directionalPrefix = static_cast<std::uint8_t>(z.fillOptions[3] != 0 ? 1 : 0);
   run.result = 0;
@@ -176,7 +177,7 @@ bool ZIP5::LookUpCandidateStreet(ZipCandidate& z, StreetSearchInput& input, Acce
 }
 
 bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   StreetCandidateMatcher& matcher = CandidateMatcher();
   const std::int32_t length = MatchLength(z.searchEntry);
   const std::int32_t exact = z.searchEntry.flags & kAcceptedExactFlag;
@@ -197,9 +198,9 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
     ws.bestLength = length;
     if (input.formCount > 1) {
       z.processingMark = 1;
-      const StreetRecordCandidate& alternate = binaryWorkspace_->SecondaryCandidate();
+      const StreetRecordCandidate& alternate = BinaryWorkspace().SecondaryCandidate();
       if (alternate.grade == kAcceptedLevel18 && alternate.detail.ambiguous != 0 &&
-          static_cast<std::int32_t>(candidatePool_->header.lastWord) > kAcceptedAmbiguityCount) {
+          static_cast<std::int32_t>(CandidatePool().header.lastWord) > kAcceptedAmbiguityCount) {
         return false;
       }
       // The forms are read again for this candidate's street: handing the
@@ -236,8 +237,8 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
 
 RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& z, std::int32_t index,
                                         AcceptedCandidateRun& run) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   StreetMatchOutcome& outcome = run.outcome;
   StreetNameCandidate& e = *ev.e;
   const DirectoryMatch& m = z.searchEntry;
@@ -264,7 +265,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   ws.currentMatchedLength = length;
   ws.currentExactFlag = m.flags & kAcceptedExactFlag;
   for (StreetSearchInput& r : run.recordInputs) {
-    { ProcessStreetBinary walk(*this, r, binary, *candidatePool_, *database_); }
+    { ProcessStreetBinary walk(*this, r, binary, CandidatePool(), *database_); }
     AssignCurrentStreetAfterWalk(r);
     if (run.copy.marked != 0 && a.index == 1 && before.kind == 0 && before.length >= 2 &&
         binary.SecondaryCandidate().grade != kAcceptedLevel18) {
@@ -340,7 +341,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
 }
 
 bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   if (currentResult == nullptr) return false;
   if (binary.resultCode != kBinaryNoCandidate && binary.resultCode != kBinaryOutsideSpan) return false;
   const StreetSearchInput walked = input;
@@ -375,7 +376,7 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
 void ZIP5::MarkPooledCandidates(const ZipCandidate& z, std::size_t first, AcceptedCandidateRun& run) {
   const WordAlternative& a = *run.copy.word;
   for (std::size_t i = first; i < run.outcome.processed.size(); ++i) {
-    ZipCandidate& c = streetWorkspace_->zipCandidates[static_cast<std::size_t>(run.outcome.processed[i])];
+    ZipCandidate& c = StreetWorkspace().zipCandidates[static_cast<std::size_t>(run.outcome.processed[i])];
     c.matchDetail.processingMark = z.processingMark;
     if (c.bestRecord.grade == kAcceptedLevel12 &&
         RecordConfirmsSuffix(a, static_cast<int>(c.bestRecord.primaryRange.firstByte))) {
@@ -386,8 +387,8 @@ void ZIP5::MarkPooledCandidates(const ZipCandidate& z, std::size_t first, Accept
 
 void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::int32_t index, std::int32_t code,
                                StreetSearchInput& r, AcceptedCandidateRun& run) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   StreetMatchOutcome& outcome = run.outcome;
   const StreetRecordCandidate& current = binary.ChosenCandidate();
   z.recordCode = static_cast<std::int8_t>(code);

@@ -65,8 +65,8 @@ GateFlags ReadGateFlags(const StreetSearchInput& input) {
 }  // namespace
 
 RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   const AFBUF& afbuf = *afbuf_;
   const DirectoryMatch& m = z.searchEntry;
   const std::int32_t length = MatchLength(m);

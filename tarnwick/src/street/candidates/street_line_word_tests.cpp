@@ -301,7 +301,7 @@ bool NoDesignatorMatch(const LexiconEntryList& list, const WordAlternative* w) {
 bool ZIP5::CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b) {
   const InputTextTable& t = *textTable_;
   const LexiconEntryList& list = *lexicon_;
-  BinaryMatchWorkspace& bw = *binaryWorkspace_;
+  BinaryMatchWorkspace& bw = BinaryWorkspace();
   const int words = std::min(s.wordCount, kMaxGroupWords);
   const auto wordAt = [&](int index) -> const WordAlternative* {
     return index >= 0 && index < words ? &s.words[static_cast<std::size_t>(index)] : nullptr;

@@ -44,7 +44,7 @@ bool LooksForDirectional(const StreetSearchInput& input) {
 }  // namespace
 
 const ::WordGroup* ZIP5::StreetLineGroup() const {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   if (ws.group != nullptr) return ws.group;
   if (ws.wordGroup < 0 || ws.wordGroup >= kMaxWordGroups) return nullptr;
   return &textTable_->groups[static_cast<std::size_t>(ws.wordGroup)];
@@ -52,7 +52,7 @@ const ::WordGroup* ZIP5::StreetLineGroup() const {
 
 int ZIP5::AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput& input) {
   const LexiconEntryList& lexicon = *lexicon_;
-  StreetMatchSlots& slots = streetWorkspace_->matchSlots;
+  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
   int start = -1;
   int least = 0;
   for (int i = w.lexiconFirst; i < w.lexiconFirst + w.lexiconCount && i >= 0 && i < lexicon.count; ++i) {
@@ -137,7 +137,7 @@ int ZIP5::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
   }
   if (w == nullptr) return 0;
   if (LooksForDirectional(input) && CollectAlternativeMatches(z, p, g, input) >= 1) {
-    const MatchSlot& slot = streetWorkspace_->matchSlots.preDirectional[0];
+    const MatchSlot& slot = StreetWorkspace().matchSlots.preDirectional[0];
     p += slot.length;
     if ((slot.flags & kSlotOwnWordFlag) == 0) {
       w = FinderWordAt(g, w->index + 1);
@@ -195,7 +195,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
   }
   int s = q;
   if (collect && CollectAlternativeMatches(z, q, *g, input) > 0) {
-    const MatchSlot& slot = streetWorkspace_->matchSlots.preDirectional[0];
+    const MatchSlot& slot = StreetWorkspace().matchSlots.preDirectional[0];
     s = q + slot.length;
     if ((slot.flags & kSlotOwnWordFlag) == 0) {
       const WordAlternative* moved = WordTests().PositionInUse(s) ? t.AlternativeAt(s) : nullptr;
@@ -252,7 +252,7 @@ int ZIP5::TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& i
     if (CollectDirectionalMatchesAt(e - y->length + 1, g, input) > 0) e -= y->length;
     return e;
   }
-  const StreetSpanState& unit = streetWorkspace_->spanState;
+  const StreetSpanState& unit = StreetWorkspace().spanState;
   if (y->first != unit.designatorStart) return e;
   e -= y->length + 1;
   const WordAlternative* before = FinderWordAt(g, y->index - 1);

@@ -40,7 +40,7 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
   if (lineGroup == nullptr) return;
   const ::WordGroup& g = *lineGroup;
   const int group = static_cast<int>(lineGroup - t.groups.data());
-  StreetCandidateMatcher& m = *candidateMatcher_;
+  StreetCandidateMatcher& m = CandidateMatcher();
   const auto classAt = [&](int q) {
     return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
   };
@@ -110,7 +110,7 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
 // S and S' (the word in front of it) are the line's last two words.
 void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c) {
   const InputTextTable& t = *textTable_;
-  StreetCandidateMatcher& m = *candidateMatcher_;
+  StreetCandidateMatcher& m = CandidateMatcher();
   const auto classAt = [&](int q) {
     return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
   };
@@ -149,7 +149,7 @@ void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, 
 void ZIP5::HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group,
                                     int start) {
   const InputTextTable& t = *textTable_;
-  StreetCandidateMatcher& m = *candidateMatcher_;
+  StreetCandidateMatcher& m = CandidateMatcher();
   const auto classAt = [&](int q) {
     return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
   };

@@ -74,7 +74,7 @@ int ZIP5::NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput
     directional = d;
   }
   if (found != 1) return 0;
-  streetWorkspace_->matchSlots.postDirectional = MatchSlot{0, w.first, w.index, 1, kReadingScore};
+  StreetWorkspace().matchSlots.postDirectional = MatchSlot{0, w.first, w.index, 1, kReadingScore};
   input.postDirectionalAlternativeCount = 1;
   input.postDirectionalAlternatives[0] = directional;
   return 0;
@@ -89,7 +89,8 @@ int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSe
   const auto add = [&](int directional, int length) {
     const int i = input.preDirectionalAlternativeCount++;
     input.preDirectionalAlternatives[static_cast<std::size_t>(i)] = directional;
-    streetWorkspace_->matchSlots.preDirectional[static_cast<std::size_t>(i)] = MatchSlot{0, p, w.index, length, kReadingScore};
+    StreetWorkspace().matchSlots.preDirectional[static_cast<std::size_t>(i)] =
+        MatchSlot{0, p, w.index, length, kReadingScore};
   };
   for (const UnreadableRow& row : kUnreadableRows) {
     const int letter = EncodeInputCharacter(static_cast<unsigned char>(row.letter));

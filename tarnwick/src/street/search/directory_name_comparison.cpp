@@ -376,7 +376,7 @@ bool HasUnflagged(const LexiconEntryList& list, const WordAlternative* w, int cl
 }  // namespace
 
 int ZIP5::MatchFitsCandidate(int length, int a) {
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const int n = std::min(ws.entryCount, StreetMatchWorkspace::kEntries);
   if (a < 0 || a >= n || ws.entries[static_cast<std::size_t>(a)].word == nullptr) return 0;
   const StreetNameCandidate& k = ws.entries[static_cast<std::size_t>(a)];

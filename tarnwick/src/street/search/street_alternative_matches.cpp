@@ -109,7 +109,7 @@ int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, c
   // 5. The other words before the first.
   if (r > 0) return CollectLaterWordMatches(w, g, e);
   // 6. The first word again, when a street record asks for it.
-  return streetWorkspace_->recordFlag == 1 ? search(w.first) : 0;
+  return StreetWorkspace().recordFlag == 1 ? search(w.first) : 0;
 }
 
 int ZIP5::TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& g, StreetEvaluation& e) {

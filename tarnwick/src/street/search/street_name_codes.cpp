@@ -74,7 +74,7 @@ NameCodeMatch CodeMatchOf(const DirectoryMatch& m) {
 }  // namespace
 
 int ZIP5::AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& e) {
-  NameCodeList list = ListOfType(kNameListType, e, streetWorkspace_->matchSlots);
+  NameCodeList list = ListOfType(kNameListType, e, StreetWorkspace().matchSlots);
   if (list.count >= list.capacity) return list.capacity;
   if (entry.code == nullptr) return list.count;
   list.Append(MatchSlot{entry.flags, w.first + entry.offset, w.index, entry.length, entry.score}, entry.code->value);
@@ -100,7 +100,7 @@ bool ZIP5::SkipsNameCode(const WordAlternative& w, int p, int value, int length,
       quality == 6) {
     return true;
   }
-  if (value == 3 && w.index + 1 == streetWorkspace_->matchSlots.streetNameSpanWords &&
+  if (value == 3 && w.index + 1 == StreetWorkspace().matchSlots.streetNameSpanWords &&
       w.HasLexiconCode(*lexicon_, kNumberWordCodeClass, 1) != 0) {
     return true;
   }
@@ -114,7 +114,7 @@ bool ZIP5::SkipsNameCode(const WordAlternative& w, int p, int value, int length,
 
 int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, StreetEvaluation& e) {
   const InputTextTable& t = *textTable_;
-  NameCodeList list = ListOfType(type, e, streetWorkspace_->matchSlots);
+  NameCodeList list = ListOfType(type, e, StreetWorkspace().matchSlots);
   if (!WordTests().PositionInUse(p) || !WordTests().PositionInUse(word.first)) return list.count;
   const ::WordGroup& group = *t.GroupAt(word.first);
   const auto wordAt = [&group](int index) -> const WordAlternative* {
@@ -127,7 +127,7 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
   const WordAlternative* w = &word;
 
   // The span searched.
-  int limit = streetWorkspace_->matchSlots.streetNameSpanEnd;
+  int limit = StreetWorkspace().matchSlots.streetNameSpanEnd;
   if (limit < p) limit = t.positionCount - 1;
   if (limit - p >= 1 && classAt(p) == kClassSeparator) {
     ++p;
@@ -182,7 +182,8 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
   }
 
   // The next word's own entries follow.
-  const WordAlternative* next = w->index + 1 < streetWorkspace_->matchSlots.streetNameSpanWords ? wordAt(w->index + 1) : nullptr;
+  const WordAlternative* next =
+      w->index + 1 < StreetWorkspace().matchSlots.streetNameSpanWords ? wordAt(w->index + 1) : nullptr;
   if (next != nullptr && ((next->length > 1 && next->lexiconCount > 0) ||
                           (next->length == 1 && next->kind != kUnrecognisedWordKind))) {
     if (type == kNameListType && accepted > 0 && lastExact) return list.count;

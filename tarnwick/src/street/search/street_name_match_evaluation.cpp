@@ -58,10 +58,10 @@ void StreetNameEvaluation::BeginMatch(DirectoryMatch* match) {
 }
 
 bool ZIP5::SetUpStreetNameEvaluation(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = *textTable_;
-  binaryWorkspace_->resultCode = 0;
-  binaryWorkspace_->zipList.clear();
+  BinaryWorkspace().resultCode = 0;
+  BinaryWorkspace().zipList.clear();
   ws.processedCount = 0;
   ws.bestLength = 0;
   const int reset = ws.candidateCount < 1 ? 4 : std::min(ws.candidateCount, kEvalMostAccepted);
@@ -104,7 +104,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
     ev.eightPoint = true;
     return MatchVerdict::kGoOn;
   }
-  if (!(l1 < 1 || l1 >= l || streetWorkspace_->secondPass != 0 || p + 30 < p1 || s1 >= ev.s || below)) {
+  if (!(l1 < 1 || l1 >= l || StreetWorkspace().secondPass != 0 || p + 30 < p1 || s1 >= ev.s || below)) {
     return MatchVerdict::kGoOn;
   }
   const bool sameZip = ev.inputZip == ev.matchZip;
@@ -120,7 +120,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
     return MatchVerdict::kGoOn;
   }
   if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_present != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
-      MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && streetWorkspace_->remembered.count == 0 &&
+      MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && StreetWorkspace().remembered.count == 0 &&
       WordReadings().SuffixClassOf(a) != kEvalHighway) {
     return MatchVerdict::kGoOn;
   }
@@ -132,7 +132,7 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
 }
 
 bool ZIP5::TakeRememberedMatch(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetMatchWorkspace::RememberedMatch& r = ws.remembered;
   DirectoryMatch& m = *ev.m;
   StreetNameCandidate& e = *ev.e;
@@ -176,7 +176,7 @@ void ZIP5::RecordFirstMatch(const StreetNameEvaluation& ev) {
 // Steps 3 to 13 of a match: its name, the early skips and stops, the
 // length bonus and the percentage score.
 MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   DirectoryMatch& m = *ev.m;
   const StreetNameCandidate& e = *ev.e;
   const WordAlternative& a = *ev.a;
@@ -234,7 +234,7 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
 }
 
 bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   StreetNameCandidate& e = *ev.e;
   const WordAlternative& a = *ev.a;
   DirectoryMatch& m = *ev.m;
@@ -287,7 +287,7 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
 }
 
 int ZIP5::EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   for (int i = 0; i < ev.matchCount && ev.j < kEvalMostAccepted; ++i) {
     ev.k = i;
     const int index = ws.nameSearch.order[static_cast<std::size_t>(i)];
@@ -317,7 +317,7 @@ int ZIP5::EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput*
 }
 
 void ZIP5::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   if (ev.orderingMark) {
     std::stable_partition(ws.orderList.begin(), ws.orderList.end(),
                           [&](std::int32_t i) { return ws.zipCandidates[static_cast<std::size_t>(i)].onFile != 0; });
@@ -334,7 +334,7 @@ void ZIP5::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
 
 int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
                                      StreetMatchSummary& summary, StreetMatchSummary& chosenSummary) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   StreetNameCandidate& e = *ev.e;
   summary.percentScore = outcome.bestPercent;
   summary.matchedLength = outcome.bestLength;
@@ -406,7 +406,7 @@ int ZIP5::process_street_name_matches(int entryIndex, std::uint8_t earlierHit, s
 CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
                                               const StreetSearchInput& input, int lastProcessedStatus,
                                               StreetNameCandidate& copy) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = *textTable_;
   const StreetNameCandidate& e = *ev.e;
   if (pos < 0 || pos >= static_cast<int>(ws.orderList.size())) return CandidateScreen::kStop;

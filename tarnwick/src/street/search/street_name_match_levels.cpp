@@ -55,7 +55,7 @@ int ZIP5::UnreadableFrom(int start, int count) const {
 }
 
 MatchVerdict ZIP5::SkipForGood(const StreetNameEvaluation& ev) {
-  streetWorkspace_->skipList.emplace_back(MatchStreetId(*ev.m), ev.e->start);
+  StreetWorkspace().skipList.emplace_back(MatchStreetId(*ev.m), ev.e->start);
   return MatchVerdict::kSkip;
 }
 
@@ -149,7 +149,7 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
     }
   }
   if (reached && (ev.flags & 4) != 0 && ev.d == 3 && ReadsEastOrWest(a.first + ev.length)) {
-    streetWorkspace_->eastWest = 1;
+    StreetWorkspace().eastWest = 1;
     ev.level = 18;
     return true;
   }
@@ -174,7 +174,7 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
   if (lookupOptions.Get(Option::kProfileNineRules) == 0 && UnreadableFrom(e.start, ev.length) > 0) {
     if (!reached) return false;
     if (DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
-    if (streetWorkspace_->severalZips != 0 && ev.matchCount == 1) {
+    if (StreetWorkspace().severalZips != 0 && ev.matchCount == 1) {
       ev.level = 18;
       return true;
     }
@@ -189,7 +189,7 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
     return true;
   }
   if (MatchIsExact(*ev.m) && reached) return true;
-  if (streetWorkspace_->severalZips != 0 && ev.matchCount == 1 && reached) {
+  if (StreetWorkspace().severalZips != 0 && ev.matchCount == 1 && reached) {
     ev.level = 18;
     return true;
   }
@@ -215,7 +215,7 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
     if (!goOn && (a.index != 0 || n < 3)) return;
   }
   const bool a1Directional = WordReadings().HasReading(a1, kLevelDirectional, 0);
-  const int processed = streetWorkspace_->processedCount;
+  const int processed = StreetWorkspace().processedCount;
   if (a.index == 0 && n == 3 && a1Directional) {
     ev.level = 12;
   } else if (a.index == 1 && n == 4 && a1.kind == kWordUnrecognised) {

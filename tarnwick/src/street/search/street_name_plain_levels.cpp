@@ -25,7 +25,7 @@ constexpr int kPlainLastLineKind = 3;
 
 bool ZIP5::SeveralZipsLevel(StreetNameEvaluation& ev) {
   const StreetNameCandidate& e = *ev.e;
-  if (streetWorkspace_->secondPass != 0 && ev.length > 4 &&
+  if (StreetWorkspace().secondPass != 0 && ev.length > 4 &&
       ev.length - UnreadableFrom(e.start, ev.length - e.lengthChange) < 3) {
     return false;
   }
@@ -101,7 +101,7 @@ bool ZIP5::IsRecreationRoadThree(const StreetNameEvaluation& ev) const {
 bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const StreetNameCandidate& e = *ev.e;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const AFBUF& af = *afbuf_;
   const WordAlternative& before = WordBeside(a, -1);
   const bool neighbour =
@@ -144,7 +144,7 @@ MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
     ev.accept = true;
     ev.classificationMark = true;
     decided = true;
-  } else if (streetWorkspace_->severalZips != 0) {
+  } else if (StreetWorkspace().severalZips != 0) {
     if (!SeveralZipsLevel(ev)) return MatchVerdict::kSkip;
     decided = ev.accept;
   } else {
@@ -156,7 +156,7 @@ MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
   const WordAlternative& before = WordBeside(a, -1);
   if (!ev.accept) {
     if (ev.j > 0) return MatchVerdict::kSkip;
-    if (streetWorkspace_->secondPass != 0 || (ev.flags & 4) != 0 || u < 1 || ev.length - u < 2 || a.index == 0) {
+    if (StreetWorkspace().secondPass != 0 || (ev.flags & 4) != 0 || u < 1 || ev.length - u < 2 || a.index == 0) {
       return MatchVerdict::kSkip;
     }
     if (!WordReadings().HasReading(before, kPlainSuffix, 1) && !WordReadings().HasReading(before, kPlainDirectional, 1))

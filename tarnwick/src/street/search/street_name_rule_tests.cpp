@@ -107,7 +107,7 @@ bool ReadingsHoldCode(const InputTextTable& t, int p, int code) {
 }  // namespace
 
 bool ZIP5::ScoreMarginTest(int percent, int threshold, int n, int d) const {
-  const DirectoryMatch* m = streetWorkspace_->currentMatch;
+  const DirectoryMatch* m = StreetWorkspace().currentMatch;
   if (m == nullptr) return false;
   const int length = MatchLength(*m);
   const int count =
@@ -193,7 +193,7 @@ bool ZIP5::IsRejectedCountyRoadOrOne(const WordAlternative& x, int p) const {
 bool ZIP5::AcceptWeakMatch(const WordAlternative& w, int length, int flags, std::int32_t matchZip,
                            const StreetNameCandidate& k) const {
   const AFBUF& a = *afbuf_;
-  const ::WordGroup* group = streetWorkspace_->group;
+  const ::WordGroup* group = StreetWorkspace().group;
   if (length < 11 || streetAnalysisByte != 0 || (flags & 4) != 0 || group == nullptr) return false;
   if (a.puerto_rico != 0 || a.zip_present == 0 || a.zip != matchZip) return false;
   int index = 0;
@@ -226,14 +226,14 @@ bool ZIP5::StrongEvidence(const WordAlternative& q, bool change, std::int32_t ma
   const AFBUF& a = *afbuf_;
   if (!change || streetAnalysisByte != 0 || a.zip_present == 0 || (flags & 4) != 0 || a.puerto_rico != 0) return false;
   if (matchZip != inputZip &&
-      (streetWorkspace_->severalZips != 0 || lookupOptions.Get(Option::kProfileNineRules) != 0)) {
+      (StreetWorkspace().severalZips != 0 || lookupOptions.Get(Option::kProfileNineRules) != 0)) {
     return false;
   }
   return t.WordFlagByte(t.WordAt(start)) != 0 || !ScoreMarginTest(percent, threshold, v, q.first + v - 1);
 }
 
 bool ZIP5::AreaWordRejects(const WordAlternative& w) const {
-  const ::WordGroup* group = streetWorkspace_->group;
+  const ::WordGroup* group = StreetWorkspace().group;
   if (afbuf_->puerto_rico == 0 || group == nullptr || group->wordCount < 4) return false;
   if (!WordReadings().WordReads(WordBeside(w, 2), "CALLE", true)) return false;
   const std::size_t at = DirectoryName().directoryNameText.find("CALLE");
@@ -278,7 +278,7 @@ bool ZIP5::CheckNameSpan(const WordAlternative& w, int length, int flags, int sc
       return true;
     }
     if (f + 6 == g3) return true;
-    const DirectoryMatch* m = streetWorkspace_->currentMatch;
+    const DirectoryMatch* m = StreetWorkspace().currentMatch;
     if ((m != nullptr && MatchMarkA(*m) == 1) || (flags & 4) != 0) return true;
   }
   if (maxScore - score > 1 && e.quality == e.qualityBound && cls == kRuleClassStreet) return LastNameWordIs("PT");
@@ -323,19 +323,19 @@ bool ZIP5::NextWordRejects(const WordAlternative* x, const WordAlternative& w) c
 }
 
 bool ZIP5::IsOneWordVariant(int start, int delta) const {
-  const DirectoryMatch* m = streetWorkspace_->currentMatch;
+  const DirectoryMatch* m = StreetWorkspace().currentMatch;
   if (m == nullptr || (m->flags & 12) != 8 || MatchPenalty(*m) != 1) return false;
   return DirectoryName().DirectoryNameTest(11, start, MatchLength(*m) - delta, 0) != 0;
 }
 
 bool ZIP5::IsEightPointVariant(int start, int delta) const {
-  const DirectoryMatch* m = streetWorkspace_->currentMatch;
+  const DirectoryMatch* m = StreetWorkspace().currentMatch;
   if (m == nullptr || (m->flags & 12) != 8 || MatchPenalty(*m) != 8) return false;
   return DirectoryName().DirectoryNameTest(10, start, MatchLength(*m) - delta, 0) != 0;
 }
 
 bool ZIP5::SuffixWordDiffers(const WordAlternative& x, int flags, int p) const {
-  const DirectoryMatch* m = streetWorkspace_->currentMatch;
+  const DirectoryMatch* m = StreetWorkspace().currentMatch;
   if (m == nullptr || (flags & 12) != 12 || x.length <= 0 || x.first != p) return false;
   const int length = MatchLength(*m);
   if (x.length + 1 >= length) return false;
@@ -356,7 +356,7 @@ bool ZIP5::HasQualifyingSuffix(const WordAlternative& w) {
     if (at < 0 || at >= list.count) break;
     const LexiconCode* code = list.entries[static_cast<std::size_t>(at)].code;
     if (code == nullptr || code->cls != kRuleSuffixCode) continue;
-    binaryWorkspace_->suffixSeen = 1;
+    BinaryWorkspace().suffixSeen = 1;
     const int cls = code->value;
     if (cls == kRuleClassCourt) return w.length != kLongCourtWord;
     return RuleValueIsOneOf(cls, {kRuleClassAvenue, 14, 66, 133, kRuleClassAlley});

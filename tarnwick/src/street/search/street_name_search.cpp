@@ -157,7 +157,7 @@ bool ZIP5::MakeUnitWordVariant(int positions, int subcode, const std::string& ke
 int ZIP5::NumericNameClass(const StreetNameCandidate& candidate) const {
   if (candidate.word == nullptr) return 0;
   const WordAlternative& a = *candidate.word;
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const InputTextTable& table = *textTable_;
   const int s = candidate.start;
   const int n = a.length;
@@ -194,7 +194,7 @@ int ZIP5::NumericNameClass(const StreetNameCandidate& candidate) const {
 }
 
 int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   InputTextTable& table = *textTable_;
   if (i < 0 || i >= ws.entryCount) return -10;
   StreetNameCandidate& candidate = ws.entries[static_cast<std::size_t>(i)];
@@ -394,7 +394,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
 }
 
 int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& table = *textTable_;
   DirectorySearchQuery& query = ws.nameQuery;
   query.key = reinterpret_cast<const std::uint8_t*>(candidate.searchKey.data());

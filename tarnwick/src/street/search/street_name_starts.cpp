@@ -36,7 +36,7 @@ bool StartsEndsEntryLoop(const LexiconEntry& e, const LexiconEntry& before, int 
 }  // namespace
 
 int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   ws.mailboxStart = 0;
   ws.mailboxLength = 0;
   ws.mailboxWord = 0;
@@ -103,7 +103,7 @@ int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
 }
 
 bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const int n = line.Count();
   switch (CategoryOf(entry)) {
     case 0:
@@ -128,9 +128,9 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
       StartsForCategory8(i);
       return false;
     case 10:
-      if (streetWorkspace_->spanState.levelActive == 0) {
+      if (StreetWorkspace().spanState.levelActive == 0) {
         // The level search follows the flag the lookup set at its start.
-        if (currentResult != nullptr) candidateMatcher_->levelSearchFlag = currentResult->standardizedFlag;
+        if (currentResult != nullptr) CandidateMatcher().levelSearchFlag = currentResult->standardizedFlag;
         if (locateStreetNameSpan) locateStreetNameSpan(line.W(i).first);
       }
       return false;
@@ -147,12 +147,12 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
 }
 
 void ZIP5::StartsForCategory8(int i) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   if (line.HasAny(i + 1, 0) && line.Count() > 3) line.Add(i);
 }
 
 bool ZIP5::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInput& input) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const int n = line.Count();
   const int start = line.Start();
   if (line.Index(i) == 1 && n - start >= 6 && line.KindIs(i + 1, {1, 2, 3}) && DetailOf(entry) == 9) {
@@ -161,7 +161,7 @@ bool ZIP5::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInpu
   }
   if (StartsFromWord(i, i, entry, input) == 0) return false;
   const int remaining = n - start;
-  if (remaining < 10 || streetWorkspace_->entryCount > 6) {
+  if (remaining < 10 || StreetWorkspace().entryCount > 6) {
     if (remaining >= 6 && line.Length(start) >= 5 && line.Kind(start) == 0) line.Add(start);
     return true;
   }
@@ -172,7 +172,7 @@ bool ZIP5::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInpu
 }
 
 void ZIP5::StartsForDesignator(int i, const LexiconEntry& entry) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const int n = line.Count();
   const int detail = DetailOf(entry);
@@ -227,7 +227,7 @@ void ZIP5::StartsForDesignator(int i, const LexiconEntry& entry) {
 }
 
 void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const InputTextTable& table = *textTable_;
   if (i + 2 >= line.Count() || !line.Has(i, kStartsMailboxCategory)) return;

@@ -36,7 +36,7 @@ StreetNameEvidence ZIP5::CollectEvidence(const StreetNameEvaluation& ev) const {
   const InputTextTable& t = *textTable_;
   const AFBUF& af = *afbuf_;
   const bool flagged = a.length > 0 && t.WordFlagByte(t.WordAt(a.first)) != 0;
-  const bool secondPass = streetWorkspace_->secondPass != 0;
+  const bool secondPass = StreetWorkspace().secondPass != 0;
   StreetNameEvidence x;
   const bool oneChange = m.changeC == 1 && ((m.changeB == 1 && m.changeA == 0) || (m.changeB == 0 && m.changeA == 1));
   if (ev.k > 0) {
@@ -74,7 +74,7 @@ bool ZIP5::TakesStrongPath(const StreetNameEvaluation& ev, const StreetNameEvide
          ((f & 12) == 8 && ev.e->firstMatch.score == 0 && ev.d <= 24 && ev.k == 1 && ev.s > 0) ||
          ((f & 4) != 0 && ev.d == 3 && a1Directional) ||
          ((f & 0x8C) == 0 && ev.length > 5 && ev.d == 10 && WordReadings().HasReading(a, kWordLevelSuffix, 1)) ||
-         (ev.k == 0 && ev.length >= 11 && ev.percent >= 26 && streetWorkspace_->secondPass == 0 && (f & 4) == 0 &&
+         (ev.k == 0 && ev.length >= 11 && ev.percent >= 26 && StreetWorkspace().secondPass == 0 && (f & 4) == 0 &&
           afbuf_->area_flag == 0 && (f & 8) != 0) ||
          x.Any() || (ev.d == 0 && (ev.n - a.index == 1 || (ev.n - a.index == 2 && a1Directional)));
 }
@@ -148,7 +148,7 @@ MatchVerdict ZIP5::StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvi
   const WordAlternative& a = *ev.a;
   const StreetNameCandidate& e = *ev.e;
   const InputTextTable& t = *textTable_;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   ev.accept = true;
   int count = 0;
   const int p = e.start + ev.length;
@@ -201,7 +201,7 @@ MatchVerdict ZIP5::StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvi
 MatchVerdict ZIP5::WeakPathLevel(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const StreetNameCandidate& e = *ev.e;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = *textTable_;
   int count = 0;
   if (ws.secondPass == 0 && ws.bestExact == 0 && ev.n > 2 && ws.severalZips == 0 && ws.group != nullptr &&
@@ -318,7 +318,7 @@ MatchVerdict ZIP5::OtherCandidateLevel(StreetNameEvaluation& ev) {
     const WordAlternative* end = p >= 0 && p < t.positionCount ? t.AlternativeAt(p) : nullptr;
     if (end != nullptr && WordReadings().FirstLettersRead(*end, "PENN") &&
         lookupOptions.Get(Option::kProfileNineRules) != 0 && ev.suffixAfterSuffix &&
-        streetWorkspace_->secondPass == 0 && WordReadings().FirstEntryClass(a) == kWordLevelCourt &&
+        StreetWorkspace().secondPass == 0 && WordReadings().FirstEntryClass(a) == kWordLevelCourt &&
         DirectoryName().DirectoryNameIs("PENN CENT")) {
       ev.level = 18;
       ev.accept = true;

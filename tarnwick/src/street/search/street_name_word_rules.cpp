@@ -67,7 +67,7 @@ MatchVerdict ZIP5::ApplyAreaWordRules(const StreetNameEvaluation& ev) const {
   const WordAlternative& a = *ev.a;
   if (2 * ev.s < ev.smax || ((ev.flags & 4) != 0 && ev.d >= 10)) return MatchVerdict::kEndLoop;
   if (AreaWordRejects(a)) return MatchVerdict::kEndLoop;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = *textTable_;
   if (ev.entryIndex == 1 && ws.remembered.count > 0 && a.first == afbuf_->area_position && ws.entryCount > 0 &&
       ws.entries[0].areaByte != 0 && ws.entries[0].word != nullptr && ws.entries[0].word->kind == kWordDigits) {

@@ -22,7 +22,7 @@ constexpr std::uint8_t kZipKeyFlag = 1;
 
 void ZIP5::RefillStreetZipList(const StreetNameEvaluation& ev) {
   const AFBUF& afbuf = *afbuf_;
-  BinaryMatchWorkspace& binary = *binaryWorkspace_;
+  BinaryMatchWorkspace& binary = BinaryWorkspace();
   std::list<BinaryMatchWorkspace::ZipEntry>& list = binary.zipList;
   const std::string& stored = binary.storedZipText;
   const int start = ev.e != nullptr ? ev.e->start : -1;

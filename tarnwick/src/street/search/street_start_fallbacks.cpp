@@ -21,7 +21,7 @@ struct FallbackWordSlots {
 }  // namespace
 
 void ZIP5::ApplyStartFallback(int w0, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const LexiconEntry* entry = line.First(w0);
   if (entry == nullptr) {
     FallbackGeneral(w0, nullptr, count);
@@ -61,7 +61,7 @@ void ZIP5::ApplyStartFallback(int w0, int count) {
 }
 
 int ZIP5::FallbackStartOffset(int word, int count) const {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const int k = line.Index(word);
   if (auxiliaryWordFlags[0] != 0) {
     if (auxiliaryWordFlags[1] == 0 && auxiliaryWordFlags[2] == 0) return k - 3;
@@ -72,7 +72,7 @@ int ZIP5::FallbackStartOffset(int word, int count) const {
 }
 
 void ZIP5::FallbackShortFirstWord(int w0) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   if (line.Length(w(0)) > 2) {
     if (line.Length(w(1)) != 1 || line.Kind(w(1)) != kWordPunctuation) {
@@ -145,7 +145,7 @@ void FallbackGeneralThree(const StreetStartLine& line, const FallbackWordSlots& 
 }  // namespace
 
 void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   const bool puertoRico = afbuf_->puerto_rico != 0;
   if (count <= 2) {
@@ -253,7 +253,7 @@ void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
 }
 
 void ZIP5::FallbackFiveOrMore(int w0, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   const bool puertoRico = afbuf_->puerto_rico != 0;
   // 1. A designator, punctuation, category-4 or level word second.
@@ -391,7 +391,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
   const ::WordGroup& group = *textTable_->GroupAt(initial);
   const int index = textTable_->PositionEntry(initial)->word;
   if (index < 0 || index >= std::min(group.wordCount, kMaxGroupWords)) return;
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   ws.AddStreetNameCandidate(*lexicon_, group.words[static_cast<std::size_t>(index)], 0, 0, false);
   if (index + 1 < group.wordCount) {
     ws.AddStreetNameCandidate(*lexicon_, group.words[static_cast<std::size_t>(index + 1)], 0, 0, false);
@@ -399,7 +399,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
 }
 
 void ZIP5::FallbackDesignatorWords(int w0, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   if (line.Kind(w(1)) == kWordPunctuation) {
     if (line.Has(w(2), 2) || line.Has(w(2), 10)) {
@@ -486,7 +486,7 @@ void ZIP5::FallbackDesignatorWords(int w0, int count) {
 }
 
 void ZIP5::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   if (count > 3 && line.Has(w(2), 1)) {
     if (line.KindIs(w(1), {5, 4})) {
@@ -525,7 +525,7 @@ void ZIP5::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
 }
 
 void ZIP5::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   if (count <= 1) {
     if (IsPartial(e)) line.Add(w(0), e.length);
@@ -608,7 +608,7 @@ void ZIP5::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
 }
 
 void ZIP5::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   if (count >= 4) {
     if (line.Kind(w(2)) != kWordPunctuation) line.Add(w(2));
@@ -628,7 +628,7 @@ void ZIP5::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
 }
 
 void ZIP5::FallbackCategory1(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   const FallbackWordSlots w{line, w0};
   if (count < 3) {
     line.Add(w(0));

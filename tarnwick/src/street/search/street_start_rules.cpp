@@ -47,18 +47,18 @@ bool RulesReadsAnyCode(const InputTextTable& table, int p, std::initializer_list
 }  // namespace
 
 bool ZIP5::IsPlainWordAt(int, int m) const {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   return !line.KindIs(m, {4, 5}) && !line.Has(m, 2) && !line.Has(m, 4);
 }
 
 bool ZIP5::FollowsHouseNumber(int word, StreetSearchInput&) {
-  const StreetStartLine line(*textTable_, *lexicon_, *streetWorkspace_);
+  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
   if (!line.In(word) || line.Index(word) != 1) return false;
   return (line.Length(word - 1) == 1 && line.Kind(word - 1) != 4) || RulesIsNumberWord(line, word - 1);
 }
 
 int ZIP5::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i, StreetSearchInput& input) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const int n = line.Count();
   const int start = line.Start();
@@ -220,7 +220,7 @@ int ZIP5::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i, S
 }
 
 int ZIP5::StartsForCategory1(const LexiconEntry& e, int, int letterPosition, int i) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const int n = line.Count();
   if (SubcategoryOf(e) == 1 && n == 3 && line.Index(i) == 1) {
@@ -256,7 +256,7 @@ int ZIP5::StartsForCategory1(const LexiconEntry& e, int, int letterPosition, int
 }
 
 int ZIP5::StartsAroundWord(int i, const LexiconEntry& e) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const int n = line.Count();
   const int fromStart = n - line.Start();
@@ -313,7 +313,7 @@ int ZIP5::StartsAroundWord(int i, const LexiconEntry& e) {
 }
 
 int ZIP5::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInput& input) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const int n = line.Count();
   const int start = line.Start();
@@ -387,7 +387,7 @@ int ZIP5::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInp
 }
 
 int ZIP5::StartsAtDirectionalPrefix(int i) {
-  StreetMatchWorkspace& ws = *streetWorkspace_;
+  StreetMatchWorkspace& ws = StreetWorkspace();
   const StreetStartLine line(*textTable_, *lexicon_, ws);
   const InputTextTable& table = *textTable_;
   if (line.KindIs(i - 1, {6, 9}) && line.Length(i) == 1 && line.Kind(i) != kWordPunctuation && line.Kind(i + 1) == 0 &&

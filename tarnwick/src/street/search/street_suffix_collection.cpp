@@ -24,7 +24,7 @@ constexpr int kPartialFlags = 0xC;
 
 int ZIP5::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input) {
   const LexiconEntryList& list = *lexicon_;
-  StreetMatchSlots& slots = streetWorkspace_->matchSlots;
+  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
   input.suffixCodeCount = 0;
   for (int i = w.lexiconFirst; i < w.lexiconFirst + w.lexiconCount && i >= 0 && i < list.count; ++i) {
     if (input.suffixCodeCount >= StreetSearchInput::kSuffixCodes) break;
@@ -48,7 +48,7 @@ int ZIP5::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearch
 
 int ZIP5::CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input) {
   const LexiconEntryList& list = *lexicon_;
-  StreetMatchSlots& slots = streetWorkspace_->matchSlots;
+  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
   input.directionalCodeCount = 0;
   bool first = true;
   int offset = 0;
@@ -85,7 +85,7 @@ int ZIP5::SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& i
   FormatAnalyzer& analyzer = *formatAnalyzer_;
   if (analyzer.SearchDictionary(&t.packedText[static_cast<std::size_t>(first)], end - first) != 0) return 0;
   if (analyzer.matchCount == 0) return 0;
-  StreetMatchSlots& slots = streetWorkspace_->matchSlots;
+  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
   bool kept = false;
   int leastQuality = 0;
   int leastBound = 0;

@@ -1,0 +1,58 @@
+#include "street/street_stage.h"
+
+#include "lookup/candidate_list.h"
+#include "lookup/input_words.h"
+#include "street/binary/binary_match_workspace.h"
+#include "street/binary/binary_walk_state.h"
+#include "street/binary/street_candidate_pool.h"
+#include "street/candidates/accepted_candidate_run.h"
+#include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_line_word_tests.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/ranges/text_range_stage.h"
+#include "street/search/directory_name_comparison.h"
+#include "street/search/street_name_word_readings.h"
+#include "street/search/word_span_match_table.h"
+#include "street/secondary/secondary_stage.h"
+
+StreetStage::StreetStage(StreetStageInputs in)
+    : streetWorkspace_(std::make_unique<StreetMatchWorkspace>()),
+      candidatePool_(std::make_unique<StreetCandidatePool>()),
+      binaryWorkspace_(std::make_unique<BinaryMatchWorkspace>()),
+      binaryWalk_(std::make_unique<BinaryWalkState>()),
+      acceptedRun_(std::make_unique<AcceptedCandidateRun>()),
+      wordSpanTable_(std::make_unique<WordSpanMatchTable>()),
+      candidateList_(std::make_unique<CandidateList>(&in.textTable)) {
+  candidateMatcher_ = std::make_unique<StreetCandidateMatcher>(&in.engine, &in.bfbuf, &in.textTable, &in.lexicon,
+                                                               streetWorkspace_.get(), &in.afbuf,
+                                                               binaryWorkspace_.get(), &in.formatAnalyzer,
+                                                               &in.lineDesignators);
+  textRanges_ = std::make_unique<TextRangeStage>(*candidateMatcher_);
+  secondary_ = std::make_unique<SecondaryStage>(SecondaryStageInputs{
+      in.database, in.searchStep, InputWords(in.textTable), in.afbuf, *binaryWorkspace_, *candidatePool_,
+      *candidateMatcher_, *streetWorkspace_, in.lookup, in.dpvConfirms});
+  wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(in.textTable));
+  directoryName_ = std::make_unique<DirectoryNameComparison>(InputWords(in.textTable), *wordTests_);
+  wordReadings_ = std::make_unique<StreetNameWordReadings>(InputWords(in.textTable), in.lexicon);
+  zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
+      in.database, in.afbuf, in.bfbuf, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
+      in.lookup, *textRanges_, *secondary_, in.dpvThisCall, in.suffixLetterIsDirectional});
+}
+
+// The sub-stages go before the work areas they were given.
+StreetStage::~StreetStage() {
+  zip4Assignment_.reset();
+  wordReadings_.reset();
+  directoryName_.reset();
+  wordTests_.reset();
+  secondary_.reset();
+  textRanges_.reset();
+  candidateMatcher_.reset();
+  candidateList_.reset();
+  acceptedRun_.reset();
+  binaryWalk_.reset();
+  binaryWorkspace_.reset();
+  wordSpanTable_.reset();
+  candidatePool_.reset();
+  streetWorkspace_.reset();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The street matching of a lookup: one object that owns the street
+// sub-stages and their work areas (the street-match and binary-match
+// workspaces, the binary walk, the candidate pool and list, the accepted
+// candidates' run, the word-span table, the candidate matcher, the text
+// ranges, the secondary units, the ZIP+4 assignment, the word tests, the
+// directory name under test and the word readings). The engine hands it
+// the parts of the lookup the street steps read and fill.
+
+#include <cstdint>
+#include <memory>
+
+#include "lookup/lookup_context.h"
+#include "street/assignment/zip4_assignment_stage.h"
+
+class AFBUF;
+class AmsDatabase;
+class BFBUF;
+class BinaryMatchWorkspace;
+class CandidateList;
+class DirectoryNameComparison;
+class DirectorySearchStep;
+class FormatAnalyzer;
+class InputTextTable;
+class LineDesignatorAnalyzer;
+class SecondaryStage;
+class StreetCandidateMatcher;
+class StreetLineWordTests;
+class StreetNameWordReadings;
+class TextRangeStage;
+class WordSpanMatchTable;
+class ZIP5;
+struct AcceptedCandidateRun;
+struct BinaryWalkState;
+struct LexiconEntryList;
+struct StreetCandidatePool;
+struct StreetMatchWorkspace;
+
+// The engine's parts the street matching reads and fills.
+struct StreetStageInputs {
+  // The engine whose steps the candidate matcher calls back.
+  ZIP5& engine;
+  AmsDatabase& database;
+  DirectorySearchStep& searchStep;
+  InputTextTable& textTable;
+  LexiconEntryList& lexicon;
+  AFBUF& afbuf;
+  BFBUF& bfbuf;
+  FormatAnalyzer& formatAnalyzer;
+  LineDesignatorAnalyzer& lineDesignators;
+  LookupContext& lookup;
+  // The per-call DPV switch the interface layer sets before each inquiry.
+  const std::uint8_t& dpvThisCall;
+  DpvConfirmation dpvConfirms;
+  // The candidates' test of a house number's trailing letter.
+  SuffixLetterTest suffixLetterIsDirectional;
+};
+
+class StreetStage {
+ public:
+  explicit StreetStage(StreetStageInputs inputs);
+  ~StreetStage();
+  StreetStage(const StreetStage&) = delete;
+  StreetStage& operator=(const StreetStage&) = delete;
+
+  StreetMatchWorkspace& StreetWorkspace() { return *streetWorkspace_; }
+  StreetCandidatePool& CandidatePool() { return *candidatePool_; }
+  BinaryMatchWorkspace& BinaryWorkspace() { return *binaryWorkspace_; }
+  BinaryWalkState& BinaryWalk() { return *binaryWalk_; }
+  AcceptedCandidateRun& AcceptedRun() { return *acceptedRun_; }
+  // The work table of a span of several words searched piece by piece.
+  WordSpanMatchTable& WordSpanTable() { return *wordSpanTable_; }
+  // The candidates of the input lines' scan.
+  CandidateList& Candidates() { return *candidateList_; }
+  StreetCandidateMatcher& CandidateMatcher() { return *candidateMatcher_; }
+  // The matching of house numbers against the text ranges of type-2 street
+  // records.
+  TextRangeStage& TextRanges() { return *textRanges_; }
+  // The secondary numbers and units of the street matching.
+  SecondaryStage& Secondary() { return *secondary_; }
+  // The tests of single words and positions of the street line.
+  const StreetLineWordTests& WordTests() const { return *wordTests_; }
+  // The directory name under test by the street-name match evaluation.
+  DirectoryNameComparison& DirectoryName() { return *directoryName_; }
+  const DirectoryNameComparison& DirectoryName() const { return *directoryName_; }
+  // The readings and entries of single words the street-name rules ask for.
+  const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
+  // The ZIP+4 assignment of a street match.
+  Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
+
+ private:
+  std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
+  std::unique_ptr<StreetCandidatePool> candidatePool_;
+  std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
+  std::unique_ptr<BinaryWalkState> binaryWalk_;
+  std::unique_ptr<AcceptedCandidateRun> acceptedRun_;
+  std::unique_ptr<WordSpanMatchTable> wordSpanTable_;
+  std::unique_ptr<CandidateList> candidateList_;
+  std::unique_ptr<StreetCandidateMatcher> candidateMatcher_;
+  std::unique_ptr<TextRangeStage> textRanges_;
+  std::unique_ptr<SecondaryStage> secondary_;
+  std::unique_ptr<StreetLineWordTests> wordTests_;
+  std::unique_ptr<DirectoryNameComparison> directoryName_;
+  std::unique_ptr<StreetNameWordReadings> wordReadings_;
+  std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
+};
