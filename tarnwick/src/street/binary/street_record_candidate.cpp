@@ -130,3 +130,18 @@ void StreetRecordCandidate::SetSecondaryText(std::uint32_t number) {
 }
 
 bool StreetRecordCandidate::IsExactWithLevelBytes() const { return ::IsExactWithLevelBytes(*this); }
+
+// The facts are taken here, beside the candidate they copy, so that the
+// facts know nothing of the candidate.
+StreetRecordFacts::StreetRecordFacts(const StreetRecordCandidate& record)
+    : grade(record.grade),
+      recordKey(record.recordKey),
+      tieValue(record.tieValue),
+      locator(record.locator),
+      zip(record.zip),
+      rangeKey(record.RangeKey()),
+      flags(record.flags),
+      settled(record.settled),
+      levelByte(record.levelByte),
+      levelByteNext(record.levelByteNext),
+      typeWords(record.typeWords) {}

@@ -53,6 +53,7 @@ struct StreetRecordFacts {
 
   // The facts of a new candidate.
   StreetRecordFacts() = default;
+  // The facts of a record (defined with the candidate).
   explicit StreetRecordFacts(const StreetRecordCandidate& record);
 
   RangeOrderKey RangeKey() const { return rangeKey; }
