@@ -59,9 +59,11 @@
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_records.h"
+#include "street/numbers/house_number_stage.h"
 #include "street/search/directory_name_comparison.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
+#include "street/street_stage.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
 #include "written_images.h"
@@ -248,10 +250,10 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   input.gridSMask = mask;
   input.preDirectionals.count = (flags & 4) != 0 ? 1 : 0;
   input.postDirectionals.count = (flags & 2) != 0 ? 1 : 0;
-  const int grid = engine.FindGridHouseNumber(zip, name, input);
+  const int grid = engine.Street().Numbers().FindGridHouseNumber(zip, name, input);
   if (grid < 0 || grid > 4 || input.gridReadingCount > StreetSearchInput::kGridReadings) std::abort();
   if (input.preDirectionalAlternativeCount > StreetMatchSlots::kPreDirectionalSlots) std::abort();
-  const int text = engine.FindTextHouseNumber(zip, name, input);
+  const int text = engine.Street().Numbers().FindTextHouseNumber(zip, name, input);
   if (text < 0 || text > 1 || input.textLength > StreetSearchInput::kTextCharacters) std::abort();
   if (text == 1 && input.positionCount != input.textLength) std::abort();
   input.alternativeSearch = (flags & 1) != 0 ? 1 : 0;
@@ -260,9 +262,9 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   engine.LocateStreetNameEnd(name, input, zip);
   if (input.suffixCodeCount > StreetSearchInput::kSuffixCodes) std::abort();
   if (input.directionalCodeCount > StreetSearchInput::kDirectionalCodes) std::abort();
-  engine.EvaluateNumberForms(zip, name, input);
+  engine.Street().Numbers().EvaluateNumberForms(zip, name, input);
   StreetEvaluation spans;
-  const int count = engine.EvaluateNumberSpans(zip, name, spans);
+  const int count = engine.Street().Numbers().EvaluateNumberSpans(zip, name, spans);
   if (count < 0 || count > StreetEvaluation::kSpanRecords || spans.recordCount != count) std::abort();
   for (int s = 0; s < count; ++s) {
     if (spans.records[static_cast<std::size_t>(s)].readingCount > 4) std::abort();

@@ -12,6 +12,8 @@
 
 #include "last_line_fixture.h"
 #include "street/binary/street_search_input.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_directory.h"
 #include "text_number_readings.h"
@@ -27,7 +29,7 @@ struct TextNumberEngine {
     const int first = group.words[static_cast<std::size_t>(group.wordCount - 1)].LastPosition();
     int count = static_cast<int>(number.size());
     for (const char c : number) count += c == '-' ? 2 : 0;  // the scanner sets a hyphen apart
-    copied = engine->CopyTextHouseNumber(first, count, input);
+    copied = engine->Street().Numbers().CopyTextHouseNumber(first, count, input);
     input.positionCount = input.textLength;
   }
   std::unique_ptr<LastLineEngine> engine;

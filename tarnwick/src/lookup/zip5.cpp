@@ -3,8 +3,8 @@
 #include "control/address_component_builder.h"
 #include "control/format_analyzer.h"
 #include "control/last_line/last_line_stage.h"
-#include "control/line_kind/line_kind_stage.h"
 #include "control/last_line_check.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
 #include "database/access/directory_accessors.h"
@@ -13,6 +13,7 @@
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
 #include "street/candidates/street_line_word_tests.h"
+#include "street/numbers/house_number_stage.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/street_stage.h"
 
@@ -51,9 +52,9 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
         return IsSuffixLetterDirectional(input, pre, post, allowLonger);
       }});
-  lastLine_ = std::make_unique<LastLineStage>(
-      LastLineStageInputs{*database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
-                          [this](HouseNumberCompletion& completion) { return CompleteHouseNumber(completion); }});
+  lastLine_ = std::make_unique<LastLineStage>(LastLineStageInputs{
+      *database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
+      [this](HouseNumberCompletion& completion) { return street_->Numbers().CompleteHouseNumber(completion); }});
   lineKind_ = std::make_unique<LineKindStage>(LineKindStageInputs{
       *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(), lookupContext, addressKind,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,

@@ -9,6 +9,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/search/directory_name_comparison.h"
 #include "street/search/street_name_word_readings.h"
@@ -34,6 +35,8 @@ StreetStage::StreetStage(StreetStageInputs in)
   wordTests_ = std::make_unique<StreetLineWordTests>(InputWords(in.textTable));
   directoryName_ = std::make_unique<DirectoryNameComparison>(InputWords(in.textTable), *wordTests_);
   wordReadings_ = std::make_unique<StreetNameWordReadings>(InputWords(in.textTable), in.lexicon);
+  numbers_ = std::make_unique<HouseNumberStage>(HouseNumberStageInputs{
+      in.engine, in.textTable, in.lexicon, in.afbuf, *streetWorkspace_, *candidateMatcher_, *wordTests_});
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       in.database, in.afbuf, in.bfbuf, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
       in.lookup, *textRanges_, *secondary_, in.dpvThisCall, in.suffixLetterIsDirectional});
@@ -42,6 +45,7 @@ StreetStage::StreetStage(StreetStageInputs in)
 // The sub-stages go before the work areas they were given.
 StreetStage::~StreetStage() {
   zip4Assignment_.reset();
+  numbers_.reset();
   wordReadings_.reset();
   directoryName_.reset();
   wordTests_.reset();

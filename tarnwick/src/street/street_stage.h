@@ -4,7 +4,7 @@
 // workspaces, the binary walk, the candidate pool and list, the accepted
 // candidates' run, the word-span table, the candidate matcher, the text
 // ranges, the secondary units, the ZIP+4 assignment, the word tests, the
-// directory name under test and the word readings). The engine hands it
+// directory name under test, the word readings and the house numbers). The engine hands it
 // the parts of the lookup the street steps read and fill.
 
 #include <cstdint>
@@ -21,6 +21,7 @@ class CandidateList;
 class DirectoryNameComparison;
 class DirectorySearchStep;
 class FormatAnalyzer;
+class HouseNumberStage;
 class InputTextTable;
 class LineDesignatorAnalyzer;
 class SecondaryStage;
@@ -85,6 +86,8 @@ class StreetStage {
   const DirectoryNameComparison& DirectoryName() const { return *directoryName_; }
   // The readings and entries of single words the street-name rules ask for.
   const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
+  // The house numbers beside a street-name candidate.
+  HouseNumberStage& Numbers() { return *numbers_; }
   // The ZIP+4 assignment of a street match.
   Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
 
@@ -102,5 +105,6 @@ class StreetStage {
   std::unique_ptr<StreetLineWordTests> wordTests_;
   std::unique_ptr<DirectoryNameComparison> directoryName_;
   std::unique_ptr<StreetNameWordReadings> wordReadings_;
+  std::unique_ptr<HouseNumberStage> numbers_;
   std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
 };

@@ -17,6 +17,8 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandi
     crossReferenced = 1;
     LocateStreetNameEnd(name, input, zip);
     input.preDirectionalAlternativeCount = 0;
-    EvaluateNumberForms(zip, name, input);
+    Street().Numbers().EvaluateNumberForms(zip, name, input);
     return;
   }
   input.readings.front().unknownCount = 0;
@@ -99,11 +101,11 @@ void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandi
 int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
   int sum = 0;
   if (HasNumericRecords(input)) {
-    EvaluateNumberForms(zip, name, input);
-    sum += ReadNumericForms(zip, name, input);
+    Street().Numbers().EvaluateNumberForms(zip, name, input);
+    sum += Street().Numbers().ReadNumericForms(zip, name, input);
   }
-  if (input.statistics.gridSeen != 0) sum += FindGridHouseNumber(zip, name, input);
-  if (input.statistics.textSeen != 0) sum += FindTextHouseNumber(zip, name, input);
+  if (input.statistics.gridSeen != 0) sum += Street().Numbers().FindGridHouseNumber(zip, name, input);
+  if (input.statistics.textSeen != 0) sum += Street().Numbers().FindTextHouseNumber(zip, name, input);
   // What the record-type gate reads: a number was read for the numeric
   // records, or for the grid or text records.
   input.flagBytes[StreetSearchInput::kNumberReadFlagByte] = HasNumericReading(input) ? 1 : 0;
@@ -112,8 +114,8 @@ int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name
 }
 
 void ZIP5::ReadNumberFormsForCandidate(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
-  EvaluateNumberForms(zip, name, input);
-  if (HasNumericRecords(input)) ReadNumericForms(zip, name, input);
+  Street().Numbers().EvaluateNumberForms(zip, name, input);
+  if (HasNumericRecords(input)) Street().Numbers().ReadNumericForms(zip, name, input);
 }
 
 bool ZIP5::ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength) {

@@ -15,9 +15,11 @@
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 #include "street/search/street_name_word_readings.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input
   }
   const bool unreadableStop = ws.secondPass != 0 || afbuf.city_only != 0 || bfbuf_->alternate_flag != 0;
   if (!area && ws.severalZips == 1 && afbuf.zip_present != 0 && f.found && !typed && unreadableStop &&
-      IsNumberUnreadable(input)) {
+      Street().Numbers().IsNumberUnreadable(input)) {
     return stop(kGateZipEntry);
   }
   const WordAlternative& a = *run.copy.word;

@@ -6,8 +6,8 @@
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -209,14 +209,14 @@ void ReadGridReadings(const InputTextTable& t, GridWalk& g, int p, int i, int n,
 
 }  // namespace
 
-int ZIP5::EncodeGridHouseNumber(int a, int n, StreetSearchInput& in) const {
+int HouseNumberStage::EncodeGridHouseNumber(int a, int n, StreetSearchInput& in) const {
   GridWalk g;
   for (int i = 0, p = a; i < n && i < kMostGridCharacters + g.blanks; ++i, --p) {
-    if (p < 0 || p >= textTable_->positionCount || g.groupCount > kMostGridCharacters) {
+    if (p < 0 || p >= TextTable().positionCount || g.groupCount > kMostGridCharacters) {
       g.Bad();
       break;
     }
-    ReadGridPosition(*textTable_, g, p, i, n, in.gridSMask);
+    ReadGridPosition(TextTable(), g, p, i, n, in.gridSMask);
   }
   if (g.bad > 0 || g.blanks > 1) return in.FailGridReadings(kGridBadCharacter);
   if (g.mixed > 0 && g.taken > 1) ThinMixedGroups(g);

@@ -8,14 +8,15 @@
 // numbers are the city's ZIP Codes, the hundreds readings are the readings
 // of the ZIP Code's first three digits and the tail readings those of its
 // last two.
+#include "street/numbers/house_number_completion.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "control/digit_agreement.h"
 #include "database/access/directory_accessors.h"
 #include "lookup/afbuf.h"
-#include "lookup/zip5.h"
-#include "street/numbers/house_number_completion.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void StoreNoCompletion(HouseNumberCompletion& c, const DigitAgreement& best, int
 
 }  // namespace
 
-int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
+int HouseNumberStage::CompleteHouseNumber(HouseNumberCompletion& c) {
   const std::int32_t lowest = DirectoryImageAccessors::GetLowestCityZip(c.zipCode, c.street);
   const std::int32_t highest = DirectoryImageAccessors::GetHighestCityZip(c.zipCode, c.street);
   if (lowest < 0 || highest < 0 || highest < lowest) return -1;
@@ -75,7 +76,7 @@ int ZIP5::CompleteHouseNumber(HouseNumberCompletion& c) {
   c.singleNumberFlag = lowest == highest ? 1 : 0;
   c.singleNumber = c.completedNumber = c.singleNumberFlag != 0 ? lowest : 0;
 
-  const AFBUF& r = *afbuf_;
+  const AFBUF& r = Afbuf();
   const int hundredsCount = std::clamp(r.zip3_count, 0, AFBUF::kZipPrefixReadings);
   const int tailCount = std::clamp(r.zip2_count, 0, AFBUF::kZipSuffixReadings);
   if (r.zip_present == 0 || hundredsCount == 0) {

@@ -14,6 +14,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -43,15 +44,15 @@ bool LooksForDirectional(const StreetSearchInput& input) {
 
 }  // namespace
 
-const ::WordGroup* ZIP5::StreetLineGroup() const {
+const ::WordGroup* HouseNumberStage::StreetLineGroup() const {
   const StreetMatchWorkspace& ws = StreetWorkspace();
   if (ws.group != nullptr) return ws.group;
   if (ws.wordGroup < 0 || ws.wordGroup >= kMaxWordGroups) return nullptr;
-  return &textTable_->groups[static_cast<std::size_t>(ws.wordGroup)];
+  return &TextTable().groups[static_cast<std::size_t>(ws.wordGroup)];
 }
 
-int ZIP5::AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput& input) {
-  const LexiconEntryList& lexicon = *lexicon_;
+int HouseNumberStage::AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput& input) {
+  const LexiconEntryList& lexicon = Lexicon();
   StreetMatchSlots& slots = StreetWorkspace().matchSlots;
   int start = -1;
   int least = 0;
@@ -71,34 +72,35 @@ int ZIP5::AddDirectionalAlternatives(const WordAlternative& w, StreetSearchInput
   return input.preDirectionalAlternativeCount;
 }
 
-int ZIP5::CollectAlternativeMatches(const ZipCandidate&, int p, const ::WordGroup& g, StreetSearchInput& input) {
+int HouseNumberStage::CollectAlternativeMatches(const ZipCandidate&, int p, const ::WordGroup& g,
+                                                StreetSearchInput& input) {
   input.preDirectionalAlternativeCount = 0;
   if (!WordTests().PositionInUse(p)) return 0;
-  const WordAlternative* w = FinderWordAt(g, textTable_->positions[static_cast<std::size_t>(p)].word);
+  const WordAlternative* w = FinderWordAt(g, TextTable().positions[static_cast<std::size_t>(p)].word);
   if (w == nullptr || w->kind == kWordDigits || w->kind == kWordPunctuation) return 0;
   if (w->lexiconCount > 0) return AddDirectionalAlternatives(*w, input);
-  return AddUnreadablePredirectionals(*w, w->first, input);
+  return Engine().AddUnreadablePredirectionals(*w, w->first, input);
 }
 
-int ZIP5::CollectDirectionalMatchesAt(int p, const ::WordGroup& g, StreetSearchInput& input) {
+int HouseNumberStage::CollectDirectionalMatchesAt(int p, const ::WordGroup& g, StreetSearchInput& input) {
   if (!WordTests().PositionInUse(p)) return 0;
-  const WordAlternative* w = FinderWordAt(g, textTable_->positions[static_cast<std::size_t>(p)].word);
+  const WordAlternative* w = FinderWordAt(g, TextTable().positions[static_cast<std::size_t>(p)].word);
   if (w == nullptr || w->kind == kWordDigits || w->kind == kWordUnrecognised || w->kind == kWordPunctuation) {
     return 0;
   }
   return AddDirectionalAlternatives(*w, input);
 }
 
-bool ZIP5::IsSplitFractionAt(const WordAlternative& w, int wordCount) const {
+bool HouseNumberStage::IsSplitFractionAt(const WordAlternative& w, int wordCount) const {
   if (w.length != 1 || w.index + 2 >= wordCount || w.index + 1 >= kMaxGroupWords) return false;
   if (!WordTests().PositionInUse(w.first)) return false;
-  const ::WordGroup& g = *textTable_->GroupAt(w.first);
+  const ::WordGroup& g = *TextTable().GroupAt(w.first);
   const WordAlternative* next = FinderWordAt(g, w.index + 1);
   return next != nullptr && next->length == 1 && WordTests().CanReadTwoOrFour(w.first);
 }
 
-int ZIP5::ReadNumberWord(const WordAlternative& w, StreetSearchInput& input) {
-  const LexiconEntryList& lexicon = *lexicon_;
+int HouseNumberStage::ReadNumberWord(const WordAlternative& w, StreetSearchInput& input) {
+  const LexiconEntryList& lexicon = Lexicon();
   if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= lexicon.count) return 0;
   const LexiconEntry& e = lexicon.entries[static_cast<std::size_t>(w.lexiconFirst)];
   if (e.code == nullptr || e.code->cls != kFinderNumberWordClass || (e.flags & kLexiconFlagFour) != 0) return 0;
@@ -119,11 +121,12 @@ int ZIP5::ReadNumberWord(const WordAlternative& w, StreetSearchInput& input) {
   return 1;
 }
 
-int ZIP5::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& k, StreetSearchInput& input) {
+int HouseNumberStage::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& k,
+                                          StreetSearchInput& input) {
   input.preDirectionalAlternativeCount = 0;
   input.ClearGridReadings();
   const ::WordGroup* lineGroup = StreetLineGroup();
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = TextTable();
   int p = k.start - k.lengthChange + z.searchEntry.keyIndex;
   if (lineGroup == nullptr || !WordTests().PositionInUse(p)) return 0;
   const ::WordGroup& g = *lineGroup;
@@ -146,7 +149,7 @@ int ZIP5::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
     }
   }
   if (lookupOptions.Get(Option::kWideningRules) != 0 &&
-      CheckStreetStart(*w, g, numberSide, p, z.searchEntry.keyIndex - k.lengthChange)) {
+      Engine().CheckStreetStart(*w, g, numberSide, p, z.searchEntry.keyIndex - k.lengthChange)) {
     input.MarkNumberMissing();
     return 0;
   }
@@ -154,11 +157,12 @@ int ZIP5::FindGridHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
   return EncodeGridHouseNumber(e, e - p + 1, input);
 }
 
-int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& k, StreetSearchInput& input) {
+int HouseNumberStage::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& k,
+                                          StreetSearchInput& input) {
   input.preDirectionalAlternativeCount = 0;
   input.ClearReadings();
   const ::WordGroup* lineGroup = StreetLineGroup();
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = TextTable();
   const int p = k.start - k.lengthChange + z.searchEntry.keyIndex;
   if (lineGroup == nullptr || !WordTests().PositionInUse(p)) return 0;
   const ::WordGroup* g = lineGroup;
@@ -210,7 +214,7 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
     }
   }
   if (lookupOptions.Get(Option::kWideningRules) != 0 &&
-      CheckStreetStart(*w, *g, numberSide, s, z.searchEntry.keyIndex - k.lengthChange)) {
+      Engine().CheckStreetStart(*w, *g, numberSide, s, z.searchEntry.keyIndex - k.lengthChange)) {
     input.MarkNumberMissing();
     return 0;
   }
@@ -242,13 +246,13 @@ int ZIP5::FindTextHouseNumber(const ZipCandidate& z, const StreetNameCandidate& 
 
 // The number's first position e without a directional or unit designator
 // (and its unit number) written in front of it.
-int ZIP5::TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& input) {
-  const InputTextTable& t = *textTable_;
-  if (input.preDirectionalAlternativeCount != 0 || afbuf_->puerto_rico != 0) return e;
+int HouseNumberStage::TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& input) {
+  const InputTextTable& t = TextTable();
+  if (input.preDirectionalAlternativeCount != 0 || Afbuf().puerto_rico != 0) return e;
   if (!WordTests().PositionInUse(e) || !WordTests().PositionInUse(s)) return e;
   const WordAlternative* y = t.AlternativeAt(e);
   if (y == nullptr || y == t.AlternativeAt(s)) return e;
-  if (afbuf_->line_class == kUnitLineClassA || afbuf_->line_class == kUnitLineClassB) {
+  if (Afbuf().line_class == kUnitLineClassA || Afbuf().line_class == kUnitLineClassB) {
     if (CollectDirectionalMatchesAt(e - y->length + 1, g, input) > 0) e -= y->length;
     return e;
   }
@@ -261,8 +265,9 @@ int ZIP5::TextNumberEnd(int s, int e, const ::WordGroup& g, StreetSearchInput& i
 }
 
 // The number's last position: before a fraction written after it.
-int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSide, StreetSearchInput& input) {
-  const InputTextTable& t = *textTable_;
+int HouseNumberStage::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSide,
+                                     StreetSearchInput& input) {
+  const InputTextTable& t = TextTable();
   const ::WordGroup& g = *t.GroupAt(w0.first);
   const WordAlternative* w1 = FinderWordAt(g, w0.index + 1);
   const WordAlternative* w2 = FinderWordAt(g, w0.index + 2);
@@ -290,7 +295,7 @@ int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSid
     input.fractionMark = w1->first;
     return w1->first;
   }
-  if (numberSide && afbuf_->puerto_rico != 0 && WordTests().PositionInUse(s - 1) && t.CanReadAs(s - 1, 'C', true))
+  if (numberSide && Afbuf().puerto_rico != 0 && WordTests().PositionInUse(s - 1) && t.CanReadAs(s - 1, 'C', true))
     return s - 1;
   return s;
 }
@@ -300,8 +305,8 @@ int ZIP5::TextNumberLast(const WordAlternative& w0, int s, int n, bool numberSid
 // word led by a private-mailbox word (PMB 7 123) the number word alone; at
 // any length, after a number word led by a code-9 word, the first form.
 // -1 when none applies.
-int ZIP5::CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input) {
-  const ::WordGroup& g = *textTable_->GroupAt(x.first);
+int HouseNumberStage::CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSearchInput& input) {
+  const ::WordGroup& g = *TextTable().GroupAt(x.first);
   const WordAlternative* x1 = FinderWordAt(g, x.index + 1);
   const WordAlternative* x2 = FinderWordAt(g, x.index + 2);
   const auto firstForm = [&]() {
@@ -314,10 +319,10 @@ int ZIP5::CopyTextNumberAround(const WordAlternative& x, int h, int d, StreetSea
         x2->kind == kWordLetters && input.formCount == 1) {
       return firstForm();
     }
-    if (numberThenCode && x2->HasLexiconCode(*lexicon_, kMailboxCode, 1) != 0) {
+    if (numberThenCode && x2->HasLexiconCode(Lexicon(), kMailboxCode, 1) != 0) {
       return CopyTextHouseNumber(x.first + x.length - 1, x.length, input);
     }
   }
-  if (numberThenCode && x2->HasLexiconCode(*lexicon_, kHalfCode, 1) != 0) return firstForm();
+  if (numberThenCode && x2->HasLexiconCode(Lexicon(), kHalfCode, 1) != 0) return firstForm();
   return -1;
 }

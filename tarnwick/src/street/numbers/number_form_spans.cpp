@@ -7,11 +7,11 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ bool HasDesignatorEntry(const WordAlternative& w, const LexiconEntryList& lexico
 
 }  // namespace
 
-void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate& k, StreetSearchInput& n) {
+void HouseNumberStage::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate& k, StreetSearchInput& n) {
   n.fractionMark = 0;
   n.numberAbsent = 0;
   n.formCount = 0;
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = TextTable();
   const ::WordGroup* lineGroup = StreetLineGroup();
   if (lineGroup == nullptr) return;
   const ::WordGroup& g = *lineGroup;
@@ -108,8 +108,8 @@ void ZIP5::EvaluateNumberForms(const ZipCandidate& z, const StreetNameCandidate&
 }
 
 // S and S' (the word in front of it) are the line's last two words.
-void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c) {
-  const InputTextTable& t = *textTable_;
+void HouseNumberStage::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, int r, int p, int c) {
+  const InputTextTable& t = TextTable();
   StreetCandidateMatcher& m = CandidateMatcher();
   const auto classAt = [&](int q) {
     return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
@@ -124,20 +124,20 @@ void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, 
       if (classAt(c) == kClassHyphen && r + both <= kLongestNumberSpan) return add(s1.LastPosition(), r + both);
       return add(p, r);
     }
-    if (HasDesignatorEntry(s1, *lexicon_) || s1.kind == kWordPunctuation || r + both > kLongestNumberSpan) {
+    if (HasDesignatorEntry(s1, Lexicon()) || s1.kind == kWordPunctuation || r + both > kLongestNumberSpan) {
       if (r + s.length < kLongestNumberSpan) return add(s.LastPosition(), r + s.length);
       return add(p, r);
     }
     return add(s1.LastPosition(), r + both);
   }
-  if (HasDesignatorEntry(s1, *lexicon_) || hyphenWord || both > kLongestNumberSpan) {
+  if (HasDesignatorEntry(s1, Lexicon()) || hyphenWord || both > kLongestNumberSpan) {
     return add(s.LastPosition(), s.length);
   }
   const ::WordGroup& g = *t.GroupAt(s.first);
   const WordAlternative* before = FormWordAt(g, s.index - 1);
   const WordAlternative* twoBefore = FormWordAt(g, s.index - 2);
   if (lookupOptions.Get(Option::kSuffixAndUnitRules) != 0 && s.index > 1 && s.kind == kWordLetters &&
-      before != nullptr && !HasDesignatorEntry(*before, *lexicon_) && before->kind == kWordPunctuation &&
+      before != nullptr && !HasDesignatorEntry(*before, Lexicon()) && before->kind == kWordPunctuation &&
       twoBefore != nullptr && twoBefore->kind == kWordLetters && s1.kind == kWordDigits) {
     return add(s1.LastPosition(), s1.length);
   }
@@ -146,9 +146,9 @@ void ZIP5::HandTwoWordSpan(const WordAlternative& s, const WordAlternative& s1, 
 
 // Three or more words remain from S: the span runs to the first unit
 // designator word.
-void ZIP5::HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group,
-                                    int start) {
-  const InputTextTable& t = *textTable_;
+void HouseNumberStage::HandSpanBeforeDesignator(const ::WordGroup& g, const WordAlternative& s, int r, int p, int group,
+                                                int start) {
+  const InputTextTable& t = TextTable();
   StreetCandidateMatcher& m = CandidateMatcher();
   const auto classAt = [&](int q) {
     return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;

@@ -12,6 +12,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_match_records.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void StreetSearchInput::TakeNumberSpans(const StreetEvaluation& evaluation) {
   firstFormPosition = spans > 0 ? evaluation.records[0].startPosition : 0;
 }
 
-int ZIP5::ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
+int HouseNumberStage::ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
   StreetEvaluation evaluation;
   const int spans = EvaluateNumberSpans(zip, name, evaluation);
   input.TakeNumberSpans(evaluation);
@@ -67,9 +68,9 @@ int ZIP5::ReadNumericForms(ZipCandidate& zip, const StreetNameCandidate& name, S
   return spans;
 }
 
-void ZIP5::TakeNumberFraction(std::int32_t position, StreetSearchInput& input) {
+void HouseNumberStage::TakeNumberFraction(std::int32_t position, StreetSearchInput& input) {
   char text[kFractionTextRoom] = {};
-  if (position > 0) FractionAfter(text, position);
+  if (position > 0) Engine().FractionAfter(text, position);
   input.fractionText = text;
   input.fractionWord = input.fractionText.empty() ? 0 : position;
 }

@@ -8,8 +8,8 @@
 #include "lookup/digit_readings.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -61,14 +61,14 @@ void CopySpanPackedText(const InputTextTable& t, int start, int count, std::uint
 
 }  // namespace
 
-int ZIP5::ReadNumberSpan(DecodedStreetRecord& span) const {
+int HouseNumberStage::ReadNumberSpan(DecodedStreetRecord& span) const {
   std::fill(std::begin(span.readingCharacters), std::end(span.readingCharacters), '\0');
   std::fill(std::begin(span.packedText), std::end(span.packedText), std::uint8_t{0});
   std::fill(std::begin(span.packedReadings), std::end(span.packedReadings), std::uint8_t{0});
   span.readingCount = 0;
   const int n = span.positionLength;
   if (n < 1 || n > kLongestReadSpan) return 0;
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = TextTable();
   const int count = CollectReadings(t, span.startPosition, n, span.readingCharacters, kSpanRoom, kMostSpanReadings, true);
   if (count < 0) {
     std::fill(std::begin(span.readingCharacters), std::end(span.readingCharacters), '\0');

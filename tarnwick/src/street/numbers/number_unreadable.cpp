@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ bool FormUnreadable(NumberReading& form) {
 
 }  // namespace
 
-bool ZIP5::IsNumberUnreadable(StreetSearchInput& input) {
+bool HouseNumberStage::IsNumberUnreadable(StreetSearchInput& input) {
   const int forms = std::clamp(std::min(input.formCount, static_cast<std::int32_t>(input.readings.size())), 0, kMostForms);
   if (forms == 0) return input.secondTrailingFlag != 1;
   int unreadable = 0;

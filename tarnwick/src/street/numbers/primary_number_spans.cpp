@@ -17,6 +17,7 @@
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ enum class WalkEnd { kGoOn, kGiveUp, kNoNumber, kReturnCount, kRestartWithMatche
 
 class NumberSpanWalk {
  public:
-  NumberSpanWalk(ZIP5& engine, ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& e)
-      : z_(engine), t_(engine.TextTable()), lex_(engine.Lexicon()), zip_(zip), name_(name), e_(e) {}
+  NumberSpanWalk(HouseNumberStage& numbers, ZIP5& engine, ZipCandidate& zip, const StreetNameCandidate& name,
+                 StreetEvaluation& e)
+      : numbers_(numbers), z_(engine), t_(engine.TextTable()), lex_(engine.Lexicon()), zip_(zip), name_(name), e_(e) {}
 
   int Run();
 
@@ -87,6 +89,7 @@ class NumberSpanWalk {
   void OpenSpan(int start, int length);
   int Validate();
 
+  HouseNumberStage& numbers_;
   ZIP5& z_;
   InputTextTable& t_;
   const LexiconEntryList& lex_;
@@ -483,9 +486,9 @@ int NumberSpanWalk::Validate() {
   const int n = g_->wordCount;
   bool skip = false;
   if (e_.recordCount == 1 && e_.records[0].positionLength > 1 && ClassAt(e_.records[0].startPosition) == kClassLetter) {
-    z_.CorrectSingleNumberSpan(e_);
+    numbers_.CorrectSingleNumberSpan(e_);
   } else if (e_.recordCount == 1 && lookupOptions.Get(Option::kPartialDirectory) != 0) {
-    z_.CorrectSingleNumberSpan(e_);
+    numbers_.CorrectSingleNumberSpan(e_);
   } else if (e_.recordCount > 0) {
     const DecodedStreetRecord& first = e_.records[0];
     const WordAlternative* holder = WordHolding(first.startPosition);
@@ -532,7 +535,7 @@ int NumberSpanWalk::Validate() {
       span.positionLength = 0;
       break;
     }
-    if (span.positionLength <= kMostReadPositions && z_.ReadNumberSpan(span) < 0) return NoNumber();
+    if (span.positionLength <= kMostReadPositions && numbers_.ReadNumberSpan(span) < 0) return NoNumber();
   }
   if (e_.recordCount == 0 && !stopped && e_.fallbackPosition != 0) {
     DecodedStreetRecord& r = e_.records[0];
@@ -592,10 +595,12 @@ int NumberSpanWalk::Run() {
 
 }  // namespace
 
-int ZIP5::FindPrimaryNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation) {
-  return NumberSpanWalk(*this, zip, name, evaluation).Run();
+int HouseNumberStage::FindPrimaryNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name,
+                                             StreetEvaluation& evaluation) {
+  return NumberSpanWalk(*this, Engine(), zip, name, evaluation).Run();
 }
 
-int ZIP5::EvaluateNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name, StreetEvaluation& evaluation) {
+int HouseNumberStage::EvaluateNumberSpans(ZipCandidate& zip, const StreetNameCandidate& name,
+                                          StreetEvaluation& evaluation) {
   return evaluation.enable != 0 ? FindPrimaryNumberSpans(zip, name, evaluation) : 0;
 }

@@ -2,13 +2,13 @@
 // becomes a span of its own, and a trailing slash is dropped on request.
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_line_word_tests.h"
+#include "street/numbers/house_number_stage.h"
 
-int ZIP5::CorrectSingleNumberSpan(StreetEvaluation& evaluation) const {
+int HouseNumberStage::CorrectSingleNumberSpan(StreetEvaluation& evaluation) const {
   if (evaluation.recordCount != 1 || evaluation.records.size() < 2) return evaluation.recordCount;
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = TextTable();
   DecodedStreetRecord& span = evaluation.records[0];
   const int low = span.startPosition;
   if (span.positionLength > 1 && WordTests().PositionInUse(low) &&

@@ -7,9 +7,9 @@
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_line_word_tests.h"
+#include "street/numbers/house_number_stage.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ bool AppendRun(const ReadingRun& run, std::array<std::uint8_t, StreetSearchInput
 
 }  // namespace
 
-int ZIP5::CopyTextHouseNumber(int a, int n, StreetSearchInput& in) {
-  const InputTextTable& t = *textTable_;
+int HouseNumberStage::CopyTextHouseNumber(int a, int n, StreetSearchInput& in) {
+  const InputTextTable& t = TextTable();
   const auto classAt = [&](int p) {
     return WordTests().PositionInUse(p) ? t.positions[static_cast<std::size_t>(p)].cls : -1;
   };

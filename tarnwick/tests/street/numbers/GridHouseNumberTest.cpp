@@ -11,6 +11,8 @@
 #include "last_line_fixture.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST(GridHouseNumberTest, TheNumberIsReadIntoPackedNibbles) {
     // The number's first character is the first character of the line.
     const ::WordGroup& group = engine.TextTable().groups[0];
     const int a = group.words[static_cast<std::size_t>(group.wordCount - 1)].LastPosition();
-    EXPECT_EQ(engine.EncodeGridHouseNumber(a, c.length, input), c.answer) << c.line;
+    EXPECT_EQ(engine.Street().Numbers().EncodeGridHouseNumber(a, c.length, input), c.answer) << c.line;
     if (static_cast<int>(c.readings.size()) == c.answer) {
       EXPECT_EQ(input.gridReadingCount, c.answer) << c.line;
       EXPECT_EQ(input.gridLength, c.gridLength) << c.line;

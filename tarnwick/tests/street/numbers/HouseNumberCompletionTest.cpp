@@ -10,6 +10,8 @@
 #include "lookup/afbuf.h"
 #include "lookup/zip5.h"
 #include "street/numbers/house_number_completion.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ TEST(HouseNumberCompletionTest, TheTailReadingsPickTheOneNumberOfTheChosenHundre
     HouseNumberCompletion request;
     request.zipCode = c.zipNumber;
     request.street = 0;
-    ASSERT_EQ(engine.CompleteHouseNumber(request), 0) << c.name;
+    ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0) << c.name;
     EXPECT_EQ(request.completedNumber, c.completed) << c.name;
     EXPECT_EQ(request.readingKind, c.kind) << c.name;
     EXPECT_EQ(request.tailFlag, c.tailFlag) << c.name;
@@ -90,7 +92,7 @@ TEST(HouseNumberCompletionTest, EqualHundredsReadingsStopTheCompletion) {
   // last: the tie stands.
   SetReadings(engine, {{"012", "013"}, {"44"}});
   HouseNumberCompletion request;
-  ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
+  ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0);
   EXPECT_EQ(request.readingKind, 0);
   EXPECT_EQ(request.completedNumber, 0);
   EXPECT_EQ(request.notUniqueFlag, 1);
@@ -99,10 +101,10 @@ TEST(HouseNumberCompletionTest, EqualHundredsReadingsStopTheCompletion) {
   EXPECT_EQ(request.highest, 1307);
   // A weaker reading after the tie leaves it standing.
   SetReadings(engine, {{"012", "013", "/1/"}, {"44"}});
-  ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
+  ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0);
   EXPECT_EQ(request.readingKind, 0);
   SetReadings(engine, {{"013", "012"}, {"07"}});
-  ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
+  ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0);
   EXPECT_EQ(request.completedNumber, 0);
 }
 
@@ -124,7 +126,7 @@ TEST(HouseNumberCompletionTest, WithoutReadingsOnlyAStreetOfOneNumberIsCompleted
     HouseNumberCompletion request;
     request.zipCode = c.zipNumber;
     request.readingKind = request.tailFlag = request.bestMatches = 7;
-    ASSERT_EQ(engine.CompleteHouseNumber(request), 0) << c.zipNumber;
+    ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0) << c.zipNumber;
     EXPECT_EQ(request.completedNumber, c.completed) << c.zipNumber;
     EXPECT_EQ(request.singleNumber, c.single) << c.zipNumber;
     EXPECT_EQ(request.singleNumberFlag, c.singleFlag) << c.zipNumber;
@@ -141,11 +143,11 @@ TEST(HouseNumberCompletionTest, AStreetWithoutReadableNumbersFails) {
   for (const int zipNumber : {3, -1, 100000}) {
     HouseNumberCompletion request;
     request.zipCode = zipNumber;
-    EXPECT_EQ(engine.CompleteHouseNumber(request), -1) << zipNumber;
+    EXPECT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), -1) << zipNumber;
   }
   HouseNumberCompletion otherStreet;
   otherStreet.street = 4;
-  EXPECT_EQ(engine.CompleteHouseNumber(otherStreet), -1);
+  EXPECT_EQ(engine.Street().Numbers().CompleteHouseNumber(otherStreet), -1);
 }
 
 TEST(HouseNumberCompletionTest, CountsBeyondTheReadingListsAreHeldToThem) {
@@ -156,13 +158,13 @@ TEST(HouseNumberCompletionTest, CountsBeyondTheReadingListsAreHeldToThem) {
   h.zip3_count = 1000;
   h.zip2_count = 1000;
   HouseNumberCompletion request;
-  ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
+  ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0);
   // The empty readings beyond agree with nothing; the empty tails read 00,
   // and 1200 is absent.
   EXPECT_EQ(request.completedNumber, 1244);
   EXPECT_EQ(request.bestMatches, 3);
   h.zip3_count = -5;
-  ASSERT_EQ(engine.CompleteHouseNumber(request), 0);
+  ASSERT_EQ(engine.Street().Numbers().CompleteHouseNumber(request), 0);
   EXPECT_EQ(request.bestMatches, 0);
 }
 

@@ -14,6 +14,8 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ struct MatchedLine {
     zip.searchEntry.keyIndex = g.words[1].LastPosition() - g.words[0].first + 1;  // MAIN ST
   }
   WordAlternative& Word(int n) { return engine.TextTable().groups[0].words[static_cast<std::size_t>(n)]; }
-  int Text(StreetSearchInput& input) { return engine.FindTextHouseNumber(zip, name, input); }
-  int Grid(StreetSearchInput& input) { return engine.FindGridHouseNumber(zip, name, input); }
+  int Text(StreetSearchInput& input) { return engine.Street().Numbers().FindTextHouseNumber(zip, name, input); }
+  int Grid(StreetSearchInput& input) { return engine.Street().Numbers().FindGridHouseNumber(zip, name, input); }
 
   tarnwicktest::LastLineEngine engine;
   StreetNameCandidate name;

@@ -17,6 +17,8 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST(HouseNumberLayoutTest, TheNumericFormPacksTheDigitsTwoAByte) {
     NumberLine line(c.line);
     ASSERT_TRUE(line.engine.scanned) << c.line;
     StreetSearchInput input;
-    line.engine.ReadNumericForms(line.zip, line.name, input);
+    line.engine.Street().Numbers().ReadNumericForms(line.zip, line.name, input);
     ASSERT_GE(input.formCount, 1) << c.line;
     const NumberReading& form = input.readings.front();
     EXPECT_EQ(form.digitCount, c.digits) << c.line;
@@ -115,7 +117,7 @@ TEST(HouseNumberLayoutTest, TheTextFormKeepsTenClassesAndTwoReadingsOfFortyBytes
     NumberLine line(c.line);
     ASSERT_TRUE(line.engine.scanned) << c.line;
     StreetSearchInput input;
-    line.engine.CopyTextHouseNumber(line.LineStart(), c.count, input);
+    line.engine.Street().Numbers().CopyTextHouseNumber(line.LineStart(), c.count, input);
     std::array<std::uint8_t, StreetSearchInput::kTextCharacters> classes{};
     std::copy(c.classes.begin(), c.classes.end(), classes.begin());
     EXPECT_EQ(input.textClasses, classes) << c.line;
@@ -128,7 +130,7 @@ TEST(HouseNumberLayoutTest, ANumberOverTwoWordsIsOneFormOfBoth) {
   NumberLine line("5 123 MAIN ST");
   ASSERT_TRUE(line.engine.scanned);
   StreetSearchInput input;
-  line.engine.ReadNumericForms(line.zip, line.name, input);
+  line.engine.Street().Numbers().ReadNumericForms(line.zip, line.name, input);
   ASSERT_GE(input.formCount, 1);
   ASSERT_FALSE(input.readings.front().alternatives.empty());
   EXPECT_EQ(input.readings.front().digitCount, 4);

@@ -11,6 +11,8 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST(NumberFormSpansTest, TheSpanRunsOverTheWordsBeforeTheStreetName) {
     StreetSearchInput input;
     input.formCount = 3;
     input.fractionMark = 7;
-    line.engine.EvaluateNumberForms(line.zip, line.name, input);
+    line.engine.Street().Numbers().EvaluateNumberForms(line.zip, line.name, input);
     EXPECT_EQ(input.formCount, 0) << c.line;
     EXPECT_EQ(input.fractionMark, 0) << c.line;
     EXPECT_EQ(input.numberAbsent, 0) << c.line;
@@ -85,7 +87,7 @@ TEST(NumberFormSpansTest, AUnitDesignatorEndsTheSpan) {
     FormLine line(c.line);
     tarnwicktest::GiveMatches(line.engine.Lexicon(), line.Word(c.designator), {{2, 8, 100, 0, 3, 0}});
     StreetSearchInput input;
-    line.engine.EvaluateNumberForms(line.zip, line.name, input);
+    line.engine.Street().Numbers().EvaluateNumberForms(line.zip, line.name, input);
     EXPECT_EQ(line.Matcher().secondPass, 1) << c.line;
     ASSERT_FALSE(line.Matcher().choices.empty()) << c.line;
     EXPECT_EQ(line.Matcher().choices[0].start, line.Word(c.lastWord).LastPosition()) << c.line;
@@ -100,7 +102,7 @@ TEST(NumberFormSpansTest, ANumberInTheStreetWordWithElevenPositionsLeftIsMissing
   line.zip.searchEntry.keyIndex = 6;  // ST and MAIN: 11 positions left in the word
   line.Matcher().choices.resize(1);
   StreetSearchInput input;
-  line.engine.EvaluateNumberForms(line.zip, line.name, input);
+  line.engine.Street().Numbers().EvaluateNumberForms(line.zip, line.name, input);
   EXPECT_EQ(input.numberAbsent, 1);
   EXPECT_EQ(line.Matcher().choices.size(), 1u);
   EXPECT_EQ(line.Matcher().secondPass, 0);
@@ -111,7 +113,7 @@ TEST(NumberFormSpansTest, ANumberInTheStreetWordWithElevenPositionsLeftIsMissing
   ten.zip.searchEntry.flags = 0x04;
   ten.zip.searchEntry.keyIndex = 6;
   StreetSearchInput shorter;
-  ten.engine.EvaluateNumberForms(ten.zip, ten.name, shorter);
+  ten.engine.Street().Numbers().EvaluateNumberForms(ten.zip, ten.name, shorter);
   EXPECT_EQ(shorter.numberAbsent, 0);
   ASSERT_FALSE(ten.Matcher().choices.empty());
   EXPECT_EQ(ten.Matcher().choices[0].start, ten.Word(1).LastPosition() - 1);
@@ -121,7 +123,7 @@ TEST(NumberFormSpansTest, ANumberInTheStreetWordWithElevenPositionsLeftIsMissing
 TEST(NumberFormSpansTest, NothingBeforeTheStreetNameLeavesTheChoicesToTheComparison) {
   FormLine line("MAIN ST");
   StreetSearchInput input;
-  line.engine.EvaluateNumberForms(line.zip, line.name, input);
+  line.engine.Street().Numbers().EvaluateNumberForms(line.zip, line.name, input);
   EXPECT_EQ(line.Matcher().secondPass, 0);
   EXPECT_EQ(input.numberAbsent, 0);
 }

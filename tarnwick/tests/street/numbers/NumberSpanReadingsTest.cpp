@@ -12,6 +12,8 @@
 #include "lookup/digit_readings.h"
 #include "lookup/input_code.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ TEST(NumberSpanReadingsTest, ASpanReadsEveryCombinationOfItsDigitReadings) {
     tarnwicktest::LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
     DecodedStreetRecord span = WholeWordNumberSpan(engine, c.word);
-    EXPECT_EQ(engine.ReadNumberSpan(span), c.count) << c.line;
+    EXPECT_EQ(engine.Street().Numbers().ReadNumberSpan(span), c.count) << c.line;
     ASSERT_EQ(span.readingCount, c.count) << c.line;
     // The combinations in any order; each packed as it reads.
     std::vector<std::string> readings;
@@ -109,7 +111,7 @@ TEST(NumberSpanReadingsTest, SpansThatCannotBeReadAreRefusedOrKeptWithoutReading
     if (c.length != 0) span.positionLength = c.length < 0 ? 0 : c.length;
     std::fill(std::begin(span.readingCharacters), std::end(span.readingCharacters), 'x');
     span.readingCount = 3;
-    EXPECT_EQ(engine.ReadNumberSpan(span), c.result) << c.line;
+    EXPECT_EQ(engine.Street().Numbers().ReadNumberSpan(span), c.result) << c.line;
     EXPECT_EQ(span.readingCount, 0) << c.line;
     EXPECT_EQ(span.readingCharacters[0], '\0') << c.line;
     EXPECT_EQ(span.packedText[0], 0) << c.line;

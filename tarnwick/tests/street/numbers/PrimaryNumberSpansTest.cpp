@@ -15,6 +15,8 @@
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ struct SpanLine {
     zip.searchEntry.keyIndex = g.words[1].LastPosition() - g.words[0].first + 1;  // MAIN ST
   }
   WordAlternative& Word(int n) { return engine.TextTable().groups[0].words[static_cast<std::size_t>(n)]; }
-  int Spans() { return engine.EvaluateNumberSpans(zip, name, evaluation); }
+  int Spans() { return engine.Street().Numbers().EvaluateNumberSpans(zip, name, evaluation); }
 
   tarnwicktest::LastLineEngine engine;
   StreetNameCandidate name;

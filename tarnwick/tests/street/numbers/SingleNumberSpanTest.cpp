@@ -5,6 +5,8 @@
 #include "last_line_fixture.h"
 #include "lookup/lookup_options.h"
 #include "street/candidates/street_evaluation.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST(SingleNumberSpanTest, ATrailingLetterBecomesASpanOfItsOwn) {
     const int low = engine.WordLow(2);
     e.records[0].startPosition = low;
     e.records[0].positionLength = engine.WordHigh(2) - low + 1;
-    EXPECT_EQ(engine.CorrectSingleNumberSpan(e), c.spans) << c.line;
+    EXPECT_EQ(engine.Street().Numbers().CorrectSingleNumberSpan(e), c.spans) << c.line;
     EXPECT_EQ(e.recordCount, c.spans) << c.line;
     EXPECT_EQ(e.records[0].positionLength, c.numberLength) << c.line;
     if (c.spans == 2) {
@@ -64,7 +66,7 @@ TEST(SingleNumberSpanTest, ATrailingSlashIsDroppedOnlyUnderOptionZero) {
     e.records[0].positionLength = engine.WordHigh(2) - engine.WordLow(2) + 1;
     const int saved = lookupOptions.Get(Option::kPartialDirectory);
     lookupOptions.Set(Option::kPartialDirectory, c.option);
-    EXPECT_EQ(engine.CorrectSingleNumberSpan(e), c.spans) << c.line;
+    EXPECT_EQ(engine.Street().Numbers().CorrectSingleNumberSpan(e), c.spans) << c.line;
     lookupOptions.Set(Option::kPartialDirectory, saved);
     EXPECT_EQ(e.records[0].positionLength, c.length) << c.line << " option " << c.option;
   }
@@ -74,7 +76,7 @@ TEST(SingleNumberSpanTest, ATrailingSlashIsDroppedOnlyUnderOptionZero) {
   e.recordCount = 2;
   e.records[0].startPosition = engine.WordLow(2);
   e.records[0].positionLength = 4;
-  EXPECT_EQ(engine.CorrectSingleNumberSpan(e), 2);
+  EXPECT_EQ(engine.Street().Numbers().CorrectSingleNumberSpan(e), 2);
   EXPECT_EQ(e.records[0].positionLength, 4);
   EXPECT_EQ(e.records[1].positionLength, 0);
 }

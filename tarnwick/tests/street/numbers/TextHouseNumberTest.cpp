@@ -8,6 +8,8 @@
 #include "last_line_fixture.h"
 #include "lookup/input_code.h"
 #include "street/binary/street_search_input.h"
+#include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST(TextHouseNumberTest, EachCharacterIsCopiedWithItsClassAndReadings) {
     StreetSearchInput input;
     input.statistics.textNonDigitMask = c.letterMask;
     const int a = NumberLineStart(engine) - c.offset;
-    EXPECT_EQ(engine.CopyTextHouseNumber(a, c.count, input), c.answer) << c.line;
+    EXPECT_EQ(engine.Street().Numbers().CopyTextHouseNumber(a, c.count, input), c.answer) << c.line;
     for (std::size_t i = 0; i < c.classes.size(); ++i) {
       EXPECT_EQ(input.textClasses[i], c.classes[i]) << c.line << " character " << i;
     }
@@ -73,14 +75,14 @@ TEST(TextHouseNumberTest, EachCharacterIsCopiedWithItsClassAndReadings) {
 TEST(TextHouseNumberTest, SignsInTheNumberAreNoted) {
   tarnwicktest::LastLineEngine hyphen({"12-A MAIN ST"});
   StreetSearchInput input;
-  ASSERT_EQ(hyphen.CopyTextHouseNumber(NumberLineStart(hyphen), 6, input), 1);
+  ASSERT_EQ(hyphen.Street().Numbers().CopyTextHouseNumber(NumberLineStart(hyphen), 6, input), 1);
   EXPECT_EQ(input.hyphenFlag, 1);
   EXPECT_EQ(input.fractionMark, 0);
   EXPECT_EQ(DecodedTextBytes(input.textReadings.data(), 40), "12-A");
 
   tarnwicktest::LastLineEngine fraction({"1/2 MAIN ST"});
   StreetSearchInput half;
-  ASSERT_EQ(fraction.CopyTextHouseNumber(NumberLineStart(fraction), 3, half), 1);
+  ASSERT_EQ(fraction.Street().Numbers().CopyTextHouseNumber(NumberLineStart(fraction), 3, half), 1);
   const int slash = NumberLineStart(fraction) - 1;
   EXPECT_EQ(half.fractionMark, fraction.TextTable().positions[static_cast<std::size_t>(slash)].digitIndex + 1);
   EXPECT_EQ(half.hyphenFlag, 0);
@@ -98,7 +100,7 @@ TEST(TextHouseNumberTest, AMixedPositionInsideIsADigitWhereTheStreetsRangesHoldN
     tarnwicktest::LastLineEngine engine({"1(5S)3 MAIN ST"});
     StreetSearchInput input;
     input.statistics.textNonDigitMask = c.mask;
-    ASSERT_EQ(engine.CopyTextHouseNumber(NumberLineStart(engine), 3, input), 1) << c.mask;
+    ASSERT_EQ(engine.Street().Numbers().CopyTextHouseNumber(NumberLineStart(engine), 3, input), 1) << c.mask;
     EXPECT_EQ(input.textClasses[1], c.cls) << c.mask;
     EXPECT_EQ(DecodedTextBytes(input.textReadings.data(), 40), c.readings) << c.mask;
     EXPECT_EQ(DecodedTextBytes(input.textDigitReadings.data(), 40), "153") << c.mask;
@@ -106,7 +108,7 @@ TEST(TextHouseNumberTest, AMixedPositionInsideIsADigitWhereTheStreetsRangesHoldN
   // At the first or last character a mixed position keeps its class.
   tarnwicktest::LastLineEngine edge({"(5S)13 MAIN ST"});
   StreetSearchInput input;
-  ASSERT_EQ(edge.CopyTextHouseNumber(NumberLineStart(edge), 3, input), 1);
+  ASSERT_EQ(edge.Street().Numbers().CopyTextHouseNumber(NumberLineStart(edge), 3, input), 1);
   EXPECT_EQ(input.textClasses[0], 5);
 }
 

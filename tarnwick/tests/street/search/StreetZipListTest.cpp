@@ -15,7 +15,9 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
+#include "street/numbers/house_number_stage.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ TEST(StreetZipListTest, ANumberIsUnreadableWhenEveryFormIs) {
     StreetSearchInput input;
     TakeForms(input, c.forms);
     input.secondTrailingFlag = c.secondTrailing;
-    EXPECT_EQ(engine.IsNumberUnreadable(input), c.unreadable) << c.name;
+    EXPECT_EQ(engine.Street().Numbers().IsNumberUnreadable(input), c.unreadable) << c.name;
   }
 }
 
@@ -127,7 +129,7 @@ TEST(StreetZipListTest, TheUnreadableDigitsAreListedFromTheLowest) {
   ZIP5 engine;
   StreetSearchInput input;
   TakeForms(input, {FormOf(4, {{0xF2, 0x3F}})});
-  EXPECT_FALSE(engine.IsNumberUnreadable(input));
+  EXPECT_FALSE(engine.Street().Numbers().IsNumberUnreadable(input));
   const NumberReading& form = input.readings.front();
   EXPECT_EQ(form.unknownCount, 2);
   EXPECT_EQ(form.unknownPositions[0], 0);
@@ -136,7 +138,7 @@ TEST(StreetZipListTest, TheUnreadableDigitsAreListedFromTheLowest) {
   StreetSearchInput five;
   TakeForms(five, {FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}), FormOf(1, {{0x0F}}),
                    FormOf(1, {{0x01}})});
-  EXPECT_TRUE(engine.IsNumberUnreadable(five));
+  EXPECT_TRUE(engine.Street().Numbers().IsNumberUnreadable(five));
 }
 
 }  // namespace
