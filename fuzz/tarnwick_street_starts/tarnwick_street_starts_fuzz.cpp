@@ -56,6 +56,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_records.h"
@@ -217,7 +218,7 @@ void RecordCandidateDetail(ZIP5& engine, const StreetNameCandidate& name, Street
   if ((mask & 1) != 0 && matcher.choices.size() < 2) matcher.choices.emplace_back();
   const std::int32_t before = input.numberLength;
   StreetMatchDetail detail;
-  engine.FillStreetMatchDetail(detail, input, record, name.start, name.matchedLength);
+  engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, record, name.start, name.matchedLength);
   if (input.numberLength != before && input.numberLength != before + 1) std::abort();
   for (const auto& text : detail.numberTexts) {
     if (text[10] != '\0' || text[11] != '\0') std::abort();

@@ -12,6 +12,7 @@
 #include "lookup/lookup_options.h"
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/numbers/house_number_stage.h"
 #include "street/secondary/secondary_stage.h"
@@ -48,10 +49,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       *this, *database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *formatAnalyzer_, *lineDesignators_,
       lookupContext, dpvThisCall,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
-             std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); },
-      [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
-        return IsSuffixLetterDirectional(input, pre, post, allowLonger);
-      }});
+             std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
   lastLine_ = std::make_unique<LastLineStage>(LastLineStageInputs{
       *database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
       [this](HouseNumberCompletion& completion) { return street_->Numbers().CompleteHouseNumber(completion); }});
@@ -185,3 +183,39 @@ const DirectoryNameComparison& ZIP5::DirectoryName() const { return street_->Dir
 const StreetNameWordReadings& ZIP5::WordReadings() const { return street_->WordReadings(); }
 
 bool ZIP5::IsFractionAt(int p) const { return street_->WordTests().IsFractionAt(p); }
+
+int ZIP5::NumberWordToDigits(const WordAlternative& w, StreetEvaluation& evaluation, bool target) {
+  return street_->StreetCandidates().NumberWordToDigits(w, evaluation, target);
+}
+
+std::int32_t ZIP5::CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf) {
+  return street_->StreetCandidates().CopySecondaryNumberList(workspace, afbuf);
+}
+
+void ZIP5::ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet) {
+  street_->StreetCandidates().ResetBinaryPass(workspace, record, oneStreet);
+}
+
+void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
+                                std::uint8_t& level, std::int32_t zip) {
+  street_->StreetCandidates().EvaluateRecordResult(input, workspace, code, level, zip);
+}
+
+void ZIP5::FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
+                                 const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength) {
+  street_->StreetCandidates().FillStreetMatchDetail(detail, input, candidate, first, spanLength);
+}
+
+int ZIP5::MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+                                  StreetMatchSummary& chosen) {
+  return street_->StreetCandidates().MatchAcceptedCandidates(ev, input, summary, chosen);
+}
+
+bool ZIP5::ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+                              std::int32_t& slot, bool& unique) {
+  return street_->StreetCandidates().ChooseZipCandidate(entry, addOn, zip, score, slot, unique);
+}
+
+void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line) {
+  street_->StreetCandidates().RecordStreetMatchAnchors(entry, line);
+}

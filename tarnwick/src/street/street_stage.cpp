@@ -5,8 +5,10 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/binary_walk_state.h"
 #include "street/binary/street_candidate_pool.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/house_number_stage.h"
@@ -39,11 +41,19 @@ StreetStage::StreetStage(StreetStageInputs in)
       in.engine, in.textTable, in.lexicon, in.afbuf, *streetWorkspace_, *candidateMatcher_, *wordTests_});
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       in.database, in.afbuf, in.bfbuf, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
-      in.lookup, *textRanges_, *secondary_, in.dpvThisCall, in.suffixLetterIsDirectional});
+      in.lookup, *textRanges_, *secondary_, in.dpvThisCall,
+      [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
+        return candidates_->IsSuffixLetterDirectional(input, pre, post, allowLonger);
+      }});
+  candidates_ = std::make_unique<StreetCandidateStage>(StreetCandidateStageInputs{
+      in.engine, in.database, in.searchStep, in.textTable, in.lexicon, in.afbuf, in.bfbuf, *streetWorkspace_,
+      *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *acceptedRun_, *wordSpanTable_, *zip4Assignment_,
+      *numbers_, *wordTests_, *wordReadings_, in.lookup});
 }
 
 // The sub-stages go before the work areas they were given.
 StreetStage::~StreetStage() {
+  candidates_.reset();
   zip4Assignment_.reset();
   numbers_.reset();
   wordReadings_.reset();

@@ -4,14 +4,14 @@
 // workspaces, the binary walk, the candidate pool and list, the accepted
 // candidates' run, the word-span table, the candidate matcher, the text
 // ranges, the secondary units, the ZIP+4 assignment, the word tests, the
-// directory name under test, the word readings and the house numbers). The engine hands it
+// directory name under test, the word readings, the house numbers and the
+// candidate ZIP Codes). The engine hands it
 // the parts of the lookup the street steps read and fill.
 
 #include <cstdint>
 #include <memory>
 
 #include "lookup/lookup_context.h"
-#include "street/assignment/zip4_assignment_stage.h"
 
 class AFBUF;
 class AmsDatabase;
@@ -30,7 +30,9 @@ class StreetLineWordTests;
 class StreetNameWordReadings;
 class TextRangeStage;
 class WordSpanMatchTable;
+class StreetCandidateStage;
 class ZIP5;
+class Zip4AssignmentStage;
 struct AcceptedCandidateRun;
 struct BinaryWalkState;
 struct LexiconEntryList;
@@ -53,8 +55,6 @@ struct StreetStageInputs {
   // The per-call DPV switch the interface layer sets before each inquiry.
   const std::uint8_t& dpvThisCall;
   DpvConfirmation dpvConfirms;
-  // The candidates' test of a house number's trailing letter.
-  SuffixLetterTest suffixLetterIsDirectional;
 };
 
 class StreetStage {
@@ -88,6 +88,8 @@ class StreetStage {
   const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
   // The house numbers beside a street-name candidate.
   HouseNumberStage& Numbers() { return *numbers_; }
+  // The candidate ZIP Codes of a street match.
+  StreetCandidateStage& StreetCandidates() { return *candidates_; }
   // The ZIP+4 assignment of a street match.
   Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
 
@@ -107,4 +109,5 @@ class StreetStage {
   std::unique_ptr<StreetNameWordReadings> wordReadings_;
   std::unique_ptr<HouseNumberStage> numbers_;
   std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
+  std::unique_ptr<StreetCandidateStage> candidates_;
 };

@@ -14,8 +14,10 @@
 #include "dpv_table_set.h"
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/secondary/secondary_stage.h"
+#include "street/street_stage.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tempdir.h"
@@ -168,7 +170,7 @@ TEST_F(DpvConfirmationTest, CandidateZipsAreConfirmedByTheirAddOnOrTheirPairs) {
   };
   for (const Row& row : rows) {
     ZipCandidate k = row.candidate;
-    EXPECT_EQ(engine_.ConfirmZipCandidate(k), row.confirmed) << row.name;
+    EXPECT_EQ(engine_.Street().StreetCandidates().ConfirmZipCandidate(k), row.confirmed) << row.name;
     EXPECT_EQ(k.addOn, row.addOn) << row.name;
     EXPECT_EQ(k.recordCode, row.recordCode) << row.name;
     const bool clearedByPairs = !row.candidate.bestRecord.detail.numberedTexts.empty() && !row.confirmed;
@@ -186,7 +188,7 @@ TEST_F(DpvConfirmationTest, WithoutDpvEveryCandidateZipIsConfirmedUnchanged) {
     lookupOptions.Set(Option::kDpv, optionOff ? 0 : 1);
     engine_.dpvTablesReady = optionOff ? 1 : 0;
     ZipCandidate k = CandidateZip(10003, "124", {{1, "124"}});
-    EXPECT_TRUE(engine_.ConfirmZipCandidate(k));
+    EXPECT_TRUE(engine_.Street().StreetCandidates().ConfirmZipCandidate(k));
     EXPECT_EQ(k.addOn, 10003);
     EXPECT_EQ(k.recordCode, -1);
     EXPECT_EQ(k.matchFlags, 0x39u);

@@ -24,6 +24,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
@@ -75,19 +76,19 @@ void CopyLineRangeBlock(const AFBUF& afbuf, BinaryMatchWorkspace& binary) {
 
 }  // namespace
 
-int ZIP5::MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+int StreetCandidateStage::MatchAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
                                   StreetMatchSummary& chosen) {
-  AcceptedCandidateRun& run = Street().AcceptedRun();
+  AcceptedCandidateRun& run = AcceptedRun();
   run.Restart();
   if (ProcessAcceptedCandidates(ev, input, run)) return run.code;
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   run.outcome.alternateRecord = StreetRecordFacts(binary.SecondaryCandidate());
-  const int result = FinishStreetMatchSummaries(ev, run.outcome, summary, chosen);
+  const int result = Engine().FinishStreetMatchSummaries(ev, run.outcome, summary, chosen);
   if (StreetWorkspace().processedCount == 0) binary.SecondaryCandidate().grade = 0;
   return result;
 }
 
-bool ZIP5::ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run) {
+bool StreetCandidateStage::ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput& input, AcceptedCandidateRun& run) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   run.j = static_cast<int>(ws.orderList.size());
   for (run.pos = 0; run.pos < run.j; ++run.pos) {
@@ -100,7 +101,7 @@ bool ZIP5::ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput
     const int last = run.outcome.lastProcessed;
     const int lastStatus = last >= 0 ? ws.zipCandidates[static_cast<std::size_t>(last)].bestRecord.grade : 0;
     z.matchDetail.weakerAlternative = 0;
-    const CandidateScreen screen = ScreenAcceptedCandidate(ev, run.pos, run.previousShortened, input, lastStatus, run.copy);
+    const CandidateScreen screen = Engine().ScreenAcceptedCandidate(ev, run.pos, run.previousShortened, input, lastStatus, run.copy);
     if (screen == CandidateScreen::kNext) continue;
     if (AcceptedCandidateTimedOut(run.code)) return true;
     if (screen == CandidateScreen::kStop) return false;
@@ -119,7 +120,7 @@ bool ZIP5::ProcessAcceptedCandidates(StreetNameEvaluation& ev, StreetSearchInput
   return false;
 }
 
-bool ZIP5::TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index) {
+bool StreetCandidateStage::TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandidateRun& run, std::int32_t index) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   StreetNameCandidate& e = *ev.e;
   StreetMatchOutcome& outcome = run.outcome;
@@ -147,19 +148,19 @@ bool ZIP5::TakeRememberedCandidate(const StreetNameEvaluation& ev, AcceptedCandi
   return ws.severalZips == 0 && z.bestRecord.grade > kAcceptedLowLevels && run.pos + 1 >= run.j;
 }
 
-bool ZIP5::LookUpCandidateStreet(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
+bool StreetCandidateStage::LookUpCandidateStreet(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   std::int32_t streetId = MatchStreetId(z.searchEntry);
   const std::int32_t zip = MatchZip(z.searchEntry);
   // A candidate without a street is finished with the previous result.
   if (streetId < 0) return false;
-  if (database_->SelectZipStreetHeader(zip) == nullptr) {
+  if (Database().SelectZipStreetHeader(zip) == nullptr) {
     run.result = kAcceptedNoStreetData;
     return false;
   }
   z.redirectFlag = 0;
   std::int32_t redirected = 0;
-  if (database_->GetRedirectedStreet(streetId, redirected)) {
+  if (Database().GetRedirectedStreet(streetId, redirected)) {
     z.redirectFlag = 1;
     z.previousStreetId = streetId;
     streetId = redirected;
@@ -169,14 +170,14 @@ bool ZIP5::LookUpCandidateStreet(ZipCandidate& z, StreetSearchInput& input, Acce
   binary.streetIndex = streetId;
   CandidatePool().Clear();
   StreetProfileScan scan;
-  scan.Init(input, *database_, CandidatePool(), binary.resultCode);
+  scan.Init(input, Database(), CandidatePool(), binary.resultCode);
   scan.Run(zip, streetId);
   input.directionalPrefix = static_cast<std::uint8_t>(z.fillOptions[3] != 0 ? 1 : 0);
   run.result = 0;
   return binary.resultCode == 0;
 }
 
-bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
+bool StreetCandidateStage::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   StreetCandidateMatcher& matcher = CandidateMatcher();
   const std::int32_t length = MatchLength(z.searchEntry);
@@ -235,7 +236,7 @@ bool ZIP5::PrepareRecordInputs(ZipCandidate& z, StreetSearchInput& input, Accept
   return true;
 }
 
-RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& z, std::int32_t index,
+RecordInputsEnd StreetCandidateStage::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& z, std::int32_t index,
                                         AcceptedCandidateRun& run) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   BinaryMatchWorkspace& binary = BinaryWorkspace();
@@ -245,27 +246,27 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   const std::int32_t length = MatchLength(m);
   const std::int32_t percent = m.callerValue;
   const std::int32_t penalty = MatchPenalty(m);
-  const bool area = afbuf_->area_flag != 0;
+  const bool area = Afbuf().area_flag != 0;
   binary.rangeWord = 0;
-  if (run.j == 1) CopyLineRangeBlock(*afbuf_, binary);
-  CopySecondaryNumberList(binary, *afbuf_);
+  if (run.j == 1) CopyLineRangeBlock(Afbuf(), binary);
+  CopySecondaryNumberList(binary, Afbuf());
   binary.ReferenceCandidate().grade = z.level;
   binary.ChosenCandidate().Reset();
   binary.ClearFirmMode();
   run.recordLevel = AcceptedCandidateRun::kNoRecordLevel;
-  const bool cityZipEntry = afbuf_->zip_present != 0 && afbuf_->city_only == 0 && afbuf_->city_found != 0;
+  const bool cityZipEntry = Afbuf().zip_present != 0 && Afbuf().city_only == 0 && Afbuf().city_found != 0;
   const bool widened = (ev.orderingMark && z.onFile == 0) || ws.secondPass != 0 ||
-                       (ws.severalZips == 1 && afbuf_->zip_present != 0 && afbuf_->city_only != 0 && !MatchIsExact(m));
+                       (ws.severalZips == 1 && Afbuf().zip_present != 0 && Afbuf().city_only != 0 && !MatchIsExact(m));
   if ((widened && cityZipEntry) || (ev.earlierHit == 1 && ev.databaseFlag == 0 && ev.earlierLength >= length &&
                                     ev.earlierLevel == kAcceptedLevel18)) {
     binary.ReferenceCandidate().grade = kAcceptedLevel18;
   }
   const WordAlternative& a = *run.copy.word;
-  const WordAlternative& before = WordBeside(a, -1);
+  const WordAlternative& before = Engine().WordBeside(a, -1);
   ws.currentMatchedLength = length;
   ws.currentExactFlag = m.flags & kAcceptedExactFlag;
   for (StreetSearchInput& r : run.recordInputs) {
-    { ProcessStreetBinary walk(*this, r, binary, CandidatePool(), *database_); }
+    { ProcessStreetBinary walk(Engine(), r, binary, CandidatePool(), Database()); }
     AssignCurrentStreetAfterWalk(r);
     if (run.copy.marked != 0 && a.index == 1 && before.kind == 0 && before.length >= 2 &&
         binary.SecondaryCandidate().grade != kAcceptedLevel18) {
@@ -296,7 +297,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
       run.pending = {percent, binary.resultCode, countWord, length, binary.status};
       outcome.bestRecord = StreetRecordFacts(binary.ChosenCandidate());
     }
-    if (afbuf_->city_only != 0 && penalty > kAcceptedWeakPenalty && !area) z.matchDetail.weakerAlternative = 1;
+    if (Afbuf().city_only != 0 && penalty > kAcceptedWeakPenalty && !area) z.matchDetail.weakerAlternative = 1;
     std::int32_t code = run.result != 0 || binary.resultCode != 0 ? 0 : countWord;
     if (e.firstMatch.percent < percent) {
       e.firstMatch.percent = run.copy.firstMatch.percent = percent;
@@ -314,7 +315,7 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
                         (ws.severalZips == 1 || ((z.bestRecord.grade < kAcceptedLevel12 || run.pos + 1 < run.j) &&
                                                  (code & kAcceptedRecordBits) != kAcceptedRecordBits));
       if (goOn && (ws.processedCount < 2 ||
-                   CountPositionsOfClass(run.spanStart, a.length, kAcceptedUnreadableClass) == 0)) {
+                   Engine().CountPositionsOfClass(run.spanStart, a.length, kAcceptedUnreadableClass) == 0)) {
         continue;
       }
       return RecordInputsEnd::kFinish;
@@ -340,16 +341,16 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
   return RecordInputsEnd::kFinish;
 }
 
-bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
+bool StreetCandidateStage::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   BinaryMatchWorkspace& binary = BinaryWorkspace();
-  if (currentResult == nullptr) return false;
+  if (Lookup().currentResult == nullptr) return false;
   if (binary.resultCode != kBinaryNoCandidate && binary.resultCode != kBinaryOutsideSpan) return false;
   const StreetSearchInput walked = input;
   const StreetRecordCandidate chosen = binary.ChosenCandidate();
   const std::int32_t status = binary.status;
-  const std::uint8_t streetDefault = currentResult->streetDefault;
-  const std::size_t rangeRecordCount = rangeRecords ? rangeRecords->size() : 0;
-  currentResult->streetDefault = 0;
+  const std::uint8_t streetDefault = Lookup().currentResult->streetDefault;
+  const std::size_t rangeRecordCount = Lookup().rangeRecords ? Lookup().rangeRecords->size() : 0;
+  Lookup().currentResult->streetDefault = 0;
   binary.ChosenCandidate().Reset();
   // The walk has put every record of the street to the assignment under
   // its grading; what the street adds as a whole is its header's default,
@@ -358,7 +359,7 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   const bool numberless = !HasHouseNumber(input);
   if (Zip4Assignment().SelectStreetRecord(input) == 0 &&
       (numberless || Zip4Assignment().CurrentStreetOpensWithHeader()) &&
-      Zip4Assignment().AssignZip4ForCurrentStreet(input) == 0 && (numberless || currentResult->streetDefault != 0)) {
+      Zip4Assignment().AssignZip4ForCurrentStreet(input) == 0 && (numberless || Lookup().currentResult->streetDefault != 0)) {
     const StreetRecordCandidate& assigned = binary.ChosenCandidate();
     if (assigned.assignmentResult > 0 && assigned.detail.addOn >= 1 && assigned.detail.addOn <= kAcceptedHighestAddOn) {
       binary.resultCode = 0;
@@ -368,24 +369,24 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   input = walked;
   binary.ChosenCandidate() = chosen;
   binary.status = status;
-  currentResult->streetDefault = streetDefault;
-  if (rangeRecords && rangeRecords->size() > rangeRecordCount) rangeRecords->resize(rangeRecordCount);
+  Lookup().currentResult->streetDefault = streetDefault;
+  if (Lookup().rangeRecords && Lookup().rangeRecords->size() > rangeRecordCount) Lookup().rangeRecords->resize(rangeRecordCount);
   return false;
 }
 
-void ZIP5::MarkPooledCandidates(const ZipCandidate& z, std::size_t first, AcceptedCandidateRun& run) {
+void StreetCandidateStage::MarkPooledCandidates(const ZipCandidate& z, std::size_t first, AcceptedCandidateRun& run) {
   const WordAlternative& a = *run.copy.word;
   for (std::size_t i = first; i < run.outcome.processed.size(); ++i) {
     ZipCandidate& c = StreetWorkspace().zipCandidates[static_cast<std::size_t>(run.outcome.processed[i])];
     c.matchDetail.processingMark = z.processingMark;
     if (c.bestRecord.grade == kAcceptedLevel12 &&
-        RecordConfirmsSuffix(a, static_cast<int>(c.bestRecord.primaryRange.firstByte))) {
+        Engine().RecordConfirmsSuffix(a, static_cast<int>(c.bestRecord.primaryRange.firstByte))) {
       c.matchDetail.suffixConfirmed = 1;
     }
   }
 }
 
-void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::int32_t index, std::int32_t code,
+void StreetCandidateStage::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::int32_t index, std::int32_t code,
                                StreetSearchInput& r, AcceptedCandidateRun& run) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   BinaryMatchWorkspace& binary = BinaryWorkspace();
@@ -403,7 +404,7 @@ void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::
   const std::uint8_t processingMark = z.processingMark;
   const WordAlternative& a = *run.copy.word;
   const bool confirmed = z.bestRecord.grade == kAcceptedLevel12 &&
-                         RecordConfirmsSuffix(a, static_cast<int>(current.primaryRange.firstByte));
+                         Engine().RecordConfirmsSuffix(a, static_cast<int>(current.primaryRange.firstByte));
   RecordCandidateOutcome(z, r, run.recordLevel);
   const ZipCandidate* best =
       outcome.bestCandidate >= 0 ? &ws.zipCandidates[static_cast<std::size_t>(outcome.bestCandidate)] : nullptr;
@@ -418,6 +419,6 @@ void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::
   FillStreetMatchDetail(z.matchDetail, r, current, run.spanStart, run.spanLength);
   z.matchDetail.processingMark = processingMark;
   if (confirmed) z.matchDetail.suffixConfirmed = 1;
-  if (currentResult != nullptr) currentResult->fractionPosition = r.fractionWord > 0 ? r.fractionWord : -1;
+  if (Lookup().currentResult != nullptr) Lookup().currentResult->fractionPosition = r.fractionWord > 0 ? r.fractionWord : -1;
   ++ws.processedCount;
 }

@@ -8,17 +8,18 @@
 #include <cstdint>
 
 #include "lookup/bfbuf.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
 #include "street/search/word_span_match_table.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void NotePoolChoice(StreetNameCandidate& name, std::int32_t processed, std::int3
 
 }  // namespace
 
-std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIndex, StreetSearchInput& input,
+std::int32_t StreetCandidateStage::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIndex, StreetSearchInput& input,
                                    std::int32_t& copies, StreetMatchOutcome& outcome) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   StreetCandidatePool& pool = CandidatePool();
@@ -102,15 +103,15 @@ std::int32_t ZIP5::TakePoolEntries(StreetNameCandidate& name, std::int32_t zipIn
   return 0;
 }
 
-void ZIP5::TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip) {
+void StreetCandidateStage::TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip) {
   WordSpanMatch& entry = zip.rangeEntries[0];
   entry = WordSpanMatch();
-  if (zip.matchFlags != kSpanEntryFlags || lexicon_ == nullptr) return;
-  const WordSpanMatch* best = WordSpanTable().Evaluate(*textTable_, *lexicon_, name.start, SearchStep(), zip.Zip());
+  if (zip.matchFlags != kSpanEntryFlags) return;
+  const WordSpanMatch* best = WordSpanTable().Evaluate(TextTable(), Lexicon(), name.start, SearchStep(), zip.Zip());
   if (best != nullptr) entry = *best;
 }
 
-bool ZIP5::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code) {
+bool StreetCandidateStage::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code) {
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   if (result != 0) {
     binary.resultCode = result == kFinishTimedOut ? kFinishTimedOut : kFinishLookupFailed;
@@ -130,13 +131,13 @@ bool ZIP5::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& nam
   return outcome >= kFinishLowestFailure && outcome < 0;
 }
 
-bool ZIP5::AcceptedCandidateTimedOut(std::int32_t& code) {
-  if (timeoutCheck != nullptr) {
-    if (timeoutCheck() == 0) return false;
+bool StreetCandidateStage::AcceptedCandidateTimedOut(std::int32_t& code) {
+  if (Lookup().timeoutCheck != nullptr) {
+    if (Lookup().timeoutCheck() == 0) return false;
     Bfbuf().result_code = kTimedOutLineCode;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (timeExpired == 0) return false;
+  if (Engine().timeExpired == 0) return false;
   Bfbuf().result_code = kTimedOutLineCode;
   code = BinaryWorkspace().resultCode;
   return true;

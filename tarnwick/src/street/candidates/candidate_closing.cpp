@@ -15,6 +15,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 
@@ -48,12 +49,12 @@ void TakeSecondaryCandidate(StreetRecordCandidate& h, StreetRecordCandidate& s) 
 
 }  // namespace
 
-void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
+void StreetCandidateStage::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& workspace, std::int32_t& code,
                                 std::uint8_t& level, std::int32_t zip) {
   StreetRecordCandidate& h = workspace.ChosenCandidate();
   StreetRecordDetail& detail = h.detail;
   if (h.copyToSecondary != 0) {
-    const std::int32_t firm = FirmNameSearch(StreetWorkspace().wordGroup, *this, input, Database()).Run();
+    const std::int32_t firm = FirmNameSearch(StreetWorkspace().wordGroup, Engine(), input, Database()).Run();
     if (workspace.resultCode <= 0) {
       const bool inputZipElsewhere = Afbuf().zip_present == 0 || Afbuf().zip != zip;
       const bool option =
@@ -65,10 +66,10 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
         detail.defaultFlag = 0;
         detail.addOn = static_cast<std::uint32_t>(BcdToInt(word));
         detail.recordFlag = detail.candidate.recordFlags;
-        if (currentResult != nullptr) currentResult->zipDefaultFlag = 1;
+        if (Lookup().currentResult != nullptr) Lookup().currentResult->zipDefaultFlag = 1;
       }
     } else if ((firm & kFirmFoundBits) == kFirmFoundBits) {
-      if (IsStreetRecordCode(code) && currentResult != nullptr) currentResult->firmReplacementFlag = 1;
+      if (IsStreetRecordCode(code) && Lookup().currentResult != nullptr) Lookup().currentResult->firmReplacementFlag = 1;
       code = kSettledCode;
       h.copyToSecondary = 0;
       detail.defaultFlag = 0;
@@ -100,7 +101,7 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
   }
 }
 
-void ZIP5::RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level) {
+void StreetCandidateStage::RecordCandidateOutcome(ZipCandidate& zip, const StreetSearchInput& input, std::uint8_t level) {
   zip.rangeBlock = {};
   zip.rangeBlock[kClearedRangeWord] = -1;
   zip.keepOutCopy = input.preDirectionalKeepOut;

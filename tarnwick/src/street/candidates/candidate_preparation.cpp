@@ -15,6 +15,7 @@
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/house_number_stage.h"
@@ -73,7 +74,7 @@ bool HasNumericReading(const StreetSearchInput& input) {
 
 }  // namespace
 
-void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
+void StreetCandidateStage::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandidate& name, ZipCandidate& zip,
                                  std::uint8_t& crossReferenced, std::uint8_t& rejected) {
   StreetMatchWorkspace& workspace = StreetWorkspace();
   const std::int32_t length = zip.searchEntry.keyIndex;
@@ -85,27 +86,27 @@ void ZIP5::PrepareFirstCandidate(StreetSearchInput& input, const StreetNameCandi
   CandidateMatcher().ClearCandidates();
   if (input.crossReferencedStreet != 0) {
     crossReferenced = 1;
-    LocateStreetNameEnd(name, input, zip);
+    Engine().LocateStreetNameEnd(name, input, zip);
     input.preDirectionalAlternativeCount = 0;
-    Street().Numbers().EvaluateNumberForms(zip, name, input);
+    Numbers().EvaluateNumberForms(zip, name, input);
     return;
   }
   input.readings.front().unknownCount = 0;
-  LocateStreetNameEnd(name, input, zip);
+  Engine().LocateStreetNameEnd(name, input, zip);
   EvaluateRecordTypes(zip, name, input);
   CandidateMatcher().CompareCandidates(workspace.wordGroup, name.start, name.matchedLength);
   CandidateMatcher().DropChoicesInSpan(name.start, length);
   rejected = ChoiceRejects(exact, input, length) ? 1 : 0;
 }
 
-int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
+int StreetCandidateStage::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
   int sum = 0;
   if (HasNumericRecords(input)) {
-    Street().Numbers().EvaluateNumberForms(zip, name, input);
-    sum += Street().Numbers().ReadNumericForms(zip, name, input);
+    Numbers().EvaluateNumberForms(zip, name, input);
+    sum += Numbers().ReadNumericForms(zip, name, input);
   }
-  if (input.statistics.gridSeen != 0) sum += Street().Numbers().FindGridHouseNumber(zip, name, input);
-  if (input.statistics.textSeen != 0) sum += Street().Numbers().FindTextHouseNumber(zip, name, input);
+  if (input.statistics.gridSeen != 0) sum += Numbers().FindGridHouseNumber(zip, name, input);
+  if (input.statistics.textSeen != 0) sum += Numbers().FindTextHouseNumber(zip, name, input);
   // What the record-type gate reads: a number was read for the numeric
   // records, or for the grid or text records.
   input.flagBytes[StreetSearchInput::kNumberReadFlagByte] = HasNumericReading(input) ? 1 : 0;
@@ -113,19 +114,19 @@ int ZIP5::EvaluateRecordTypes(ZipCandidate& zip, const StreetNameCandidate& name
   return sum;
 }
 
-void ZIP5::ReadNumberFormsForCandidate(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
-  Street().Numbers().EvaluateNumberForms(zip, name, input);
-  if (HasNumericRecords(input)) Street().Numbers().ReadNumericForms(zip, name, input);
+void StreetCandidateStage::ReadNumberFormsForCandidate(ZipCandidate& zip, const StreetNameCandidate& name, StreetSearchInput& input) {
+  Numbers().EvaluateNumberForms(zip, name, input);
+  if (HasNumericRecords(input)) Numbers().ReadNumericForms(zip, name, input);
 }
 
-bool ZIP5::ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength) {
+bool StreetCandidateStage::ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::int32_t matchedLength) {
   if (Afbuf().puerto_rico == 0) return false;
   if ((exactFlag & kPreparedExactFlag) == 0 || (exactFlag & kPreparedEditedFlag) != 0) return false;
   if (!HasNoOwnNumber(input) || input.gridLength != 0 || input.textLength != 0) return false;
   if (matchedLength <= kShortestFallbackLength) return false;
   StreetCandidateMatcher& matcher = CandidateMatcher();
   if (matcher.choices.empty() || !input.FillFromText(matcher.choices.front().text)) return true;
-  if (input.suffixTextMark == 1 && currentResult != nullptr) currentResult->suffixTextFlag = 1;
+  if (input.suffixTextMark == 1 && Lookup().currentResult != nullptr) Lookup().currentResult->suffixTextFlag = 1;
   const StreetChoice& first = matcher.choices.front();
   if (first.spareFlag != 0 && !first.text.empty()) {
     matcher.ApplyFirstChoice(input);
@@ -137,7 +138,7 @@ bool ZIP5::ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::
   return true;
 }
 
-std::int32_t ZIP5::CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf) {
+std::int32_t StreetCandidateStage::CopySecondaryNumberList(BinaryMatchWorkspace& workspace, const AFBUF& afbuf) {
   BinaryMatchWorkspace::SecondaryNumberList& list = workspace.secondaryNumbers;
   list.present = afbuf.secondary_present;
   if (list.present == 0) return 0;
@@ -150,7 +151,7 @@ std::int32_t ZIP5::CopySecondaryNumberList(BinaryMatchWorkspace& workspace, cons
   return static_cast<std::int32_t>(bytes);
 }
 
-void ZIP5::ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet) {
+void StreetCandidateStage::ResetBinaryPass(BinaryMatchWorkspace& workspace, StreetRecordCandidate& record, std::int32_t oneStreet) {
   workspace.primaryLowText[0] = 0;
   workspace.primaryHighText[0] = 0;
   record.ClearFlag();

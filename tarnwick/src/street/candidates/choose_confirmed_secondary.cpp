@@ -9,6 +9,7 @@
 
 #include "lookup/zip5.h"
 #include "street/candidates/addon_pairs.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::int32_t kConfirmedUnitBits = 0x3F;
 
 }  // namespace
 
-std::int32_t ZIP5::ChooseConfirmedSecondary(const ZipCandidate& candidate) {
+std::int32_t StreetCandidateStage::ChooseConfirmedSecondary(const ZipCandidate& candidate) {
   const std::list<AddOnPair>& pairs = candidate.bestRecord.detail.numberedTexts;
   if (pairs.empty()) return 0;
   StreetMatchDetail detail = candidate.matchDetail;
@@ -26,7 +27,7 @@ std::int32_t ZIP5::ChooseConfirmedSecondary(const ZipCandidate& candidate) {
   const std::int32_t zip = candidate.searchEntry.directoryNumber;
   std::list<AddOnPair> confirmed;
   for (const AddOnPair& pair : pairs) {
-    if (!DpvConfirms(zip, static_cast<std::int32_t>(pair.first), pair.second, unit, designator)) continue;
+    if (!Engine().DpvConfirms(zip, static_cast<std::int32_t>(pair.first), pair.second, unit, designator)) continue;
     confirmed.push_back(pair);
     if (confirmed.size() == 2) break;
   }

@@ -6,6 +6,7 @@
 
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 
 namespace {
@@ -15,8 +16,8 @@ constexpr std::int32_t kCandidateUnitBits = 0x3F;
 
 }  // namespace
 
-bool ZIP5::ConfirmZipCandidate(ZipCandidate& candidate) {
-  if (lookupOptions.Get(Option::kDpv) == 0 || dpvTablesReady == 0) return true;
+bool StreetCandidateStage::ConfirmZipCandidate(ZipCandidate& candidate) {
+  if (lookupOptions.Get(Option::kDpv) == 0 || Engine().dpvTablesReady == 0) return true;
   StreetRecordCandidate& work = BinaryWorkspace().candidates[0];
   if (!candidate.bestRecord.detail.numberedTexts.empty()) {
     candidate.addOn = ChooseConfirmedSecondary(candidate);
@@ -37,7 +38,7 @@ bool ZIP5::ConfirmZipCandidate(ZipCandidate& candidate) {
   StreetMatchDetail& detail = candidate.matchDetail;
   const std::string primary(detail.numberTexts[0].data());
   const std::string unit = detail.DecodedText();
-  if (!DpvConfirms(candidate.searchEntry.directoryNumber, candidate.addOn, primary, unit,
+  if (!Engine().DpvConfirms(candidate.searchEntry.directoryNumber, candidate.addOn, primary, unit,
                    detail.flagWord & kCandidateUnitBits)) {
     return false;
   }

@@ -8,10 +8,11 @@
 
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 
-void ZIP5::KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs) {
+void StreetCandidateStage::KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs) {
   if (pairs.empty()) return;
-  const std::int32_t zip = currentResult != nullptr ? currentResult->assignedCodes.zip : 0;
+  const std::int32_t zip = Lookup().currentResult != nullptr ? Lookup().currentResult->assignedCodes.zip : 0;
   const auto routeOf = [this, zip](std::uint32_t addOn) {
     return Database().FindCarrierRoute(zip, static_cast<std::int32_t>(addOn), "", "", '\0');
   };

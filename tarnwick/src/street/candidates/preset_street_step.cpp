@@ -17,8 +17,10 @@
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_profile_scan.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -83,9 +85,10 @@ bool PresetStreetStep::Run() {
   std::uint8_t crossReferenced = 0;
   std::uint8_t rejected = 0;
   ZIP5& engine = *engine_;
-  engine.PrepareFirstCandidate(input, preset, zip, crossReferenced, rejected);
-  engine.CopySecondaryNumberList(*binary_, *afbuf_);
-  engine.ResetBinaryPass(*binary_, zip.bestRecord, zip.oneStreet);
+  StreetCandidateStage& candidates = engine.Street().StreetCandidates();
+  candidates.PrepareFirstCandidate(input, preset, zip, crossReferenced, rejected);
+  candidates.CopySecondaryNumberList(*binary_, *afbuf_);
+  candidates.ResetBinaryPass(*binary_, zip.bestRecord, zip.oneStreet);
 
   binary_->zip = preset.zip;
   binary_->streetIndex = preset.hitRecord;
@@ -94,13 +97,13 @@ bool PresetStreetStep::Run() {
 
   const StreetRecordCandidate& chosen = binary_->ChosenCandidate();
   preset.addOn = static_cast<std::int32_t>(chosen.detail.addOn);
-  engine.FillStreetMatchDetail(zip.matchDetail, input, chosen, 0, 0);
+  candidates.FillStreetMatchDetail(zip.matchDetail, input, chosen, 0, 0);
   preset.detail = zip.matchDetail;
   result_->fractionPosition = input.fractionWord > 0 ? input.fractionWord : -1;
 
   std::int32_t code = chosen.assignmentResult;
   std::uint8_t level = kPresetNoLevel;
-  engine.EvaluateRecordResult(input, *binary_, code, level, preset.zip);
+  candidates.EvaluateRecordResult(input, *binary_, code, level, preset.zip);
   if (level != kPresetNoLevel) {
     preset.levelByte = level;
     preset.recordCode = code;

@@ -13,6 +13,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/accepted_candidate_run.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/house_number_stage.h"
@@ -66,10 +67,10 @@ GateFlags ReadGateFlags(const StreetSearchInput& input) {
 
 }  // namespace
 
-RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
+RecordTypeVerdict StreetCandidateStage::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input, AcceptedCandidateRun& run) {
   const StreetMatchWorkspace& ws = StreetWorkspace();
   BinaryMatchWorkspace& binary = BinaryWorkspace();
-  const AFBUF& afbuf = *afbuf_;
+  const AFBUF& afbuf = Afbuf();
   const DirectoryMatch& m = z.searchEntry;
   const std::int32_t length = MatchLength(m);
   const GateFlags f = ReadGateFlags(input);
@@ -97,9 +98,9 @@ RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input
   const bool severalForms = input.formCount > 1;
   if (severalForms && input.numberMissing != 0) return stop(kGateRecordType);
   const bool area = afbuf.area_flag != 0;
-  const bool widened = ws.secondPass != 0 || afbuf.city_only != 0 || bfbuf_->alternate_flag != 0;
+  const bool widened = ws.secondPass != 0 || afbuf.city_only != 0 || Bfbuf().alternate_flag != 0;
   if (!area && ws.severalZips == 1 && widened && afbuf.zip_present != 0 && f.found && length < 3) {
-    const InputTextTable& t = *textTable_;
+    const InputTextTable& t = TextTable();
     if (run.spanStart >= 0 && run.spanStart < t.positionCount) {
       const WordAlternative& w = *t.AlternativeAt(run.spanStart);
       if (w.index == 0 && WordReadings().HasReading(w, kGateSuffixReading, 1) &&
@@ -108,9 +109,9 @@ RecordTypeVerdict ZIP5::RecordTypeGate(ZipCandidate& z, StreetSearchInput& input
       }
     }
   }
-  const bool unreadableStop = ws.secondPass != 0 || afbuf.city_only != 0 || bfbuf_->alternate_flag != 0;
+  const bool unreadableStop = ws.secondPass != 0 || afbuf.city_only != 0 || Bfbuf().alternate_flag != 0;
   if (!area && ws.severalZips == 1 && afbuf.zip_present != 0 && f.found && !typed && unreadableStop &&
-      Street().Numbers().IsNumberUnreadable(input)) {
+      Numbers().IsNumberUnreadable(input)) {
     return stop(kGateZipEntry);
   }
   const WordAlternative& a = *run.copy.word;

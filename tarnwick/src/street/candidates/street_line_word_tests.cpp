@@ -14,6 +14,7 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_evaluation.h"
 
 namespace {
@@ -123,8 +124,8 @@ bool StreetLineWordTests::IsSpacedFraction(const WordAlternative& w, int wordLim
   return group->words[static_cast<std::size_t>(w.index + 1)].length == 1 && IsFractionAt(w.first);
 }
 
-void ZIP5::OverridePosition(int k, int code, int cls, WordAlternative& w, int kind) {
-  InputTextTable& t = *textTable_;
+void StreetCandidateStage::OverridePosition(int k, int code, int cls, WordAlternative& w, int kind) {
+  InputTextTable& t = TextTable();
   const int p = w.first + k;
   if (!WordTests().PositionInUse(p)) return;
   InputPosition& entry = t.positions[static_cast<std::size_t>(p)];
@@ -138,13 +139,13 @@ void ZIP5::OverridePosition(int k, int code, int cls, WordAlternative& w, int ki
   w.kind = kind;
 }
 
-void ZIP5::RepairSlashInWord(WordAlternative& w, int wordIndex) {
+void StreetCandidateStage::RepairSlashInWord(WordAlternative& w, int wordIndex) {
   static constexpr int kRepairedKinds[] = {2, 6, 7, 8, 9};
   if (lookupOptions.Get(Option::kKeepInputCity) == 0 || w.length != 4 || w.index != wordIndex) return;
   bool kindFits = false;
   for (const int kind : kRepairedKinds) kindFits = kindFits || w.kind == kind;
   if (!kindFits || !WordTests().PositionInUse(w.first + 3)) return;
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = TextTable();
   const auto classAt = [&](int k) { return t.positions[static_cast<std::size_t>(w.first + k)].cls; };
   int slashes = 0;
   int offset = 0;
@@ -195,9 +196,8 @@ void ZIP5::RepairSlashInWord(WordAlternative& w, int wordIndex) {
   }
 }
 
-int ZIP5::NumberWordDigits(const WordAlternative& w, int digits[2]) const {
-  if (lexicon_ == nullptr) return 0;
-  const LexiconEntryList& list = *lexicon_;
+int StreetCandidateStage::NumberWordDigits(const WordAlternative& w, int digits[2]) const {
+  const LexiconEntryList& list = Lexicon();
   if (w.lexiconCount <= 0 || w.lexiconFirst < 0 || w.lexiconFirst >= list.count ||
       w.lexiconFirst >= LexiconEntryList::kCapacity) {
     return 0;
@@ -221,7 +221,7 @@ int ZIP5::NumberWordDigits(const WordAlternative& w, int digits[2]) const {
   return 0;
 }
 
-int ZIP5::NumberWordToDigits(const WordAlternative& w, StreetEvaluation& e, bool target) {
+int StreetCandidateStage::NumberWordToDigits(const WordAlternative& w, StreetEvaluation& e, bool target) {
   int digits[2] = {};  // in reading order
   const int n = NumberWordDigits(w, digits);
   if (n == 0) return 0;
@@ -253,8 +253,8 @@ int ZIP5::NumberWordToDigits(const WordAlternative& w, StreetEvaluation& e, bool
   return 1;
 }
 
-void ZIP5::DropNumericRecordsBeforeBreak(StreetEvaluation& e) {
-  const InputTextTable& t = *textTable_;
+void StreetCandidateStage::DropNumericRecordsBeforeBreak(StreetEvaluation& e) {
+  const InputTextTable& t = TextTable();
   if (e.records.empty()) return;
   const DecodedStreetRecord& first = e.records[0];
   const int a = t.SpanEndPosition(first.startPosition, first.positionLength - 1);
@@ -298,9 +298,9 @@ bool NoDesignatorMatch(const LexiconEntryList& list, const WordAlternative* w) {
 
 }  // namespace
 
-bool ZIP5::CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b) {
-  const InputTextTable& t = *textTable_;
-  const LexiconEntryList& list = *lexicon_;
+bool StreetCandidateStage::CheckStreetStart(const WordAlternative& w, const ::WordGroup& s, bool f, int a, int b) {
+  const InputTextTable& t = TextTable();
+  const LexiconEntryList& list = Lexicon();
   BinaryMatchWorkspace& bw = BinaryWorkspace();
   const int words = std::min(s.wordCount, kMaxGroupWords);
   const auto wordAt = [&](int index) -> const WordAlternative* {

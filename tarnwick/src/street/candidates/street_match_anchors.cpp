@@ -14,6 +14,7 @@
 #include "street/assignment/zip4_assignment.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 
@@ -106,7 +107,7 @@ void StreetMatchWorkspace::ResetMatchAnchors() {
   selected.Reset();
 }
 
-void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line) {
+void StreetCandidateStage::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = TextTable();
   ws.ResetMatchAnchors();
@@ -116,8 +117,8 @@ void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32
   sel.streetSpanTrim = SkippedLetterTrim(t, entry.start, sel.streetSpanLength);
   sel.candidateRecordKind = entry.record.grade;
   sel.candidateZipFlag = entry.ownZip;
-  if (currentResult != nullptr) {
-    LookupResult& r = *currentResult;
+  if (Lookup().currentResult != nullptr) {
+    LookupResult& r = *Lookup().currentResult;
     r.nineDigit.streetLine = line;
     const NameCodeRecord& matched = r.matchedStreet;
     const NameCodeRecord& preferred = r.preferredStreet.suffixCode != 0 || r.preferredStreet.preDirectionalCode != 0 ||
@@ -161,12 +162,12 @@ void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32
 // directional candidate, a suffix word at or after the street start the
 // suffix candidate and a directional word right after that the
 // postdirectional.
-void ZIP5::RecordStreetWordPositions(const WordAlternative& start, std::int32_t line) {
+void StreetCandidateStage::RecordStreetWordPositions(const WordAlternative& start, std::int32_t line) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = TextTable();
   // A suffix entry of any kind; a directional entry not flagged 4.
   const auto has = [&](const WordAlternative& w, int code) {
-    return code == kAnchorSuffixCode ? HasSuffixEntry(w, kAnchorAnyMode) : HasDirectionalEntry(w);
+    return code == kAnchorSuffixCode ? Engine().HasSuffixEntry(w, kAnchorAnyMode) : Engine().HasDirectionalEntry(w);
   };
   const int primary = ws.PrimaryNumberPosition(0);
   const WordAlternative* primaryWord =
@@ -221,7 +222,7 @@ DesignatorNumber NumberAfterDesignator(const InputTextTable& t, std::int32_t des
 // The numbers written right of the unit and level designators the street
 // matching located. A unit designator located with its number marks the
 // designator span as found.
-void ZIP5::RecordDesignatorNumbers(std::int32_t line) {
+void StreetCandidateStage::RecordDesignatorNumbers(std::int32_t line) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = TextTable();
   const DesignatorNumber unit = NumberAfterDesignator(t, ws.spanState.designatorStart, line);
@@ -239,7 +240,7 @@ void ZIP5::RecordDesignatorNumbers(std::int32_t line) {
 
 // The unit number the matched record took from the input: its line, its
 // highest position and length, the designator code and position.
-void ZIP5::RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line) {
+void StreetCandidateStage::RecordUnitMatch(const StreetMatchDetail& detail, std::int32_t line) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   const InputTextTable& t = TextTable();
   SelectedStreetCandidate::UnitMatch& um = ws.selected.unitMatch;

@@ -17,6 +17,7 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/secondary/secondary_stage.h"
@@ -67,7 +68,7 @@ bool DetailInLine(const InputTextTable& table, std::int32_t p) { return p >= 0 &
 // One recording of a candidate's outcome, step by step.
 class StreetMatchDetailFill {
  public:
-  StreetMatchDetailFill(ZIP5& engine, StreetMatchDetail& detail, StreetSearchInput& input,
+  StreetMatchDetailFill(StreetCandidateStage& engine, StreetMatchDetail& detail, StreetSearchInput& input,
                         const StreetRecordCandidate& candidate)
       : engine_(engine),
         table_(engine.TextTable()),
@@ -243,7 +244,7 @@ class StreetMatchDetailFill {
     detail_.unitPosition = detail_.unitEnd = detail_.flagWord = 0;
     if (matcher_.kindWord != 0) {
       detail_.unitKind = matcher_.kindWord;
-    } else if (binary_.unitKind != 0 && binary_.unitPosition != 0 && binary_.unitPosition != engine_.streetNameEnd &&
+    } else if (binary_.unitKind != 0 && binary_.unitPosition != 0 && binary_.unitPosition != engine_.Engine().streetNameEnd &&
                input_.suffixTextMark != 1 &&
                input_.secondaryPosition != binary_.unitPosition + input_.numberLength - 1) {
       detail_.unitKind = binary_.unitKind;
@@ -340,10 +341,10 @@ class StreetMatchDetailFill {
     if (unitText_.empty() || multiChoice_) ReconcileChoices(fromChoice);
     if (!matcher_.retainedChoices.empty() && DesignatorSpanMoved()) {
       if (spans_.designatorActive != 0 && spans_.designatorStart != 0 && matcher_.secondPass == 0) {
-        engine_.Secondary().FillUnitText(detail_, 0, multiChoice_, fromChoice);
+        engine_.Engine().Secondary().FillUnitText(detail_, 0, multiChoice_, fromChoice);
         detail_.firstWord = spans_.group;
       } else if (StreetSpanUsable()) {
-        engine_.Secondary().FillUnitText(detail_, 1, false, false);
+        engine_.Engine().Secondary().FillUnitText(detail_, 1, false, false);
         detail_.firstWord = spans_.levelGroup;
       }
     }
@@ -356,7 +357,7 @@ class StreetMatchDetailFill {
       } else {
         detail_.secondDesignatorCode = kNoSecondDesignator;
       }
-      engine_.Secondary().FillUnitText(detail_, 2, false, false);
+      engine_.Engine().Secondary().FillUnitText(detail_, 2, false, false);
       SecondaryStage::SwapUnitTexts(detail_);
     }
   }
@@ -436,16 +437,16 @@ class StreetMatchDetailFill {
       if (binary_.secondDesignatorCode != 0 && multiChoice_) {
         TakeSecondChoiceUnit();
       } else if ((detail_.unitKind == 0 || detail_.unitKind == kChoiceUnitKind) && DesignatorWordQualifies()) {
-        engine_.Secondary().FillUnitText(detail_, 0, multiChoice_, fromChoice);
+        engine_.Engine().Secondary().FillUnitText(detail_, 0, multiChoice_, fromChoice);
         detail_.firstWord = spans_.group;
       }
     } else if (StreetSpanUsable()) {
-      engine_.Secondary().FillUnitText(detail_, 1, false, false);
+      engine_.Engine().Secondary().FillUnitText(detail_, 1, false, false);
       detail_.firstWord = spans_.levelGroup;
     }
   }
 
-  ZIP5& engine_;
+  StreetCandidateStage& engine_;
   const InputTextTable& table_;
   BinaryMatchWorkspace& binary_;
   StreetCandidateMatcher& matcher_;
@@ -463,7 +464,7 @@ class StreetMatchDetailFill {
   std::int32_t highLength_ = 0;
 };
 
-void ZIP5::FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
+void StreetCandidateStage::FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& input,
                                  const StreetRecordCandidate& candidate, std::int32_t first, std::int32_t spanLength) {
   // The candidate may be the workspace's own: the fill reads the detail's
   // copy of it, which no step of the fill writes, so its words stay as they
@@ -472,7 +473,7 @@ void ZIP5::FillStreetMatchDetail(StreetMatchDetail& detail, StreetSearchInput& i
   StreetMatchDetailFill(*this, detail, input, detail.record).Run(first, spanLength);
 }
 
-bool ZIP5::IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
+bool StreetCandidateStage::IsSuffixLetterDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
                                      bool allowLonger) {
   const InputTextTable& table = TextTable();
   const std::int32_t s = input.suffixLetterPosition;

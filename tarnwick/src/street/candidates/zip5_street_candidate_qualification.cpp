@@ -7,6 +7,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool ThreeWordSpanQualifies(std::span<const WordAlternative> span, const Lexicon
 
 }  // namespace
 
-bool ZIP5::QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
+bool StreetCandidateStage::QualifiesStreetCandidate(std::span<const WordAlternative> streetSpan, const ZipCandidate& candidate,
                                     std::int32_t formatVeto, std::int32_t workspaceVeto,
                                     const LexiconEntryList& lexicon) const {
   if (formatVeto != 0 || workspaceVeto != 0) return false;

@@ -17,6 +17,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 
@@ -139,7 +140,7 @@ bool ChoiceNumberInNameTakes(const ZipCandidate& candidate, const ZipCandidate& 
 
 class ZipChoice {
  public:
-  ZipChoice(ZIP5& engine, int entry)
+  ZipChoice(StreetCandidateStage& engine, int entry)
       : engine_(engine), workspace_(engine.StreetWorkspace()), afbuf_(engine.Afbuf()), entry_(entry) {}
 
   bool Run(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score, std::int32_t& slot, bool& unique);
@@ -172,7 +173,7 @@ class ZipChoice {
   void MoveTiesToFront();
   bool Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score, std::int32_t& slot, bool& unique);
 
-  ZIP5& engine_;
+  StreetCandidateStage& engine_;
   StreetMatchWorkspace& workspace_;
   const AFBUF& afbuf_;
   int entry_;
@@ -293,7 +294,7 @@ bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& sco
     if (noPairs) {
       if (k.bestRecord.needsConfirmation != 0) {
         StreetMatchDetail& detail = k.matchDetail;
-        if (!engine_.DpvConfirms(k.Zip(), k.addOn, ChoiceNumberText(k), detail.DecodedText(),
+        if (!engine_.Engine().DpvConfirms(k.Zip(), k.addOn, ChoiceNumberText(k), detail.DecodedText(),
                                  detail.flagWord & kChoiceUnitBits)) {
           k.addOn = ZipCandidate::kUnconfirmedAddOn;
         }
@@ -322,7 +323,7 @@ bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& sco
     addOn = Slot(confirmed).addOn;
     zip = Slot(confirmed).Zip();
     slot = confirmed;
-    if (engine_.currentResult != nullptr) engine_.currentResult->zipConfirmed = 1;
+    if (engine_.Lookup().currentResult != nullptr) engine_.Lookup().currentResult->zipConfirmed = 1;
     return true;
   }
   addOn = 0;
@@ -361,7 +362,7 @@ bool ZipChoice::Run(std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
 
 }  // namespace
 
-std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
+std::int32_t StreetCandidateStage::ScoreZipCandidate(int k, int b, bool& stop) {
   stop = false;
   StreetMatchWorkspace& workspace = StreetWorkspace();
   const ZipCandidate& c = workspace.zipCandidates[static_cast<std::size_t>(k)];
@@ -411,7 +412,7 @@ std::int32_t ZIP5::ScoreZipCandidate(int k, int b, bool& stop) {
   return s;
 }
 
-std::span<const WordAlternative> ZIP5::StreetSpanWords(int entry) {
+std::span<const WordAlternative> StreetCandidateStage::StreetSpanWords(int entry) {
   const StreetMatchWorkspace& workspace = StreetWorkspace();
   if (entry < 0 || entry >= workspace.entryCount || entry >= StreetMatchWorkspace::kEntries) return {};
   const StreetNameCandidate& e = workspace.entries[static_cast<std::size_t>(entry)];
@@ -434,7 +435,7 @@ std::span<const WordAlternative> ZIP5::StreetSpanWords(int entry) {
   return {group.words.data() + first, static_cast<std::size_t>(last - first + 1)};
 }
 
-bool ZIP5::ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
+bool StreetCandidateStage::ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip, std::int32_t& score,
                               std::int32_t& slot, bool& unique) {
   ZipChoice choice(*this, entry);
   return choice.Run(addOn, zip, score, slot, unique);

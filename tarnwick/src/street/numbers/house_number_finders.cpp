@@ -12,9 +12,11 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ int HouseNumberStage::FindGridHouseNumber(const ZipCandidate& z, const StreetNam
     }
   }
   if (lookupOptions.Get(Option::kWideningRules) != 0 &&
-      Engine().CheckStreetStart(*w, g, numberSide, p, z.searchEntry.keyIndex - k.lengthChange)) {
+      Engine().Street().StreetCandidates().CheckStreetStart(*w, g, numberSide, p, z.searchEntry.keyIndex - k.lengthChange)) {
     input.MarkNumberMissing();
     return 0;
   }
@@ -214,7 +216,7 @@ int HouseNumberStage::FindTextHouseNumber(const ZipCandidate& z, const StreetNam
     }
   }
   if (lookupOptions.Get(Option::kWideningRules) != 0 &&
-      Engine().CheckStreetStart(*w, *g, numberSide, s, z.searchEntry.keyIndex - k.lengthChange)) {
+      Engine().Street().StreetCandidates().CheckStreetStart(*w, *g, numberSide, s, z.searchEntry.keyIndex - k.lengthChange)) {
     input.MarkNumberMissing();
     return 0;
   }

@@ -13,11 +13,13 @@
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/numbers/house_number_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ bool NumberSpanWalk::FindFirstWord() {
   if (WordHolding(a_ + 1) == nullptr) return false;
   if (z_.Afbuf().puerto_rico != 0 && CanRead(a_ + 1, 'E') && CanRead(a_ + 2, 'D')) return false;
   first_ = WordHolding(a_ + 1);
-  if (z_.NumberWordToDigits(*first_, e_, false) == 1 && e_.splitting != 0) {
+  if (z_.Street().StreetCandidates().NumberWordToDigits(*first_, e_, false) == 1 && e_.splitting != 0) {
     const WordAlternative* after = Word(first_->index - 1);
     const WordAlternative* further = Word(first_->index + 1);
     if (after != nullptr && after->kind == kWordDigits && further != nullptr) {
@@ -220,9 +222,9 @@ WalkEnd NumberSpanWalk::SeekNumber(const WordAlternative& w) {
       ((Has(before, kSecondaryClass, 1) && z_.secondarySeen != 0) || Has(before, 0, 1))) {
     return WalkEnd::kGiveUp;
   }
-  if (z_.NumberWordToDigits(w, e_, false) == 1) return WalkEnd::kReturnCount;
+  if (z_.Street().StreetCandidates().NumberWordToDigits(w, e_, false) == 1) return WalkEnd::kReturnCount;
   WordAlternative& repaired = t_.groups[static_cast<std::size_t>(g_ - t_.groups.data())].words[static_cast<std::size_t>(w.index)];
-  z_.RepairSlashInWord(repaired, w.index);
+  z_.Street().StreetCandidates().RepairSlashInWord(repaired, w.index);
   const int n = g_->wordCount;
   // A fraction beside the number is no number: the walk notes where it
   // starts (its numerator) and goes on.
@@ -547,7 +549,7 @@ int NumberSpanWalk::Validate() {
   }
   if (lookupOptions.Get(Option::kProfileNineRules) != 0 && e_.recordCount > 3 && e_.fallbackPosition == 0 &&
       e_.hyphenSeen != 0) {
-    z_.DropNumericRecordsBeforeBreak(e_);
+    z_.Street().StreetCandidates().DropNumericRecordsBeforeBreak(e_);
   }
   (void)n;
   return e_.recordCount;
@@ -565,7 +567,7 @@ int NumberSpanWalk::Run() {
   if (!FindFirstWord()) return GiveUp();
   CollectFirstMatches();
   if (lookupOptions.Get(Option::kWideningRules) != 0 &&
-      z_.CheckStreetStart(*first_, *g_, numberSide_, a_, zip_.searchEntry.keyIndex - name_.lengthChange)) {
+      z_.Street().StreetCandidates().CheckStreetStart(*first_, *g_, numberSide_, a_, zip_.searchEntry.keyIndex - name_.lengthChange)) {
     return NoNumber();
   }
   if (lookupOptions.Get(Option::kProfileNineRules) != 0 && numberSide_ && zip_.decodedNameMark != 0 &&

@@ -12,17 +12,19 @@
 
 #include "binary_walk_streets.h"
 #include "lookup/bfbuf.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/accepted_candidate_run.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/street_stage.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -292,7 +294,7 @@ TEST(AcceptedCandidateProcessingTest, TheRecordTypeGateLeavesItsStatus) {
     run.copy = ws.entries[0];
     run.spanStart = run.copy.start;
     p.Binary().status = 0;
-    EXPECT_EQ(engine.RecordTypeGate(z, input, run), c.verdict);
+    EXPECT_EQ(engine.Street().StreetCandidates().RecordTypeGate(z, input, run), c.verdict);
     EXPECT_EQ(p.Binary().status, c.status);
     EXPECT_EQ(z.level, c.level);
   }
@@ -309,7 +311,7 @@ struct AcceptedUpToProcessing : Processing {
     ready = ready && Workspace().orderList.size() == 1;
   }
   ZipCandidate& First() { return Workspace().zipCandidates[static_cast<std::size_t>(Workspace().orderList[0])]; }
-  int Process() { return Engine().MatchAcceptedCandidates(state, input, summary, chosen); }
+  int Process() { return Engine().Street().StreetCandidates().MatchAcceptedCandidates(state, input, summary, chosen); }
   StreetNameEvaluation state;
   bool ready = false;
 };

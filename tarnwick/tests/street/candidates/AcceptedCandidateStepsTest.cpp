@@ -8,13 +8,15 @@
 
 #include "last_line_fixture.h"
 #include "lookup/bfbuf.h"
-#include "support/mail_processing_timeout.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/street_stage.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(AcceptedCandidateStepsTest, EachEntryBecomesAProcessedCandidate) {
   input.numberLength = 3;
   std::int32_t copies = 0;
   StreetMatchOutcome outcome;
-  ASSERT_EQ(engine.TakePoolEntries(name, 2, input, copies, outcome), 0);
+  ASSERT_EQ(engine.Street().StreetCandidates().TakePoolEntries(name, 2, input, copies, outcome), 0);
   EXPECT_EQ(copies, 2);
   EXPECT_EQ(ws.processedCount, 3);
   EXPECT_EQ(outcome.processed, (std::vector<std::int32_t>{2, 5, 6}));
@@ -88,7 +90,7 @@ TEST(AcceptedCandidateStepsTest, NoCopyGoesPastThe128thCandidate) {
       {127, 3, 0, -3, 2},    // the third entry would need index 128
       {128, 2, 0, -3, 1},
       {10, 128, 0, -3, 0},   // more than 127 entries
-      {10, 128, 1, ZIP5::kPoolEndOfRecords, 1},
+      {10, 128, 1, StreetCandidateStage::kPoolEndOfRecords, 1},
       {1, 127, 0, 0, 127},    // copies at 1 to 126
   };
   for (const auto& c : cases) {
@@ -101,7 +103,7 @@ TEST(AcceptedCandidateStepsTest, NoCopyGoesPastThe128thCandidate) {
     StreetSearchInput input;
     std::int32_t copies = 0;
     StreetMatchOutcome outcome;
-    EXPECT_EQ(engine.TakePoolEntries(name, 0, input, copies, outcome), c.result) << c.accepted << " " << c.entries;
+    EXPECT_EQ(engine.Street().StreetCandidates().TakePoolEntries(name, 0, input, copies, outcome), c.result) << c.accepted << " " << c.entries;
     EXPECT_EQ(ws.processedCount, c.processedAfter) << c.accepted << " " << c.entries;
   }
 }
@@ -129,7 +131,7 @@ TEST(AcceptedCandidateStepsTest, AnAmbiguousMatchWithoutEntriesUndoesTheCandidat
     StreetNameCandidate name;
     StreetSearchInput input;
     std::int32_t copies = 0;
-    EXPECT_EQ(engine.TakePoolEntries(name, 0, input, copies, outcome), 0);
+    EXPECT_EQ(engine.Street().StreetCandidates().TakePoolEntries(name, 0, input, copies, outcome), 0);
     EXPECT_EQ(ws.processedCount, c.undone ? 0 : 2) << c.resultCode << " " << c.alternateGrade;
     EXPECT_EQ(z.recordCode, c.undone ? 0 : 33);
     EXPECT_EQ(z.addOn, c.undone ? 0 : 55);
@@ -173,7 +175,7 @@ TEST(AcceptedCandidateStepsTest, TheBinaryMatchOutcomeEndsOrContinuesTheProcessi
     engine.StreetWorkspace().processedCount = c.processed;
     StreetNameCandidate name;
     std::int32_t code = 0;
-    EXPECT_EQ(engine.FinishAcceptedCandidate(c.result, name, code), c.ends) << c.name;
+    EXPECT_EQ(engine.Street().StreetCandidates().FinishAcceptedCandidate(c.result, name, code), c.ends) << c.name;
     EXPECT_EQ(code, c.code) << c.name;
     EXPECT_EQ(name.entryResult, c.entryResult) << c.name;
     if (c.result != 0) {
@@ -205,9 +207,9 @@ TEST(AcceptedCandidateStepsTest, ATimeOutBeforeACandidateEndsTheLine) {
     engine.Bfbuf().result_code = -1;
     std::int32_t code = 0;
     if (c.throws) {
-      EXPECT_THROW(engine.AcceptedCandidateTimedOut(code), MailProcessingTimeoutException);
+      EXPECT_THROW(engine.Street().StreetCandidates().AcceptedCandidateTimedOut(code), MailProcessingTimeoutException);
     } else {
-      EXPECT_EQ(engine.AcceptedCandidateTimedOut(code), c.timedOut);
+      EXPECT_EQ(engine.Street().StreetCandidates().AcceptedCandidateTimedOut(code), c.timedOut);
     }
     const bool ends = c.throws || c.timedOut;
     EXPECT_EQ(engine.Bfbuf().result_code, ends ? 120 : -1) << int{c.expired};

@@ -15,8 +15,10 @@
 #include "lookup_fixtures.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 
 namespace tarnwicktest {
 namespace {
@@ -66,7 +68,7 @@ TEST(CandidateClosingTest, SpecialAddOnsAndTheRecordLevel) {
     StreetSearchInput input;
     std::int32_t code = c.code;
     std::uint8_t level = kLevelUnset;
-    engine.EvaluateRecordResult(input, w, code, level, kClosingZip);
+    engine.Street().StreetCandidates().EvaluateRecordResult(input, w, code, level, kClosingZip);
     EXPECT_EQ(h.detail.addOn, c.addOnOut);
     EXPECT_EQ(code, c.codeOut);
     EXPECT_EQ(level, c.levelOut);
@@ -120,7 +122,7 @@ TEST(CandidateClosingTest, TheDefaultAddOnOfAnotherZipCode) {
     StreetSearchInput input;
     std::int32_t code = 33;
     std::uint8_t level = kLevelUnset;
-    engine.EvaluateRecordResult(input, w, code, level, c.zip);
+    engine.Street().StreetCandidates().EvaluateRecordResult(input, w, code, level, c.zip);
     if (c.taken) {
       EXPECT_EQ(code, 57);
       EXPECT_EQ(h.copyToSecondary, 0);
@@ -153,12 +155,12 @@ TEST(CandidateClosingTest, TheOutcomeIsStoredInTheCandidateZip) {
   StreetSearchInput input;
   input.preDirectionalKeepOut = 3;
   input.numberAbsent = 1;
-  engine.firmRangeBlock.fill(8);
+  engine.Street().StreetCandidates().firmRangeBlock.fill(8);
 
   ZipCandidate street;
   street.rangeBlock.fill(5);
   street.recordCode = 33;
-  engine.RecordCandidateOutcome(street, input, 21);
+  engine.Street().StreetCandidates().RecordCandidateOutcome(street, input, 21);
   std::array<std::int32_t, ZipCandidate::kRangeBlockWords> cleared{};
   cleared[3] = -1;
   EXPECT_EQ(street.rangeBlock, cleared);
@@ -176,7 +178,7 @@ TEST(CandidateClosingTest, TheOutcomeIsStoredInTheCandidateZip) {
   // A firm or default outcome takes the firm search's range block.
   ZipCandidate firm;
   firm.recordCode = 57;
-  engine.RecordCandidateOutcome(firm, input, 99);
+  engine.Street().StreetCandidates().RecordCandidateOutcome(firm, input, 99);
   EXPECT_EQ(firm.rangeBlock[0], 8);
   EXPECT_EQ(firm.rangeBlock[3], 8);
   EXPECT_EQ(firm.recordLevel, 99);

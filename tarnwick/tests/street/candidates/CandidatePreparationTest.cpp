@@ -15,8 +15,10 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 
 namespace tarnwicktest {
 namespace {
@@ -136,7 +138,7 @@ TEST(CandidatePreparationTest, ThePuertoRicoFallBackToTheFirstChoice) {
       input.formCount = c.forms;
       input.readings.front().digitCount = 3;
     }
-    EXPECT_EQ(engine.ChoiceRejects(c.exact, input, c.length), c.rejects);
+    EXPECT_EQ(engine.Street().StreetCandidates().ChoiceRejects(c.exact, input, c.length), c.rejects);
     EXPECT_EQ(engine.StreetWorkspace().choiceValue, c.choiceValue);
     EXPECT_EQ(engine.CandidateMatcher().choices.size(), c.choicesLeft);
     if (c.applied) {
@@ -162,7 +164,7 @@ TEST(CandidatePreparationTest, SecondaryNumbersAreCopiedAsInts) {
   a.secondary_present = 0;
   a.secondary_count = 1;
   a.secondary_entries = {1, 2, 3, 4};
-  EXPECT_EQ(engine.CopySecondaryNumberList(w, a), 0);
+  EXPECT_EQ(engine.Street().StreetCandidates().CopySecondaryNumberList(w, a), 0);
   EXPECT_EQ(w.secondaryNumbers.present, 0);
   EXPECT_TRUE(w.secondaryNumbers.bytes.empty());
 
@@ -170,7 +172,7 @@ TEST(CandidatePreparationTest, SecondaryNumbersAreCopiedAsInts) {
   a.secondary_value = 77;
   a.secondary_count = 2;
   a.secondary_entries = {0x81, 2, 0xFF, 4, 5, 6, 7, 0x90};
-  EXPECT_EQ(engine.CopySecondaryNumberList(w, a), 8);
+  EXPECT_EQ(engine.Street().StreetCandidates().CopySecondaryNumberList(w, a), 8);
   EXPECT_EQ(w.secondaryNumbers.present, 1);
   EXPECT_EQ(w.secondaryNumbers.value, 77);
   EXPECT_EQ(w.secondaryNumbers.count, 2);
@@ -179,11 +181,11 @@ TEST(CandidatePreparationTest, SecondaryNumbersAreCopiedAsInts) {
   // A count beyond the entries held copies the whole entries only.
   a.secondary_count = 5;
   a.secondary_entries = {1, 2, 3, 4, 5, 6};
-  EXPECT_EQ(engine.CopySecondaryNumberList(w, a), 4);
+  EXPECT_EQ(engine.Street().StreetCandidates().CopySecondaryNumberList(w, a), 4);
   EXPECT_EQ(w.secondaryNumbers.count, 1);
   EXPECT_EQ(w.secondaryNumbers.bytes, (std::vector<std::int32_t>{1, 2, 3, 4}));
   a.secondary_count = -3;
-  EXPECT_EQ(engine.CopySecondaryNumberList(w, a), 0);
+  EXPECT_EQ(engine.Street().StreetCandidates().CopySecondaryNumberList(w, a), 0);
   EXPECT_EQ(w.secondaryNumbers.count, 0);
 }
 
@@ -197,7 +199,7 @@ TEST(CandidatePreparationTest, APassStartsWithClearedTextsAndChosenCandidate) {
   StreetRecordCandidate record;
   record.flags[8] = 5;
   record.flags[7] = 6;
-  engine.ResetBinaryPass(w, record, 1);
+  engine.Street().StreetCandidates().ResetBinaryPass(w, record, 1);
   EXPECT_EQ(w.primaryLowText[0], 0);
   EXPECT_EQ(w.primaryLowText[1], '0');
   EXPECT_EQ(w.primaryHighText[0], 0);
@@ -242,7 +244,7 @@ TEST(CandidatePreparationTest, TheSearchInputIsEmptiedForTheCandidate) {
     StreetNameCandidate name;
     std::uint8_t x = 0;
     std::uint8_t r = 7;
-    engine.PrepareFirstCandidate(input, name, zip, x, r);
+    engine.Street().StreetCandidates().PrepareFirstCandidate(input, name, zip, x, r);
     EXPECT_EQ(engine.StreetWorkspace().currentMatchedLength, 6);
     EXPECT_EQ(engine.StreetWorkspace().currentExactFlag, 0x80);
     EXPECT_EQ(engine.StreetWorkspace().savedRecordTypeFlags[0], 1);

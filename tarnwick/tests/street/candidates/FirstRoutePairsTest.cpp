@@ -10,6 +10,8 @@
 
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
+#include "street/street_stage.h"
 #include "street_data_fixture.h"
 #include "testing/tarnwick_directory.h"
 
@@ -49,7 +51,7 @@ TEST(FirstRoutePairsTest, PairsOutsideTheFirstPairsRouteAreDropped) {
   engine.currentResult = &result;
   for (const Case& c : cases) {
     Pairs pairs = c.in;
-    engine.KeepPairsOfFirstRoute(pairs);
+    engine.Street().StreetCandidates().KeepPairsOfFirstRoute(pairs);
     EXPECT_EQ(pairs, c.kept) << c.name;
   }
 }
@@ -61,7 +63,7 @@ TEST(FirstRoutePairsTest, AnotherZipCodesRoutesDoNotApply) {
   ZIP5 engine;
   engine.currentResult = &result;
   Pairs pairs = {{3, "5"}, {12, "5"}};
-  engine.KeepPairsOfFirstRoute(pairs);
+  engine.Street().StreetCandidates().KeepPairsOfFirstRoute(pairs);
   EXPECT_EQ(pairs, (Pairs{{3, "5"}, {12, "5"}}));
 }
 

@@ -17,8 +17,10 @@
 #include "street/binary/street_profile_scan.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/preset_street_step.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 #include "street_data_fixture.h"
 
 namespace tarnwicktest {
@@ -77,7 +79,7 @@ struct HouseNumberFixture : PresetStreetLookup {
     zip.searchEntry.flags = 0x80;
     std::uint8_t crossReferenced = 0;
     std::uint8_t rejected = 0;
-    engine.PrepareFirstCandidate(input, p, zip, crossReferenced, rejected);
+    engine.Street().StreetCandidates().PrepareFirstCandidate(input, p, zip, crossReferenced, rejected);
     return input;
   }
 };

@@ -11,7 +11,9 @@
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ TEST(StreetCandidateQualificationTest, StatusScoreRoomStepSpanAndExclusionsDecid
       words[i].lexiconCount = 1;
       lexicon->entries[static_cast<std::size_t>(lexicon->count++)] = LexiconEntry{0, 90, 3, 0, code};
     }
-    EXPECT_EQ(engine.QualifiesStreetCandidate(std::span<const WordAlternative>(words), *candidate, c.formatVeto,
+    EXPECT_EQ(engine.Street().StreetCandidates().QualifiesStreetCandidate(std::span<const WordAlternative>(words), *candidate, c.formatVeto,
                                               c.workspaceVeto, *lexicon),
               c.qualifies)
         << "row " << row;

@@ -9,8 +9,10 @@
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_line_word_tests.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -152,23 +154,23 @@ TEST(StreetLineWordTestsTest, ASlashInAFourCharacterWordIsRepairedUnlessAFractio
     tarnwicktest::LastLineEngine engine({c.line});
     WordAlternative& w = Word(engine, 2);
     w.kind = c.kind;
-    engine.RepairSlashInWord(w, 2);
+    engine.Street().StreetCandidates().RepairSlashInWord(w, 2);
     EXPECT_EQ(WordReadings(engine, w), c.after) << c.line << " kind " << c.kind;
     EXPECT_EQ(w.kind, c.kindAfter) << c.line << " kind " << c.kind;
   }
   // The word must be the one named, and four characters long.
   tarnwicktest::LastLineEngine other({"1/34 MAIN ST"});
   Word(other, 2).kind = 2;
-  other.RepairSlashInWord(Word(other, 2), 1);
+  other.Street().StreetCandidates().RepairSlashInWord(Word(other, 2), 1);
   EXPECT_EQ(WordReadings(other, Word(other, 2)), "1/34");
   tarnwicktest::LastLineEngine five({"1/345 MAIN ST"});
   Word(five, 2).kind = 2;
-  five.RepairSlashInWord(Word(five, 2), 2);
+  five.Street().StreetCandidates().RepairSlashInWord(Word(five, 2), 2);
   EXPECT_EQ(WordReadings(five, Word(five, 2)), "1/345");
   lookupOptions.Set(Option::kKeepInputCity, 0);
   tarnwicktest::LastLineEngine off({"1/34 MAIN ST"});
   Word(off, 2).kind = 2;
-  off.RepairSlashInWord(Word(off, 2), 2);
+  off.Street().StreetCandidates().RepairSlashInWord(Word(off, 2), 2);
   EXPECT_EQ(WordReadings(off, Word(off, 2)), "1/34");
 }
 
@@ -205,7 +207,7 @@ TEST(StreetLineWordTestsTest, ANumberWordBecomesItsDigits) {
       e.records[0].startPosition = 9;
       e.records[0].furtherWords[1] = 5;
       e.numberWords[0] = 8;
-      const int converted = engine.NumberWordToDigits(w, e, target);
+      const int converted = engine.Street().StreetCandidates().NumberWordToDigits(w, e, target);
       EXPECT_EQ(converted, expected.empty() ? 0 : 1) << c.value << " target " << target;
       if (expected.empty()) {
         EXPECT_EQ(e.recordCount, 3);
@@ -238,7 +240,7 @@ TEST(StreetLineWordTestsTest, ANumberWordBecomesItsDigits) {
   // A word without dictionary matches is no number word.
   tarnwicktest::LastLineEngine engine({"TWELVE MAIN ST"});
   StreetEvaluation e;
-  EXPECT_EQ(engine.NumberWordToDigits(Word(engine, 2), e, false), 0);
+  EXPECT_EQ(engine.Street().StreetCandidates().NumberWordToDigits(Word(engine, 2), e, false), 0);
 }
 
 }  // namespace
@@ -259,7 +261,7 @@ TEST(StreetLineWordTestsTest, NumberSpansOfDigitsBeforeAPunctuationBreakAreDropp
   e.records = {span(4), span(2), span(5), DecodedStreetRecord{}};
   e.recordValues = {10, 20, 30, 40};
   e.recordCount = 3;
-  engine.DropNumericRecordsBeforeBreak(e);
+  engine.Street().StreetCandidates().DropNumericRecordsBeforeBreak(e);
   EXPECT_EQ(e.recordCount, 2);
   ASSERT_EQ(e.records.size(), 4u);
   ASSERT_EQ(e.recordValues.size(), 4u);
@@ -275,7 +277,7 @@ TEST(StreetLineWordTestsTest, NumberSpansOfDigitsBeforeAPunctuationBreakAreDropp
   kept.records[1].startPosition = Word(plain, 2).first;
   kept.records[1].positionLength = 2;
   kept.recordCount = 2;
-  plain.DropNumericRecordsBeforeBreak(kept);
+  plain.Street().StreetCandidates().DropNumericRecordsBeforeBreak(kept);
   EXPECT_EQ(kept.recordCount, 2);
   EXPECT_EQ(kept.records[1].startPosition, Word(plain, 2).first);
 }
@@ -308,7 +310,7 @@ TEST(StreetLineWordTestsTest, TheStreetStartIsNotedAtAnAmpersandOrAnUnrecognised
     bw.splitState = 0;
     bw.streetStart = -7;
     const ::WordGroup& s = engine.TextTable().groups[0];
-    EXPECT_EQ(engine.CheckStreetStart(Word(engine, c.word), s, c.f, 0, 0), c.answer) << c.line << " " << c.word;
+    EXPECT_EQ(engine.Street().StreetCandidates().CheckStreetStart(Word(engine, c.word), s, c.f, 0, 0), c.answer) << c.line << " " << c.word;
     EXPECT_EQ(bw.splitState, c.state) << c.line << " " << c.word;
     EXPECT_EQ(bw.streetStart, c.startWord < 0 ? -7 : Word(engine, c.startWord).first) << c.line << " " << c.word;
   }
@@ -322,11 +324,11 @@ TEST(StreetLineWordTestsTest, ANotedStreetStartIsConfirmedOutsideTheCandidatesSp
   const int x = Word(engine, 3).first;
   bw.splitState = 1;
   bw.streetStart = x;
-  EXPECT_TRUE(engine.CheckStreetStart(main, s, false, 0, 0));
+  EXPECT_TRUE(engine.Street().StreetCandidates().CheckStreetStart(main, s, false, 0, 0));
   EXPECT_EQ(bw.splitState, 2);
   // Inside the span the word must start where the street start is read.
   bw.splitState = 1;
-  EXPECT_FALSE(engine.CheckStreetStart(main, s, false, x, 0));
+  EXPECT_FALSE(engine.Street().StreetCandidates().CheckStreetStart(main, s, false, x, 0));
   EXPECT_EQ(bw.splitState, 1);
 }
 

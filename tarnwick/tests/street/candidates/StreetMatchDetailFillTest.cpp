@@ -14,9 +14,11 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/secondary/secondary_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -85,13 +87,13 @@ TEST(StreetMatchDetailFillTest, ATrailingLetterIsTheStreetsDirectionalWhenTheDir
     ws.directionalSpanStart = c.spanStart;
     ws.directionalSpanLength = c.spanLength;
     ws.directionalWordCount = c.wordsSeen;
-    EXPECT_EQ(engine.IsSuffixLetterDirectional(input, c.pre, c.post, c.allowLonger), c.expected) << c.name;
+    EXPECT_EQ(engine.Street().StreetCandidates().IsSuffixLetterDirectional(input, c.pre, c.post, c.allowLonger), c.expected) << c.name;
   }
   StreetSearchInput none;
   none.suffixLetterPosition = engine.LetterOf(1);  // the T of ST reads as neither N nor S
-  EXPECT_FALSE(engine.IsSuffixLetterDirectional(none, kFillNorth, 0, false));
+  EXPECT_FALSE(engine.Street().StreetCandidates().IsSuffixLetterDirectional(none, kFillNorth, 0, false));
   none.suffixLetterPosition = 5000;
-  EXPECT_FALSE(engine.IsSuffixLetterDirectional(none, kFillNorth, 0, false));
+  EXPECT_FALSE(engine.Street().StreetCandidates().IsSuffixLetterDirectional(none, kFillNorth, 0, false));
 }
 
 TEST(StreetMatchDetailFillTest, TheDirectionalLetterLeavesTheNumberAsEntered) {
@@ -105,7 +107,7 @@ TEST(StreetMatchDetailFillTest, TheDirectionalLetterLeavesTheNumberAsEntered) {
   StreetRecordCandidate candidate;
   candidate.primaryRange.lowNibble2 = kFillNorth;  // the record's predirectional
   StreetMatchDetail detail;
-  engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
+  engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, candidate, 0, 0);
   EXPECT_STREQ(detail.NumberAsEntered(), "123");
   EXPECT_STREQ(input.numberText.data(), "123");
 
@@ -115,7 +117,7 @@ TEST(StreetMatchDetailFillTest, TheDirectionalLetterLeavesTheNumberAsEntered) {
   kept.suffixLetterPosition = letter;
   StreetRecordCandidate plain;
   StreetMatchDetail other;
-  engine.FillStreetMatchDetail(other, kept, plain, 0, 0);
+  engine.Street().StreetCandidates().FillStreetMatchDetail(other, kept, plain, 0, 0);
   EXPECT_STREQ(other.NumberAsEntered(), "123N");
 }
 
@@ -131,7 +133,7 @@ TEST(StreetMatchDetailFillTest, SavedRangeTextsAreTakenAfterStatus57And58) {
     StreetSearchInput input;
     SetFillNumber(input, "123", 3);
     StreetMatchDetail detail;
-    engine.FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
+    engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
     const bool saved = status == 57 || status == 58;
     EXPECT_STREQ(detail.PrimaryLow(), saved ? "101" : "100") << status;
     EXPECT_STREQ(detail.PrimaryHigh(), saved ? "1234567890" : "198") << status;
@@ -165,7 +167,7 @@ TEST(StreetMatchDetailFillTest, TheSuffixIsWrittenOnlyInsideTheNumberAsEntered) 
     input.suffixPresent = c.hyphen;
     input.hyphenFlag = c.hyphen;
     StreetMatchDetail detail;
-    engine.FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
+    engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
     EXPECT_STREQ(detail.NumberAsEntered(), c.entered) << c.number << " " << c.length;
     EXPECT_EQ(input.numberLength, c.lengthAfter) << c.number << " " << c.length;
     EXPECT_EQ(detail.numberTexts[0][11], '\0');
@@ -194,7 +196,7 @@ TEST(StreetMatchDetailFillTest, TheSuffixLetterReadingCompletesTheNumberUnderOpt
     input.secondaryPosition = 7;
     input.alternativeSuffixTexts = {"B", "8"};
     StreetMatchDetail detail;
-    engine.FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
+    engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
     EXPECT_STREQ(detail.NumberAsEntered(), c.entered) << int{c.option} << " " << c.length;
     // The secondary position and the suffix texts are kept only when the
     // letter was not the number's.
@@ -231,7 +233,7 @@ TEST(StreetMatchDetailFillTest, AUnitWithoutChoicesComesFromTheMatcherOrTheWorks
     StreetMatchDetail detail;
     detail.packedText[0] = 9;
     detail.textLength = 3;
-    engine.FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
+    engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, StreetRecordCandidate(), 0, 0);
     EXPECT_EQ(detail.unitKind, c.kind) << c.kindWord << " " << c.unitKind;
     EXPECT_EQ(detail.unitPosition, c.position);
     EXPECT_EQ(detail.unitWord, c.word);
@@ -274,7 +276,7 @@ TEST(StreetMatchDetailFillTest, TheStatusChoosesBetweenTheRangeAndTheChoiceForms
     candidate.detail.flagWord = 1;
     StreetMatchDetail detail;
     SetFillText(detail.secondaryLow, "X");
-    engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
+    engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, candidate, 0, 0);
     EXPECT_STREQ(detail.secondaryLow.data(), c.secondary ? "1" : (c.status == 17 || c.status == 34 ? "X" : ""))
         << c.status;
     EXPECT_STREQ(detail.secondaryHigh.data(), c.secondary ? "9" : "") << c.status;
@@ -339,7 +341,7 @@ TEST(StreetMatchDetailFillTest, TheChoicesAreReconciledWithTheUnitText) {
     StreetRecordCandidate candidate;
     candidate.assignmentResult = c.status;
     StreetMatchDetail detail;
-    engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
+    engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, candidate, 0, 0);
     ASSERT_EQ(matcher.choices.size(), static_cast<std::size_t>(c.choices));
     if (!c.reconciled) {
       EXPECT_EQ(matcher.matchCount, -1);
@@ -366,7 +368,7 @@ TEST(StreetMatchDetailFillTest, TheRecordsUnitStringIsTheUnitText) {
   candidate.detail.unitString = std::string{static_cast<char>(49), static_cast<char>(2)};  // "1B"
   candidate.detail.unitEndWord = 6;
   StreetMatchDetail detail;
-  engine.FillStreetMatchDetail(detail, input, candidate, 0, 0);
+  engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, candidate, 0, 0);
   EXPECT_EQ(detail.textLength, 2);
   EXPECT_EQ(detail.unitEnd, 6);
   EXPECT_STREQ(detail.DecodedText(), "1B");
@@ -375,7 +377,7 @@ TEST(StreetMatchDetailFillTest, TheRecordsUnitStringIsTheUnitText) {
   candidate.detail.unitString.clear();
   candidate.detail.unitLengthWord = 3;
   StreetMatchDetail saved;
-  engine.FillStreetMatchDetail(saved, input, candidate, 0, 0);
+  engine.Street().StreetCandidates().FillStreetMatchDetail(saved, input, candidate, 0, 0);
   EXPECT_EQ(saved.textLength, 3);
   EXPECT_EQ(saved.packedText[0], 0);
 }

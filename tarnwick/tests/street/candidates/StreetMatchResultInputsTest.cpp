@@ -18,8 +18,10 @@
 #include "street/binary/header_info.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_result_inputs.h"
+#include "street/street_stage.h"
 #include "support/fixed_text.h"
 #include "testing/tarnwick_directory.h"
 
@@ -107,7 +109,7 @@ class StreetMatchResultInputsTest : public ::testing::Test {
     chosen.bestRecord.primaryRange.firstByte = 4;   // and suffix
     chosen.bestRecord.rangeClassLetter = 'A';
     chosen.bestRecord.AddHeaderInfo(10, 2);
-    engine_.FillStreetMatchDetail(chosen.matchDetail, input, chosen.bestRecord, 0, 0);
+    engine_.Street().StreetCandidates().FillStreetMatchDetail(chosen.matchDetail, input, chosen.bestRecord, 0, 0);
     chosen.matchDetail.recordReference = storedName_.data();
     return chosen;
   }

@@ -16,8 +16,10 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
 #include "testing/tarnwick_directory.h"
@@ -60,7 +62,7 @@ class ChoiceBench {
   Outcome Choose() {
     Outcome o;
     bool unique = true;
-    o.chosen = engine->ChooseZipCandidate(0, o.addOn, o.zip, o.score, o.slot, unique);
+    o.chosen = engine->Street().StreetCandidates().ChooseZipCandidate(0, o.addOn, o.zip, o.score, o.slot, unique);
     EXPECT_EQ(unique, uniqueExpected);
     return o;
   }
@@ -110,7 +112,7 @@ TEST_F(ZipCandidateChoiceTest, OptionAdjustmentsApplyOnlyToZipsOnFile) {
     bench.Add(0, c.zip, 100).matchFlags = c.flags;
     bench.Add(1, kCandidateOnFileToo, 10);  // a second candidate keeps option 30 going
     bool stop = true;
-    EXPECT_EQ(bench.engine->ScoreZipCandidate(0, -1, stop), c.score) << c.name;
+    EXPECT_EQ(bench.engine->Street().StreetCandidates().ScoreZipCandidate(0, -1, stop), c.score) << c.name;
     EXPECT_FALSE(stop) << c.name;
   }
 }
@@ -138,7 +140,7 @@ TEST_F(ZipCandidateChoiceTest, ScoreTermsOfTheRecordAndTheHit) {
     ChoiceBench bench;
     c.change(bench.Add(0, kCandidateOnFile, 100));
     bool stop = false;
-    EXPECT_EQ(bench.engine->ScoreZipCandidate(0, -1, stop), 100 + kPlainBonus + c.delta) << c.name;
+    EXPECT_EQ(bench.engine->Street().StreetCandidates().ScoreZipCandidate(0, -1, stop), 100 + kPlainBonus + c.delta) << c.name;
   }
   // Against the best: more flags gain 12 on file; fewer lose 12 when the
   // best is on file and unmarked.
@@ -147,11 +149,11 @@ TEST_F(ZipCandidateChoiceTest, ScoreTermsOfTheRecordAndTheHit) {
   bench.Add(1, kCandidateOnFile, 100).matchFlags = 0x01;
   bench.Add(2, kCandidateNotOnFile, 100).matchFlags = 0x04;
   bool stop = false;
-  EXPECT_EQ(bench.engine->ScoreZipCandidate(1, 0, stop), 143 - 12);
-  EXPECT_EQ(bench.engine->ScoreZipCandidate(0, 1, stop), 143 + 12);
-  EXPECT_EQ(bench.engine->ScoreZipCandidate(2, 0, stop), 143);
+  EXPECT_EQ(bench.engine->Street().StreetCandidates().ScoreZipCandidate(1, 0, stop), 143 - 12);
+  EXPECT_EQ(bench.engine->Street().StreetCandidates().ScoreZipCandidate(0, 1, stop), 143 + 12);
+  EXPECT_EQ(bench.engine->Street().StreetCandidates().ScoreZipCandidate(2, 0, stop), 143);
   bench.Slot(0).bestRecord.choiceMark = 1;
-  EXPECT_EQ(bench.engine->ScoreZipCandidate(1, 0, stop), 143);
+  EXPECT_EQ(bench.engine->Street().StreetCandidates().ScoreZipCandidate(1, 0, stop), 143);
 }
 
 TEST_F(ZipCandidateChoiceTest, OptionThirtyEndsTheChoiceOfASingleCandidate) {
