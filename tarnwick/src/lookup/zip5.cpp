@@ -3,21 +3,27 @@
 #include "control/address_component_builder.h"
 #include "control/format_analyzer.h"
 #include "control/last_line/last_line_stage.h"
-#include "control/line_kind/line_kind_stage.h"
 #include "control/last_line_check.h"
+#include "control/line_kind/line_kind_stage.h"
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
-#include "street/assignment/zip4_assignment_stage.h"
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
+#include "street/assignment/zip4_assignment_stage.h"
 #include "street/candidates/accepted_candidate_run.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/search/directory_name_comparison.h"
+#include "street/search/street_name_end_stage.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
+#include "street/search/street_name_search_stage.h"
+#include "street/search/street_name_start_stage.h"
 #include "street/search/street_name_word_readings.h"
+#include "street/search/word_name_match_stage.h"
 #include "street/secondary/secondary_stage.h"
 
 namespace {
@@ -94,6 +100,28 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                  streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
+  // search154: the street-name search stages.
+  streetNameStarts_ = std::make_unique<StreetNameStartStage>(
+      StreetNameStartInputs{InputWords(*textTable_), *lexicon_, *afbuf_, *streetWorkspace_, *candidateMatcher_,
+                            lookupContext, locateDesignatorSpan, locateStreetNameSpan});
+  streetNameEnds_ = std::make_unique<StreetNameEndStage>(
+      StreetNameEndInputs{*textTable_, *lexicon_, *wordTests_, *formatAnalyzer_, *streetWorkspace_, *binaryWorkspace_,
+                          *candidateMatcher_, locateDesignatorSpan, locateStreetNameSpan, streetNameEnd});
+  wordNameMatches_ = std::make_unique<WordNameMatchStage>(
+      WordNameMatchInputs{InputWords(*textTable_), *lexicon_, *wordTests_, *formatAnalyzer_, *afbuf_, *streetWorkspace_,
+                          [this](const WordAlternative& w, StreetEvaluation& evaluation, bool target) {
+                            return NumberWordToDigits(w, evaluation, target);
+                          }});
+  streetNameSearch_ = std::make_unique<StreetNameSearchStage>(
+      StreetNameSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *streetWorkspace_});
+  streetNameRules_ = std::make_unique<StreetNameRuleTests>(
+      StreetNameRuleTestInputs{InputWords(*textTable_), *lexicon_, *afbuf_, *binaryWorkspace_, *streetWorkspace_,
+                               *directoryName_, *wordReadings_, streetAnalysisByte});
+  streetNameEvaluation_ = std::make_unique<StreetNameEvaluationStage>(StreetNameEvaluationInputs{
+      *database_, InputWords(*textTable_), *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_, *streetWorkspace_,
+      *directoryName_, *wordReadings_, *wordTests_, *streetNameRules_, lookupContext,
+      [this](StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+             StreetMatchSummary& chosen) { return MatchAcceptedCandidates(ev, input, summary, chosen); }});
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
@@ -192,3 +220,52 @@ int ZIP5::MatchRuralRouteForZip(std::int32_t zip) { return lineKind_->MatchRural
 int ZIP5::AddZipBlockKey(std::int32_t zip) { return lineKind_->AddZipBlockKey(zip); }
 
 int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return lineKind_->MergeZipBlocks(list); }
+
+// search154: the forwarders to the street-name search stages.
+int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input) {
+  return streetNameEnds_->AddUnreadablePredirectionals(w, p, input);
+}
+
+int ZIP5::LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip) {
+  return streetNameEnds_->LocateStreetNameEnd(name, input, zip);
+}
+
+int ZIP5::AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation) {
+  return wordNameMatches_->AddLexiconNameMatch(w, entry, evaluation);
+}
+
+int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation) {
+  return wordNameMatches_->SearchStreetNameCodes(p, w, type, evaluation);
+}
+
+int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
+                                    StreetEvaluation& evaluation) {
+  return wordNameMatches_->CollectAlternativeMatches(input, p, group, evaluation);
+}
+
+int ZIP5::PositionClass(int p) const { return streetNameEvaluation_->PositionClass(p); }
+
+bool ZIP5::ReadsEastOrWest(int p) const { return streetNameEvaluation_->ReadsEastOrWest(p); }
+
+int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
+  return streetNameRules_->CountPositionsOfClass(start, count, cls);
+}
+
+bool ZIP5::RecordConfirmsSuffix(const WordAlternative& w, int cls) const {
+  return streetNameRules_->RecordConfirmsSuffix(w, cls);
+}
+
+const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
+  return streetNameRules_->WordBeside(w, k);
+}
+
+int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                     StreetMatchSummary& summary, StreetMatchSummary& chosenSummary) {
+  return streetNameEvaluation_->FinishStreetMatchSummaries(ev, outcome, summary, chosenSummary);
+}
+
+CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                              const StreetSearchInput& input, int lastProcessedStatus,
+                                              StreetNameCandidate& copy) {
+  return streetNameEvaluation_->ScreenAcceptedCandidate(ev, pos, previousShortened, input, lastProcessedStatus, copy);
+}

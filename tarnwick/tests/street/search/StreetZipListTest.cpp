@@ -16,6 +16,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_evaluation_stage.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(StreetZipListTest, TheZipListFollowsTheLastLinesZipEntry) {
     candidate.start = c.start;
     StreetNameEvaluation ev;
     ev.e = &candidate;
-    engine.RefillStreetZipList(ev);
+    engine.StreetNameMatchEvaluation().RefillStreetZipList(ev);
     EXPECT_EQ(ListTexts(engine.BinaryWorkspace().zipList), c.expected) << c.name;
     lookupOptions = saved;
   }
