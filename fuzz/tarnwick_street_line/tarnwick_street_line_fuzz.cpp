@@ -46,6 +46,9 @@
 #include "street/candidates/street_match_records.h"
 #include "street/search/street_analysis_step.h"
 #include "street/street_stage.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_search_stage.h"
+#include "street/search/street_name_start_stage.h"
 #include "support/mail_processing_timeout.h"
 #include "testing/directory_writer.h"
 #include "testing/tarnwick_word_dictionary.h"
@@ -225,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) ws.AddGroupAlternatives(engine->Lexicon());
   StreetSearchInput input;
-  engine->SelectStreetNameStarts(input);
+  engine->StreetNameStarts().SelectStreetNameStarts(input);
   const std::int32_t before = ws.entryCount;
   const std::int32_t kept = ws.PruneCandidates(afbuf, engine->Lexicon(), table);
   Check(kept >= 0 && kept <= before && kept == ws.entryCount && kept <= StreetMatchWorkspace::kEntries);
@@ -239,9 +242,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < ws.entryCount && i < kLineSearches; ++i) {
     ws.currentEntry = i;
     ws.zipCandidateCount = 0;
-    const int found = engine->search_for_street_name(i, overList ? &zips : nullptr, true, 0, false);
+    const int found = engine->StreetNameSearch().search_for_street_name(i, overList ? &zips : nullptr, true, 0, false);
     if (found != 0 || ws.nameSearch.resultBlock.matchCount <= 0) continue;
-    const int evaluated = engine->process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
+    const int evaluated =
+        engine->StreetNameMatchEvaluation().process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
     if (evaluated < 0) continue;
     Check(ws.candidateCount >= 0 && ws.candidateCount <= StreetMatchWorkspace::kZipCandidates);
     ListAcceptedCandidates(ws, i, data[2], data[3]);

@@ -18,6 +18,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/search/street_name_start_stage.h"
 
 namespace tarnwicktest {
 
@@ -101,7 +102,7 @@ struct StreetStartEngine {
                                                engine->Lexicon(), engine->Bfbuf());
   }
 
-  int Select() { return engine->SelectStreetNameStarts(input); }
+  int Select() { return engine->StreetNameStarts().SelectStreetNameStarts(input); }
 
   std::vector<Candidate> Candidates() const {
     const StreetMatchWorkspace& ws = engine->StreetWorkspace();

@@ -15,6 +15,12 @@
 #include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/numbers/house_number_stage.h"
+#include "street/search/street_name_end_stage.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
+#include "street/search/street_name_search_stage.h"
+#include "street/search/street_name_start_stage.h"
+#include "street/search/word_name_match_stage.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/street_stage.h"
 
@@ -71,6 +77,28 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                  streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
   locateDesignatorSpan = [this](int position) { CandidateMatcher().LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { CandidateMatcher().LocateStreetNameSpan(position); };
+  // search154: the street-name search stages.
+  streetNameStarts_ = std::make_unique<StreetNameStartStage>(
+      StreetNameStartInputs{InputWords(*textTable_), *lexicon_, *afbuf_, StreetWorkspace(), CandidateMatcher(),
+                            lookupContext, locateDesignatorSpan, locateStreetNameSpan});
+  streetNameEnds_ = std::make_unique<StreetNameEndStage>(
+      StreetNameEndInputs{*textTable_, *lexicon_, WordTests(), *formatAnalyzer_, StreetWorkspace(), BinaryWorkspace(),
+                          CandidateMatcher(), locateDesignatorSpan, locateStreetNameSpan, streetNameEnd});
+  wordNameMatches_ = std::make_unique<WordNameMatchStage>(
+      WordNameMatchInputs{InputWords(*textTable_), *lexicon_, WordTests(), *formatAnalyzer_, *afbuf_, StreetWorkspace(),
+                          [this](const WordAlternative& w, StreetEvaluation& evaluation, bool target) {
+                            return NumberWordToDigits(w, evaluation, target);
+                          }});
+  streetNameSearch_ = std::make_unique<StreetNameSearchStage>(
+      StreetNameSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, StreetWorkspace()});
+  streetNameRules_ = std::make_unique<StreetNameRuleTests>(
+      StreetNameRuleTestInputs{InputWords(*textTable_), *lexicon_, *afbuf_, BinaryWorkspace(), StreetWorkspace(),
+                               DirectoryName(), WordReadings(), streetAnalysisByte});
+  streetNameEvaluation_ = std::make_unique<StreetNameEvaluationStage>(StreetNameEvaluationInputs{
+      *database_, InputWords(*textTable_), *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(), StreetWorkspace(),
+      DirectoryName(), WordReadings(), WordTests(), *streetNameRules_, lookupContext,
+      [this](StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+             StreetMatchSummary& chosen) { return MatchAcceptedCandidates(ev, input, summary, chosen); }});
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
@@ -218,4 +246,53 @@ bool ZIP5::ChooseZipCandidate(int entry, std::int32_t& addOn, std::int32_t& zip,
 
 void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32_t line) {
   street_->StreetCandidates().RecordStreetMatchAnchors(entry, line);
+}
+
+// search154: the forwarders to the street-name search stages.
+int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input) {
+  return streetNameEnds_->AddUnreadablePredirectionals(w, p, input);
+}
+
+int ZIP5::LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip) {
+  return streetNameEnds_->LocateStreetNameEnd(name, input, zip);
+}
+
+int ZIP5::AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation) {
+  return wordNameMatches_->AddLexiconNameMatch(w, entry, evaluation);
+}
+
+int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation) {
+  return wordNameMatches_->SearchStreetNameCodes(p, w, type, evaluation);
+}
+
+int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
+                                    StreetEvaluation& evaluation) {
+  return wordNameMatches_->CollectAlternativeMatches(input, p, group, evaluation);
+}
+
+int ZIP5::PositionClass(int p) const { return streetNameEvaluation_->PositionClass(p); }
+
+bool ZIP5::ReadsEastOrWest(int p) const { return streetNameEvaluation_->ReadsEastOrWest(p); }
+
+int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
+  return streetNameRules_->CountPositionsOfClass(start, count, cls);
+}
+
+bool ZIP5::RecordConfirmsSuffix(const WordAlternative& w, int cls) const {
+  return streetNameRules_->RecordConfirmsSuffix(w, cls);
+}
+
+const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
+  return streetNameRules_->WordBeside(w, k);
+}
+
+int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                     StreetMatchSummary& summary, StreetMatchSummary& chosenSummary) {
+  return streetNameEvaluation_->FinishStreetMatchSummaries(ev, outcome, summary, chosenSummary);
+}
+
+CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                              const StreetSearchInput& input, int lastProcessedStatus,
+                                              StreetNameCandidate& copy) {
+  return streetNameEvaluation_->ScreenAcceptedCandidate(ev, pos, previousShortened, input, lastProcessedStatus, copy);
 }

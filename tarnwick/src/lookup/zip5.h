@@ -81,6 +81,12 @@ class StreetStage;
 class StreetCandidateStage;
 class ExtraneousTextStage;
 class ResultFinishingStage;
+class StreetNameStartStage;
+class StreetNameEndStage;
+class WordNameMatchStage;
+class StreetNameSearchStage;
+class StreetNameRuleTests;
+class StreetNameEvaluationStage;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -517,231 +523,6 @@ class ZIP5 {
   bool RunEwsCheck(int line);
 
   // Street: the street-name starts, search and match evaluation (street/search/).
-  // The positions start to start + count - 1 of the class; 0 for a count
-  // above 32 or not positive.
-  int CountPositionsOfClass(int start, int count, int cls) const;
-  // Whether a match of the length fits street-name candidate a of the
-  // workspace, given the words that follow: 0 no, 1 yes, 2 only as a
-  // shorter name.
-  int MatchFitsCandidate(int length, int a);
-
-  // A one-letter directional among the readings of the word's first
-  // position is noted as the postdirectional alternative (none when it
-  // reads as several). Answers 0.
-  int NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input);
-  // The directionals an unreadable one-character word may stand for, by
-  // its readings, as predirectional alternatives; their number.
-  int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
-  // Where the street name of the candidate ends and what follows it: the
-  // suffix and directional codes of the words at its end are collected, the
-  // designator word noted, and the matcher told where the street-name or
-  // designator span begins. Answers 0.
-  int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
-
-  // The suffix codes (class 0) of the word's matches that start below the
-  // limit position, at most 32: their number. A partial boulevard match
-  // (value 98, flags 0xC) on a word starting with a possible B is noted
-  // but not counted.
-  int CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input);
-  // The directional codes (class 1) of the word's matches that start where
-  // the first does and score at least as well, at most 8: their number.
-  int CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input);
-  // A dictionary search of the word from p to the next blank, adding the
-  // suffix codes (class 0) of the unflagged matches scoring at least as
-  // well as the first kept: the suffix count, 0 when the search fails or
-  // finds nothing.
-  int SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input);
-  // What follows a suffix search of word x at the street name's end.
-  enum class SearchedSuffixStep {
-    kDirectionalBefore,  // look for a directional before the suffix
-    kDirectionalWord,    // x is a directional word
-    kStop,               // the street name's end is settled
-    kWordBefore,         // look at the word before x
-  };
-  // Under the input's suffix-search flag, a word without dictionary matches
-  // of more than one position is searched as a suffix (SearchSuffixWord);
-  // its results are kept only for DA (codes 93 read as 98 when the input
-  // prefers 98), XE and EUA, and the word becomes the best suffix.
-  SearchedSuffixStep TakeSearchedSuffix(const WordAlternative& x, StreetSearchInput& input);
-
-  // The street-name codes (class 1) of the word where a street name starts.
-  // Appends the entry to the name list (8 entries): the new count, or 8 when
-  // the list is full.
-  int AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation);
-  // A dictionary search over the packed text from p (at most 11 positions,
-  // to a separator from the fourth on or the street-name span's end) into
-  // the name list (type 2) or the alternative list (type 4), then the next
-  // word's own entries: the list's count; -1 without the dictionary; the
-  // search's status when it fails. Matches beyond a full list are dropped.
-  int SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation);
-  // The name matches of the word at p: its own entries, or a search for a
-  // word of at most two letters without entries; 0 for a word of digits,
-  // unrecognised characters or punctuation.
-  int CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& evaluation);
-  // The name matches of the word at p, chosen by the shape of the word and
-  // its neighbours: the word's own entries (a three-letter ALLEY-like entry
-  // reaching the line's end skipped), a dictionary search, a number word,
-  // the fallback codes or the fixed entry 21 of a short unrecognised word.
-  // The name-match count; 0 when nothing was collected; 1 or 0 after a
-  // search giving 4 or more (1 while fewer than 4 carry flag 4).
-  int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
-                                StreetEvaluation& evaluation);
-  // The name codes of a one-letter word at p: for an unrecognised position
-  // the codes the reading table gives for its readings (the table lists
-  // none), else the single code 21 (any directional), each with score 100.
-  // The count; 0 for a word of more than one letter.
-  int FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& evaluation);
-  // Street-name starts: the words of the street line at which a street
-  // name may begin become street-name candidates of the street-match
-  // workspace. Words are indexes in the workspace's current group, entries
-  // those of the engine's lexicon list. Answers the candidate count.
-  int SelectStreetNameStarts(StreetSearchInput& input);
-  // The fallback on word w0 with count words from it.
-  void ApplyStartFallback(int w0, int count);
-  void FallbackGeneral(int w0, const LexiconEntry* entry, int count);
-  void FallbackDesignatorPair(int w0, const LexiconEntry& entry, int count);
-  void FallbackDesignator(int w0, const LexiconEntry& entry, int count);
-  void FallbackCategory10(int w0, const LexiconEntry& entry, int count);
-  void FallbackCategory1(int w0, const LexiconEntry& entry, int count);
-  int FallbackStartOffset(int word, int count) const;
-  void FallbackShortFirstWord(int w0);
-  void FallbackFiveOrMore(int w0, int count);
-  void FallbackDesignatorWords(int w0, int count);
-  int StartsForCategory0(const LexiconEntry& entry, int lastWord, int fromStart, int current,
-                         StreetSearchInput& input);
-  int StartsForCategory1(const LexiconEntry& entry, int lastWord, int letterPosition, int current);
-  int StartsAroundWord(int word, const LexiconEntry& entry);
-  int StartsFromWord(int current, int word, const LexiconEntry& entry, StreetSearchInput& input);
-  int StartsAtDirectionalPrefix(int word);
-  bool IsPlainWordAt(int word, int m) const;
-  bool FollowsHouseNumber(int word, StreetSearchInput& input);
-  // The rules of one entry of a word of several positions; true when the
-  // selection ends.
-  bool StartsForEntry(int word, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input);
-  void StartsForDesignator(int word, const LexiconEntry& entry);
-  bool StartsForCategory9(int word, const LexiconEntry& entry, StreetSearchInput& input);
-  void StartsForMailbox(int word, const LexiconEntry& entry);
-  void StartsForCategory8(int word);
-
-  // The street-name search of candidate i of the street-match workspace
-  // over the street-name lists of the ZIP Codes of zipList (null: the
-  // current ZIP Code): builds its key once, may insert one variant after
-  // it, and searches. 0, or -10, -11, -1, -6, 126, 106.
-  int search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough);
-  int RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips);
-  int NumericNameClass(const StreetNameCandidate& candidate) const;
-  // The key with its first p positions replaced by SIDE (second sub-code
-  // 13) or FRONT (2) and the separator after them dropped.
-  bool MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
-                           int& lengthChange) const;
-  // The ordinal suffix of a key's number made right, in place: b0 b1 the
-  // suffix's letters (last first), b2 the last digit, b3 the digit before.
-  static void FixOrdinalSuffix(std::uint8_t* key, std::size_t available);
-  bool IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const;
-
-  // Refills the binary-match workspace's ZIP list for the accepted
-  // street-name candidates of the evaluation.
-  void RefillStreetZipList(const StreetNameEvaluation& ev);
-  // Yes/no tests of the street-name match evaluation on the directory name
-  // under test (DirectoryName()) and the current match of
-  // the street-match workspace. Words are those of the parsed input; a word
-  // outside its group reads as an empty word.
-  // The name has a blank and its last word is the text.
-  bool LastNameWordIs(const std::string& text) const;
-  // The input's first reading at p and the name's last character are an
-  // OCR confusion of each other (equal characters are not).
-  bool LastLetterAgrees(int p) const;
-  bool ScoreMarginTest(int percent, int threshold, int n, int d) const;
-  // The name's last word reads as the word (mode 0) or as the word's text
-  // from its first digit (mode 1); the first blank's index goes to index.
-  bool CountRouteWords(const WordAlternative& w, int& index, int mode) const;
-  bool WordsBeforeName(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
-  bool WordSpanFits(const WordAlternative& w, const ::WordGroup& g, const StreetNameCandidate& k, int a) const;
-  bool CountyRoadNumberAgrees(int p, const std::array<const char*, 5>& prefixes) const;
-  bool IsRejectedCountyRoadOrOne(const WordAlternative& x, int p) const;
-  bool AcceptWeakMatch(const WordAlternative& w, int length, int flags, std::int32_t matchZip,
-                       const StreetNameCandidate& k) const;
-  bool StrongEvidence(const WordAlternative& q, bool change, std::int32_t matchZip, std::int32_t inputZip, int flags,
-                      int length, int start, int percent, int threshold) const;
-  bool AreaWordRejects(const WordAlternative& w) const;
-  bool CheckNameSpan(const WordAlternative& w, int length, int flags, int score, int maxScore, int& weak,
-                     int delta) const;
-  bool RecordConfirmsSuffix(const WordAlternative& w, int cls) const;
-  bool WordAfterRejects(const WordAlternative& w, bool compareText) const;
-  bool NextWordRejects(const WordAlternative* x, const WordAlternative& w) const;
-  bool IsOneWordVariant(int start, int delta) const;
-  bool IsEightPointVariant(int start, int delta) const;
-  bool SuffixWordDiffers(const WordAlternative& x, int flags, int p) const;
-  // Sets the binary-match workspace's suffix-seen flag when a suffix entry
-  // is among the word's first three.
-  bool HasQualifyingSuffix(const WordAlternative& w);
-  // 0, 1 (reject the match for good) or 2.
-  int ClassifyStreetWords(const StreetNameCandidate& k, const WordAlternative& w, int length);
-  // The word k places from w in its group (k < 0: written after it); an
-  // empty word (no entries, kind 0, length 0) outside the group.
-  const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
-
-  // The street-name match evaluation: the word rules of a match that
-  // passed the gate, and the level assignment after them.
-  MatchVerdict ApplyStreetNameWordRules(StreetNameEvaluation& ev);
-  MatchVerdict ApplyAreaWordRules(const StreetNameEvaluation& ev) const;
-  MatchVerdict ApplyNamedStreetRules(const StreetNameEvaluation& ev) const;
-  MatchVerdict ApplySpanWordRules(StreetNameEvaluation& ev);
-  // 0 the match is skipped (some for the rest of the lookup), else stored
-  // or accepted without storing; input receives the two-directional flag.
-  MatchVerdict AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input);
-  bool DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input);
-  bool NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input);
-  void ApplyShortNameRules(StreetNameEvaluation& ev);
-  MatchVerdict PlainCandidateLevel(StreetNameEvaluation& ev);
-  bool SeveralZipsLevel(StreetNameEvaluation& ev);
-  bool OwnZipLevel(StreetNameEvaluation& ev);
-  bool IsRecreationRoadThree(const StreetNameEvaluation& ev) const;
-  bool NeighbourWordAccepts(StreetNameEvaluation& ev);
-  MatchVerdict OtherCandidateLevel(StreetNameEvaluation& ev);
-  StreetNameEvidence CollectEvidence(const StreetNameEvaluation& ev) const;
-  bool TakesStrongPath(const StreetNameEvaluation& ev, const StreetNameEvidence& x) const;
-  MatchVerdict StrongPathLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
-  MatchVerdict SuffixCandidateLevel(StreetNameEvaluation& ev, const StreetNameEvidence& x);
-  MatchVerdict WeakPathLevel(StreetNameEvaluation& ev);
-  MatchVerdict VariantCandidateLevel(StreetNameEvaluation& ev);
-  MatchVerdict VariantSpanLevel(StreetNameEvaluation& ev);
-  // Puts the match's (street id, start position) on the skip list.
-  MatchVerdict SkipForGood(const StreetNameEvaluation& ev);
-  // Unreadable positions among count from start.
-  int UnreadableFrom(int start, int count) const;
-  int PositionClass(int p) const;
-  bool ReadsEastOrWest(int p) const;
-
-  // The evaluation of the matches the street-name search left for
-  // candidate entryIndex of the workspace (the workspace's current entry):
-  // accepted matches become ZIP Code candidates with a level, in order, and
-  // the summaries are filled. The (street id, start position) pairs
-  // rejected for good are kept on the workspace's skip list for the
-  // lookup. 0 when a candidate was processed; the entry's result code when
-  // none was; -6 when a match's ZIP Code has no street-name list; -1 for an
-  // entry that is not a candidate of the line.
-  int process_street_name_matches(int entryIndex, std::uint8_t earlierHit, std::uint8_t databaseFlag,
-                                  int earlierLength, StreetMatchSummary& summary, StreetMatchSummary& chosen,
-                                  StreetSearchInput& input, int earlierLevel);
-  bool SetUpStreetNameEvaluation(StreetNameEvaluation& ev);
-  int EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input);
-  bool TakeRememberedMatch(StreetNameEvaluation& ev);
-  void RecordFirstMatch(const StreetNameEvaluation& ev);
-  MatchVerdict ScoreStreetNameMatch(StreetNameEvaluation& ev);
-  MatchVerdict WeakerMatchGate(StreetNameEvaluation& ev);
-  bool StoreAcceptedMatch(StreetNameEvaluation& ev);
-  void OrderAcceptedCandidates(StreetNameEvaluation& ev);
-  int FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
-                                 StreetMatchSummary& summary, StreetMatchSummary& chosenSummary);
-  // The first steps of processing the accepted candidate at order
-  // position pos: the candidate's copy of the entry with its span as a
-  // rule moved or shortened it, the candidate passed over outside the
-  // input's ZIP Code, and the early stop against the best length found.
-  CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
-                                          const StreetSearchInput& input, int lastProcessedStatus,
-                                          StreetNameCandidate& copy);
-
   // The street step's ZIP lists. The BFBUF's third ZIP list gains every
   // ZIP Code the street bitmaps of the last line's streets carry that its
   // first list does not hold (duplicates kept); answers the third list
@@ -931,14 +712,6 @@ class ZIP5 {
   // The street-name end the last candidate settled (0 none).
   std::int32_t streetNameEnd = 0;
 
-  // The best suffix word found at the street name's end: its first
-  // position and its word index (both 0: none).
-  std::int32_t bestSuffixPosition = 0;
-  std::int32_t bestSuffixWord = 0;
-
-  // The auxiliary word record's three leading flags, read by the start
-  // fallback.
-  std::array<std::uint8_t, 3> auxiliaryWordFlags{};
   // The span locators the start rules call at a position: the street
   // candidate matcher's, unless replaced; none is called while unset.
   std::function<void(int)> locateDesignatorSpan;
@@ -1038,11 +811,6 @@ class ZIP5 {
   void RunUrbanizationStep();
   void NoteDirectoryFacts();
 
-  // Street: the street-name starts, search and match evaluation (street/search/).
-  int TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& evaluation);
-  int TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
-  int CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& group, StreetEvaluation& evaluation);
-  bool SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const;
 
   StreetAnalysisLimits limits_;
 
@@ -1100,4 +868,51 @@ class ZIP5 {
 
  private:
   std::unique_ptr<StreetStage> street_;
+
+ public:
+  // search154: the street-name search stages the engine owns (street/search/).
+  // Where on the street line a street name may begin.
+  StreetNameStartStage& StreetNameStarts() { return *streetNameStarts_; }
+  // Where the street name of a candidate ends and what follows it.
+  StreetNameEndStage& StreetNameEnds() { return *streetNameEnds_; }
+  // For the house numbers and the candidate preparation: the street-name
+  // end's AddUnreadablePredirectionals and LocateStreetNameEnd.
+  int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
+  int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
+  // The name matches of a word of the street line.
+  WordNameMatchStage& WordNameMatches() { return *wordNameMatches_; }
+  // The street-name search of a street-name candidate.
+  StreetNameSearchStage& StreetNameSearch() { return *streetNameSearch_; }
+  // The tests the street-name match evaluation asks of a match.
+  StreetNameRuleTests& StreetNameRules() { return *streetNameRules_; }
+  // The evaluation of the matches of a street-name candidate.
+  StreetNameEvaluationStage& StreetNameMatchEvaluation() { return *streetNameEvaluation_; }
+  // For the parsed primary number: the evaluation's PositionClass and
+  // ReadsEastOrWest. For the firm search and the accepted candidates: the
+  // rule tests' CountPositionsOfClass, RecordConfirmsSuffix and WordBeside,
+  // the evaluation's FinishStreetMatchSummaries and ScreenAcceptedCandidate.
+  int PositionClass(int p) const;
+  bool ReadsEastOrWest(int p) const;
+  int CountPositionsOfClass(int start, int count, int cls) const;
+  bool RecordConfirmsSuffix(const WordAlternative& w, int cls) const;
+  const WordAlternative& WordBeside(const WordAlternative& w, int k) const;
+  int FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
+                                 StreetMatchSummary& summary, StreetMatchSummary& chosenSummary);
+  CandidateScreen ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
+                                          const StreetSearchInput& input, int lastProcessedStatus,
+                                          StreetNameCandidate& copy);
+  // For the house numbers' spans: the name matches' AddLexiconNameMatch,
+  // SearchStreetNameCodes and CollectAlternativeMatches.
+  int AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation);
+  int SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation);
+  int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
+                                StreetEvaluation& evaluation);
+
+ private:
+  std::unique_ptr<StreetNameStartStage> streetNameStarts_;
+  std::unique_ptr<StreetNameEndStage> streetNameEnds_;
+  std::unique_ptr<WordNameMatchStage> wordNameMatches_;
+  std::unique_ptr<StreetNameSearchStage> streetNameSearch_;
+  std::unique_ptr<StreetNameRuleTests> streetNameRules_;
+  std::unique_ptr<StreetNameEvaluationStage> streetNameEvaluation_;
 };

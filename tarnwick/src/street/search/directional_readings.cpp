@@ -2,15 +2,15 @@
 // directional after the street name, and the directionals an unreadable
 // character in front of it may have been.
 #include <array>
-#include <utility>
 #include <cstdint>
+#include <utility>
 
 #include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_end_stage.h"
 
 namespace {
 
@@ -60,11 +60,11 @@ int PositionReadingCodes(const InputTextTable& t, int p, std::array<int, kMostDi
 
 }  // namespace
 
-int ZIP5::NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input) {
+int StreetNameEndStage::NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput& input) {
   input.postDirectionalAlternativeCount = 0;
-  if (w.first < 0 || w.first >= textTable_->positionCount) return 0;
+  if (w.first < 0 || w.first >= in_.textTable.positionCount) return 0;
   std::array<int, kMostDirectionalReadings> codes{};
-  const int n = PositionReadingCodes(*textTable_, w.first, codes, kMostDirectionalReadings);
+  const int n = PositionReadingCodes(in_.textTable, w.first, codes, kMostDirectionalReadings);
   int found = 0;
   int directional = 0;
   for (int i = 0; i < n; ++i) {
@@ -74,22 +74,22 @@ int ZIP5::NotePostdirectionalReading(const WordAlternative& w, StreetSearchInput
     directional = d;
   }
   if (found != 1) return 0;
-  StreetWorkspace().matchSlots.postDirectional = MatchSlot{0, w.first, w.index, 1, kReadingScore};
+  in_.streetWorkspace.matchSlots.postDirectional = MatchSlot{0, w.first, w.index, 1, kReadingScore};
   input.postDirectionalAlternativeCount = 1;
   input.postDirectionalAlternatives[0] = directional;
   return 0;
 }
 
-int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input) {
+int StreetNameEndStage::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input) {
   input.preDirectionalAlternativeCount = 0;
-  if (w.length != 1 || p < 0 || p >= textTable_->positionCount) return 0;
-  if (textTable_->positions[static_cast<std::size_t>(p)].cls != kClassUnrecognised) return 0;
+  if (w.length != 1 || p < 0 || p >= in_.textTable.positionCount) return 0;
+  if (in_.textTable.positions[static_cast<std::size_t>(p)].cls != kClassUnrecognised) return 0;
   std::array<int, kMostDirectionalReadings> codes{};
-  const int n = PositionReadingCodes(*textTable_, p, codes, kMostDirectionalReadings);
+  const int n = PositionReadingCodes(in_.textTable, p, codes, kMostDirectionalReadings);
   const auto add = [&](int directional, int length) {
     const int i = input.preDirectionalAlternativeCount++;
     input.preDirectionalAlternatives[static_cast<std::size_t>(i)] = directional;
-    StreetWorkspace().matchSlots.preDirectional[static_cast<std::size_t>(i)] =
+    in_.streetWorkspace.matchSlots.preDirectional[static_cast<std::size_t>(i)] =
         MatchSlot{0, p, w.index, length, kReadingScore};
   };
   for (const UnreadableRow& row : kUnreadableRows) {

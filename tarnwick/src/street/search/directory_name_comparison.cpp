@@ -14,10 +14,12 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_line_word_tests.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
 
 namespace {
 
@@ -42,9 +44,9 @@ void DirectoryNameComparison::SetDirectoryName(std::span<const std::uint8_t> rec
   }
 }
 
-int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
+int StreetNameRuleTests::CountPositionsOfClass(int start, int count, int cls) const {
   if (count <= 0 || count > kMostComparedPositions || start < 0) return 0;
-  const InputTextTable& table = *textTable_;
+  const InputTextTable& table = in_.words.Table();
   int n = 0;
   for (int p = start; p < start + count && p < kInputTextSize; ++p) {
     if (table.positions[static_cast<std::size_t>(p)].cls == cls) ++n;
@@ -375,15 +377,15 @@ bool HasUnflagged(const LexiconEntryList& list, const WordAlternative* w, int cl
 
 }  // namespace
 
-int ZIP5::MatchFitsCandidate(int length, int a) {
-  const StreetMatchWorkspace& ws = StreetWorkspace();
+int StreetNameEvaluationStage::MatchFitsCandidate(int length, int a) {
+  const StreetMatchWorkspace& ws = in_.streetWorkspace;
   const int n = std::min(ws.entryCount, StreetMatchWorkspace::kEntries);
   if (a < 0 || a >= n || ws.entries[static_cast<std::size_t>(a)].word == nullptr) return 0;
   const StreetNameCandidate& k = ws.entries[static_cast<std::size_t>(a)];
   const WordAlternative& w = *k.word;
-  const InputTextTable& t = *textTable_;
-  const LexiconEntryList& list = *lexicon_;
-  if (!WordTests().PositionInUse(w.first)) return 0;
+  const InputTextTable& t = in_.words.Table();
+  const LexiconEntryList& list = in_.lexicon;
+  if (!in_.wordTests.PositionInUse(w.first)) return 0;
   const ::WordGroup& g = *t.GroupAt(w.first);
   const int c = std::min(g.wordCount, kMaxGroupWords);
   const auto wordAt = [&](int index) -> const WordAlternative* {
@@ -391,7 +393,7 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
   };
   if (length <= 2 && length + 1 < w.length - k.numericClass) return 0;
   const int startCount =
-      WordTests().PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
+      in_.wordTests.PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
   if (a == n - 1 || w.length < length + startCount) return 1;
   const WordAlternative* v = nullptr;
   for (int i = a + 1; i < n && v == nullptr; ++i) {
@@ -428,13 +430,13 @@ int ZIP5::MatchFitsCandidate(int length, int a) {
     if (w.index == 1 && HasUnflagged(list, wordAt(0), kSuffixWordClass) && c == 5 && KindIsOneOf(after, {1})) {
       const WordAlternative* third = wordAt(w.index + 3);
       if (HasUnflagged(list, third, kUnitDesignatorClass) || HasUnflagged(list, third, kLevelDesignatorClass) ||
-          (third != nullptr && WordTests().PositionInUse(third->first) &&
+          (third != nullptr && in_.wordTests.PositionInUse(third->first) &&
            t.positions[static_cast<std::size_t>(third->first)].cls == kClassNumberSign)) {
         return 1;
       }
     }
     const bool fractionAfter =
-        c - w.index == 3 && after != nullptr && WordTests().IsFractionWord(*after, after->first + 1, c - 1);
+        c - w.index == 3 && after != nullptr && in_.wordTests.IsFractionWord(*after, after->first + 1, c - 1);
     return fractionAfter ? 1 : 2;
   }
   return 1;

@@ -6,8 +6,8 @@
 
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/search/street_name_end_stage.h"
 
 namespace {
 
@@ -26,11 +26,12 @@ bool WordReadsAs(const InputTextTable& t, const WordAlternative& w, const char* 
 
 }  // namespace
 
-ZIP5::SearchedSuffixStep ZIP5::TakeSearchedSuffix(const WordAlternative& x, StreetSearchInput& input) {
+StreetNameEndStage::SearchedSuffixStep StreetNameEndStage::TakeSearchedSuffix(const WordAlternative& x,
+                                                                              StreetSearchInput& input) {
   if (input.suffixSearch == 0) return SearchedSuffixStep::kDirectionalBefore;
   if (x.lexiconCount > 0) {
-    return x.HasLexiconCode(*lexicon_, kDirectionalMatchClass, 0) != 0 ? SearchedSuffixStep::kDirectionalWord
-                                                                        : SearchedSuffixStep::kDirectionalBefore;
+    return x.HasLexiconCode(in_.lexicon, kDirectionalMatchClass, 0) != 0 ? SearchedSuffixStep::kDirectionalWord
+                                                                         : SearchedSuffixStep::kDirectionalBefore;
   }
   const int before = input.suffixCodeCount;
   if (x.length <= 1 || SearchSuffixWord(x.first, x, input) == 0 || input.suffixCodeCount <= before) {
@@ -38,7 +39,7 @@ ZIP5::SearchedSuffixStep ZIP5::TakeSearchedSuffix(const WordAlternative& x, Stre
   }
   bestSuffixPosition = x.first;
   bestSuffixWord = x.index;
-  const InputTextTable& t = *textTable_;
+  const InputTextTable& t = in_.textTable;
   if (x.index == 0 && WordReadsAs(t, x, "DA", 2)) {
     if (input.preferredSuffixCode == kPreferredDaCode) {
       const auto codes = input.suffixCodes.begin();

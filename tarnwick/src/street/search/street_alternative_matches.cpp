@@ -9,11 +9,11 @@
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/word_name_match_stage.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ const WordAlternative* AlternativeWordAt(const ::WordGroup& g, int index) {
 
 }  // namespace
 
-int ZIP5::FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& e) {
+int WordNameMatchStage::FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation& e) {
   if (w.length != 1) return 0;
   const auto append = [&](int code) {
     LexiconCode c{kNameCodeClass, 0, static_cast<std::uint8_t>(code)};
@@ -60,9 +60,10 @@ int ZIP5::FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation&
     AddLexiconNameMatch(w, entry, e);
   };
   int added = 0;
-  if (WordTests().PositionInUse(p) && textTable_->positions[static_cast<std::size_t>(p)].cls == kClassUnrecognised) {
+  if (in_.wordTests.PositionInUse(p) &&
+      in_.words.Table().positions[static_cast<std::size_t>(p)].cls == kClassUnrecognised) {
     for (const FallbackReading& row : kFallbackReadings) {
-      if (!textTable_->CanReadAs(p, row.letter, false)) continue;
+      if (!in_.words.Table().CanReadAs(p, row.letter, false)) continue;
       for (int i = 0; i < row.count; ++i) append(row.codes[static_cast<std::size_t>(i)]);
       added = row.count;
       break;
@@ -72,19 +73,19 @@ int ZIP5::FallbackNameMatches(const WordAlternative& w, int p, StreetEvaluation&
   return e.nameMatchCount;
 }
 
-int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& g,
-                                    StreetEvaluation& e) {
+int WordNameMatchStage::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& g,
+                                                  StreetEvaluation& e) {
   e.nameMatchCount = 0;
   e.flagFourCount = 0;
-  if (!WordTests().PositionInUse(p)) return 0;
-  const InputTextTable& t = *textTable_;
+  if (!in_.wordTests.PositionInUse(p)) return 0;
+  const InputTextTable& t = in_.words.Table();
   const WordAlternative* found = AlternativeWordAt(g, t.positions[static_cast<std::size_t>(p)].word);
   if (found == nullptr) return 0;
   const WordAlternative& w = *found;
   const int r = g.wordCount - 1 - w.index;
   const WordAlternative* next = AlternativeWordAt(g, w.index + 1);
   const auto classAt = [&](int q) {
-    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+    return in_.wordTests.PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
   };
   const auto search = [&](int from) { return SearchStreetNameCodes(from, w, kNameList, e); };
 
@@ -99,7 +100,7 @@ int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, c
   // 2. The line's first word as read.
   if (r == 0) {
     if (SearchedKind(w.kind)) return search(p);
-    if (w.kind == kWordLetters && NumberWordToDigits(w, e, false) == 0) return search(p);
+    if (w.kind == kWordLetters && in_.numberWordToDigits(w, e, false) == 0) return search(p);
     if (e.extraSearch != 0 && e.nameMatchCount == 0 && w.kind == kWordNoLettersOrDigits) return search(p);
   }
   // 3. An unrecognised letter before another single letter.
@@ -109,11 +110,11 @@ int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, c
   // 5. The other words before the first.
   if (r > 0) return CollectLaterWordMatches(w, g, e);
   // 6. The first word again, when a street record asks for it.
-  return StreetWorkspace().recordFlag == 1 ? search(w.first) : 0;
+  return in_.streetWorkspace.recordFlag == 1 ? search(w.first) : 0;
 }
 
-int ZIP5::TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& g, StreetEvaluation& e) {
-  const LexiconEntryList& lexicon = *lexicon_;
+int WordNameMatchStage::TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup& g, StreetEvaluation& e) {
+  const LexiconEntryList& lexicon = in_.lexicon;
   const int lineEnd = g.charCount + g.words[0].first;
   const WordAlternative* recordedFor = &w;
   int least = 0;
@@ -136,10 +137,10 @@ int ZIP5::TakeLineEndTrimmedEntries(const WordAlternative& w, const ::WordGroup&
   return e.nameMatchCount;
 }
 
-int ZIP5::CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& g, StreetEvaluation& e) {
-  const InputTextTable& t = *textTable_;
+int WordNameMatchStage::CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& g, StreetEvaluation& e) {
+  const InputTextTable& t = in_.words.Table();
   const auto classAt = [&](int q) {
-    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+    return in_.wordTests.PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
   };
   const auto isDigitClass = [](int cls) { return cls == kClassDigit || cls == kClassMixedReadings; };
   const auto search = [&]() { return SearchStreetNameCodes(w.first, w, kNameList, e); };
@@ -148,7 +149,7 @@ int ZIP5::CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& g
     if (TakeLineEndTrimmedEntries(w, g, e) > 0) return e.nameMatchCount;
   } else if (const WordAlternative* previous = AlternativeWordAt(g, w.index - 1);
              w.length == 1 && w.index > 0 && previous != nullptr && previous->length == 1 &&
-             previous->HasLexiconCode(*lexicon_, kNameCodeClass, 1) != 0) {
+             previous->HasLexiconCode(in_.lexicon, kNameCodeClass, 1) != 0) {
     const int found = search();
     if (found != 0) return found;
   }
@@ -159,8 +160,8 @@ int ZIP5::CollectLaterWordMatches(const WordAlternative& w, const ::WordGroup& g
     if (found > 0 && isDigitClass(classAt(w.first + 1))) {
       const WordAlternative* next = AlternativeWordAt(g, w.index + 1);
       if (w.length == 3 && w.index > 0 && next != nullptr && next->length == 1 &&
-          WordTests().PositionInUse(next->first) &&
-          WordTests().DigitTextByte(t.positions[static_cast<std::size_t>(next->first)].digitIndex) ==
+          in_.wordTests.PositionInUse(next->first) &&
+          in_.wordTests.DigitTextByte(t.positions[static_cast<std::size_t>(next->first)].digitIndex) ==
               kFirstDigitCode + 1) {
         e.fractionPosition = next->first;
         noted = true;

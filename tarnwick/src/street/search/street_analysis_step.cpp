@@ -15,12 +15,15 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/candidates/preset_street_step.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/preset_street_step.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_search_stage.h"
+#include "street/search/street_name_start_stage.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -176,7 +179,7 @@ std::optional<int> StreetAnalysisStep::BeginLine(int start) {
                                          engine_.TextTable(), engine_.Lexicon(), engine_.Bfbuf());
   if (set != 0) return Stop(set, set < 0 ? 2 : 1);
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) ws_.AddGroupAlternatives(engine_.Lexicon());
-  if (engine_.SelectStreetNameStarts(input_) == 0 ||
+  if (engine_.StreetNameStarts().SelectStreetNameStarts(input_) == 0 ||
       ws_.PruneCandidates(engine_.Afbuf(), engine_.Lexicon(), engine_.TextTable()) == 0) {
     ws_.stepResult = kStreetNoCandidate;
     return Stop(kStreetNoCandidate, 1);
@@ -325,7 +328,7 @@ bool StreetAnalysisStep::TimedOut() {
 
 std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
   engine_.StartTiming("search_for_street_name");
-  std::int32_t result = engine_.search_for_street_name(i, passList_, true, 0, plainPass_);
+  std::int32_t result = engine_.StreetNameSearch().search_for_street_name(i, passList_, true, 0, plainPass_);
   engine_.StopTiming("search_for_street_name");
   ws_.stepResult = result;
   if (result != 0) return result;
@@ -343,8 +346,8 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
     e.entryResult = result;
     return ws_.stepResult = result;
   }
-  result = engine_.process_street_name_matches(i, accepted_ ? 1 : 0, zipMoved_ ? 1 : 0, acceptedLength_, summaryA_,
-                                               summaryB_, input_, best_.record2.grade);
+  result = engine_.StreetNameMatchEvaluation().process_street_name_matches(
+      i, accepted_ ? 1 : 0, zipMoved_ ? 1 : 0, acceptedLength_, summaryA_, summaryB_, input_, best_.record2.grade);
   ws_.stepResult = result;
   TakeSearchResultOfSummary(a_, summaryA_);
   TakeSearchResultOfSummary(b_, summaryB_);

@@ -11,10 +11,10 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/word_name_match_stage.h"
 
 namespace {
 
@@ -73,16 +73,16 @@ NameCodeMatch CodeMatchOf(const DirectoryMatch& m) {
 
 }  // namespace
 
-int ZIP5::AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& e) {
-  NameCodeList list = ListOfType(kNameListType, e, StreetWorkspace().matchSlots);
+int WordNameMatchStage::AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& e) {
+  NameCodeList list = ListOfType(kNameListType, e, in_.streetWorkspace.matchSlots);
   if (list.count >= list.capacity) return list.capacity;
   if (entry.code == nullptr) return list.count;
   list.Append(MatchSlot{entry.flags, w.first + entry.offset, w.index, entry.length, entry.score}, entry.code->value);
   return list.count;
 }
 
-int ZIP5::TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& e) {
-  const LexiconEntryList& lexicon = *lexicon_;
+int WordNameMatchStage::TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& e) {
+  const LexiconEntryList& lexicon = in_.lexicon;
   int least = 0;
   for (int i = w.lexiconFirst; i < w.lexiconFirst + w.lexiconCount && i >= 0 && i < lexicon.count; ++i) {
     const LexiconEntry& entry = lexicon.entries[static_cast<std::size_t>(i)];
@@ -93,15 +93,16 @@ int ZIP5::TakeWordNameEntries(const WordAlternative& w, StreetEvaluation& e) {
   return e.nameMatchCount;
 }
 
-bool ZIP5::SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality, bool puertoRico) const {
-  const InputTextTable& t = *textTable_;
-  const int next = WordTests().PositionInUse(p + 1) ? t.positions[static_cast<std::size_t>(p + 1)].cls : -1;
+bool WordNameMatchStage::SkipsNameCode(const WordAlternative& w, int p, int value, int length, int quality,
+                                       bool puertoRico) const {
+  const InputTextTable& t = in_.words.Table();
+  const int next = in_.wordTests.PositionInUse(p + 1) ? t.positions[static_cast<std::size_t>(p + 1)].cls : -1;
   if (w.length == 2 && value == 3 && length == 2 && t.CanReadAs(p, 'A', true) && next == kClassUnrecognised &&
       quality == 6) {
     return true;
   }
-  if (value == 3 && w.index + 1 == StreetWorkspace().matchSlots.streetNameSpanWords &&
-      w.HasLexiconCode(*lexicon_, kNumberWordCodeClass, 1) != 0) {
+  if (value == 3 && w.index + 1 == in_.streetWorkspace.matchSlots.streetNameSpanWords &&
+      w.HasLexiconCode(in_.lexicon, kNumberWordCodeClass, 1) != 0) {
     return true;
   }
   if (w.length >= 3 && value == 4 && t.CanReadAs(p, 'O', true) && (next == kClassDigit || w.kind == 3) &&
@@ -112,22 +113,22 @@ bool ZIP5::SkipsNameCode(const WordAlternative& w, int p, int value, int length,
          !puertoRico;
 }
 
-int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, StreetEvaluation& e) {
-  const InputTextTable& t = *textTable_;
-  NameCodeList list = ListOfType(type, e, StreetWorkspace().matchSlots);
-  if (!WordTests().PositionInUse(p) || !WordTests().PositionInUse(word.first)) return list.count;
+int WordNameMatchStage::SearchStreetNameCodes(int p, const WordAlternative& word, int type, StreetEvaluation& e) {
+  const InputTextTable& t = in_.words.Table();
+  NameCodeList list = ListOfType(type, e, in_.streetWorkspace.matchSlots);
+  if (!in_.wordTests.PositionInUse(p) || !in_.wordTests.PositionInUse(word.first)) return list.count;
   const ::WordGroup& group = *t.GroupAt(word.first);
   const auto wordAt = [&group](int index) -> const WordAlternative* {
     return index >= 0 && index < group.wordCount && index < kMaxGroupWords ? &group.words[static_cast<std::size_t>(index)]
                                                                            : nullptr;
   };
   const auto classAt = [&](int q) {
-    return WordTests().PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
+    return in_.wordTests.PositionInUse(q) ? t.positions[static_cast<std::size_t>(q)].cls : -1;
   };
   const WordAlternative* w = &word;
 
   // The span searched.
-  int limit = StreetWorkspace().matchSlots.streetNameSpanEnd;
+  int limit = in_.streetWorkspace.matchSlots.streetNameSpanEnd;
   if (limit < p) limit = t.positionCount - 1;
   if (limit - p >= 1 && classAt(p) == kClassSeparator) {
     ++p;
@@ -135,7 +136,7 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
   }
   int end = p;
   int walked = 0;
-  for (int i = 0; i < kLongestCodeSpan && WordTests().PositionInUse(p + i); ++i) {
+  for (int i = 0; i < kLongestCodeSpan && in_.wordTests.PositionInUse(p + i); ++i) {
     end = p + i;
     walked = i + 1;
     if (end >= limit || (i >= kSeparatorFromPosition && classAt(end) == kClassSeparator)) break;
@@ -145,12 +146,12 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
   const int first = t.positions[static_cast<std::size_t>(p)].packedIndex;
   const int last = t.positions[static_cast<std::size_t>(end)].packedIndex;
   if (first < 0 || last < first || last >= kInputTextSize) return list.count;
-  FormatAnalyzer& analyzer = *formatAnalyzer_;
+  FormatAnalyzer& analyzer = in_.formatAnalyzer;
   const int status = analyzer.SearchDictionary(&t.packedText[static_cast<std::size_t>(first)], last - first + 1);
   if (status != 0) return status;
   if (analyzer.matchCount == 0) return 0;
 
-  const bool puertoRico = afbuf_->puerto_rico != 0;
+  const bool puertoRico = in_.afbuf.puerto_rico != 0;
   int firstLength = 0;
   int firstQuality = 0;
   int accepted = 0;
@@ -183,11 +184,11 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
 
   // The next word's own entries follow.
   const WordAlternative* next =
-      w->index + 1 < StreetWorkspace().matchSlots.streetNameSpanWords ? wordAt(w->index + 1) : nullptr;
+      w->index + 1 < in_.streetWorkspace.matchSlots.streetNameSpanWords ? wordAt(w->index + 1) : nullptr;
   if (next != nullptr && ((next->length > 1 && next->lexiconCount > 0) ||
                           (next->length == 1 && next->kind != kUnrecognisedWordKind))) {
     if (type == kNameListType && accepted > 0 && lastExact) return list.count;
-    const LexiconEntryList& lexicon = *lexicon_;
+    const LexiconEntryList& lexicon = in_.lexicon;
     int least = 0;
     for (int k = next->lexiconFirst; k < next->lexiconFirst + next->lexiconCount && k >= 0 && k < lexicon.count; ++k) {
       const LexiconEntry& entry = lexicon.entries[static_cast<std::size_t>(k)];
@@ -199,10 +200,10 @@ int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& word, int type, St
   return list.count;
 }
 
-int ZIP5::CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& e) {
+int WordNameMatchStage::CollectWordNameMatches(int p, const ::WordGroup& group, StreetEvaluation& e) {
   e.nameMatchCount = 0;
-  if (!WordTests().PositionInUse(p)) return 0;
-  const int index = textTable_->positions[static_cast<std::size_t>(p)].word;
+  if (!in_.wordTests.PositionInUse(p)) return 0;
+  const int index = in_.words.Table().positions[static_cast<std::size_t>(p)].word;
   if (index < 0 || index >= group.wordCount || index >= kMaxGroupWords) return 0;
   const WordAlternative& w = group.words[static_cast<std::size_t>(index)];
   if (w.kind == kWordDigits || w.kind == kWordUnrecognised || w.kind == kWordPunctuation) return 0;

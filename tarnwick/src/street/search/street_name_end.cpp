@@ -10,11 +10,12 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_end_stage.h"
 
 namespace {
 
@@ -36,9 +37,17 @@ enum class EndStep { kSuffixWord, kSearchedSuffix, kDirectionalBefore, kDesignat
 
 class StreetNameEnd {
  public:
-  StreetNameEnd(ZIP5& engine, const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip)
-      : z_(engine), t_(engine.TextTable()), lex_(engine.Lexicon()), ws_(engine.StreetWorkspace()),
-        bw_(engine.BinaryWorkspace()), k_(name), n_(input), zip_(zip) {}
+  StreetNameEnd(StreetNameEndStage& stage, const StreetNameEndInputs& in, const StreetNameCandidate& name,
+                StreetSearchInput& input, const ZipCandidate& zip)
+      : z_(stage),
+        in_(in),
+        t_(in.textTable),
+        lex_(in.lexicon),
+        ws_(in.streetWorkspace),
+        bw_(in.binaryWorkspace),
+        k_(name),
+        n_(input),
+        zip_(zip) {}
 
   void Run();
 
@@ -77,9 +86,7 @@ class StreetNameEnd {
   // The word before x in the walk: the next toward the line's end.
   const WordAlternative* Before(const WordAlternative* x) const { return x == nullptr ? nullptr : Word(x->index - 1); }
   int ClassAt(int p) const { return p >= 0 && p < t_.positionCount ? t_.positions[static_cast<std::size_t>(p)].cls : -1; }
-  void Remember() {
-    z_.streetNameEnd = e_;
-  }
+  void Remember() { in_.streetNameEnd = e_; }
   void RecordBest(const WordAlternative& x) {
     if ((z_.bestSuffixPosition == 0 && z_.bestSuffixWord == 0) || x.index < z_.bestSuffixWord) {
       z_.bestSuffixPosition = x.first;
@@ -95,7 +102,8 @@ class StreetNameEnd {
   EndStep DirectionalWord();
   void HandSpan();
 
-  ZIP5& z_;
+  StreetNameEndStage& z_;
+  const StreetNameEndInputs& in_;
   InputTextTable& t_;
   const LexiconEntryList& lex_;
   StreetMatchWorkspace& ws_;
@@ -279,7 +287,7 @@ EndStep StreetNameEnd::Designator() {
   }
   if (Has(x_, kEndLevelCode)) {
     ws_.streetNameSpanFlag = 0;
-    if (z_.locateStreetNameSpan) z_.locateStreetNameSpan(x_->first);
+    if (in_.locateStreetNameSpan) in_.locateStreetNameSpan(x_->first);
   }
   return EndStep::kStop;
 }
@@ -366,7 +374,7 @@ void StreetNameEnd::HandSpan() {
   if (x_->index > 0 && x_->kind == kWordLetters && Has(before, kEndLevelCode) && Has(x_, kEndNumberCode)) return;
   int q = x_->first;
   if (n_.suffixCodeCount == 0) {
-    if (z_.CandidateMatcher().IsBuildingDesignator(*x_) && Has(before, kEndUnitCode) && x_->index > 0) x_ = before;
+    if (in_.candidateMatcher.IsBuildingDesignator(*x_) && Has(before, kEndUnitCode) && x_->index > 0) x_ = before;
     q = x_->first;
     const int group = static_cast<int>(g_ - t_.groups.data());
     if (x_->length == 1 && x_->kind == kWordLetters && x_->index == 0 && bw_.keepDesignatorLine == 0 &&
@@ -378,13 +386,13 @@ void StreetNameEnd::HandSpan() {
       }
     }
   }
-  if (z_.locateDesignatorSpan) z_.locateDesignatorSpan(q);
+  if (in_.locateDesignatorSpan) in_.locateDesignatorSpan(q);
 }
 
 void StreetNameEnd::Run() {
   w_ = k_.word;
   e_ = k_.start;
-  z_.streetNameEnd = 0;
+  in_.streetNameEnd = 0;
   n_.directionalCodeCount = 0;
   n_.suffixCodeCount = 0;
   n_.neighbourSuffix = 0;
@@ -402,7 +410,7 @@ void StreetNameEnd::Run() {
     return;
   }
   TrimLexicon();
-  if (!z_.FormatAnalysis().HasStrongCode1(*w_) || w_->index <= 1) Remember();
+  if (!in_.formatAnalyzer.HasStrongCode1(*w_) || w_->index <= 1) Remember();
   if (w_->index == 0 && w_->first >= e_) return;
   if (w_->index == 0 && e_ == w_->first + 1) {
     z_.NotePostdirectionalReading(*w_, n_);
@@ -417,16 +425,16 @@ void StreetNameEnd::Run() {
         break;
       case EndStep::kSearchedSuffix:
         switch (z_.TakeSearchedSuffix(*x_, n_)) {
-          case ZIP5::SearchedSuffixStep::kDirectionalWord:
+          case StreetNameEndStage::SearchedSuffixStep::kDirectionalWord:
             step = EndStep::kDirectionalWord;
             break;
-          case ZIP5::SearchedSuffixStep::kStop:
+          case StreetNameEndStage::SearchedSuffixStep::kStop:
             return;
-          case ZIP5::SearchedSuffixStep::kWordBefore:
+          case StreetNameEndStage::SearchedSuffixStep::kWordBefore:
             x_ = Before(x_);
             step = EndStep::kDirectionalBefore;
             break;
-          case ZIP5::SearchedSuffixStep::kDirectionalBefore:
+          case StreetNameEndStage::SearchedSuffixStep::kDirectionalBefore:
             step = EndStep::kDirectionalBefore;
             break;
         }
@@ -451,7 +459,8 @@ void StreetNameEnd::Run() {
 
 }  // namespace
 
-int ZIP5::LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip) {
-  StreetNameEnd(*this, name, input, zip).Run();
+int StreetNameEndStage::LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input,
+                                            const ZipCandidate& zip) {
+  StreetNameEnd(*this, in_, name, input, zip).Run();
   return 0;
 }

@@ -6,18 +6,21 @@
 #include <cstdint>
 #include <span>
 
+#include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_record_facts.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
 #include "street/search/street_name_word_readings.h"
 
 namespace {
@@ -57,11 +60,11 @@ void StreetNameEvaluation::BeginMatch(DirectoryMatch* match) {
   fit = 0;
 }
 
-bool ZIP5::SetUpStreetNameEvaluation(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const InputTextTable& t = *textTable_;
-  BinaryWorkspace().resultCode = 0;
-  BinaryWorkspace().zipList.clear();
+bool StreetNameEvaluationStage::SetUpStreetNameEvaluation(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const InputTextTable& t = in_.words.Table();
+  in_.binaryWorkspace.resultCode = 0;
+  in_.binaryWorkspace.zipList.clear();
   ws.processedCount = 0;
   ws.bestLength = 0;
   const int reset = ws.candidateCount < 1 ? 4 : std::min(ws.candidateCount, kEvalMostAccepted);
@@ -78,33 +81,33 @@ bool ZIP5::SetUpStreetNameEvaluation(StreetNameEvaluation& ev) {
   ev.a = e.word;
   ev.g = t.GroupAt(e.start)->wordCount;
   ev.n = ws.group != nullptr ? ws.group->wordCount : ev.g;
-  ev.next = ev.a->index + 1 < ev.g ? &WordBeside(*ev.a, 1) : nullptr;
-  ev.inputZip = afbuf_->zip_present != 0 ? afbuf_->zip : 0;
+  ev.next = ev.a->index + 1 < ev.g ? &in_.ruleTests.WordBeside(*ev.a, 1) : nullptr;
+  ev.inputZip = in_.afbuf.zip_present != 0 ? in_.afbuf.zip : 0;
   ev.personalName = t.PlainText(e.start, ev.a->LastPosition()) == PersonalNameStreetWord;
   return true;
 }
 
-MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
+MatchVerdict StreetNameEvaluationStage::WeakerMatchGate(StreetNameEvaluation& ev) {
   const StreetNameCandidate& e = *ev.e;
   const WordAlternative& a = *ev.a;
-  const WordAlternative& a1 = WordBeside(a, 1);
+  const WordAlternative& a1 = in_.ruleTests.WordBeside(a, 1);
   const DirectoryMatch& m = *ev.m;
   const int p = ev.percent, p1 = e.firstMatch.percent, l1 = e.firstMatch.length, s1 = e.firstMatch.score;
   const int l = ev.length, d = ev.d, delta = e.lengthChange;
-  if (bfbuf_->candidate_city_count > 1) return MatchVerdict::kSkip;
+  if (in_.bfbuf.candidate_city_count > 1) return MatchVerdict::kSkip;
   const bool below = p < ev.threshold;
   ev.weak = true;
   if (!((p + 21 < p1 || below) && (l1 < 1 || l1 != l || ev.k != 1 || p + 25 < p1 || below || ev.lengthBonus))) {
     return MatchVerdict::kGoOn;
   }
-  if (ev.s == ev.smax && !below && a.length + delta == l && WordReadings().HasReading(a1, kEvalDirectional, 0)) {
+  if (ev.s == ev.smax && !below && a.length + delta == l && in_.wordReadings.HasReading(a1, kEvalDirectional, 0)) {
     return MatchVerdict::kGoOn;
   }
-  if (IsEightPointVariant(e.start, delta)) {
+  if (in_.ruleTests.IsEightPointVariant(e.start, delta)) {
     ev.eightPoint = true;
     return MatchVerdict::kGoOn;
   }
-  if (!(l1 < 1 || l1 >= l || StreetWorkspace().secondPass != 0 || p + 30 < p1 || s1 >= ev.s || below)) {
+  if (!(l1 < 1 || l1 >= l || in_.streetWorkspace.secondPass != 0 || p + 30 < p1 || s1 >= ev.s || below)) {
     return MatchVerdict::kGoOn;
   }
   const bool sameZip = ev.inputZip == ev.matchZip;
@@ -112,16 +115,17 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
   const int twoWords = a.length + a1.length + 1;
   if (d == 12 && l1 == l && !below && ev.k == 1 && ((ev.flags & 8) != 0) == ev.lengthBonus) return MatchVerdict::kGoOn;
   if (l > 12 || (p + 26 >= p1 && l == 4 && ev.matchCount == 32)) return MatchVerdict::kSkip;
-  if (l == twoWords && IsOneWordVariant(e.start, delta)) return MatchVerdict::kGoOn;
+  if (l == twoWords && in_.ruleTests.IsOneWordVariant(e.start, delta)) return MatchVerdict::kGoOn;
   if (l != twoWords && a.length < l && ev.matchCount > 4) return MatchVerdict::kSkip;
-  if (a.index + 2 < ev.g && d == 2 && l == WordBeside(a, 2).length + twoWords + 1 && a.length < l && l1 < l) {
+  if (a.index + 2 < ev.g && d == 2 && l == in_.ruleTests.WordBeside(a, 2).length + twoWords + 1 && a.length < l &&
+      l1 < l) {
     ev.threeWord = true;
     ev.weak = false;
     return MatchVerdict::kGoOn;
   }
-  if (l1 > 0 && l == l1 && d == 8 && afbuf_->zip_present != 0 && sameZip && ev.earlierLevel == 0 && !MatchIsExact(m) &&
-      MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix && StreetWorkspace().remembered.count == 0 &&
-      WordReadings().SuffixClassOf(a) != kEvalHighway) {
+  if (l1 > 0 && l == l1 && d == 8 && in_.afbuf.zip_present != 0 && sameZip && ev.earlierLevel == 0 &&
+      !MatchIsExact(m) && MatchCandidateWord(m) == 0 && !ev.suffixAfterSuffix &&
+      in_.streetWorkspace.remembered.count == 0 && in_.wordReadings.SuffixClassOf(a) != kEvalHighway) {
     return MatchVerdict::kGoOn;
   }
   if (below) return MatchVerdict::kEndLoop;
@@ -131,8 +135,8 @@ MatchVerdict ZIP5::WeakerMatchGate(StreetNameEvaluation& ev) {
   return MatchVerdict::kEndLoop;
 }
 
-bool ZIP5::TakeRememberedMatch(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+bool StreetNameEvaluationStage::TakeRememberedMatch(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   const StreetMatchWorkspace::RememberedMatch& r = ws.remembered;
   DirectoryMatch& m = *ev.m;
   StreetNameCandidate& e = *ev.e;
@@ -165,7 +169,7 @@ bool ZIP5::TakeRememberedMatch(StreetNameEvaluation& ev) {
   return true;
 }
 
-void ZIP5::RecordFirstMatch(const StreetNameEvaluation& ev) {
+void StreetNameEvaluationStage::RecordFirstMatch(const StreetNameEvaluation& ev) {
   StreetNameCandidate& e = *ev.e;
   const DirectoryMatch& m = *ev.m;
   e.firstMatch = {ev.percent, ev.length, ev.s, ev.smax, MatchStreetId(m), MatchSearchByte8(m), MatchSearchByte9(m),
@@ -175,19 +179,20 @@ void ZIP5::RecordFirstMatch(const StreetNameEvaluation& ev) {
 
 // Steps 3 to 13 of a match: its name, the early skips and stops, the
 // length bonus and the percentage score.
-MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+MatchVerdict StreetNameEvaluationStage::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   DirectoryMatch& m = *ev.m;
   const StreetNameCandidate& e = *ev.e;
   const WordAlternative& a = *ev.a;
   const int delta = e.lengthChange;
   if (m.namePointer != nullptr) {
-    DirectoryName().SetDirectoryName(
+    in_.directoryName.SetDirectoryName(
         std::span<const std::uint8_t>(m.namePointer, static_cast<std::size_t>(m.namePointer[0]) + 1), 0);
   } else {
-    DirectoryName().SetDirectoryName({}, 0);
+    in_.directoryName.SetDirectoryName({}, 0);
   }
-  if (!((MatchSearchByte9(m) == 0 || LastLetterAgrees(a.first)) && (ws.exactOnly == 0 || MatchIsExact(m)))) {
+  if (!((MatchSearchByte9(m) == 0 || in_.ruleTests.LastLetterAgrees(a.first)) &&
+        (ws.exactOnly == 0 || MatchIsExact(m)))) {
     return MatchVerdict::kSkip;
   }
   const auto pair = std::make_pair(MatchStreetId(m), e.start);
@@ -199,19 +204,19 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
   ev.fit = MatchFitsCandidate(ev.length, ev.entryIndex);
   if (ws.entryCount >= 2 && ev.fit == 0) return MatchVerdict::kSkip;
   ev.matchZip = MatchZip(m);
-  if (database_->GetZipStreetNames(ev.matchZip, false, false) == nullptr) return MatchVerdict::kNoStore;
-  const WordAlternative& before = WordBeside(a, -1);
-  ev.suffixAfterSuffix = a.index != 0 && WordReadings().HasReading(a, kEvalSuffix, 1) &&
-                         WordReadings().HasReading(before, kEvalSuffix, 1) &&
-                         !WordReadings().HasReading(a, kEvalDirectional, 1);
+  if (in_.database.GetZipStreetNames(ev.matchZip, false, false) == nullptr) return MatchVerdict::kNoStore;
+  const WordAlternative& before = in_.ruleTests.WordBeside(a, -1);
+  ev.suffixAfterSuffix = a.index != 0 && in_.wordReadings.HasReading(a, kEvalSuffix, 1) &&
+                         in_.wordReadings.HasReading(before, kEvalSuffix, 1) &&
+                         !in_.wordReadings.HasReading(a, kEvalDirectional, 1);
   if (delta != 0 && ev.length < delta + a.length) return MatchVerdict::kEndLoop;
   if (ev.earlierHit != 0 && ev.length < ev.earlierLength &&
-      (!WordReadings().HasReading(WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
+      (!in_.wordReadings.HasReading(in_.ruleTests.WordBeside(a, 1), kEvalDirectional, 0) || a.kind != 0)) {
     return MatchVerdict::kEndLoop;
   }
-  if (ev.length >= 6 && DirectoryName().DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
-    const int x = CountPositionsOfClass(e.start, ev.length - delta, kEvalDigitClass);
-    if (x != 0 && MatchCandidateWord(m) != 0 && !LastLetterAgrees(e.start)) return MatchVerdict::kSkip;
+  if (ev.length >= 6 && in_.directoryName.DirectoryNameTest(6, e.start, ev.length - delta, 0) == 0) {
+    const int x = in_.ruleTests.CountPositionsOfClass(e.start, ev.length - delta, kEvalDigitClass);
+    if (x != 0 && MatchCandidateWord(m) != 0 && !in_.ruleTests.LastLetterAgrees(e.start)) return MatchVerdict::kSkip;
     ev.s += 6 * x;
     ev.lengthBonus = true;
   }
@@ -224,21 +229,21 @@ MatchVerdict ZIP5::ScoreStreetNameMatch(StreetNameEvaluation& ev) {
   const StreetMatchWorkspace::RememberedMatch& r = ws.remembered;
   if (r.count > 0 && ev.length <= 3 && ev.percent < 90 &&
       std::any_of(r.lengths.begin(), r.lengths.end(), [&](std::int32_t n) { return n > ev.length; })) {
-    return bfbuf_->candidate_city_count > 1 ? MatchVerdict::kSkip : MatchVerdict::kEndLoop;
+    return in_.bfbuf.candidate_city_count > 1 ? MatchVerdict::kSkip : MatchVerdict::kEndLoop;
   }
   if ((e.kind == 0 || !ev.wordRulesReached) && (ev.flags & 4) != 0 && (ev.flags & 0x80) == 0 &&
-      DirectoryName().DirectoryNameIs("ONE") && a.kind == 0) {
+      in_.directoryName.DirectoryNameIs("ONE") && a.kind == 0) {
     return MatchVerdict::kSkip;
   }
   return MatchVerdict::kGoOn;
 }
 
-bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+bool StreetNameEvaluationStage::StoreAcceptedMatch(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   StreetNameCandidate& e = *ev.e;
   const WordAlternative& a = *ev.a;
   DirectoryMatch& m = *ev.m;
-  const bool nearExact = IsOneWordVariant(e.start, e.lengthChange);
+  const bool nearExact = in_.ruleTests.IsOneWordVariant(e.start, e.lengthChange);
   const int start = ev.startMoved ? ev.startPosition : e.start;
   ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ev.j)];
   if (ws.severalZips == 0) {
@@ -250,9 +255,10 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
     z.onFile = 1;
     z.processingMark = ev.processingMark ? 1 : 0;
     z.level = ev.level;
-    if (ev.length == 1 && WordReadings().HasReading(a, kEvalDirectional, 1)) {
+    if (ev.length == 1 && in_.wordReadings.HasReading(a, kEvalDirectional, 1)) {
       const bool weakest =
-          (a.index != 0 && !WordReadings().HasReading(WordBeside(a, -1), kEvalSuffix, 1)) || (a.index == 0 && ev.n > 2);
+          (a.index != 0 && !in_.wordReadings.HasReading(in_.ruleTests.WordBeside(a, -1), kEvalSuffix, 1)) ||
+          (a.index == 0 && ev.n > 2);
       z.level = weakest ? 18 : (ev.classificationMark ? 0 : 12);
     }
     ++ev.j;
@@ -263,7 +269,7 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
   if (ev.length == 1 || (ws.secondPass != 0 && ev.length <= 2 && !ev.twoWord)) {
     level = 18;
   } else if (MatchIsExact(m)) {
-    if (ws.passMode == kEvalCityOnlyPass && afbuf_->city_only != 0) level = 18;
+    if (ws.passMode == kEvalCityOnlyPass && in_.afbuf.city_only != 0) level = 18;
   } else {
     level = std::max(level, 6);
   }
@@ -272,8 +278,8 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
     if (std::find(e.acceptedZips.begin(), e.acceptedZips.end(), ev.matchZip) != e.acceptedZips.end()) return false;
   }
   int onFile = 0;
-  if (ws.secondPass == 0 && afbuf_->zip_present != 0 && afbuf_->city_only == 0 && ws.zipListFlag == 0) {
-    onFile = ev.matchZip == afbuf_->zip ? 1 : 0;
+  if (ws.secondPass == 0 && in_.afbuf.zip_present != 0 && in_.afbuf.city_only == 0 && ws.zipListFlag == 0) {
+    onFile = ev.matchZip == in_.afbuf.zip ? 1 : 0;
     ev.orderingMark = true;
   }
   ws.orderList.push_back(ev.j);
@@ -286,8 +292,8 @@ bool ZIP5::StoreAcceptedMatch(StreetNameEvaluation& ev) {
   return true;
 }
 
-int ZIP5::EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+int StreetNameEvaluationStage::EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput* input) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   for (int i = 0; i < ev.matchCount && ev.j < kEvalMostAccepted; ++i) {
     ev.k = i;
     const int index = ws.nameSearch.order[static_cast<std::size_t>(i)];
@@ -316,15 +322,16 @@ int ZIP5::EvaluateStreetNameMatches(StreetNameEvaluation& ev, StreetSearchInput*
   return 0;
 }
 
-void ZIP5::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+void StreetNameEvaluationStage::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   if (ev.orderingMark) {
     std::stable_partition(ws.orderList.begin(), ws.orderList.end(),
                           [&](std::int32_t i) { return ws.zipCandidates[static_cast<std::size_t>(i)].onFile != 0; });
     const bool anyOnFile = std::any_of(ws.orderList.begin(), ws.orderList.end(), [&](std::int32_t i) {
       return ws.zipCandidates[static_cast<std::size_t>(i)].onFile != 0;
     });
-    if (!anyOnFile && (afbuf_->zip == 0 || afbuf_->city_only != 0 || afbuf_->city_found == 0 || ws.severalZips != 1)) {
+    if (!anyOnFile &&
+        (in_.afbuf.zip == 0 || in_.afbuf.city_only != 0 || in_.afbuf.city_found == 0 || ws.severalZips != 1)) {
       ev.orderingMark = false;
     }
   }
@@ -332,9 +339,11 @@ void ZIP5::OrderAcceptedCandidates(StreetNameEvaluation& ev) {
   ws.candidateCount = ev.j;
 }
 
-int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
-                                     StreetMatchSummary& summary, StreetMatchSummary& chosenSummary) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+int StreetNameEvaluationStage::FinishStreetMatchSummaries(const StreetNameEvaluation& ev,
+                                                          const StreetMatchOutcome& outcome,
+                                                          StreetMatchSummary& summary,
+                                                          StreetMatchSummary& chosenSummary) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   StreetNameCandidate& e = *ev.e;
   summary.percentScore = outcome.bestPercent;
   summary.matchedLength = outcome.bestLength;
@@ -379,10 +388,11 @@ int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const Stree
   return e.entryResult;
 }
 
-int ZIP5::process_street_name_matches(int entryIndex, std::uint8_t earlierHit, std::uint8_t databaseFlag,
-                                      int earlierLength, StreetMatchSummary& summary, StreetMatchSummary& chosen,
-                                      StreetSearchInput& input, int earlierLevel) {
-  StartTiming("process_street_name_matches");
+int StreetNameEvaluationStage::process_street_name_matches(int entryIndex, std::uint8_t earlierHit,
+                                                           std::uint8_t databaseFlag, int earlierLength,
+                                                           StreetMatchSummary& summary, StreetMatchSummary& chosen,
+                                                           StreetSearchInput& input, int earlierLevel) {
+  in_.lookup.stepTimer.Start("process_street_name_matches");
   StreetNameEvaluation ev;
   ev.entryIndex = entryIndex;
   ev.earlierHit = earlierHit;
@@ -396,18 +406,19 @@ int ZIP5::process_street_name_matches(int entryIndex, std::uint8_t earlierHit, s
     result = EvaluateStreetNameMatches(ev, &input);
     if (result == 0) {
       OrderAcceptedCandidates(ev);
-      result = MatchAcceptedCandidates(ev, input, summary, chosen);
+      result = in_.matchAcceptedCandidates(ev, input, summary, chosen);
     }
   }
-  StopTiming("process_street_name_matches");
+  in_.lookup.stepTimer.Stop();
   return result;
 }
 
-CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
-                                              const StreetSearchInput& input, int lastProcessedStatus,
-                                              StreetNameCandidate& copy) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const InputTextTable& t = *textTable_;
+CandidateScreen StreetNameEvaluationStage::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos,
+                                                                   bool& previousShortened,
+                                                                   const StreetSearchInput& input,
+                                                                   int lastProcessedStatus, StreetNameCandidate& copy) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const InputTextTable& t = in_.words.Table();
   const StreetNameCandidate& e = *ev.e;
   if (pos < 0 || pos >= static_cast<int>(ws.orderList.size())) return CandidateScreen::kStop;
   ZipCandidate& z = ws.zipCandidates[static_cast<std::size_t>(ws.orderList[static_cast<std::size_t>(pos)])];
@@ -433,7 +444,7 @@ CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, in
     copy.firstMatch.length = e.firstMatch.length - 1;
     previousShortened = true;
   }
-  if (MatchZip(m) != ev.inputZip && bfbuf_->stop_byte != 0) return CandidateScreen::kNext;
+  if (MatchZip(m) != ev.inputZip && in_.bfbuf.stop_byte != 0) return CandidateScreen::kNext;
   const int percent = m.callerValue;
   const bool weaker = percent + 10 < copy.firstMatch.percent ||
                       (input.numberMissing == 0 && (percent < 80 || copy.firstMatch.percent - percent > 20)) ||

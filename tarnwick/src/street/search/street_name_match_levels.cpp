@@ -10,12 +10,14 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
 #include "street/search/street_name_word_readings.h"
 
 namespace {
@@ -50,36 +52,36 @@ bool IsCompassNameWord(const std::string& word) {
 
 }  // namespace
 
-int ZIP5::UnreadableFrom(int start, int count) const {
-  return CountPositionsOfClass(start, count, kLevelUnreadable);
+int StreetNameEvaluationStage::UnreadableFrom(int start, int count) const {
+  return in_.ruleTests.CountPositionsOfClass(start, count, kLevelUnreadable);
 }
 
-MatchVerdict ZIP5::SkipForGood(const StreetNameEvaluation& ev) {
-  StreetWorkspace().skipList.emplace_back(MatchStreetId(*ev.m), ev.e->start);
+MatchVerdict StreetNameEvaluationStage::SkipForGood(const StreetNameEvaluation& ev) {
+  in_.streetWorkspace.skipList.emplace_back(MatchStreetId(*ev.m), ev.e->start);
   return MatchVerdict::kSkip;
 }
 
-int ZIP5::PositionClass(int p) const {
-  const InputTextTable& t = *textTable_;
+int StreetNameEvaluationStage::PositionClass(int p) const {
+  const InputTextTable& t = in_.words.Table();
   return p >= 0 && p < t.positionCount ? t.positions[static_cast<std::size_t>(p)].cls : -1;
 }
 
-bool ZIP5::ReadsEastOrWest(int p) const {
-  const InputTextTable& t = *textTable_;
+bool StreetNameEvaluationStage::ReadsEastOrWest(int p) const {
+  const InputTextTable& t = in_.words.Table();
   return p >= 0 && p < t.positionCount && (t.CanReadAs(p, 'E', true) || t.CanReadAs(p, 'W', true));
 }
 
-bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input) {
+bool StreetNameEvaluationStage::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input) {
   const WordAlternative& a = *ev.a;
-  const WordAlternative& a1 = WordBeside(a, 1);
-  const WordAlternative& a2 = WordBeside(a, 2);
-  const WordAlternative& a3 = WordBeside(a, 3);
-  const InputTextTable& t = *textTable_;
+  const WordAlternative& a1 = in_.ruleTests.WordBeside(a, 1);
+  const WordAlternative& a2 = in_.ruleTests.WordBeside(a, 2);
+  const WordAlternative& a3 = in_.ruleTests.WordBeside(a, 3);
+  const InputTextTable& t = in_.words.Table();
   const StreetNameCandidate& e = *ev.e;
   const bool reached = ev.percent >= ev.threshold;
   const int sum3 = a.length + a1.length + a2.length;
   // 1. A numbered name of four words.
-  if (ev.n > 4 && a3.length > 0 && a3.index > 0 && WordReadings().HasReading(a3, kLevelClass12, 0) &&
+  if (ev.n > 4 && a3.length > 0 && a3.index > 0 && in_.wordReadings.HasReading(a3, kLevelClass12, 0) &&
       PositionClass(a1.first) == kLevelHyphenClass && ev.length == sum3 + a3.length + 3 && LevelKindOneOrThree(a2) &&
       reached && ev.d == 12 && (ev.flags & 8) == 0) {
     ev.level = 18;
@@ -95,17 +97,18 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   }
   // 3. Route words after the number.
   if (e.lengthChange == 0) {
-    const bool differs = SuffixWordDiffers(a, ev.flags, e.start);
-    const int c1 = WordReadings().SuffixClassOf(a1);
+    const bool differs = in_.ruleTests.SuffixWordDiffers(a, ev.flags, e.start);
+    const int c1 = in_.wordReadings.SuffixClassOf(a1);
     if ((ev.n - a.index > 2 && (c1 == kLevelHighway || c1 == kLevelRoad)) ||
-        (ev.n - a.index == 2 && differs && WordReadings().SuffixClassOf(a) == kLevelHighway)) {
+        (ev.n - a.index == 2 && differs && in_.wordReadings.SuffixClassOf(a) == kLevelHighway)) {
       const int p = e.start + ev.length;
       if (p >= 0 && p < t.positionCount && ev.n - a.index > 1) {
         const WordAlternative& w = *t.AlternativeAt(p);
-        const WordAlternative& w1 = WordBeside(w, 1);
+        const WordAlternative& w1 = in_.ruleTests.WordBeside(w, 1);
         const int left = ev.n - w.index;
         int count = 0;
-        if (left <= 2 && (left != 2 || w1.length == 1 || w1.kind == 0) && CountRouteWords(a, count, differs ? 1 : 0)) {
+        if (left <= 2 && (left != 2 || w1.length == 1 || w1.kind == 0) &&
+            in_.ruleTests.CountRouteWords(a, count, differs ? 1 : 0)) {
           ev.level = 18;
           ev.m->keyIndex -= count;
           return true;
@@ -115,13 +118,13 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   }
   // 4. A number ending with a directional letter.
   int trailing = 0;
-  if ((a.kind == 9 || a.kind == 6) && a.TrailingDirectionLength(t, trailing) && lexicon_->count > 0) {
-    if (WordReadings().FirstEntryClass(a) == kLevelHighway) {
+  if ((a.kind == 9 || a.kind == 6) && a.TrailingDirectionLength(t, trailing) && in_.lexicon.count > 0) {
+    if (in_.wordReadings.FirstEntryClass(a) == kLevelHighway) {
       ev.level = 1;
       return true;
     }
-    if (WordReadings().SuffixClassOf(a1) == kLevelRoad && MatchMarkB(*ev.m) != 0 &&
-        DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) {
+    if (in_.wordReadings.SuffixClassOf(a1) == kLevelRoad && MatchMarkB(*ev.m) != 0 &&
+        in_.directoryName.DirectoryNameTest(9, e.start, ev.length, 0) == 0) {
       ev.level = 6;
       ev.m->shortened = 1;
       ev.m->keyIndex -= 1;
@@ -134,12 +137,12 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
     ev.level = 18;
     return true;
   }
-  const WordAlternative& before = WordBeside(a, -1);
-  const std::string& name = DirectoryName().directoryNameText;
+  const WordAlternative& before = in_.ruleTests.WordBeside(a, -1);
+  const std::string& name = in_.directoryName.directoryNameText;
   if (a.kind == kWordDigits && !name.empty() && std::string("ENSW").find(name.back()) != std::string::npos) {
     const std::string shortened = name.substr(0, name.size() - 1);
-    if (shortened.find_first_of("0123456789") == std::string::npos && WordReadings().WordReads(a, shortened, false) &&
-        a.index > 0 && WordReadings().HasReading(before, kLevelDirectional, 0) && before.length > 0 &&
+    if (shortened.find_first_of("0123456789") == std::string::npos && in_.wordReadings.WordReads(a, shortened, false) &&
+        a.index > 0 && in_.wordReadings.HasReading(before, kLevelDirectional, 0) && before.length > 0 &&
         t.CanReadAs(before.LastPosition(), name.back(), false)) {
       ev.startPosition = before.first;
       ev.startMoved = true;
@@ -149,11 +152,11 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
     }
   }
   if (reached && (ev.flags & 4) != 0 && ev.d == 3 && ReadsEastOrWest(a.first + ev.length)) {
-    StreetWorkspace().eastWest = 1;
+    in_.streetWorkspace.eastWest = 1;
     ev.level = 18;
     return true;
   }
-  if (IsOneWordVariant(e.start, e.lengthChange)) {
+  if (in_.ruleTests.IsOneWordVariant(e.start, e.lengthChange)) {
     ev.level = 18;
     return true;
   }
@@ -166,21 +169,21 @@ bool ZIP5::NumberedNameRules(StreetNameEvaluation& ev, StreetSearchInput* input)
   return false;
 }
 
-bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) {
+bool StreetNameEvaluationStage::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) {
   const WordAlternative& a = *ev.a;
-  const WordAlternative& a1 = WordBeside(a, 1);
+  const WordAlternative& a1 = in_.ruleTests.WordBeside(a, 1);
   const StreetNameCandidate& e = *ev.e;
   const bool reached = ev.percent >= ev.threshold;
   if (lookupOptions.Get(Option::kProfileNineRules) == 0 && UnreadableFrom(e.start, ev.length) > 0) {
     if (!reached) return false;
-    if (DirectoryName().DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
-    if (StreetWorkspace().severalZips != 0 && ev.matchCount == 1) {
+    if (in_.directoryName.DirectoryNameTest(9, e.start, ev.length, 0) == 0) return true;
+    if (in_.streetWorkspace.severalZips != 0 && ev.matchCount == 1) {
       ev.level = 18;
       return true;
     }
     return false;
   }
-  const std::string& name = DirectoryName().directoryNameText;
+  const std::string& name = in_.directoryName.directoryNameText;
   const std::size_t blank = name.find(' ');
   if (blank != std::string::npos && blank > 0 && IsCompassNameWord(name.substr(name.rfind(' ') + 1)) &&
       ev.earlierHit == 0) {
@@ -189,13 +192,13 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
     return true;
   }
   if (MatchIsExact(*ev.m) && reached) return true;
-  if (StreetWorkspace().severalZips != 0 && ev.matchCount == 1 && reached) {
+  if (in_.streetWorkspace.severalZips != 0 && ev.matchCount == 1 && reached) {
     ev.level = 18;
     return true;
   }
   const bool twoWords = ev.length == a.length + a1.length + 1 && ev.n >= 4 && LevelKindOneOrThree(a1);
   if (!twoWords) return NumberedNameRules(ev, input);
-  if (IsOneWordVariant(e.start, e.lengthChange) ||
+  if (in_.ruleTests.IsOneWordVariant(e.start, e.lengthChange) ||
       ((ev.flags & 12) == 8 && ev.d == 8 && a.length >= 6 && a.kind == kWordLetters)) {
     ev.level = 18;
     return true;
@@ -203,34 +206,34 @@ bool ZIP5::DigitNameAccepts(StreetNameEvaluation& ev, StreetSearchInput* input) 
   return false;
 }
 
-void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
+void StreetNameEvaluationStage::ApplyShortNameRules(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
-  const WordAlternative& a1 = WordBeside(a, 1);
-  const WordAlternative& a2 = WordBeside(a, 2);
-  const WordAlternative& a3 = WordBeside(a, 3);
-  const WordAlternative& before = WordBeside(a, -1);
+  const WordAlternative& a1 = in_.ruleTests.WordBeside(a, 1);
+  const WordAlternative& a2 = in_.ruleTests.WordBeside(a, 2);
+  const WordAlternative& a3 = in_.ruleTests.WordBeside(a, 3);
+  const WordAlternative& before = in_.ruleTests.WordBeside(a, -1);
   const int n = ev.n;
   if (a.index <= 1 && n <= 3) {
-    const bool goOn = a.index == 1 && !WordReadings().HasReading(before, kLevelSuffix, 1);
+    const bool goOn = a.index == 1 && !in_.wordReadings.HasReading(before, kLevelSuffix, 1);
     if (!goOn && (a.index != 0 || n < 3)) return;
   }
-  const bool a1Directional = WordReadings().HasReading(a1, kLevelDirectional, 0);
-  const int processed = StreetWorkspace().processedCount;
+  const bool a1Directional = in_.wordReadings.HasReading(a1, kLevelDirectional, 0);
+  const int processed = in_.streetWorkspace.processedCount;
   if (a.index == 0 && n == 3 && a1Directional) {
     ev.level = 12;
   } else if (a.index == 1 && n == 4 && a1.kind == kWordUnrecognised) {
     ev.level = 12;
   } else if (processed == 0 && a.index == 0 && n == 4 && a1.lexiconCount == 2 && a1Directional && a1.length == 1 &&
-             a2.length == 1 && a1.LexiconEntryValue(*lexicon_, kLevelDirectional, 1, 6) == 6) {
+             a2.length == 1 && a1.LexiconEntryValue(in_.lexicon, kLevelDirectional, 1, 6) == 6) {
     ev.level = 12;
   } else if (a.index != 0 && a.kind == 9 && processed == 0 && (ev.flags & 12) == 8 && ev.d == 8 && a1Directional) {
     ev.level = 12;
-  } else if (n == 4 && a.index > 1 && WordReadings().HasReading(before, kLevelSuffix, 0) &&
-             WordReadings().HasReading(WordBeside(a, -2), kLevelDirectional, 0)) {
+  } else if (n == 4 && a.index > 1 && in_.wordReadings.HasReading(before, kLevelSuffix, 0) &&
+             in_.wordReadings.HasReading(in_.ruleTests.WordBeside(a, -2), kLevelDirectional, 0)) {
     ev.level = 6;
     ev.twoWord = true;
-  } else if (n >= 5 && a.index == 1 && WordReadings().HasReading(before, kLevelSuffix, 0) && LevelKindOneOrThree(a1) &&
-             a2.length == 1 && LevelKindOneOrThree(a3)) {
+  } else if (n >= 5 && a.index == 1 && in_.wordReadings.HasReading(before, kLevelSuffix, 0) &&
+             LevelKindOneOrThree(a1) && a2.length == 1 && LevelKindOneOrThree(a3)) {
     ev.level = 6;
     ev.twoWord = true;
   } else if (n == 4 && a.index == 0 && LevelKindOneOrThree(a1) && a2.length == 1) {
@@ -244,13 +247,13 @@ void ZIP5::ApplyShortNameRules(StreetNameEvaluation& ev) {
   }
 }
 
-MatchVerdict ZIP5::AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input) {
-  if (DirectoryName().DirectoryNameTest(6, ev.e->start, ev.length, 0) != 0) {
+MatchVerdict StreetNameEvaluationStage::AssignMatchLevel(StreetNameEvaluation& ev, StreetSearchInput* input) {
+  if (in_.directoryName.DirectoryNameTest(6, ev.e->start, ev.length, 0) != 0) {
     if (!DigitNameAccepts(ev, input)) return MatchVerdict::kSkip;
     ev.accept = true;
     if (ev.length <= 2) ApplyShortNameRules(ev);
     return MatchVerdict::kStore;
   }
-  if (ev.e->kind == 0 || EndsLikeSuffixOnly(ev, *lexicon_)) return PlainCandidateLevel(ev);
+  if (ev.e->kind == 0 || EndsLikeSuffixOnly(ev, in_.lexicon)) return PlainCandidateLevel(ev);
   return OtherCandidateLevel(ev);
 }

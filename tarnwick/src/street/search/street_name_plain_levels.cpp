@@ -7,11 +7,13 @@
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_comparison.h"
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
 #include "street/search/street_name_word_readings.h"
 
 namespace {
@@ -23,9 +25,9 @@ constexpr int kPlainLastLineKind = 3;
 
 }  // namespace
 
-bool ZIP5::SeveralZipsLevel(StreetNameEvaluation& ev) {
+bool StreetNameEvaluationStage::SeveralZipsLevel(StreetNameEvaluation& ev) {
   const StreetNameCandidate& e = *ev.e;
-  if (StreetWorkspace().secondPass != 0 && ev.length > 4 &&
+  if (in_.streetWorkspace.secondPass != 0 && ev.length > 4 &&
       ev.length - UnreadableFrom(e.start, ev.length - e.lengthChange) < 3) {
     return false;
   }
@@ -42,7 +44,7 @@ bool ZIP5::SeveralZipsLevel(StreetNameEvaluation& ev) {
   return true;
 }
 
-bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
+bool StreetNameEvaluationStage::OwnZipLevel(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const StreetNameCandidate& e = *ev.e;
   const DirectoryMatch& m = *ev.m;
@@ -56,8 +58,8 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
   if (reached && (ev.flags & 4) != 0) {
     const int p = e.start + ev.length;
     bool spared = false;
-    if (ev.d < 5 && p >= 0 && p < textTable_->positionCount) {
-      spared = ReadsEastOrWest(textTable_->AlternativeAt(p)->LastPosition());
+    if (ev.d < 5 && p >= 0 && p < in_.words.Table().positionCount) {
+      spared = ReadsEastOrWest(in_.words.Table().AlternativeAt(p)->LastPosition());
     }
     if (!spared) ev.level = 18;
   } else if (reached && (ev.flags & 8) != 0) {
@@ -65,13 +67,13 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
     if (UnreadableFrom(e.start, ev.length) > 0 || ev.length <= 3) {
       ev.level = 18;
     } else if (ev.d == 1 || ev.d == 8) {
-      ev.level = IsEightPointVariant(e.start, e.lengthChange) ? 1 : 6;
+      ev.level = in_.ruleTests.IsEightPointVariant(e.start, e.lengthChange) ? 1 : 6;
     } else {
       ev.level = ev.threeWord && a.length != 2 ? 6 : 12;
     }
   }
   if (ev.weak && !((ev.d == 8 || ev.d == 1) && (ev.flags & 12) == 8 && ev.length == a.length &&
-                   DirectoryName().DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
+                   in_.directoryName.DirectoryNameTest(15, e.start, MatchLength(m) - e.lengthChange, 0) != 0)) {
     if ((ev.flags & 12) != 0 || MatchSearchByte9(m) != 0 || MatchMarkA(m) != 0 || MatchMarkB(m) != 0) {
       ev.level = 12;
     } else {
@@ -90,27 +92,28 @@ bool ZIP5::OwnZipLevel(StreetNameEvaluation& ev) {
   return reached;
 }
 
-bool ZIP5::IsRecreationRoadThree(const StreetNameEvaluation& ev) const {
+bool StreetNameEvaluationStage::IsRecreationRoadThree(const StreetNameEvaluation& ev) const {
   const WordAlternative& a = *ev.a;
-  return ev.g == 5 && DirectoryName().DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits &&
-         WordReadings().WordReads(a, "3", true) && WordReadings().WordReads(WordBeside(a, 1), "NO", true) &&
-         WordReadings().FirstEntryClass(WordBeside(a, 2)) == kPlainRoad &&
-         WordReadings().WordReads(WordBeside(a, 3), "RECREATION", true);
+  return ev.g == 5 && in_.directoryName.DirectoryNameIs("RECREATION ROAD III") && a.kind == kWordDigits &&
+         in_.wordReadings.WordReads(a, "3", true) &&
+         in_.wordReadings.WordReads(in_.ruleTests.WordBeside(a, 1), "NO", true) &&
+         in_.wordReadings.FirstEntryClass(in_.ruleTests.WordBeside(a, 2)) == kPlainRoad &&
+         in_.wordReadings.WordReads(in_.ruleTests.WordBeside(a, 3), "RECREATION", true);
 }
 
-bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
+bool StreetNameEvaluationStage::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const StreetNameCandidate& e = *ev.e;
-  const StreetMatchWorkspace& ws = StreetWorkspace();
-  const AFBUF& af = *afbuf_;
-  const WordAlternative& before = WordBeside(a, -1);
+  const StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const AFBUF& af = in_.afbuf;
+  const WordAlternative& before = in_.ruleTests.WordBeside(a, -1);
   const bool neighbour =
-      WordReadings().HasReading(before, kPlainSuffix, 1) || WordReadings().HasReading(before, kPlainDirectional, 1);
+      in_.wordReadings.HasReading(before, kPlainSuffix, 1) || in_.wordReadings.HasReading(before, kPlainDirectional, 1);
   if (ev.j == 0 && ws.secondPass == 0) {
     const int u = UnreadableFrom(e.start, ev.length);
-    const bool lastLine = ev.matchZip == ev.inputZip && bfbuf_->resolved_zip_count == 1 &&
+    const bool lastLine = ev.matchZip == ev.inputZip && in_.bfbuf.resolved_zip_count == 1 &&
                           af.zip_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0 &&
-                          WordBeside(a, 1).kind != kWordPunctuation;
+                          in_.ruleTests.WordBeside(a, 1).kind != kWordPunctuation;
     if (!(ev.length - u < 3 || a.index == 0) && ((ev.flags & 12) == 0 || lastLine) && neighbour) {
       ev.level = 18;
       ev.accept = true;
@@ -120,8 +123,8 @@ bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   }
   if ((ev.matchCount == 1 || ev.k == 0) && ev.length > 5 && ev.percent > 25 && ws.secondPass == 0) {
     const bool spanned = (ev.flags & 12) == 12 && ev.matchZip == ev.inputZip &&
-                         !WordReadings().HasReading(WordBeside(a, 1), kPlainDirectional, 1) && a.index > 0 &&
-                         af.zip_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0;
+                         !in_.wordReadings.HasReading(in_.ruleTests.WordBeside(a, 1), kPlainDirectional, 1) &&
+                         a.index > 0 && af.zip_kind == kPlainLastLineKind && e.firstMatch.byte10 != 0;
     if (((ev.flags & 12) == 0 || spanned) && af.area_flag == 0) {
       ev.level = 18;
       ev.accept = true;
@@ -132,11 +135,11 @@ bool ZIP5::NeighbourWordAccepts(StreetNameEvaluation& ev) {
   return false;
 }
 
-MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
+MatchVerdict StreetNameEvaluationStage::PlainCandidateLevel(StreetNameEvaluation& ev) {
   const WordAlternative& a = *ev.a;
   const StreetNameCandidate& e = *ev.e;
   const DirectoryMatch& m = *ev.m;
-  const int r = ClassifyStreetWords(e, a, ev.length);
+  const int r = in_.ruleTests.ClassifyStreetWords(e, a, ev.length);
   if (r == 1) return SkipForGood(ev);
   bool decided = false;
   if (r == 2) {
@@ -144,7 +147,7 @@ MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
     ev.accept = true;
     ev.classificationMark = true;
     decided = true;
-  } else if (StreetWorkspace().severalZips != 0) {
+  } else if (in_.streetWorkspace.severalZips != 0) {
     if (!SeveralZipsLevel(ev)) return MatchVerdict::kSkip;
     decided = ev.accept;
   } else {
@@ -153,21 +156,23 @@ MatchVerdict ZIP5::PlainCandidateLevel(StreetNameEvaluation& ev) {
   if (!decided) NeighbourWordAccepts(ev);
   // The tail rules.
   const int u = UnreadableFrom(e.start, ev.length);
-  const WordAlternative& before = WordBeside(a, -1);
+  const WordAlternative& before = in_.ruleTests.WordBeside(a, -1);
   if (!ev.accept) {
     if (ev.j > 0) return MatchVerdict::kSkip;
-    if (StreetWorkspace().secondPass != 0 || (ev.flags & 4) != 0 || u < 1 || ev.length - u < 2 || a.index == 0) {
+    if (in_.streetWorkspace.secondPass != 0 || (ev.flags & 4) != 0 || u < 1 || ev.length - u < 2 || a.index == 0) {
       return MatchVerdict::kSkip;
     }
-    if (!WordReadings().HasReading(before, kPlainSuffix, 1) && !WordReadings().HasReading(before, kPlainDirectional, 1))
+    if (!in_.wordReadings.HasReading(before, kPlainSuffix, 1) &&
+        !in_.wordReadings.HasReading(before, kPlainDirectional, 1))
       return MatchVerdict::kSkip;
     ev.level = 18;
     ev.accept = true;
     ev.neighbourWordMark = true;
   }
-  const WordAlternative& twoBefore = WordBeside(a, -2);
-  if (DirectoryName().DirectoryNameIs("COUNTY") && a.index > 1 && WordReadings().SuffixClassOf(before) == kPlainRoad &&
-      twoBefore.kind == 0 && !WordReadings().HasReading(twoBefore, kPlainDirectional, 0)) {
+  const WordAlternative& twoBefore = in_.ruleTests.WordBeside(a, -2);
+  if (in_.directoryName.DirectoryNameIs("COUNTY") && a.index > 1 &&
+      in_.wordReadings.SuffixClassOf(before) == kPlainRoad && twoBefore.kind == 0 &&
+      !in_.wordReadings.HasReading(twoBefore, kPlainDirectional, 0)) {
     ev.level = 18;
   }
   if (ev.length >= 9 && ev.d >= 24 && (ev.flags & 12) == 0 && MatchMarkA(m) != 0 && MatchMarkB(m) == 0 &&

@@ -10,11 +10,15 @@
 #include "database/access/loaded_directory.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/zip_index_list.h"
+#include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_code.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
+#include "street/candidates/street_match_records.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_search_stage.h"
 #include "street/search/street_start_line.h"
 #include "street/search/street_suffix_table.h"
 
@@ -114,7 +118,7 @@ bool StreetNameCandidate::HasHyphenWord(const WordGroup& group, const InputPosit
   return p >= 0 && p < kInputTextSize && positions[p].cls == kClassHyphen;
 }
 
-void ZIP5::FixOrdinalSuffix(std::uint8_t* key, std::size_t available) {
+void StreetNameSearchStage::FixOrdinalSuffix(std::uint8_t* key, std::size_t available) {
   if (key == nullptr || available < 4) return;
   const std::uint8_t digit = key[2];
   if ((digit & 0x30) != 0x30) return;
@@ -138,12 +142,13 @@ void ZIP5::FixOrdinalSuffix(std::uint8_t* key, std::size_t available) {
   key[1] = right1;
 }
 
-bool ZIP5::IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const {
-  return word.index == 0 && word.HasLexiconCode(*lexicon_, kSearchUnitClass, 0) != 0 && (entry.flags & kSearchExactFlag) != 0;
+bool StreetNameSearchStage::IsJoinableUnitWord(const WordAlternative& word, const LexiconEntry& entry) const {
+  return word.index == 0 && word.HasLexiconCode(in_.lexicon, kSearchUnitClass, 0) != 0 &&
+         (entry.flags & kSearchExactFlag) != 0;
 }
 
-bool ZIP5::MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out, int& length,
-                               int& lengthChange) const {
+bool StreetNameSearchStage::MakeUnitWordVariant(int positions, int subcode, const std::string& key, std::string& out,
+                                                int& length, int& lengthChange) const {
   const char* word = subcode == 13 ? "SIDE" : subcode == 2 ? "FRONT" : nullptr;
   if (word == nullptr) return false;
   const std::size_t skipped = std::min(SearchBytesOfPositions(key, positions) + 1, key.size());
@@ -154,19 +159,21 @@ bool ZIP5::MakeUnitWordVariant(int positions, int subcode, const std::string& ke
   return true;
 }
 
-int ZIP5::NumericNameClass(const StreetNameCandidate& candidate) const {
+int StreetNameSearchStage::NumericNameClass(const StreetNameCandidate& candidate) const {
   if (candidate.word == nullptr) return 0;
   const WordAlternative& a = *candidate.word;
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
-  const InputTextTable& table = *textTable_;
+  const StreetStartLine line(in_.textTable, in_.lexicon, in_.streetWorkspace);
+  const InputTextTable& table = in_.textTable;
   const int s = candidate.start;
   const int n = a.length;
   const int next = a.index + 1;
   const auto cls = [&](int p) { return p >= 0 && p < table.positionCount ? table.PositionEntry(p)->cls : 0; };
   const auto letterClass = [&](int p) { return cls(p) == kClassLetter || cls(p) == kClassLetterReadings; };
-  const auto nextHas = [&](int c) { return line.In(next) && line.W(next).HasLexiconCode(*lexicon_, c, 0) != 0; };
-  const bool hasTwelve = a.HasLexiconCode(*lexicon_, 12, 0) != 0;
-  const auto codeTest = [&]() { return hasTwelve || a.LexiconEntryValue(*lexicon_, kSearchSuffixClass, 1, 6) == 98 ? 2 : 0; };
+  const auto nextHas = [&](int c) { return line.In(next) && line.W(next).HasLexiconCode(in_.lexicon, c, 0) != 0; };
+  const bool hasTwelve = a.HasLexiconCode(in_.lexicon, 12, 0) != 0;
+  const auto codeTest = [&]() {
+    return hasTwelve || a.LexiconEntryValue(in_.lexicon, kSearchSuffixClass, 1, 6) == 98 ? 2 : 0;
+  };
   if (a.kind == 1) {
     if (n == 1 || n == 2) return !nextHas(0) && !nextHas(5) ? 1 : 0;
     if (n == 3) {
@@ -193,9 +200,10 @@ int ZIP5::NumericNameClass(const StreetNameCandidate& candidate) const {
   return 0;
 }
 
-int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved, bool passThrough) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  InputTextTable& table = *textTable_;
+int StreetNameSearchStage::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int reserved,
+                                                  bool passThrough) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  InputTextTable& table = in_.textTable;
   if (i < 0 || i >= ws.entryCount) return -10;
   StreetNameCandidate& candidate = ws.entries[static_cast<std::size_t>(i)];
   ws.nameSearch.RestoreSortedOrder();
@@ -220,11 +228,12 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
     query.optionalLimit = lastWord.length;
     if (k >= 3 && group.words[static_cast<std::size_t>(k - 2)].lexiconCount > 0) {
       const WordAlternative& before = group.words[static_cast<std::size_t>(k - 2)];
-      if (before.HasLexiconCode(*lexicon_, kSearchDirectionalClass, 0) != 0) {
+      if (before.HasLexiconCode(in_.lexicon, kSearchDirectionalClass, 0) != 0) {
         const auto range = SearchEntryRange(before);
-        const bool flaggedFirst = range.second > range.first &&
-                                  (lexicon_->entries[static_cast<std::size_t>(range.first)].flags & kLexiconFlagFour) != 0;
-        const bool lone = before.length == 1 && afbuf_->puerto_rico == 0 && before.first < table.positionCount &&
+        const bool flaggedFirst =
+            range.second > range.first &&
+            (in_.lexicon.entries[static_cast<std::size_t>(range.first)].flags & kLexiconFlagFour) != 0;
+        const bool lone = before.length == 1 && in_.afbuf.puerto_rico == 0 && before.first < table.positionCount &&
                           table.CanReadAs(before.first, 'O', false);
         if (!lone && !flaggedFirst) query.optionalLimit2 = before.length;
       } else if (before.length == 1) {
@@ -246,12 +255,12 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
       extend = next->wordCount > 1 && nextLast().kind == 1;
     } else {
       const WordAlternative& nextFirst = next->words[0];
-      const bool calle = afbuf_->puerto_rico != 0 && group.wordCount < 4 && nextFirst.lexiconCount > 0 &&
-                         nextFirst.HasLexiconCode(*lexicon_, kSearchSuffixClass, 0) != 0 &&
+      const bool calle = in_.afbuf.puerto_rico != 0 && group.wordCount < 4 && nextFirst.lexiconCount > 0 &&
+                         nextFirst.HasLexiconCode(in_.lexicon, kSearchSuffixClass, 0) != 0 &&
                          table.MatchWordBackwards(nextFirst.first, "CALLE", true, 0);
-      const int urbanization = afbuf_->urbanization_word;
+      const int urbanization = in_.afbuf.urbanization_word;
       bool urbanizationWord = false;
-      if (afbuf_->puerto_rico != 0 && urbanization > 0 && urbanization < table.positionCount) {
+      if (in_.afbuf.puerto_rico != 0 && urbanization > 0 && urbanization < table.positionCount) {
         const InputPosition& at = *table.PositionEntry(urbanization);
         urbanizationWord = at.word != 0 && table.WordGroup(at.group)->wordCount > 1;
       }
@@ -276,8 +285,8 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   ws.severalZips = severalZips ? 1 : 0;
   if (!severalZips) {
     candidate.ownZip = 1;
-    const std::int32_t zip = bfbuf_->match.zip;
-    if (database_->GetZipStreetNames(zip, false, false) == nullptr) return candidate.searchResult = -1;
+    const std::int32_t zip = in_.bfbuf.match.zip;
+    if (in_.database.GetZipStreetNames(zip, false, false) == nullptr) return candidate.searchResult = -1;
     // The input ZIP Code alone, resolved as a list of it would be.
     ZipIndexEntry entry;
     entry.Init(zip, 0).ResolveOffset(LoadedDirectory());
@@ -340,7 +349,7 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
       const WordAlternative& word = *candidate.word;
       const auto [firstEntry, endEntry] = SearchEntryRange(word);
       for (int e = firstEntry; e < endEntry && !made; ++e) {
-        const LexiconEntry& entry = lexicon_->entries[static_cast<std::size_t>(e)];
+        const LexiconEntry& entry = in_.lexicon.entries[static_cast<std::size_t>(e)];
         if ((entry.flags & kSearchCodeFlagsMask) == kSearchExactFlag && word.index + 2 < group.wordCount) {
           const int suffix = SearchSuffixIndexOf(entry);
           if (suffix < kStreetSuffixRows) {
@@ -349,13 +358,14 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
                 word.index + 1 < kMaxGroupWords ? &group.words[static_cast<std::size_t>(word.index + 1)] : nullptr;
             if (row.abbreviation[0] == '\0' || !SearchKeyReadsAbbreviation(key, row.abbreviation)) continue;
             if (lookupOptions.Get(Option::kStreetMatchRules) != 0 &&
-                word.LexiconEntryValue(*lexicon_, kSearchSuffixClass, 1, 6) == 58 && following != nullptr &&
-                following->HasLexiconCode(*lexicon_, kSearchSuffixClass, 1) != 0 &&
-                following->LexiconEntryValue(*lexicon_, kSearchSuffixClass, 1, 5) == 10) {
+                word.LexiconEntryValue(in_.lexicon, kSearchSuffixClass, 1, 6) == 58 && following != nullptr &&
+                following->HasLexiconCode(in_.lexicon, kSearchSuffixClass, 1) != 0 &&
+                following->LexiconEntryValue(in_.lexicon, kSearchSuffixClass, 1, 5) == 10) {
               continue;
             }
             const bool join = row.separateWord == 0 && following != nullptr &&
-                              following->HasLexiconCode(*lexicon_, kSearchDirectionalClass, 1) != 0 && entry.length >= 3;
+                              following->HasLexiconCode(in_.lexicon, kSearchDirectionalClass, 1) != 0 &&
+                              entry.length >= 3;
             if (row.fullName[0] == '\0') continue;
             const std::size_t skipped = std::min(SearchBytesOfPositions(key, entry.length) + (join ? 1 : 0), key.size());
             variant = SearchBackwardsCodes(row.fullName) + key.substr(skipped);
@@ -369,7 +379,8 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
           if (IsJoinableUnitWord(word, entry)) break;
           continue;
         }
-        if (word.index == 0 && word.HasLexiconCode(*lexicon_, kSearchUnitClass, 0) != 0 && (entry.flags & kSearchExactFlag) != 0) {
+        if (word.index == 0 && word.HasLexiconCode(in_.lexicon, kSearchUnitClass, 0) != 0 &&
+            (entry.flags & kSearchExactFlag) != 0) {
           made = MakeUnitWordVariant(entry.length, DetailOf(entry), key, variant, variantLength, change);
         }
         break;
@@ -393,9 +404,9 @@ int ZIP5::search_for_street_name(int i, ZipIndexList* zipList, bool ignored, int
   return RunStreetNameSearch(ws.entries[static_cast<std::size_t>(i)], severalZips);
 }
 
-int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const InputTextTable& table = *textTable_;
+int StreetNameSearchStage::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const InputTextTable& table = in_.textTable;
   DirectorySearchQuery& query = ws.nameQuery;
   query.key = reinterpret_cast<const std::uint8_t*>(candidate.searchKey.data());
   query.keyLength = static_cast<std::int32_t>(candidate.searchKey.size());
@@ -411,7 +422,7 @@ int ZIP5::RunStreetNameSearch(StreetNameCandidate& candidate, bool severalZips) 
   query.earlyExitFlag = 1;
   // The step keeps the search mode (option kCompactLists) it was built with; the
   // street-name lists take the optional limits.
-  const std::int32_t result = searchStep_->Run(query, kSearchResultRoom, true, ws.namePassThrough != 0, 1, nullptr);
+  const std::int32_t result = in_.searchStep.Run(query, kSearchResultRoom, true, ws.namePassThrough != 0, 1, nullptr);
   ws.lastSearchCode = result;
   if (result == 9) return -6;
   if (result != 0) return -1;

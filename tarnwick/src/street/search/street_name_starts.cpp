@@ -8,9 +8,9 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/search/street_name_start_stage.h"
 #include "street/search/street_start_line.h"
 
 namespace {
@@ -35,18 +35,18 @@ bool StartsEndsEntryLoop(const LexiconEntry& e, const LexiconEntry& before, int 
 
 }  // namespace
 
-int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
+int StreetNameStartStage::SelectStreetNameStarts(StreetSearchInput& input) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
   ws.mailboxStart = 0;
   ws.mailboxLength = 0;
   ws.mailboxWord = 0;
   ws.runOn = 0;
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
   if (line.Count() == 0) return ws.entryCount;
-  const int initial = afbuf_->street_start_copy;
-  if (afbuf_->StreetStartMovedBack() && initial >= 0 && initial < textTable_->positionCount &&
-      textTable_->WordAt(initial) == ws.wordGroup) {
-    const int word = textTable_->PositionEntry(initial)->word;
+  const int initial = in_.afbuf.street_start_copy;
+  if (in_.afbuf.StreetStartMovedBack() && initial >= 0 && initial < in_.words.Table().positionCount &&
+      in_.words.Table().WordAt(initial) == ws.wordGroup) {
+    const int word = in_.words.Table().PositionEntry(initial)->word;
     line.Add(word, initial - line.W(word).first);
   }
   int letterPosition = 0;
@@ -56,9 +56,10 @@ int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
       const int first = std::max(w.lexiconFirst, 0);
       const int end = std::min(first + w.lexiconCount, LexiconEntryList::kCapacity);
       for (int e = first; e < end; ++e) {
-        const LexiconEntry& entry = lexicon_->entries[static_cast<std::size_t>(e)];
-        if (e > first && StartsEndsEntryLoop(entry, lexicon_->entries[static_cast<std::size_t>(e - 1)],
-                                       lexicon_->entries[static_cast<std::size_t>(first)].score, afbuf_->zip, w.index)) {
+        const LexiconEntry& entry = in_.lexicon.entries[static_cast<std::size_t>(e)];
+        if (e > first &&
+            StartsEndsEntryLoop(entry, in_.lexicon.entries[static_cast<std::size_t>(e - 1)],
+                                in_.lexicon.entries[static_cast<std::size_t>(first)].score, in_.afbuf.zip, w.index)) {
           break;
         }
         if (StartsForEntry(i, entry, letterPosition, input)) return ws.entryCount;
@@ -102,8 +103,9 @@ int ZIP5::SelectStreetNameStarts(StreetSearchInput& input) {
   return ws.entryCount;
 }
 
-bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, StreetSearchInput& input) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+bool StreetNameStartStage::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition,
+                                          StreetSearchInput& input) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const int n = line.Count();
   switch (CategoryOf(entry)) {
     case 0:
@@ -128,10 +130,11 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
       StartsForCategory8(i);
       return false;
     case 10:
-      if (StreetWorkspace().spanState.levelActive == 0) {
+      if (in_.streetWorkspace.spanState.levelActive == 0) {
         // The level search follows the flag the lookup set at its start.
-        if (currentResult != nullptr) CandidateMatcher().levelSearchFlag = currentResult->standardizedFlag;
-        if (locateStreetNameSpan) locateStreetNameSpan(line.W(i).first);
+        if (in_.lookup.currentResult != nullptr)
+          in_.candidateMatcher.levelSearchFlag = in_.lookup.currentResult->standardizedFlag;
+        if (in_.locateStreetNameSpan) in_.locateStreetNameSpan(line.W(i).first);
       }
       return false;
     case 12:
@@ -146,13 +149,13 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
   }
 }
 
-void ZIP5::StartsForCategory8(int i) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::StartsForCategory8(int i) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   if (line.HasAny(i + 1, 0) && line.Count() > 3) line.Add(i);
 }
 
-bool ZIP5::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInput& input) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+bool StreetNameStartStage::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInput& input) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const int n = line.Count();
   const int start = line.Start();
   if (line.Index(i) == 1 && n - start >= 6 && line.KindIs(i + 1, {1, 2, 3}) && DetailOf(entry) == 9) {
@@ -161,7 +164,7 @@ bool ZIP5::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInpu
   }
   if (StartsFromWord(i, i, entry, input) == 0) return false;
   const int remaining = n - start;
-  if (remaining < 10 || StreetWorkspace().entryCount > 6) {
+  if (remaining < 10 || in_.streetWorkspace.entryCount > 6) {
     if (remaining >= 6 && line.Length(start) >= 5 && line.Kind(start) == 0) line.Add(start);
     return true;
   }
@@ -171,14 +174,14 @@ bool ZIP5::StartsForCategory9(int i, const LexiconEntry& entry, StreetSearchInpu
   return true;
 }
 
-void ZIP5::StartsForDesignator(int i, const LexiconEntry& entry) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
+void StreetNameStartStage::StartsForDesignator(int i, const LexiconEntry& entry) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
   const int n = line.Count();
   const int detail = DetailOf(entry);
   const bool spanSet = ws.spanState.designatorActive != 0;
   const auto locate = [&](int position) {
-    if (locateDesignatorSpan) locateDesignatorSpan(position);
+    if (in_.locateDesignatorSpan) in_.locateDesignatorSpan(position);
   };
   // The word the later checks use: the designator word, or the word of
   // kind 1 before a designator word of kind 0. The walk itself does not
@@ -226,10 +229,10 @@ void ZIP5::StartsForDesignator(int i, const LexiconEntry& entry) {
   }
 }
 
-void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
-  const InputTextTable& table = *textTable_;
+void StreetNameStartStage::StartsForMailbox(int i, const LexiconEntry& entry) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
+  const InputTextTable& table = in_.words.Table();
   if (i + 2 >= line.Count() || !line.Has(i, kStartsMailboxCategory)) return;
   const bool mailbox = table.AlternativeText(&line.W(i)) == "PMB" || lookupOptions.Get(Option::kProfileNineRules) == 0;
   if (!mailbox) {
@@ -270,23 +273,23 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
     const int slash = AlternativeSplitAtSlash(table.AlternativeText(&front), front.length);
     const int textIndex = slash >= 0 ? front.packedStart + front.length - slash : front.packedStart;
     if (slash >= 0) length = slash;
-    if (currentResult != nullptr && textIndex >= 0 && textIndex < kInputTextSize) {
+    if (in_.lookup.currentResult != nullptr && textIndex >= 0 && textIndex < kInputTextSize) {
       // The decoding reads a few bytes ahead: it is given a copy that ends.
       std::array<std::uint8_t, kStartsMostMailboxText + 1> coded{};
       for (int k = 0; k < kStartsMostMailboxText && textIndex + k < kInputTextSize; ++k) {
         coded[static_cast<std::size_t>(k)] = table.packedText[static_cast<std::size_t>(textIndex + k)];
       }
-      currentResult->SetDecodedText(coded.data(), length, line.Index(i));
-      currentResult->pmbKind = 2;
+      in_.lookup.currentResult->SetDecodedText(coded.data(), length, line.Index(i));
+      in_.lookup.currentResult->pmbKind = 2;
       // The position that goes with the mailbox: the one just above the
       // number word (in front of it in reading order), or, for a number
       // written after a slash, the word's start less the slash's offset.
-      currentResult->pmbPosition = front.first - slash;
+      in_.lookup.currentResult->pmbPosition = front.first - slash;
     }
   }
-  if (currentResult != nullptr && currentResult->workText[0] != '\0' &&
+  if (in_.lookup.currentResult != nullptr && in_.lookup.currentResult->workText[0] != '\0' &&
       SubcategoryOf(entry) == kStartsReversedMailboxSubcategory) {
-    currentResult->ReverseWorkText();
+    in_.lookup.currentResult->ReverseWorkText();
   }
   line.Add(i + 1);
 }

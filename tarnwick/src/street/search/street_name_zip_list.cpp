@@ -8,10 +8,12 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
+#include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
 
 namespace {
 
@@ -20,9 +22,9 @@ constexpr std::uint8_t kZipKeyFlag = 1;
 
 }  // namespace
 
-void ZIP5::RefillStreetZipList(const StreetNameEvaluation& ev) {
-  const AFBUF& afbuf = *afbuf_;
-  BinaryMatchWorkspace& binary = BinaryWorkspace();
+void StreetNameEvaluationStage::RefillStreetZipList(const StreetNameEvaluation& ev) {
+  const AFBUF& afbuf = in_.afbuf;
+  BinaryMatchWorkspace& binary = in_.binaryWorkspace;
   std::list<BinaryMatchWorkspace::ZipEntry>& list = binary.zipList;
   const std::string& stored = binary.storedZipText;
   const int start = ev.e != nullptr ? ev.e->start : -1;

@@ -3,8 +3,9 @@
 // by the number of words given.
 
 #include "lookup/afbuf.h"
+#include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
-#include "lookup/zip5.h"
+#include "street/search/street_name_start_stage.h"
 #include "street/search/street_start_line.h"
 
 namespace {
@@ -20,8 +21,8 @@ struct FallbackWordSlots {
 
 }  // namespace
 
-void ZIP5::ApplyStartFallback(int w0, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::ApplyStartFallback(int w0, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const LexiconEntry* entry = line.First(w0);
   if (entry == nullptr) {
     FallbackGeneral(w0, nullptr, count);
@@ -60,8 +61,8 @@ void ZIP5::ApplyStartFallback(int w0, int count) {
   }
 }
 
-int ZIP5::FallbackStartOffset(int word, int count) const {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+int StreetNameStartStage::FallbackStartOffset(int word, int count) const {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const int k = line.Index(word);
   if (auxiliaryWordFlags[0] != 0) {
     if (auxiliaryWordFlags[1] == 0 && auxiliaryWordFlags[2] == 0) return k - 3;
@@ -71,8 +72,8 @@ int ZIP5::FallbackStartOffset(int word, int count) const {
   return k;
 }
 
-void ZIP5::FallbackShortFirstWord(int w0) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackShortFirstWord(int w0) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
   if (line.Length(w(0)) > 2) {
     if (line.Length(w(1)) != 1 || line.Kind(w(1)) != kWordPunctuation) {
@@ -144,10 +145,10 @@ void FallbackGeneralThree(const StreetStartLine& line, const FallbackWordSlots& 
 
 }  // namespace
 
-void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
-  const bool puertoRico = afbuf_->puerto_rico != 0;
+  const bool puertoRico = in_.afbuf.puerto_rico != 0;
   if (count <= 2) {
     FallbackGeneralOneOrTwo(line, w, e, count, puertoRico);
     return;
@@ -238,7 +239,7 @@ void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
     return;
   }
   if (line.Kind(w(0)) == 0) {
-    if (!puertoRico || !afbuf_->StreetStartMovedBack()) {
+    if (!puertoRico || !in_.afbuf.StreetStartMovedBack()) {
       line.Add(w(0));
       line.Add(w(1));
     } else {
@@ -252,10 +253,10 @@ void ZIP5::FallbackGeneral(int w0, const LexiconEntry* e, int count) {
   line.Add(w(0));
 }
 
-void ZIP5::FallbackFiveOrMore(int w0, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackFiveOrMore(int w0, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
-  const bool puertoRico = afbuf_->puerto_rico != 0;
+  const bool puertoRico = in_.afbuf.puerto_rico != 0;
   // 1. A designator, punctuation, category-4 or level word second.
   if (line.Has(w(1), 2) || line.Kind(w(1)) == kWordPunctuation || line.Has(w(1), 4) || line.Has(w(1), 10)) {
     if (line.Has(w(2), 1)) {
@@ -328,7 +329,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
       line.Add(w(2), 0, 2);
       return;
     }
-    if (line.Has(w(4), 0) && afbuf_->StreetStartMovedBack() && line.Kind(w(0)) == 0 && line.Kind(w(1)) == 0) {
+    if (line.Has(w(4), 0) && in_.afbuf.StreetStartMovedBack() && line.Kind(w(0)) == 0 && line.Kind(w(1)) == 0) {
       line.Add(w(5));
       line.Add(w(4), 0, 1);
       line.Add(w(3));
@@ -375,7 +376,7 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
   if (line.KindIs(w(0), {1, 4}) || line.Length(w(0)) <= 3) line.Add(w(1));
   if (!line.KindIs(w(0), {4, 5})) line.Add(w(0));
   if (!puertoRico) return;
-  if (afbuf_->street_start == afbuf_->street_start_copy) {
+  if (in_.afbuf.street_start == in_.afbuf.street_start_copy) {
     if (line.Length(w(0)) < 3 && line.Length(w(1)) < 3 && line.Kind(w(2)) != kWordPunctuation) {
       line.Add(w(2));
     } else {
@@ -386,20 +387,20 @@ void ZIP5::FallbackFiveOrMore(int w0, int count) {
     return;
   }
   // The word that holds the initial analysis start, in its own group.
-  const int initial = afbuf_->street_start_copy;
-  if (initial < 0 || initial >= textTable_->positionCount) return;
-  const ::WordGroup& group = *textTable_->GroupAt(initial);
-  const int index = textTable_->PositionEntry(initial)->word;
+  const int initial = in_.afbuf.street_start_copy;
+  if (initial < 0 || initial >= in_.words.Table().positionCount) return;
+  const ::WordGroup& group = *in_.words.Table().GroupAt(initial);
+  const int index = in_.words.Table().PositionEntry(initial)->word;
   if (index < 0 || index >= std::min(group.wordCount, kMaxGroupWords)) return;
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  ws.AddStreetNameCandidate(*lexicon_, group.words[static_cast<std::size_t>(index)], 0, 0, false);
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  ws.AddStreetNameCandidate(in_.lexicon, group.words[static_cast<std::size_t>(index)], 0, 0, false);
   if (index + 1 < group.wordCount) {
-    ws.AddStreetNameCandidate(*lexicon_, group.words[static_cast<std::size_t>(index + 1)], 0, 0, false);
+    ws.AddStreetNameCandidate(in_.lexicon, group.words[static_cast<std::size_t>(index + 1)], 0, 0, false);
   }
 }
 
-void ZIP5::FallbackDesignatorWords(int w0, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackDesignatorWords(int w0, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
   if (line.Kind(w(1)) == kWordPunctuation) {
     if (line.Has(w(2), 2) || line.Has(w(2), 10)) {
@@ -485,8 +486,8 @@ void ZIP5::FallbackDesignatorWords(int w0, int count) {
   line.Add(w(2));
 }
 
-void ZIP5::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
   if (count > 3 && line.Has(w(2), 1)) {
     if (line.KindIs(w(1), {5, 4})) {
@@ -524,8 +525,8 @@ void ZIP5::FallbackDesignatorPair(int w0, const LexiconEntry& e, int count) {
   }
 }
 
-void ZIP5::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
   if (count <= 1) {
     if (IsPartial(e)) line.Add(w(0), e.length);
@@ -607,8 +608,8 @@ void ZIP5::FallbackDesignator(int w0, const LexiconEntry& e, int count) {
   line.Add(target);
 }
 
-void ZIP5::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
   if (count >= 4) {
     if (line.Kind(w(2)) != kWordPunctuation) line.Add(w(2));
@@ -627,8 +628,8 @@ void ZIP5::FallbackCategory10(int w0, const LexiconEntry& e, int count) {
   }
 }
 
-void ZIP5::FallbackCategory1(int w0, const LexiconEntry& e, int count) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+void StreetNameStartStage::FallbackCategory1(int w0, const LexiconEntry& e, int count) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   const FallbackWordSlots w{line, w0};
   if (count < 3) {
     line.Add(w(0));

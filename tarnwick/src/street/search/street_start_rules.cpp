@@ -4,8 +4,9 @@
 
 #include "lookup/afbuf.h"
 #include "lookup/input_code.h"
-#include "lookup/zip5.h"
+#include "lookup/input_text_table.h"
 #include "street/binary/street_search_input.h"
+#include "street/search/street_name_start_stage.h"
 #include "street/search/street_start_line.h"
 
 namespace {
@@ -46,20 +47,21 @@ bool RulesReadsAnyCode(const InputTextTable& table, int p, std::initializer_list
 
 }  // namespace
 
-bool ZIP5::IsPlainWordAt(int, int m) const {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+bool StreetNameStartStage::IsPlainWordAt(int, int m) const {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   return !line.KindIs(m, {4, 5}) && !line.Has(m, 2) && !line.Has(m, 4);
 }
 
-bool ZIP5::FollowsHouseNumber(int word, StreetSearchInput&) {
-  const StreetStartLine line(*textTable_, *lexicon_, StreetWorkspace());
+bool StreetNameStartStage::FollowsHouseNumber(int word, StreetSearchInput&) {
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, in_.streetWorkspace);
   if (!line.In(word) || line.Index(word) != 1) return false;
   return (line.Length(word - 1) == 1 && line.Kind(word - 1) != 4) || RulesIsNumberWord(line, word - 1);
 }
 
-int ZIP5::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i, StreetSearchInput& input) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
+int StreetNameStartStage::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i,
+                                             StreetSearchInput& input) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
   const int n = line.Count();
   const int start = line.Start();
   const int sub = SubcategoryOf(e);
@@ -80,7 +82,7 @@ int ZIP5::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i, S
     }
     if (run) StartsFromWord(i, i, e, input);
     if (detail == 31 && e.length == 2) {
-      if (ws.spanState.levelActive == 0 && locateStreetNameSpan) locateStreetNameSpan(line.W(i).first);
+      if (ws.spanState.levelActive == 0 && in_.locateStreetNameSpan) in_.locateStreetNameSpan(line.W(i).first);
       return 0;
     }
     return ws.entryCount > 0 ? 1 : 0;
@@ -219,9 +221,9 @@ int ZIP5::StartsForCategory0(const LexiconEntry& e, int, int fromStart, int i, S
   return 0;
 }
 
-int ZIP5::StartsForCategory1(const LexiconEntry& e, int, int letterPosition, int i) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
+int StreetNameStartStage::StartsForCategory1(const LexiconEntry& e, int, int letterPosition, int i) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
   const int n = line.Count();
   if (SubcategoryOf(e) == 1 && n == 3 && line.Index(i) == 1) {
     if (line.HasPartial(i, 1)) {
@@ -248,16 +250,16 @@ int ZIP5::StartsForCategory1(const LexiconEntry& e, int, int letterPosition, int
   } else if (line.KindIs(i + 1, {0, 2, 6, 9})) {
     line.Add(i + 1);
   }
-  if (letterPosition != 0 && letterPosition >= 0 && letterPosition < textTable_->positionCount &&
-      textTable_->WordAt(letterPosition) == ws.wordGroup) {
-    line.Add(textTable_->PositionEntry(letterPosition)->word);
+  if (letterPosition != 0 && letterPosition >= 0 && letterPosition < in_.words.Table().positionCount &&
+      in_.words.Table().WordAt(letterPosition) == ws.wordGroup) {
+    line.Add(in_.words.Table().PositionEntry(letterPosition)->word);
   }
   return 1;
 }
 
-int ZIP5::StartsAroundWord(int i, const LexiconEntry& e) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
+int StreetNameStartStage::StartsAroundWord(int i, const LexiconEntry& e) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
   const int n = line.Count();
   const int fromStart = n - line.Start();
   const int index = line.Index(i);
@@ -312,9 +314,9 @@ int ZIP5::StartsAroundWord(int i, const LexiconEntry& e) {
   return ws.entryCount;
 }
 
-int ZIP5::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInput& input) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
+int StreetNameStartStage::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInput& input) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
   const int n = line.Count();
   const int start = line.Start();
   const int fromStart = n - start;
@@ -357,9 +359,10 @@ int ZIP5::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInp
     }
     if (index + 1 == n && line.KindIs(word - 1, {4, 5})) line.Add(word);
     if (index > 0 && line.Has(word - 1, 1) && line.Length(word - 1) > 2) line.Add(word - 1, 0, 1);
-    if (afbuf_->StreetStartMovedBack()) {
-      const int initial = afbuf_->street_start_copy;
-      if (initial >= 0 && initial < textTable_->positionCount) line.Add(textTable_->PositionEntry(initial)->word);
+    if (in_.afbuf.StreetStartMovedBack()) {
+      const int initial = in_.afbuf.street_start_copy;
+      if (initial >= 0 && initial < in_.words.Table().positionCount)
+        line.Add(in_.words.Table().PositionEntry(initial)->word);
     }
     return ws.entryCount;
   }
@@ -371,14 +374,14 @@ int ZIP5::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInp
     ApplyStartFallback(start, fromStart);
     return ws.entryCount;
   }
-  if (!afbuf_->StreetStartMovedBack() && !line.KindIs(word - 1, {4, 5})) line.Add(word - 1);
+  if (!in_.afbuf.StreetStartMovedBack() && !line.KindIs(word - 1, {4, 5})) line.Add(word - 1);
   if (fromStart >= 5 && (line.Has(word, 2) || line.Has(word, 10)) && (line.Has(word + 1, 0) || line.Has(word + 1, 1))) {
     line.Add(word + 2);
     line.Add(word, 0, 1);
     if (line.Index(word + 3) > 0 && line.Has(word + 2, 0) && line.Kind(word + 3) == 0) line.Add(word + 3);
     return ws.entryCount;
   }
-  if (afbuf_->puerto_rico != 0 && fromStart > 3 && line.Length(word + 1) == 1) line.Add(word + 1);
+  if (in_.afbuf.puerto_rico != 0 && fromStart > 3 && line.Length(word + 1) == 1) line.Add(word + 1);
   if (index == 1 && line.Length(word) > 7 && line.HasPartial(word, 0) && !line.HasAny(word + 1, 0)) {
     line.Add(word, e.length, 0, true);
   }
@@ -386,10 +389,10 @@ int ZIP5::StartsFromWord(int i, int word, const LexiconEntry& e, StreetSearchInp
   return ws.entryCount;
 }
 
-int ZIP5::StartsAtDirectionalPrefix(int i) {
-  StreetMatchWorkspace& ws = StreetWorkspace();
-  const StreetStartLine line(*textTable_, *lexicon_, ws);
-  const InputTextTable& table = *textTable_;
+int StreetNameStartStage::StartsAtDirectionalPrefix(int i) {
+  StreetMatchWorkspace& ws = in_.streetWorkspace;
+  const StreetStartLine line(in_.words.Table(), in_.lexicon, ws);
+  const InputTextTable& table = in_.words.Table();
   if (line.KindIs(i - 1, {6, 9}) && line.Length(i) == 1 && line.Kind(i) != kWordPunctuation && line.Kind(i + 1) == 0 &&
       line.KindIs(i + 2, {1, 3})) {
     bool compass = true;

@@ -8,10 +8,10 @@
 #include "database/open/ams_database.h"
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/search/street_name_end_stage.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ constexpr int kPartialFlags = 0xC;
 
 }  // namespace
 
-int ZIP5::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input) {
-  const LexiconEntryList& list = *lexicon_;
-  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
+int StreetNameEndStage::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearchInput& input) {
+  const LexiconEntryList& list = in_.lexicon;
+  StreetMatchSlots& slots = in_.streetWorkspace.matchSlots;
   input.suffixCodeCount = 0;
   for (int i = w.lexiconFirst; i < w.lexiconFirst + w.lexiconCount && i >= 0 && i < list.count; ++i) {
     if (input.suffixCodeCount >= StreetSearchInput::kSuffixCodes) break;
@@ -37,7 +37,7 @@ int ZIP5::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearch
     // A B read as the start of a partial boulevard match is written but
     // not counted.
     if (e.code->value == kBoulevardValue && (e.flags & kPartialFlags) == kPartialFlags &&
-        WordTests().PositionInUse(w.LastPosition()) && textTable_->CanReadAs(w.LastPosition(), 'B', false)) {
+        in_.wordTests.PositionInUse(w.LastPosition()) && in_.textTable.CanReadAs(w.LastPosition(), 'B', false)) {
       continue;
     }
     input.suffixCodes[static_cast<std::size_t>(n)] = e.code->value;
@@ -46,9 +46,9 @@ int ZIP5::CollectSuffixEntries(const WordAlternative& w, int limit, StreetSearch
   return input.suffixCodeCount;
 }
 
-int ZIP5::CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input) {
-  const LexiconEntryList& list = *lexicon_;
-  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
+int StreetNameEndStage::CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput& input) {
+  const LexiconEntryList& list = in_.lexicon;
+  StreetMatchSlots& slots = in_.streetWorkspace.matchSlots;
   input.directionalCodeCount = 0;
   bool first = true;
   int offset = 0;
@@ -72,20 +72,20 @@ int ZIP5::CollectDirectionalEntries(const WordAlternative& w, StreetSearchInput&
   return input.directionalCodeCount;
 }
 
-int ZIP5::SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input) {
-  const InputTextTable& t = *textTable_;
-  if (!WordTests().PositionInUse(p) || GetIndexedTextEntry(0) == nullptr) return 0;
+int StreetNameEndStage::SearchSuffixWord(int p, const WordAlternative& w, StreetSearchInput& input) {
+  const InputTextTable& t = in_.textTable;
+  if (!in_.wordTests.PositionInUse(p) || GetIndexedTextEntry(0) == nullptr) return 0;
   int blank = p;
-  while (WordTests().PositionInUse(blank) && t.positions[static_cast<std::size_t>(blank)].cls != kClassSeparator)
+  while (in_.wordTests.PositionInUse(blank) && t.positions[static_cast<std::size_t>(blank)].cls != kClassSeparator)
     ++blank;
   const int first = t.positions[static_cast<std::size_t>(p)].packedIndex;
-  const int end =
-      WordTests().PositionInUse(blank) ? t.positions[static_cast<std::size_t>(blank)].packedIndex : first + (blank - p);
+  const int end = in_.wordTests.PositionInUse(blank) ? t.positions[static_cast<std::size_t>(blank)].packedIndex
+                                                     : first + (blank - p);
   if (first < 0 || end <= first || end > kInputTextSize) return 0;
-  FormatAnalyzer& analyzer = *formatAnalyzer_;
+  FormatAnalyzer& analyzer = in_.formatAnalyzer;
   if (analyzer.SearchDictionary(&t.packedText[static_cast<std::size_t>(first)], end - first) != 0) return 0;
   if (analyzer.matchCount == 0) return 0;
-  StreetMatchSlots& slots = StreetWorkspace().matchSlots;
+  StreetMatchSlots& slots = in_.streetWorkspace.matchSlots;
   bool kept = false;
   int leastQuality = 0;
   int leastBound = 0;

@@ -22,6 +22,8 @@
 #include "street/search/directory_name_text.h"
 #include "street/search/street_name_evaluation.h"
 #include "street/street_stage.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_search_stage.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 #include "support/mail_processing_timeout.h"
@@ -79,12 +81,14 @@ struct Processing {
     began = engine.Begin();
     const WordAlternative& w = z.TextTable().groups[1].words[static_cast<std::size_t>(word)];
     Workspace().AddStreetNameCandidate(z.Lexicon(), w, 0, 0, false);
-    searched = z.search_for_street_name(0, nullptr, true, 0, false);
+    searched = z.StreetNameSearch().search_for_street_name(0, nullptr, true, 0, false);
   }
   ZIP5& Engine() { return *engine.engine; }
   StreetMatchWorkspace& Workspace() { return Engine().StreetWorkspace(); }
   BinaryMatchWorkspace& Binary() { return Engine().BinaryWorkspace(); }
-  int Evaluate() { return Engine().process_street_name_matches(0, 0, 0, 0, summary, chosen, input, 0); }
+  int Evaluate() {
+    return Engine().StreetNameMatchEvaluation().process_street_name_matches(0, 0, 0, 0, summary, chosen, input, 0);
+  }
   const ZipCandidate& Candidate(int i) { return Workspace().zipCandidates[static_cast<std::size_t>(i)]; }
 
   WrittenStreetData data;
@@ -306,8 +310,9 @@ struct AcceptedUpToProcessing : Processing {
   explicit AcceptedUpToProcessing(const std::vector<tarnwicktest::StartEntry>& entries = {})
       : Processing("150 MAIN ST", {{"MAIN", StRecords(1, 0x100, 0x1001)}}, 1, entries) {
     state.entryIndex = 0;
-    ready = Engine().SetUpStreetNameEvaluation(state) && Engine().EvaluateStreetNameMatches(state, &input) == 0;
-    Engine().OrderAcceptedCandidates(state);
+    ready = Engine().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state) &&
+            Engine().StreetNameMatchEvaluation().EvaluateStreetNameMatches(state, &input) == 0;
+    Engine().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
     ready = ready && Workspace().orderList.size() == 1;
   }
   ZipCandidate& First() { return Workspace().zipCandidates[static_cast<std::size_t>(Workspace().orderList[0])]; }

@@ -11,6 +11,8 @@
 #include "lookup/word_lexicon.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_comparison.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ TEST(DirectoryNameComparisonTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
       {-4, 8, kClassLetter, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine.CountPositionsOfClass(c.start, c.count, c.cls), c.answer)
+    EXPECT_EQ(engine.StreetNameRules().CountPositionsOfClass(c.start, c.count, c.cls), c.answer)
         << c.start << " " << c.count << " " << c.cls;
   }
 }
@@ -242,7 +244,8 @@ TEST(DirectoryNameComparisonTest, AMatchFitsItsCandidateByTheWordsThatFollow) {
       k.wordIndex = w.index;
       k.numericClass = c.numericClass;
     }
-    EXPECT_EQ(engine.MatchFitsCandidate(c.length, c.a), c.answer) << c.line << " length " << c.length;
+    EXPECT_EQ(engine.StreetNameMatchEvaluation().MatchFitsCandidate(c.length, c.a), c.answer)
+        << c.line << " length " << c.length;
   }
 }
 

@@ -10,10 +10,11 @@
 #include "last_line_fixture.h"
 #include "lookup/word_lexicon.h"
 #include "street/binary/street_search_input.h"
+#include "street/search/street_name_end_stage.h"
 
 namespace {
 
-using Step = ZIP5::SearchedSuffixStep;
+using Step = StreetNameEndStage::SearchedSuffixStep;
 
 std::vector<int> SearchedCodes(const StreetSearchInput& in) {
   return std::vector<int>(in.suffixCodes.begin(), in.suffixCodes.begin() + in.suffixCodeCount);
@@ -52,10 +53,10 @@ TEST(SearchedStreetSuffixTest, OnlyTheShortSuffixFormsAreKept) {
     input.preferredSuffixCode = c.preferred;
     input.suffixCodeCount = 1;
     input.suffixCodes[0] = 93;
-    EXPECT_EQ(engine.TakeSearchedSuffix(x, input), c.step) << c.line;
+    EXPECT_EQ(engine.StreetNameEnds().TakeSearchedSuffix(x, input), c.step) << c.line;
     EXPECT_EQ(SearchedCodes(input), c.codes) << c.line;
-    EXPECT_EQ(engine.bestSuffixPosition, c.best ? x.first : 0) << c.line;
-    EXPECT_EQ(engine.bestSuffixWord, c.best ? x.index : 0) << c.line;
+    EXPECT_EQ(engine.StreetNameEnds().bestSuffixPosition, c.best ? x.first : 0) << c.line;
+    EXPECT_EQ(engine.StreetNameEnds().bestSuffixWord, c.best ? x.index : 0) << c.line;
   }
 }
 
@@ -86,9 +87,9 @@ TEST(SearchedStreetSuffixTest, WordsWithMatchesOrWithoutTheSearchFlagAreNotSearc
     StreetSearchInput input;
     input.suffixSearch = c.search;
     input.preferredSuffixCode = 98;
-    EXPECT_EQ(engine.TakeSearchedSuffix(x, input), c.step) << int{c.matchClass};
+    EXPECT_EQ(engine.StreetNameEnds().TakeSearchedSuffix(x, input), c.step) << int{c.matchClass};
     EXPECT_EQ(input.suffixCodeCount, 0) << int{c.matchClass};
-    EXPECT_EQ(engine.bestSuffixPosition, 0);
+    EXPECT_EQ(engine.StreetNameEnds().bestSuffixPosition, 0);
   }
 }
 

@@ -19,6 +19,8 @@
 #include "lookup/input_lines.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
+#include "street/search/street_name_search_stage.h"
+#include "street/search/street_name_start_stage.h"
 #include "street/search/street_start_line.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
@@ -95,7 +97,9 @@ struct SearchSetUp {
   int Add(int k, int offset = 0) {
     return Workspace().AddStreetNameCandidate(engine.engine->Lexicon(), Word(k), offset, 0, false);
   }
-  int Search(int i, ZipIndexList* zips = nullptr) { return engine.engine->search_for_street_name(i, zips, true, 0, false); }
+  int Search(int i, ZipIndexList* zips = nullptr) {
+    return engine.engine->StreetNameSearch().search_for_street_name(i, zips, true, 0, false);
+  }
 
   WrittenStreetData data;
   StreetStartEngine engine;
@@ -480,10 +484,12 @@ TEST(StreetNameSearchTest, ParsedLinesGetStartsWhoseSearchesFindTheirStreets) {
                            engine.TextTable(), engine.Lexicon(), engine.Bfbuf()),
               0);
     StreetSearchInput input;
-    ASSERT_GT(engine.SelectStreetNameStarts(input), 0);
+    ASSERT_GT(engine.StreetNameStarts().SelectStreetNameStarts(input), 0);
     int exactKind = -1;
     for (int i = 0; i < ws.entryCount && i < 12 && exactKind < 0; ++i) {
-      if (engine.search_for_street_name(i, nullptr, true, 0, false) != 0 || ws.nameCandidates.count == 0) continue;
+      if (engine.StreetNameSearch().search_for_street_name(i, nullptr, true, 0, false) != 0 ||
+          ws.nameCandidates.count == 0)
+        continue;
       const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];
       if (best.score == best.idealScore) exactKind = ws.entries[static_cast<std::size_t>(i)].kind;
     }

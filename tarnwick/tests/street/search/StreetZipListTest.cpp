@@ -18,6 +18,7 @@
 #include "street/numbers/house_number_stage.h"
 #include "street/search/street_name_evaluation.h"
 #include "street/street_stage.h"
+#include "street/search/street_name_evaluation_stage.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(StreetZipListTest, TheZipListFollowsTheLastLinesZipEntry) {
     candidate.start = c.start;
     StreetNameEvaluation ev;
     ev.e = &candidate;
-    engine.RefillStreetZipList(ev);
+    engine.StreetNameMatchEvaluation().RefillStreetZipList(ev);
     EXPECT_EQ(ListTexts(engine.BinaryWorkspace().zipList), c.expected) << c.name;
     lookupOptions = saved;
   }
