@@ -18,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -126,6 +127,12 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   std::string GetWordForm(int semanticIndex, int roleBit) const;
   std::string GetKeyListText(const DataFiles::CNormStringKeyList& keys) const;
   int GetSemanticIdInClass(const CSemanticStringEntry* entry, int bit) const;
+  // Whether some word of the class (WordClass::Suffix, Unit or Directional)
+  // starts, or ends, with the character: a text whose first (last)
+  // character no word of the class starts (ends) with has no word of the
+  // class at its front (end). Always true for any other class.
+  bool MayStartClassWord(int bit, char c) const;
+  bool MayEndClassWord(int bit, char c) const;
 
   // Tokens.
   bool LookupToken(CParseToken& token, bool preferNormalised) const;
@@ -151,6 +158,8 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   std::shared_ptr<CParseToken> BuildToken(const DataFiles::CNormStringKey& key) const;
   // Fills singleWordIds_ from the word-sequence map.
   void IndexSingleWordSequences();
+  // Fills classWordEdges_ from the texts and their classes.
+  void IndexClassWordEdges();
 
   std::vector<CSemanticStringEntry> entries_;
   std::vector<char> blob_;
@@ -168,6 +177,13 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   // word (a state, a route word).
   std::vector<std::pair<std::int32_t, std::int32_t>> singleWordIds_;
   DataFiles::CNormStringKeyListMap urbanizations_;
+  // The first and last characters of the words of each class a run-together
+  // word is cut at (suffix, unit, directional, in that order).
+  struct ClassWordEdges {
+    std::bitset<256> first;
+    std::bitset<256> last;
+  };
+  std::array<ClassWordEdges, 3> classWordEdges_{};
   CSemanticFormMgr forms_;
   std::int32_t stringCount_ = 0;
   mutable std::map<DataFiles::CNormStringKey, NumberCacheEntry> numberCache_;

@@ -229,7 +229,8 @@ bool CTokenListProcessor::ParseUnitTail(CTokenRuleOptions& options, CAvailableTo
 bool CTokenListProcessor::TrailingUnitNumber(CTokenRuleOptions& options, CAvailableTokenList& tokens,
                                              CParseCandidate& candidate, CParseCandidateList& list) const {
   if (tokens.GetCount() < 3) return false;
-  const CParseToken h = tokens.GetAt(LastIndex(tokens));
+  const SharedToken held = tokens.GetSharedAt(LastIndex(tokens));  // read after tokens give it up
+  const CParseToken& h = *held;
   if ((!IsSingleLetter(h) && !h.ContainsDigit()) || h.HasClassBit(WordClass::MayBeDirectional) ||
       IsNumberedRoadTail(&tokens, LastIndex(tokens))) {
     return false;

@@ -68,8 +68,11 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
     if (IsSuffixWord(street.GetAt(i))) g = i;
   }
   if (g < 1) return false;
-  const CParseToken last = street.GetAt(n - 1);
-  const CParseToken prev = street.GetAt(n - 2);
+  // Held: the words are read after the street gives them up.
+  const SharedToken lastHeld = street.GetSharedAt(n - 1);
+  const SharedToken prevHeld = street.GetSharedAt(n - 2);
+  const CParseToken& last = *lastHeld;
+  const CParseToken& prev = *prevHeld;
   // A last word that shortens a suffix ("CRT" for COURT) stays in the
   // street, for the suffix rule to read: the suffix word before it is then a
   // word of the street's name ("UNION CREEK CHERRY CRT").
@@ -109,7 +112,7 @@ bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, C
 
 void CTokenRuleOptions::GluedUnitDesignator(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (candidate.streetGroup.IsEmpty()) return;
-  const CParseToken last = candidate.streetGroup.GetLastToken();
+  const CParseToken& last = candidate.streetGroup.GetLastToken();
   const CSemanticStringTable* table = Table();
 
   if (!candidate.units.empty()) {
@@ -197,8 +200,8 @@ void CTokenRuleOptions::SuffixFromLastWord(const CParseCandidate& candidate, CPa
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   const int n = street.GetCount();
   if (n == 0) return;
-  const CParseToken first = street.GetAt(0);
-  const CParseToken last = street.GetLastToken();
+  const CParseToken& first = street.GetAt(0);
+  const CParseToken& last = street.GetLastToken();
   const bool firstIsLetterDirection = first.IsSingleLetterDirection();
   if (firstIsLetterDirection && n <= 2 && (last.IsOrdinalText() || IsDirectionalWord(last))) return;
 
@@ -379,7 +382,8 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
   // The reading is copied only once a word is taken, into kept storage.
   std::unique_ptr<CParseCandidate> working;
   for (int i = n - 1; i >= 1; --i) {
-    const CParseToken s = w.GetAt(i);
+    const SharedToken held = w.GetSharedAt(i);  // read after w gives it up
+    const CParseToken& s = *held;
     if (!s.IsAlias() && s.GetSemanticId() != -1) break;
     w.RemoveTokenAt(i);
     if (!working) working = list.WorkingCopy(candidate);
@@ -409,7 +413,7 @@ bool CTokenRuleOptions::WordAfterSuffix(const CParseCandidate& candidate, CParse
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;
-  const CParseToken last = street.GetAt(n - 1);
+  const CParseToken& last = street.GetAt(n - 1);
   const CParseToken& prev = street.GetAt(n - 2);
   const CParseToken& first = street.GetAt(0);
   const bool hash = IsHashToken(last);

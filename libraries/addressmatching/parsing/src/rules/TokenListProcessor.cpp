@@ -50,7 +50,9 @@ const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view wor
 void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
   const int n = group.GetCount();
   if (n < 3) return;
-  if (group.GetAt(n - 3).GetText() != "P" || group.GetAt(n - 2).GetText() != "O") return;
+  if (std::string_view(group.GetAt(n - 3).GetText()) != "P" || std::string_view(group.GetAt(n - 2).GetText()) != "O") {
+    return;
+  }
   const CParseToken& box = group.GetAt(n - 1);
   if (!box.IsBoxWord() || IsHashToken(box)) return;
   SharedToken kept = group.GetSharedAt(n - 1);

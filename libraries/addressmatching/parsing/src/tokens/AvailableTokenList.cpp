@@ -25,8 +25,9 @@ void CAvailableTokenList::CheckRange(int first, int last, const char* operation)
 
 void CAvailableTokenList::Reserve(int n) {
   if (capacity_ >= n) return;
-  if (count_ == 0) slots_.clear();
-  slots_.resize(At(n));
+  // Slots past the count are written before they are read: a renewed list
+  // keeps the slots it has and only grows.
+  if (slots_.size() < At(n)) slots_.resize(At(n));
   capacity_ = n;
 }
 

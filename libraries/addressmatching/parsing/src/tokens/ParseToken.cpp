@@ -200,7 +200,7 @@ bool CParseToken::IsUnknownThreeLetterWord() const {
   return ascii::IsLetterWord(GetInputText()) && text_.size() == 3 && semanticId_ == -1;
 }
 
-bool CParseToken::IsBoxText() const { return text_ == "BOX"; }
+bool CParseToken::IsBoxText() const { return OneOf(text_, {"BOX"}); }
 
 bool CParseToken::IsBoxWithDigits() const { return WordWithDigits(text_, "BOX"); }
 
@@ -243,14 +243,14 @@ bool CParseToken::IsHighwayWord() const {
 
 bool CParseToken::IsRouteWord() const {
   return HasClassBit(WordClass::RuralRoute) || HasClassBit(WordClass::Route) || HasClassBit(WordClass::BoxRoute) ||
-         text_ == "RD";
+         OneOf(text_, {"RD"});
 }
 
-bool CParseToken::IsRuralWord() const { return HasClassBit(WordClass::RuralRoute) || text_ == "RD"; }
+bool CParseToken::IsRuralWord() const { return HasClassBit(WordClass::RuralRoute) || OneOf(text_, {"RD"}); }
 
 bool CParseToken::IsRoadWord() const { return OneOf(text_, {"RD", "ROAD"}); }
 
-bool CParseToken::IsUrbanizationWord() const { return HasClassBit(WordClass::Urbanization) || text_ == "STA"; }
+bool CParseToken::IsUrbanizationWord() const { return HasClassBit(WordClass::Urbanization) || OneOf(text_, {"STA"}); }
 
 bool CParseToken::IsMilitaryWord() const {
   return semanticId_ == WordId::Unit || OneOf(text_, {"CMR", "CPR", "PSC", "UMR", "UPR", "OMC", "OPC"});
@@ -262,7 +262,7 @@ bool CParseToken::IsPlainUnitDesignator() const {
   return HasClassBit(WordClass::Unit) && !IsUnitDesignatorException(semanticId_);
 }
 
-bool CParseToken::IsUnitDesignatorOrPound() const { return HasClassBit(WordClass::Unit) || text_ == "#"; }
+bool CParseToken::IsUnitDesignatorOrPound() const { return HasClassBit(WordClass::Unit) || OneOf(text_, {"#"}); }
 
 bool CParseToken::IsListedNonAlias() const { return !IsAlias() && IsListedSemanticId(semanticId_); }
 

@@ -162,6 +162,7 @@ void CSemanticStringTable::Reset() {
   multiWords_.Clear();
   singleWordIds_.clear();
   urbanizations_.Clear();
+  classWordEdges_ = {};
   forms_.Clear();
   stringCount_ = 0;
   {
@@ -283,6 +284,8 @@ CGenericError CSemanticStringTable::LoadParts(DataFiles::CStringTableFile& file)
   tokenSlots_.assign(n, nullptr);
   tokenFilled_ = std::make_unique<std::atomic<bool>[]>(n);
   stringCount_ = count;
+  // After the count: a class reached through an alias looks its target up by id.
+  IndexClassWordEdges();
   release_ = CStringTableRelease::Of(file);
   return CGenericError();
 }
@@ -348,6 +351,44 @@ std::int32_t CSemanticStringTable::GetSuffixId(std::string_view text) const {
 
 int CSemanticStringTable::GetUnitDesignatorId(std::string_view text) const {
   return GetSemanticIdInClass(FindEntry(text), WordClass::Unit);
+}
+
+namespace {
+
+// The classes a run-together word is cut at, in the order of the table's
+// class word edges.
+constexpr std::array<int, 3> kEdgeClasses = {WordClass::Suffix, WordClass::Unit, WordClass::Directional};
+
+int EdgeClassIndex(int bit) {
+  for (std::size_t i = 0; i < kEdgeClasses.size(); ++i) {
+    if (kEdgeClasses[i] == bit) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CSemanticStringTable::IndexClassWordEdges() {
+  classWordEdges_ = {};
+  for (const CSemanticStringEntry& entry : entries_) {
+    const std::string_view text = entry.Text();
+    if (text.empty()) continue;
+    for (std::size_t i = 0; i < kEdgeClasses.size(); ++i) {
+      if (GetSemanticIdInClass(&entry, kEdgeClasses[i]) == -1) continue;
+      classWordEdges_[i].first.set(static_cast<unsigned char>(text.front()));
+      classWordEdges_[i].last.set(static_cast<unsigned char>(text.back()));
+    }
+  }
+}
+
+bool CSemanticStringTable::MayStartClassWord(int bit, char c) const {
+  const int i = EdgeClassIndex(bit);
+  return i < 0 || classWordEdges_[static_cast<std::size_t>(i)].first.test(static_cast<unsigned char>(c));
+}
+
+bool CSemanticStringTable::MayEndClassWord(int bit, char c) const {
+  const int i = EdgeClassIndex(bit);
+  return i < 0 || classWordEdges_[static_cast<std::size_t>(i)].last.test(static_cast<unsigned char>(c));
 }
 
 void CSemanticStringTable::IndexSingleWordSequences() {

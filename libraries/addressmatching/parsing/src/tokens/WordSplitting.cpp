@@ -29,6 +29,29 @@ int ClassId(const CSemanticStringTable& table, std::string_view text, int type) 
   }
 }
 
+// The word class ClassId looks a text up in (-1 for none).
+int ClassBit(int type) {
+  switch (type) {
+    case SplitClass::Suffix: return WordClass::Suffix;
+    case SplitClass::UnitDesignator: return WordClass::Unit;
+    case SplitClass::Directional: return WordClass::Directional;
+    default: return -1;
+  }
+}
+
+// Whether a class word may stand at the front (end) of a non-empty text: no
+// word of the class starts (ends) with another character than the text's
+// first (last).
+bool MayStartWithClassWord(const CSemanticStringTable& table, std::string_view text, int type) {
+  const int bit = ClassBit(type);
+  return bit != -1 && table.MayStartClassWord(bit, text.front());
+}
+
+bool MayEndWithClassWord(const CSemanticStringTable& table, std::string_view text, int type) {
+  const int bit = ClassBit(type);
+  return bit != -1 && table.MayEndClassWord(bit, text.back());
+}
+
 // No suffix, unit designator or directional is anywhere near this long, so
 // longer parts of a run-together word are not looked up: a word of
 // thousands of characters costs linear time instead of quadratic.
@@ -95,19 +118,24 @@ CSplitWord SplitAtClassWordInTable(const CSemanticStringTable& table, std::strin
   const std::size_t n = text.size();
   std::size_t back = std::string::npos;
   std::size_t front = 0;
+  const std::string_view view(text);
+  // Every back part ends as the text does and every front part starts as it
+  // does: a class none of whose words ends (starts) so has none to look up.
+  const bool backPossible = n > 0 && MayEndWithClassWord(table, view, type);
+  const bool frontPossible = n > 0 && MayStartWithClassWord(table, view, type);
+  if (!backPossible && !frontPossible) return result;
   // A one-character back part (the last step) is taken only when no front
   // part was found: NMAIN keeps its N at the front, 12N loses its N at the
   // end.
-  const std::string_view view(text);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string_view backPart = view.substr(k);
     const bool lastCharacter = n >= 2 && k == n - 1;
-    if ((!lastCharacter || front == 0) && backPart.size() <= kLongestClassWord &&
+    if (backPossible && (!lastCharacter || front == 0) && backPart.size() <= kLongestClassWord &&
         ClassId(table, backPart, type) != -1) {
       back = k;
       break;
     }
-    if (k + 1 > kLongestClassWord) continue;
+    if (!frontPossible || k + 1 > kLongestClassWord) continue;
     if (ClassId(table, view.substr(0, k + 1), type) == -1) continue;
     if (type == SplitClass::UnitDesignator && !LookedUp(table, std::string(backPart)).IsNumberLike(false)) continue;
     front = k + 1;
@@ -135,6 +163,7 @@ CSplitWord SplitAtClassWordInTable(const CSemanticStringTable& table, std::strin
 namespace {
 
 CParseToken TakeLeadingClassWordInTable(const CSemanticStringTable& table, std::string& text, int type) {
+  if (text.empty() || !MayStartWithClassWord(table, text, type)) return CParseToken();
   std::size_t longest = 0;
   for (std::size_t k = 1; k <= text.size() && k <= kLongestClassWord; ++k) {
     if (ClassId(table, std::string_view(text).substr(0, k), type) != -1) longest = k;

@@ -68,6 +68,51 @@ TEST(WordSplittingTest, ClassWordsAreCutOffRunTogetherWords) {
   EXPECT_EQ(SplitAtClassWord(Table(), text, SplitClass::Suffix).token.GetSemanticId(), ids::kStreet);
 }
 
+// Every word of each class, aliases too, is cut off a run-together word
+// at its end ("7" + word) and at its front (word + "7"), and taken off its
+// front: no class word is left unlooked-up.
+TEST(WordSplittingTest, EveryClassWordOfTheTableIsCutOffAtEitherEnd) {
+  LoadSample();
+  const CSemanticStringTable& table = Table();
+  struct Class {
+    int type;
+    std::int32_t (*id)(const CSemanticStringTable&, std::string_view);
+  };
+  const Class classes[] = {
+      {SplitClass::Suffix, [](const CSemanticStringTable& t, std::string_view w) { return t.GetSuffixId(w); }},
+      {SplitClass::UnitDesignator,
+       [](const CSemanticStringTable& t, std::string_view w) { return t.GetUnitDesignatorId(w); }},
+      {SplitClass::Directional,
+       [](const CSemanticStringTable& t, std::string_view w) { return t.GetDirectionalId(w); }},
+  };
+  int words = 0;
+  for (int i = 0; i < table.GetStringCount(); ++i) {
+    const CSemanticStringEntry* entry = table.GetEntryOfId(AddressMatching::DataFiles::NormStringIds::FirstTableId + i);
+    ASSERT_NE(entry, nullptr);
+    const std::string word(entry->Text());
+    if (word.empty()) continue;
+    for (const Class& c : classes) {
+      if (c.id(table, word) == -1) continue;
+      ++words;
+      SCOPED_TRACE(word + " of class " + std::to_string(c.type));
+      std::string text = "7" + word;
+      CSplitWord split = SplitAtClassWord(table, text, c.type);
+      EXPECT_EQ(split.token.GetText(), word);
+      EXPECT_FALSE(split.atFront);
+      EXPECT_EQ(text, "7");
+      text = word + "7";
+      split = SplitAtClassWord(table, text, c.type);
+      EXPECT_EQ(split.token.GetText(), word);
+      EXPECT_TRUE(split.atFront);
+      EXPECT_EQ(text, "7");
+      text = word + "7";
+      EXPECT_EQ(TakeLeadingClassWord(table, text, c.type).GetText(), word);
+      EXPECT_EQ(text, "7");
+    }
+  }
+  EXPECT_GT(words, 30);
+}
+
 TEST(WordSplittingTest, LeadingClassWords) {
   LoadSample();
   std::string text = "NORTHEASTMAIN";
