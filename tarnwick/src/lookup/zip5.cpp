@@ -101,16 +101,16 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);
-  militaryLine_ = std::make_unique<MilitaryLineSearch>(
-      MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
-                               *candidatePool_, *streetWorkspace_, lookupContext, *this});
   urbanization_ = std::make_unique<PuertoRicoUrbanization>(
       PuertoRicoUrbanizationInputs{*searchStep_, *textTable_, *lexicon_, *afbuf_, lookupContext});
-  secondControl_ = std::make_unique<SecondControlStep>(SecondControlStepInputs{
-      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_, *streetWorkspace_, *candidateMatcher_,
-      *lineDesignators_, *wordSpanTable_, *componentBuilder_, lookupContext, *lastLine_, *lineKind_, *militaryLine_,
-      secondarySeen, lacsConversionKind, nineDigitHandled, standardize,
-      [this](vqm::LookupData* data) { return CompleteNineDigitZip(data); }, *this});
+  secondControl_ = std::make_unique<SecondControlStep>(
+      SecondControlStepInputs{*database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
+                              *streetWorkspace_, *candidateMatcher_, *lineDesignators_, *wordSpanTable_,
+                              *componentBuilder_, lookupContext, *lastLine_, *lineKind_, secondarySeen,
+                              lacsConversionKind, nineDigitHandled, standardize,
+                              [this](vqm::LookupData* data) { return CompleteNineDigitZip(data); }, *this},
+      MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
+                               *candidatePool_, *streetWorkspace_, lookupContext, *this});
   secondControl_->WireKindSearches();
 }
 
@@ -119,7 +119,6 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 ZIP5::~ZIP5() {
   secondControl_.reset();
   urbanization_.reset();
-  militaryLine_.reset();
   lineKind_.reset();
   lastLine_.reset();
   zip4Assignment_.reset();

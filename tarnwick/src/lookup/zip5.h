@@ -73,7 +73,6 @@ class TextRangeStage;
 class SecondaryStage;
 class LastLineStage;
 class LineKindStage;
-class MilitaryLineSearch;
 class PuertoRicoUrbanization;
 class SecondControlStep;
 class Zip4AssignmentStage;
@@ -1189,8 +1188,6 @@ class ZIP5 {
 
  public:
   // kinds154: the control stages of the line kinds (control/line_kind/).
-  // The military line's search.
-  MilitaryLineSearch& MilitaryLine() { return *militaryLine_; }
   // The second control step: the line formats, the control kinds, their
   // searches and finishing.
   SecondControlStep& SecondControl() { return *secondControl_; }
@@ -1198,7 +1195,6 @@ class ZIP5 {
   PuertoRicoUrbanization& Urbanization() { return *urbanization_; }
 
  private:
-  std::unique_ptr<MilitaryLineSearch> militaryLine_;
   std::unique_ptr<PuertoRicoUrbanization> urbanization_;
   std::unique_ptr<SecondControlStep> secondControl_;
 };

@@ -283,7 +283,7 @@ TEST(AddressBlockDriverTest, TheDictionarysBoxIsTheMilitaryLinesBoxWord) {
   int found = 0;
   const WordAlternative* boxWord = nullptr;
   int kind = -1;
-  EXPECT_EQ(driver.MilitaryLine().FindMilitaryBoxWord(ws, position, found, boxWord, kind), 0);
+  EXPECT_EQ(driver.SecondControl().MilitaryLine().FindMilitaryBoxWord(ws, position, found, boxWord, kind), 0);
   EXPECT_EQ(found, 1);
   ASSERT_NE(boxWord, nullptr);
   EXPECT_EQ(boxWord->index, 1);

@@ -1,9 +1,9 @@
-// The searches the control kinds hand their lines to, as the engine wires
-// them when it is made. Each leaves its outcome in the BFBUF's match (ZIP
-// Code, add-on, delivery point, termination code, record type code) and
-// answers 0 matched, 1 not matched, 2 the end of the candidate walk: the
-// street and military line steps do so themselves, the PO Box and route
-// line steps through the searches below.
+// The searches the control kinds hand their lines to, as the second control
+// step wires them when the engine is made. Each leaves its outcome in the
+// BFBUF's match (ZIP Code, add-on, delivery point, termination code, record
+// type code) and answers 0 matched, 1 not matched, 2 the end of the
+// candidate walk: the street and military line steps do so themselves, the
+// PO Box and route line steps through the searches below.
 #include <algorithm>
 #include <cstdint>
 
@@ -94,7 +94,7 @@ int SecondControlStep::RuralRouteSearch(int position) {
 
 // The military line from position: 0 with the match stored in the BFBUF,
 // 2 otherwise (the BFBUF's result code says why).
-int SecondControlStep::MilitarySearch(int position) { return in_.militaryLine.MilitaryLineStep(position); }
+int SecondControlStep::MilitarySearch(int position) { return militaryLine_.MilitaryLineStep(position); }
 
 // The route request of the line matched before, walked again in the ZIP
 // Code the route moved to: its record type code with the ZIP Code and

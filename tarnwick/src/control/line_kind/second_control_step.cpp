@@ -331,7 +331,7 @@ bool SecondControlStep::LineHasRouteNumberWord(int line) {
   if (!OnLineScs(table, line)) return false;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
   for (int i = 0; i < std::min(g.wordCount, kMaxGroupWords); ++i)
-    if (in_.militaryLine.Code6Value(g.words[static_cast<std::size_t>(i)]) > 0) return true;
+    if (militaryLine_.Code6Value(g.words[static_cast<std::size_t>(i)]) > 0) return true;
   return false;
 }
 

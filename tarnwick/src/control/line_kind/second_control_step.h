@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 
+#include "control/line_kind/military_line_search.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_context.h"
 
@@ -24,7 +25,6 @@ class LastLineStage;
 class LineDesignatorAnalyzer;
 class LineKindStage;
 class LookupResult;
-class MilitaryLineSearch;
 class StreetCandidateMatcher;
 class WordSpanMatchTable;
 class ZIP5;
@@ -53,7 +53,6 @@ struct SecondControlStepInputs {
   LookupContext& lookup;
   LastLineStage& lastLine;
   LineKindStage& lineKind;
-  MilitaryLineSearch& militaryLine;
   std::uint8_t& secondarySeen;
   std::int32_t& lacsConversionKind;
   std::uint8_t& nineDigitHandled;
@@ -66,7 +65,12 @@ struct SecondControlStepInputs {
 
 class SecondControlStep {
  public:
-  explicit SecondControlStep(SecondControlStepInputs inputs) : in_(std::move(inputs)) {}
+  // The step owns the military line's search, made from its own inputs.
+  SecondControlStep(SecondControlStepInputs inputs, const MilitaryLineSearchInputs& militaryLine)
+      : in_(std::move(inputs)), militaryLine_(militaryLine) {}
+
+  // The military line's search of the military kind.
+  MilitaryLineSearch& MilitaryLine() { return militaryLine_; }
 
   // The checks of the decided last line and the street line, and the ZIP
   // moves. The word lies inside a pair of the open and close characters (the same
@@ -219,4 +223,5 @@ class SecondControlStep {
   AddressComponentBuilder& ComponentBuilder() const { return in_.componentBuilder; }
 
   SecondControlStepInputs in_;
+  MilitaryLineSearch militaryLine_;
 };
