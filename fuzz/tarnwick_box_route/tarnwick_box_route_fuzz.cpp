@@ -22,6 +22,8 @@
 
 #include "binary_walk_streets.h"
 #include "control/line_kind/line_kind_stage.h"
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/second_control_step.h"
 #include "control/route_matching.h"
 #include "database/access/street_sections.h"
 #include "database/open/ams_database.h"
@@ -262,7 +264,7 @@ void RunMilitary(ZIP5& engine, std::uint8_t way, std::uint8_t start) {
   afbuf.city.Init(0, (way & 0x20) != 0 ? 0 : 1);
   const WordAlternative& first = group.words[static_cast<std::size_t>(start % words)];
   const int position = (start & 0x80) != 0 ? first.first + (start & 0x0F) - 4 : first.first;
-  const int answer = engine.MilitaryLineStep(position);
+  const int answer = engine.SecondControl().MilitaryLine().MilitaryLineStep(position);
   const BFBUF& bfbuf = engine.Bfbuf();
   Check(answer == 0 || answer == 2);
   Check(answer != 0 || bfbuf.result_code == 0);

@@ -18,6 +18,7 @@
 #include "control/foreign_region_filter.h"
 #include "control/last_line/last_line_stage.h"
 #include "control/last_line_records.h"
+#include "control/line_kind/second_control_step.h"
 #include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "database/open/state_city_name_index.h"
@@ -83,7 +84,7 @@ void FilterEachWord(FuzzEngine& engine, const std::uint8_t* knobs) {
         const auto filter = ForeignRegionFilter::Create(type);
         if (filter != nullptr) filter->Accept(m, match, engine.Afbuf(), table);
       }
-      for (const auto& [open, close] : kBracketPairs) engine.IsInsideBrackets(word, open, close);
+      for (const auto& [open, close] : kBracketPairs) engine.SecondControl().IsInsideBrackets(word, open, close);
       CityMatch city;
       city.highPosition = word.LastPosition();
       city.length = word.length;
@@ -107,9 +108,9 @@ void CheckLastLine(FuzzEngine& engine, const std::uint8_t* knobs) {
   a.city_word_flag = (knobs[6] >> 1) & 1;
   a.stateCandidates[0].fromZipList = (knobs[6] >> 2) & 1;
   a.zip_on_file = (knobs[6] >> 3) & 1;
-  engine.LastLineIsDoubtful();
-  engine.StateWordIsZipWord();
-  engine.WordsBeforeCity();
+  engine.SecondControl().LastLineIsDoubtful();
+  engine.SecondControl().StateWordIsZipWord();
+  engine.SecondControl().WordsBeforeCity();
   Check(a.zip_present == 0 || a.zip_present == 1);
 }
 

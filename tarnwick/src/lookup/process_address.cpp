@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "control/address_component_builder.h"
+#include "control/line_kind/puerto_rico_urbanization.h"
+#include "control/line_kind/second_control_step.h"
 #include "database/open/ams_database.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/input_text_table.h"
@@ -64,7 +66,7 @@ bool ZIP5::ProcessAddress(vqm::LookupData* data, std::int32_t) {
     AnalyseFormats();
     if (Afbuf().puerto_rico != 0) RunUrbanizationStep();
     PointPresetStreet(*data);
-    b_control_processor(data);
+    secondControl_->b_control_processor(data);
   }
   NoteDirectoryFacts();
   LookupResult& result = data->result;
@@ -192,7 +194,7 @@ void ZIP5::RunUrbanizationStep() {
   StartTiming("HandlePuertoRicoUrbanization");
   AFBUF& a = Afbuf();
   a.code.Init(nullptr, 0);
-  if (a.city.StateIndex() == PuertoRicoStateNumber()) HandlePuertoRicoUrbanization();
+  if (a.city.StateIndex() == PuertoRicoStateNumber()) urbanization_->HandlePuertoRicoUrbanization();
   InputTextTable& table = *textTable_;
   for (int g = kFirstUrbanizationSkippedGroup; g < table.groupCount && g < kMaxWordGroups; ++g) {
     ::WordGroup& group = table.groups[static_cast<std::size_t>(g)];

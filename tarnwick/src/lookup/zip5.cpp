@@ -5,6 +5,9 @@
 #include "control/last_line/last_line_stage.h"
 #include "control/last_line_check.h"
 #include "control/line_kind/line_kind_stage.h"
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/puerto_rico_urbanization.h"
+#include "control/line_kind/second_control_step.h"
 #include "control/po_box_markers.h"
 #include "control/street_word_classifier.h"
 #include "database/access/directory_accessors.h"
@@ -103,12 +106,24 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);
-  WireKindSearches();
+  urbanization_ = std::make_unique<PuertoRicoUrbanization>(
+      PuertoRicoUrbanizationInputs{*searchStep_, *textTable_, *lexicon_, *afbuf_, lookupContext});
+  secondControl_ = std::make_unique<SecondControlStep>(
+      SecondControlStepInputs{*database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
+                              *streetWorkspace_, *candidateMatcher_, *lineDesignators_, *wordSpanTable_,
+                              *componentBuilder_, lookupContext, *lastLine_, *lineKind_, secondarySeen,
+                              lacsConversionKind, nineDigitHandled, standardize,
+                              [this](vqm::LookupData* data) { return CompleteNineDigitZip(data); }, *this},
+      MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
+                               *candidatePool_, *streetWorkspace_, lookupContext, *this});
+  secondControl_->WireKindSearches();
 }
 
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  secondControl_.reset();
+  urbanization_.reset();
   lineKind_.reset();
   lastLine_.reset();
   resultFinishing_.reset();
@@ -170,18 +185,6 @@ void ZIP5::AssignSuiteLinkSecondary(const SecondaryGroupList& groups, std::strin
 int ZIP5::a_control_processor(void* lines) { return lastLine_->a_control_processor(lines); }
 
 void ZIP5::RestoreCityFromLocators() { lastLine_->RestoreCityFromLocators(); }
-
-int ZIP5::ClassifyZip(std::int32_t zip) { return lastLine_->ClassifyZip(zip); }
-
-int ZIP5::MatchPoBox(int position) { return lineKind_->MatchPoBox(position); }
-
-int ZIP5::MatchRuralRouteLine(int group) { return lineKind_->MatchRuralRouteLine(group); }
-
-int ZIP5::MatchRuralRouteForZip(std::int32_t zip) { return lineKind_->MatchRuralRouteForZip(zip); }
-
-int ZIP5::AddZipBlockKey(std::int32_t zip) { return lineKind_->AddZipBlockKey(zip); }
-
-int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return lineKind_->MergeZipBlocks(list); }
 
 // Street: the street stage's parts.
 StreetMatchWorkspace& ZIP5::StreetWorkspace() const { return street_->StreetWorkspace(); }

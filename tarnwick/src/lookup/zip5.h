@@ -73,6 +73,8 @@ class TextRangeStage;
 class SecondaryStage;
 class LastLineStage;
 class LineKindStage;
+class PuertoRicoUrbanization;
+class SecondControlStep;
 class Zip4AssignmentStage;
 class StreetLineWordTests;
 class DirectoryNameComparison;
@@ -195,21 +197,13 @@ class ZIP5 {
   // The last line of the lookup (control/last_line/): the first control
   // step. ZIP5 forwards the calls of its callers outside the control
   // stages: the address processing's step and the restore of a repeated
-  // pass, and the second control step's test of a ZIP Code.
+  // pass.
   LastLineStage& LastLine() { return *lastLine_; }
   int a_control_processor(void* lines);
   void RestoreCityFromLocators();
-  int ClassifyZip(std::int32_t zip);
 
-  // The PO Box and route lines of the lookup (control/line_kind/). ZIP5
-  // forwards the calls of its callers outside the stage: the kind searches
-  // and the control kind's ZIP-block table.
+  // The PO Box and route lines of the lookup (control/line_kind/).
   LineKindStage& LineKind() { return *lineKind_; }
-  int MatchPoBox(int position);
-  int MatchRuralRouteLine(int group);
-  int MatchRuralRouteForZip(std::int32_t zip);
-  int AddZipBlockKey(std::int32_t zip);
-  int MergeZipBlocks(std::span<const std::uint8_t> list);
 
   // Lookup: the pipeline of one lookup and the address processing (lookup/).
   // The lookup pipeline. One whole lookup of data: the engine and the
@@ -317,22 +311,6 @@ class ZIP5 {
   bool HasDirectionalEntry(const WordAlternative& w) const;
   bool IsSpelledDirectional(const WordAlternative& w) const;
 
-  // Control: the checks of the decided last line and the street line that
-  // the second control step makes, and the ZIP moves (control/).
-  // The word lies inside a pair of the open and close characters (the same
-  // character for quotes) on its line.
-  bool IsInsideBrackets(const WordAlternative& word, char open, char close) const;
-  // Words are printed before the city on its line.
-  bool WordsBeforeCity();
-  // The last line is doubtful enough to count as unconfirmed; a ZIP Code
-  // decided alone that begins a later line is dropped (zip_present 0).
-  bool LastLineIsDoubtful();
-  // The state word is the ZIP Code's own word.
-  bool StateWordIsZipWord();
-  // The ZIP move of the directory's move index that holds the ZIP Code and
-  // add-on, applied to the current result.
-  void ApplyZipMove(std::int32_t zip, std::uint16_t addOn);
-
   // Control: the format analysis and the nine-digit path (control/).
   // One step of the format analysis with the special-route tests skipped:
   // 0 a line was analysed, 1 no line is left, 2 a search failed.
@@ -343,184 +321,6 @@ class ZIP5 {
   // the street-match running values cleared, and the reset noted in the
   // result.
   void ResetForNineDigitPath();
-
-  // Control: the military line (control/).
-  // The military line's words: the value of the word's first unit entry
-  // (class 6) among its first three, -1 without one or when it carries
-  // flag 4 or 8; walking from the
-  // workspace's start word up the line, where the unit name's search key
-  // begins: the first position of the unit's number word (kind: the unit
-  // value that chose it) or of the word printed before the box word
-  // (found), else of the start word (kind 0); -1 when the line offers no
-  // usable unit name.
-  int Code6Value(const WordAlternative& word);
-  int FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
-                          int& kind);
-  // The military (APO/FPO/DPO) line from start: its unit name (from where
-  // FindMilitaryBoxWord puts its key to the line's first printed word)
-  // searched in the input ZIP Code's names list, then over the ZIP Codes of
-  // the input's three-digit prefix, the exact matches walked with the box
-  // number (the word printed after the box word) by the binary street
-  // match, and the one that survives stored.
-  // 0 when a result was stored; 2 otherwise, the BFBUF's return code
-  // telling why (24 no single candidate, 101 a bad start; the step result
-  // -9 without a binary-match workspace).
-  int MilitaryLineStep(int start);
-  // The directory search of the line's span from start over the input ZIP
-  // Code (prefix false) or the ZIP Codes of its prefix (true): 0, -1, -6
-  // (search limit), -10 (empty span), -11 (no street list resolved), -13
-  // (the input ZIP Code has no names list).
-  std::int8_t SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start, bool prefix);
-  // The exact matches of the search as candidate ZIP slots, each walked by
-  // the binary street match with the box number at boxPosition: 1 when
-  // exactly one survived; 103 no match, 106 too many, 109 nothing filled,
-  // 105, 124, or the binary match's negative codes otherwise.
-  int BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int foundFlag, const WordAlternative* found,
-                              StreetNameMatchEntry& entry);
-  // The match entry's number items from the word (with the word before it
-  // when before is set): the digit readings of its positions, at most four.
-  // Answers the number of items loaded.
-  int LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry& entry, const WordAlternative& word,
-                             bool before);
-  // The workspace's result into the BFBUF and the lookup result; 0.
-  int StoreMilitaryResult();
-
-  // Control: the Puerto Rico urbanization (control/).
-  // The urbanization of a Puerto Rico address (the AFBUF's urbanization
-  // words, code and flag, the result's urbanization name and line), and
-  // the street start moved past it.
-  void HandlePuertoRicoUrbanization();
-  // Adds the line when a word has an urbanization entry; adds it again,
-  // with the positions before a CALLE or '-' word and at the line's end,
-  // when its first word has one.
-  void CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
-                               int& lineEndPosition);
-  bool IsUrbanizationCandidate(const std::vector<int>& lines, int group) const;
-  void StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
-                         const std::string& name);
-  // What carries over from line to line of the urbanization search.
-  struct UrbanizationSearchState {
-    int recordedScore = 0;
-    int recordedQuality = 0;
-    int bestScore = 0;
-    int bestLength = 0;
-  };
-  enum class UrbanizationLineOutcome { kNextLine, kChosen, kEndStep };
-  void SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
-                               std::span<const std::uint8_t> names, ZipIndexList& cityZips);
-  UrbanizationLineOutcome EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
-                                                      std::span<const std::uint8_t> names, ZipIndexList& cityZips,
-                                                      UrbanizationSearchState& s);
-  bool UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const;
-
-  // Control: the second control step and the line formats (control/).
-  // The second control step: the line formats of the delivery lines tried
-  // kind by kind until one matches, then the finishing of the kind.
-  void b_control_processor(vqm::LookupData* data);
-  int CollectFormatCandidates(IntQuad* candidates, int skip);
-  void OrderFormatCandidates(IntQuad* candidates, int* order, int count);
-  // 0 finished, 1 skip the candidate, 2 stop the walk, 3 try kind.
-  int FormatToControlKind(int format, int& kind, int& history, int line, int position);
-  int LineHasClass4Word(int line);
-  // A general-delivery (9999) or postmaster (9998) line: 0 matched, 1 not.
-  int ProcessGeneralDelivery(int line);
-
-  // The ZIP Code a general-delivery line of the last line's city goes to:
-  // its general-delivery ZIP Code (the lower of two), or the one of the
-  // city's ZIP Codes; 0 when none or several.
-  std::int32_t ChooseGeneralDeliveryZip();
-  // The work text of a format-15 line (the word after a class-19 word)
-  // into the result, with that word's first position, length and index.
-  void TakeWorkTextOfLine(int line);
-  // Whether a street candidate's line above the first may be tried: 1
-  // usable, 2 rejected, by the shape of its first word.
-  int DecideLineMemo(int line);
-  // The steps of the second control step; walk positions are indexes of
-  // the walk order, kWalkFinished when a line finished the step.
-  static constexpr int kWalkFinished = -2;
-  void NoteSecondaryDesignators(int line);
-  int WalkFormatCandidates(struct ControlWalk& walk);
-  void FinishGeneralDeliveryLine(int format, int kind);
-  int RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r);
-  void FinishAfterWalk(struct ControlWalk& walk);
-  void DecideAfterLeavingWalk(struct ControlWalk& walk, int i);
-  bool LineHasRouteNumberWord(int line);
-
-  // Control: the control kinds, their searches and finishing (control/).
-  // The add-on and delivery point a match gives the result (options kInputAddOnRules
-  // and kCycleNRules take an add-on printed on the input, option kKeepInputAddOn keeps a listed
-  // one); line and kind go to DeliveryPointFromLine.
-  void DecideAddonAndDeliveryPoint(int line, int kind);
-  void DecideAddonWithoutInputOptions(int line, int kind);
-  // The result's record type letter from the kind of the best format.
-  void SetResultRecordTypeFromKind();
-  // The delivery point (0-99) the last two digits of a number on the line
-  // give, the units digit being the word's first position; 99 without
-  // one. Kinds 1 and 4 read the line's last word, others its first.
-  int DeliveryPointFromLine(int line, int kind);
-  // The word DeliveryPointFromLine reads; null for a line not in use.
-  const WordAlternative* DeliveryPointWord(int line, int kind);
-
-  // The searches the engine fills kindSearches with when it is made
-  // (WireKindSearches): the street step, the PO Box step and the
-  // rural-route line step with their outcome copied into the BFBUF's
-  // match, the military line step, and the route walk of one ZIP Code for
-  // a moved route.
-  void WireKindSearches();
-  int PoBoxSearch(int position);
-  // The matched PO Box line and its box-number word, for the extraneous
-  // text of the line.
-  void RecordBoxNumberAnchors();
-  int RuralRouteSearch(int position);
-  int MilitarySearch(int position);
-  std::int32_t RuralRouteRematch(std::int32_t zip);
-
-  // One control kind's try on the line from position: 0 matched, 1 and 3
-  // not matched (3: no candidate ZIP Code), 2 stop, -2 refused.
-  int ProcessControlKind(int kind, int line, int position, int& streetLine);
-  int PrepareKindZips(int kind);
-  int ZipHasKindData(int kind, int zip);
-  int AnalyzeStreetLine(int kind, int line, int position, int& streetLine);
-  // Appends every ZIP Code whose bit (0-99) is set in the prefixes'
-  // 13-byte bitmaps; the number appended.
-  static int AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
-                                   const std::array<std::uint8_t, 13>* bitmaps, int count);
-  // Closes the control step: a doubtful last line, the ZIP-move retries,
-  // the city of the result, the default ZIP+4 of a ZIP-only answer and the
-  // termination code.
-  void FinishControlKind(int kind);
-  // The street retry in a moved ZIP Code: prepared (its start position
-  // answered), or given up with the saved ZIP Code put back; its match is
-  // kept by RestoreResultWithCandidate.
-  std::int32_t PrepareMovedZipRetry();
-  void RestoreMovedZip(std::int32_t zip);
-
-  // The steps of FinishControlKind.
-  struct CityKeyChoice {
-    std::int32_t city = -1;
-    std::int32_t state = -1;
-  };
-  void RetryInMovedZip(int kind);
-  // The street retry after a move: a match in keptZip becomes the result
-  // (saved with it); otherwise the result answers restoredZip alone.
-  bool RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip);
-  void ChooseResultCity();
-  void StoreDefaultCity(std::int32_t zip, std::int32_t state);
-  void ChooseCityOfZipKindOne(std::int32_t zip);
-  void ChooseCityOfOtherZipKind(std::int32_t zip);
-  void LookForCityInOtherStates(std::int32_t zip, CityKeyChoice& key);
-  void NoteCityTakenFromZip(std::int32_t zip);
-  void FinishWithoutDeliveryMatch(int kind);
-  void FinishZipOnlyAnswer(int kind);
-  void RetryMovedAddons();
-  void FinishUnusableLastLine();
-  // The steps of the control kind processing.
-  int PrepareStreetZips();
-  // The position of the box number after the line's PO Box word; 0 none.
-  int PoBoxPositionOnLine(int line);
-  // The early-warning check of a street match on the line: true when the
-  // match was dropped (termination code 128).
-  bool RunEwsCheck(int line);
 
   // Street: the street-name starts, search and match evaluation (street/search/).
   // The street step's ZIP lists. The BFBUF's third ZIP list gains every
@@ -723,20 +523,6 @@ class ZIP5 {
   // The running inquiry's candidate list (the lookup context's).
   std::shared_ptr<vqm::AddressRecordList>& rangeRecords = lookupContext.rangeRecords;
 
-  // The searches the control kinds hand their line to: the street
-  // analysis, the PO Box, rural-route and military searches (position in,
-  // 0 matched, 1 not, 2 stop; the match in the BFBUF), and the rural-route
-  // match in a moved ZIP Code (-1 none, else the record type code). A
-  // search not set answers 1 (-1 for the rematch).
-  struct KindSearches {
-    std::function<int(int position)> street;
-    std::function<int(int position)> poBox;
-    std::function<int(int position)> route;
-    std::function<int(int position)> military;
-    std::function<int(std::int32_t zip)> routeRematch;
-  };
-  KindSearches kindSearches;
-
   FirmSearchArea firmSearchArea;
   // The workspace's preset street while the lookup has one (both re-check
   // bytes set), else null. Each engine keeps its own, so engines that run
@@ -915,4 +701,16 @@ class ZIP5 {
   std::unique_ptr<StreetNameSearchStage> streetNameSearch_;
   std::unique_ptr<StreetNameRuleTests> streetNameRules_;
   std::unique_ptr<StreetNameEvaluationStage> streetNameEvaluation_;
+
+ public:
+  // kinds154: the control stages of the line kinds (control/line_kind/).
+  // The second control step: the line formats, the control kinds, their
+  // searches and finishing.
+  SecondControlStep& SecondControl() { return *secondControl_; }
+  // The urbanization of a Puerto Rico address.
+  PuertoRicoUrbanization& Urbanization() { return *urbanization_; }
+
+ private:
+  std::unique_ptr<PuertoRicoUrbanization> urbanization_;
+  std::unique_ptr<SecondControlStep> secondControl_;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int32_t kFirstForeign = 4;
+constexpr std::int32_t kFinderFirstForeign = 4;
 
 // State and region names by code: four states, then the regions from code
 // 4 on.
@@ -37,7 +37,7 @@ testkit::DirectoryDescription RegionDirectory() {
 struct FinderInput {
   explicit FinderInput(const std::vector<std::string>& lines, const std::vector<std::uint8_t>& names)
       : engine(lines), step(false, nullptr, nullptr), query(32), names(names) {}
-  RegionSearch Search() { return {&step, &engine.TextTable(), names, &query, kFirstForeign}; }
+  RegionSearch Search() { return {&step, &engine.TextTable(), names, &query, kFinderFirstForeign}; }
 
   tarnwicktest::LastLineEngine engine;
   DirectorySearchStep step;
@@ -80,7 +80,7 @@ TEST(ForeignRegionFinderTest, AProvinceBeforeTheCountryReplacesItsCode) {
     ASSERT_TRUE(input.engine.scanned) << c.line;
     const auto finder = ForeignRegionFinder::Create(1, input.Search());
     ASSERT_NE(finder, nullptr);
-    EXPECT_EQ(finder->FindOne(0, kFirstForeign), c.code) << c.line;
+    EXPECT_EQ(finder->FindOne(0, kFinderFirstForeign), c.code) << c.line;
   }
 }
 
@@ -95,9 +95,9 @@ TEST(ForeignRegionFinderTest, TwoRegionsCollectedGiveTheDefaultOrTheChoice) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].type, 20);
   EXPECT_EQ(found[1].type, 25);
-  EXPECT_EQ(finder.FindOne(0, kFirstForeign), kFirstForeign);
+  EXPECT_EQ(finder.FindOne(0, kFinderFirstForeign), kFinderFirstForeign);
   // Both exact and equally long: the first.
-  EXPECT_EQ(finder.Choose(0, kFirstForeign), 5);
+  EXPECT_EQ(finder.Choose(0, kFinderFirstForeign), 5);
 }
 
 }  // namespace

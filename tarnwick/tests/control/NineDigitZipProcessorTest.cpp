@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/access/coded_words.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/afbuf.h"
@@ -248,7 +249,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
     }
     ZIP5& engine = open.Engine();
     engine.currentResult = &data->result;
-    engine.kindSearches.street = [](int) { return 1; };
+    engine.SecondControl().kindSearches.street = [](int) { return 1; };
     data->result.nineDigit.ordinalSuffixFlag = 1;
     data->result.nineDigit.joinedWordFlag = 1;
     AFBUF& a = engine.Afbuf();
@@ -262,7 +263,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
     a.addon_read = 1;
     a.addon_count = 1;
     std::strcpy(a.barcode_digits, "152011001");
-    engine.b_control_processor(data.get());
+    engine.SecondControl().b_control_processor(data.get());
     engine.currentResult = &open.result;
     const LookupResult& r = data->result;
     EXPECT_EQ(engine.nineDigitHandled, c.answered ? 1 : 0);

@@ -9,6 +9,8 @@
 
 #include "address_block_driver.h"
 #include "control/format_analyzer.h"
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/second_control_step.h"
 #include "control/route_matching.h"
 #include "database/open/unit_word_list.h"
 #include "joined_delivery_directory.h"
@@ -111,9 +113,9 @@ TEST(AddressBlockDriverTest, TheWiredSearchesLeaveTheirMatchesWhereTheControlSte
   }
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
   ASSERT_TRUE(driver.Run({"PITTSBURGH PA 15201", "RR 2 BOX 15"}));
-  ASSERT_TRUE(driver.kindSearches.routeRematch);
-  EXPECT_EQ(driver.kindSearches.routeRematch(15203), -1);
-  EXPECT_EQ(driver.kindSearches.routeRematch(15201), 36);
+  ASSERT_TRUE(driver.SecondControl().kindSearches.routeRematch);
+  EXPECT_EQ(driver.SecondControl().kindSearches.routeRematch(15203), -1);
+  EXPECT_EQ(driver.SecondControl().kindSearches.routeRematch(15201), 36);
   EXPECT_EQ(driver.BinaryWorkspace().route.foundZip, 15201);
   EXPECT_EQ(driver.BinaryWorkspace().route.foundAddOn, 101);
 }
@@ -243,8 +245,8 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
     int searches = 0;
     int searchedLine = -1;
-    const auto military = driver.kindSearches.military;
-    driver.kindSearches.military = [&](int position) {
+    const auto military = driver.SecondControl().kindSearches.military;
+    driver.SecondControl().kindSearches.military = [&](int position) {
       ++searches;
       searchedLine = driver.TextTable().WordAt(position);
       return military(position);
@@ -253,7 +255,7 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
     EXPECT_EQ(driver.Afbuf().military_zip, 1) << c.name;
     EXPECT_EQ(driver.Afbuf().city.StateIndex(), c.state) << c.name;
     EXPECT_EQ(driver.Afbuf().zip, c.zip) << c.name;
-    EXPECT_EQ(driver.PrepareKindZips(8), 1) << c.name;
+    EXPECT_EQ(driver.SecondControl().PrepareKindZips(8), 1) << c.name;
     EXPECT_EQ(searches, 1) << c.name;
     EXPECT_EQ(searchedLine, 1) << c.name;
     EXPECT_EQ(driver.lacsConversionKind, 8) << c.name;
@@ -281,7 +283,7 @@ TEST(AddressBlockDriverTest, TheDictionarysBoxIsTheMilitaryLinesBoxWord) {
   int found = 0;
   const WordAlternative* boxWord = nullptr;
   int kind = -1;
-  EXPECT_EQ(driver.FindMilitaryBoxWord(ws, position, found, boxWord, kind), 0);
+  EXPECT_EQ(driver.SecondControl().MilitaryLine().FindMilitaryBoxWord(ws, position, found, boxWord, kind), 0);
   EXPECT_EQ(found, 1);
   ASSERT_NE(boxWord, nullptr);
   EXPECT_EQ(boxWord->index, 1);

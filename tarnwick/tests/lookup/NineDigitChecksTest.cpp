@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/access/coded_words.h"
 #include "database/access/packed_code.h"
 #include "database/access/six_bit_code.h"
@@ -231,14 +232,14 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
     open.result.assignedCodes = ZipCodeTriple(kReverseZip, addOn, 5, 0);
   };
   start(1050);
-  engine.ApplyZipMove(kReverseZip, 1050);
+  engine.SecondControl().ApplyZipMove(kReverseZip, 1050);
   EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
   EXPECT_EQ(open.result.assignedCodes.zip4, 1050);
   EXPECT_EQ(open.result.standardization.unitDesignatorCode, 0);
   EXPECT_EQ(open.result.nineDigit.lacsListed, 0);
 
   start(1150);
-  engine.ApplyZipMove(kReverseZip, 1150);
+  engine.SecondControl().ApplyZipMove(kReverseZip, 1150);
   EXPECT_EQ(open.result.assignedCodes.zip, 15202);
   EXPECT_EQ(open.result.assignedCodes.zip4, 2050);
   EXPECT_EQ(open.result.nineDigit.zipMoveAddons[0], 2000);
@@ -250,12 +251,12 @@ TEST(NineDigitChecksTest, AZipMoveAppliesTheFieldsItGives) {
   EXPECT_EQ(FixedText(open.result.stateName), "OH");
 
   start(1250);  // a level designator is not taken
-  engine.ApplyZipMove(kReverseZip, 1250);
+  engine.SecondControl().ApplyZipMove(kReverseZip, 1250);
   EXPECT_EQ(open.result.standardization.unitDesignatorCode, 0);
   EXPECT_EQ(open.result.assignedCodes.zip4, 2050);
 
   start(1350);  // no entry holds the add-on
-  engine.ApplyZipMove(kReverseZip, 1350);
+  engine.SecondControl().ApplyZipMove(kReverseZip, 1350);
   EXPECT_EQ(open.result.assignedCodes.zip4, 1350);
   EXPECT_EQ(open.result.assignedCodes.zip, kReverseZip);
 }
@@ -295,7 +296,7 @@ TEST(NineDigitChecksTest, AZipMovePacksItsTwoCodesIntoTheCityKey) {
     open.ResetResult();
     const std::uint16_t addOn = static_cast<std::uint16_t>(1050 + 100 * i);
     open.result.assignedCodes = ZipCodeTriple(kReverseZip, addOn, 5, 0);
-    engine.ApplyZipMove(kReverseZip, addOn);
+    engine.SecondControl().ApplyZipMove(kReverseZip, addOn);
     const PackedCode& key = open.result.lastLineKey;
     if (cases[i].key.empty()) {
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.code), 5), std::string(5, '\0'));

@@ -421,7 +421,7 @@ TEST(LastLineControlTest, AZipCodeIsClassifiedByTheDirectory) {
   };
   for (const auto& c : cases) {
     tarnwicktest::LastLineEngine engine({"1 MAIN ST"});
-    EXPECT_EQ(engine.ClassifyZip(c.zip), c.answer) << c.zip;
+    EXPECT_EQ(engine.LastLine().ClassifyZip(c.zip), c.answer) << c.zip;
     const AFBUF& a = engine.Afbuf();
     EXPECT_EQ(a.zip_on_file, c.onFile) << c.zip;
     EXPECT_EQ(a.military_zip, c.military) << c.zip;

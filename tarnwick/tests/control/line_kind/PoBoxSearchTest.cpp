@@ -56,7 +56,7 @@ class PoBoxEngine : public ZIP5 {
     }
     w.box.length = static_cast<int>(digits.size());
     BinaryWorkspace().zipBlocks.Clear();
-    for (const std::int32_t zip : zips) AddZipBlockKey(zip);
+    for (const std::int32_t zip : zips) LineKind().AddZipBlockKey(zip);
   }
 };
 

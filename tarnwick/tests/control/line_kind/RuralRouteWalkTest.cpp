@@ -80,7 +80,7 @@ class RouteEngine : public ZIP5 {
     SetPattern(route.request.boxLetters, box);
     route.request.boxLength = static_cast<int>(box.size());
     BinaryWorkspace().zipBlocks.Clear();
-    AddZipBlockKey(zip);
+    LineKind().AddZipBlockKey(zip);
     return route;
   }
 };

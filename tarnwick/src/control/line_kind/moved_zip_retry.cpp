@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/line_kind/second_control_step.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
@@ -15,11 +16,11 @@ namespace {
 constexpr std::int32_t kMzrNoMatchTermcode = 50;
 }  // namespace
 
-std::int32_t ZIP5::PrepareMovedZipRetry() {
+std::int32_t SecondControlStep::PrepareMovedZipRetry() {
   BFBUF& b = Bfbuf();
   b.zip_moved = 1;
   b.kind_flag_a = 1;
-  b.retry_zip = currentResult != nullptr ? currentResult->assignedCodes.zip : 0;
+  b.retry_zip = in_.lookup.currentResult != nullptr ? in_.lookup.currentResult->assignedCodes.zip : 0;
   b.match.Reset();
   // The street step searches the match's ZIP Code when it is handed no ZIP
   // list: the retry searches the ZIP Code it was prepared for.
@@ -31,10 +32,10 @@ std::int32_t ZIP5::PrepareMovedZipRetry() {
   return std::max<std::int32_t>(table.GroupStart(line), start);
 }
 
-void ZIP5::RestoreMovedZip(std::int32_t zip) {
+void SecondControlStep::RestoreMovedZip(std::int32_t zip) {
   // A failed retry answers the ZIP Code alone.
-  SetZipOnlyResult(zip);
-  LookupResult& result = *currentResult;
+  in_.engine.SetZipOnlyResult(zip);
+  LookupResult& result = *in_.lookup.currentResult;
   result.deliveryPointCheck = -1;
   result.terminationCode = kMzrNoMatchTermcode;
 }

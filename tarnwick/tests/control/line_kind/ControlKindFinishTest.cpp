@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/open/directory_data.h"
 #include "last_line_fixture.h"
 #include "lookup/afbuf.h"
@@ -112,7 +113,7 @@ TEST(ControlKindFinishTest, AnAnswerWithoutADeliveryMatchByItsLastLine) {
     a.zip_position = block.engine.WordLow(0);
     LookupResult& r = *block.engine.result;
     r.stateIndex = c.stateIndex;
-    block.engine.FinishControlKind(0);
+    block.engine.SecondControl().FinishControlKind(0);
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << c.name;
     EXPECT_EQ(r.assignedCodes.zip4, c.addon) << c.name;
@@ -167,7 +168,7 @@ TEST(ControlKindFinishTest, ABlockInquiryWithoutADeliveryMatchKeepsTheZipAlone) 
     r.stateIndex = -1;
     r.terminationCode = c.startTermcode;
     r.standardizedFlag = 1;
-    block.engine.FinishControlKind(2);
+    block.engine.SecondControl().FinishControlKind(2);
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << c.name;
     EXPECT_EQ(r.assignedCodes.zip4, 0) << c.name;
@@ -184,7 +185,7 @@ TEST(ControlKindFinishTest, TheDefaultAddonNotesAZipWithoutItsCarrierRoute) {
     FinishBlock block({zip == 12201 ? "ALBANY NY 12201" : "AMES IA 50011", "125 MAIN ST"}, zip);
     block.engine.Afbuf().city_exact = 1;
     block.engine.Afbuf().zip_position = block.engine.WordLow(0);
-    block.engine.FinishControlKind(2);
+    block.engine.SecondControl().FinishControlKind(2);
     EXPECT_EQ(block.engine.result->assignedCodes.zip4, 1) << zip;
     EXPECT_EQ(block.engine.result->noCarrierRoute, zip == 12201 ? 0 : 1) << zip;
   }
@@ -199,7 +200,7 @@ TEST(ControlKindFinishTest, AMatchWithTheAddon10001HasNoDeliveryPoint) {
   r.SetDeliveryPoint(12);
   block.engine.Bfbuf().addon_settled = 1;
   block.engine.Bfbuf().match.record_type_code = 17;
-  block.engine.FinishControlKind(2);
+  block.engine.SecondControl().FinishControlKind(2);
   EXPECT_EQ(r.terminationCode, 53);
   EXPECT_EQ(r.assignedCodes.zip4, 0);
   EXPECT_EQ(r.assignedCodes.deliveryPoint, -1);
@@ -222,7 +223,7 @@ TEST(ControlKindFinishTest, ADoubtfulLastLineClearsZipAndCityUnlessOptionThirtyE
     block.engine.Bfbuf().addon_settled = 1;
     LookupResult& r = *block.engine.result;
     r.assignedCodes = ZipCodeTriple(12201, 5, 12, 0);
-    block.engine.FinishControlKind(2);
+    block.engine.SecondControl().FinishControlKind(2);
     if (option38 == 0) {
       EXPECT_EQ(r.terminationCode, 23);
       EXPECT_EQ(r.assignedCodes.zip, 0);
@@ -291,7 +292,7 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
     b.match.candidate.option25Bit = 1;
     b.match.candidate.grade = c.grade;
     int retries = 0;
-    e.kindSearches.street = [&](int) {
+    e.SecondControl().kindSearches.street = [&](int) {
       ++retries;
       EXPECT_EQ(b.zip_moved, 1) << c.name;
       EXPECT_EQ(b.retry_zip, c.searchedZip) << c.name;
@@ -303,7 +304,7 @@ TEST(ControlKindFinishTest, AStreetMatchInAMovedZipIsRetriedOnlyAtGradeEighteen)
       b.match.candidate.grade = 18;
       return c.retryAnswer;
     };
-    e.FinishControlKind(2);
+    e.SecondControl().FinishControlKind(2);
     EXPECT_EQ(retries, c.retries) << c.name;
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
@@ -343,7 +344,7 @@ TEST(ControlKindFinishTest, TheMovedZipRetrySearchesTheStreetNamesOfTheResultsZi
     e.Bfbuf().kind_flag_a = 0;
     e.Bfbuf().street_line = 1;
     line.result.SetZip(c.resultZip);
-    const int position = e.PrepareMovedZipRetry();
+    const int position = e.SecondControl().PrepareMovedZipRetry();
     EXPECT_EQ(e.Bfbuf().retry_zip, c.resultZip);
     EXPECT_EQ(e.street_analysis(position), 1);
     EXPECT_GT(line.Workspace().lineSearches, 0);

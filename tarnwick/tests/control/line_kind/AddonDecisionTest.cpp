@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
@@ -89,7 +90,7 @@ TEST(AddonDecisionTest, TheMatchOrTheInputGivesTheAddonAndDeliveryPoint) {
     m.delivery_point = c.matchPoint;
     LookupResult& r = *engine.result;
     r.assignedCodes = ZipCodeTriple(c.resultZip, c.resultAddon, -1, 0);
-    engine.DecideAddonAndDeliveryPoint(0, 2);
+    engine.SecondControl().DecideAddonAndDeliveryPoint(0, 2);
     EXPECT_EQ(r.assignedCodes.zip4, c.addon) << c.name;
     EXPECT_EQ(r.assignedCodes.deliveryPoint, c.point) << c.name;
     EXPECT_EQ(r.hasDeliveryPoint, c.point >= 0 ? 1 : 0) << c.name;
@@ -121,7 +122,7 @@ TEST(AddonDecisionTest, TheInputOptionsSetTheRecordTypeFromTheBestFormat) {
     engine.result->recordTypeLetter = 'X';
     engine.result->SetUnitDesignator(c.unit);
     engine.result->assignedCodes = ZipCodeTriple(12201, 0, -1, 0);
-    engine.DecideAddonAndDeliveryPoint(0, 2);
+    engine.SecondControl().DecideAddonAndDeliveryPoint(0, 2);
     EXPECT_EQ(engine.result->recordTypeLetter, c.letter) << c.best << c.unit;
   }
 }
@@ -154,10 +155,10 @@ TEST(AddonDecisionTest, TheLinesNumberGivesTheDeliveryPoint) {
     lookupOptions.Set(Option::kSuffixAndUnitRules, static_cast<std::uint8_t>(c.option35));
     LastLineEngine engine({c.line});
     ASSERT_TRUE(engine.scanned) << c.line;
-    EXPECT_EQ(engine.DeliveryPointFromLine(0, c.kind), c.point) << c.line << " kind " << c.kind;
+    EXPECT_EQ(engine.SecondControl().DeliveryPointFromLine(0, c.kind), c.point) << c.line << " kind " << c.kind;
   }
   LastLineEngine engine({"125 MAIN ST"});
-  for (const int line : {-1, 1, 6, 99}) EXPECT_EQ(engine.DeliveryPointFromLine(line, 2), 99) << line;
+  for (const int line : {-1, 1, 6, 99}) EXPECT_EQ(engine.SecondControl().DeliveryPointFromLine(line, 2), 99) << line;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/line_kind/military_line_search.h"
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool IsNumberWordKind(int kind) { return kind == 1 || kind == 2 || kind == 3 || 
 
 }  // namespace
 
-int ZIP5::Code6Value(const WordAlternative& word) {
+int MilitaryLineSearch::Code6Value(const WordAlternative& word) {
   const LexiconEntryList& list = Lexicon();
   const int last = std::min({word.lexiconFirst + word.lexiconCount, word.lexiconFirst + kEntriesExamined, list.count});
   for (int e = std::max(word.lexiconFirst, 0); e < last; ++e) {
@@ -61,7 +61,7 @@ int ZIP5::Code6Value(const WordAlternative& word) {
 // sign between them passed over), and a box word's unit name ends with the
 // word printed before the box word. The answer is where the unit name's
 // key begins: the first position of its last printed word.
-int ZIP5::FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
+int MilitaryLineSearch::FindMilitaryBoxWord(StreetMatchWorkspace& ws, int& position, int& foundFlag, const WordAlternative*& found,
                               int& kind) {
   foundFlag = 0;
   found = nullptr;

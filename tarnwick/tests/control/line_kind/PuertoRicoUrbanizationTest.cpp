@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "control/line_kind/puerto_rico_urbanization.h"
 #include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/lookup_result.h"
@@ -72,7 +73,7 @@ TEST(PuertoRicoUrbanizationTest, AnUrbanizationLineValidForTheZipIsRecorded) {
   const WrittenImages images(UrbanizationNames());
   UrbanizationBlock block({"SAN JUAN PR 00901", "123 CALLE 3", "URB JARDINES DEL MAR"}, 1);
   ASSERT_TRUE(block.engine.scanned);
-  block.engine.HandlePuertoRicoUrbanization();
+  block.engine.Urbanization().HandlePuertoRicoUrbanization();
   const AFBUF& a = block.engine.Afbuf();
   EXPECT_EQ(a.urbanization_word, block.LineEnd(2));
   EXPECT_EQ(a.urbanization_word2, 16);
@@ -89,7 +90,7 @@ TEST(PuertoRicoUrbanizationTest, ANameInvalidForTheZipIsNeverRecordedButAStrongO
   {
     // Villa Sol is stored; no later line replaces it.
     UrbanizationBlock block({"SAN JUAN PR 00901", "URB VILLA SOL", "123 CALLE 3"}, 1);
-    block.engine.HandlePuertoRicoUrbanization();
+    block.engine.Urbanization().HandlePuertoRicoUrbanization();
     EXPECT_EQ(block.Name(), "VILLA SOL");
     EXPECT_EQ(block.engine.Afbuf().urbanization_word, block.LineEnd(1));
     EXPECT_EQ(block.engine.result->urbanizationLine, 1);
@@ -97,7 +98,7 @@ TEST(PuertoRicoUrbanizationTest, ANameInvalidForTheZipIsNeverRecordedButAStrongO
   {
     // The stored Villa Sol gives way to a longer valid name on a later line.
     UrbanizationBlock block({"SAN JUAN PR 00901", "URB VILLA SOL", "URB JARDINES DEL MAR"}, 1);
-    block.engine.HandlePuertoRicoUrbanization();
+    block.engine.Urbanization().HandlePuertoRicoUrbanization();
     EXPECT_EQ(block.Name(), "JARDINES DEL MAR");
     EXPECT_EQ(block.engine.Afbuf().urbanization_word, block.LineEnd(2));
     EXPECT_EQ(block.engine.result->urbanizationLine, 2);
@@ -106,7 +107,7 @@ TEST(PuertoRicoUrbanizationTest, ANameInvalidForTheZipIsNeverRecordedButAStrongO
     // In 00902 Villa Sol is valid and recorded.
     UrbanizationBlock block({"SAN JUAN PR 00902", "URB VILLA SOL", "123 CALLE 3"}, 1);
     block.engine.Afbuf().zip = 902;
-    block.engine.HandlePuertoRicoUrbanization();
+    block.engine.Urbanization().HandlePuertoRicoUrbanization();
     EXPECT_EQ(block.Name(), "VILLA SOL");
     EXPECT_EQ(block.engine.Afbuf().urbanization_word2, 9);
   }
@@ -115,7 +116,7 @@ TEST(PuertoRicoUrbanizationTest, ANameInvalidForTheZipIsNeverRecordedButAStrongO
 TEST(PuertoRicoUrbanizationTest, ANameWithoutTheUrbanizationMarkOnlySetsTheFlag) {
   const WrittenImages images(UrbanizationNames());
   UrbanizationBlock block({"SAN JUAN PR 00901", "URB EL MONTE", "123 CALLE 3"}, 1);
-  block.engine.HandlePuertoRicoUrbanization();
+  block.engine.Urbanization().HandlePuertoRicoUrbanization();
   EXPECT_EQ(block.engine.Afbuf().urbanization_flag, 1);
 }
 
@@ -126,12 +127,12 @@ TEST(PuertoRicoUrbanizationTest, AnUrbanizationLineWithCalleIsCollectedTwice) {
     std::vector<int> lines;
     int beforeCalle = -1;
     int lineEnd = -1;
-    block.engine.CollectUrbanizationLine(2, lines, beforeCalle, lineEnd);
+    block.engine.Urbanization().CollectUrbanizationLine(2, lines, beforeCalle, lineEnd);
     EXPECT_EQ(lines, (std::vector<int>{2, 2})) << line;
     EXPECT_EQ(lineEnd, block.LineEnd(2)) << line;
     EXPECT_EQ(beforeCalle, block.WordEnd(2, 2)) << line;
     // The first search starts after MAR and records the name there.
-    block.engine.HandlePuertoRicoUrbanization();
+    block.engine.Urbanization().HandlePuertoRicoUrbanization();
     EXPECT_EQ(block.Name(), "JARDINES DEL MAR") << line;
     EXPECT_EQ(block.engine.Afbuf().urbanization_word, block.WordEnd(2, 2)) << line;
   }
@@ -141,9 +142,9 @@ TEST(PuertoRicoUrbanizationTest, AnUrbanizationLineWithCalleIsCollectedTwice) {
   std::vector<int> lines;
   int beforeCalle = -1;
   int lineEnd = -1;
-  block.engine.CollectUrbanizationLine(1, lines, beforeCalle, lineEnd);
-  block.engine.CollectUrbanizationLine(3, lines, beforeCalle, lineEnd);
-  block.engine.CollectUrbanizationLine(2, lines, beforeCalle, lineEnd);
+  block.engine.Urbanization().CollectUrbanizationLine(1, lines, beforeCalle, lineEnd);
+  block.engine.Urbanization().CollectUrbanizationLine(3, lines, beforeCalle, lineEnd);
+  block.engine.Urbanization().CollectUrbanizationLine(2, lines, beforeCalle, lineEnd);
   EXPECT_EQ(lines, (std::vector<int>{2}));
   EXPECT_EQ(lineEnd, -1);
 }
@@ -152,7 +153,7 @@ TEST(PuertoRicoUrbanizationTest, ANameFillingTheStreetLineMovesTheStreetStartPas
   const WrittenImages images(UrbanizationNames());
   UrbanizationBlock block({"SAN JUAN PR 00901", "123 CALLE 3", "JARDINES DEL MAR"}, 2);
   const int start = block.engine.Afbuf().street_start;
-  block.engine.HandlePuertoRicoUrbanization();
+  block.engine.Urbanization().HandlePuertoRicoUrbanization();
   EXPECT_EQ(block.Name(), "JARDINES DEL MAR");
   EXPECT_EQ(block.engine.Afbuf().street_start, start + 17);
 }
@@ -167,16 +168,16 @@ TEST(PuertoRicoUrbanizationTest, OnTheLastLineOnlyALongEnoughLineIsExamined) {
   };
   for (const auto& c : cases) {
     UrbanizationBlock block({"SAN JUAN PR 00901", c.line}, 1);
-    EXPECT_EQ(block.engine.IsUrbanizationCandidate({}, 1), c.candidate) << c.line;
-    EXPECT_FALSE(block.engine.IsUrbanizationCandidate({1}, 1)) << c.line;
+    EXPECT_EQ(block.engine.Urbanization().IsUrbanizationCandidate({}, 1), c.candidate) << c.line;
+    EXPECT_FALSE(block.engine.Urbanization().IsUrbanizationCandidate({1}, 1)) << c.line;
   }
   // Three words whose last has two letters and an entry are passed over.
   UrbanizationBlock block({"SAN JUAN PR 00901", "VILLA SOL PR"}, 1);
-  EXPECT_TRUE(block.engine.IsUrbanizationCandidate({}, 1));
+  EXPECT_TRUE(block.engine.Urbanization().IsUrbanizationCandidate({}, 1));
   WordAlternative& last = block.engine.TextTable().groups[1].words[0];
   last.lexiconCount = 1;
-  EXPECT_FALSE(block.engine.IsUrbanizationCandidate({}, 1));
-  EXPECT_FALSE(block.engine.IsUrbanizationCandidate({}, 7));
+  EXPECT_FALSE(block.engine.Urbanization().IsUrbanizationCandidate({}, 1));
+  EXPECT_FALSE(block.engine.Urbanization().IsUrbanizationCandidate({}, 7));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/access/zip_index_list.h"
 #include "database/data_files/ews_table.h"
 #include "last_line_fixture.h"
@@ -73,9 +74,9 @@ TEST(ControlKindProcessTest, APoBoxTryBelowTheStreetLineWithoutPoBoxDataIsRefuse
   MatchRecord& m = block.engine.Bfbuf().match;
   m.addon = 77;
   int searches = 0;
-  block.engine.kindSearches.poBox = [&](int) { return ++searches, 0; };
+  block.engine.SecondControl().kindSearches.poBox = [&](int) { return ++searches, 0; };
   int streetLine = 2;
-  EXPECT_EQ(block.engine.ProcessControlKind(1, 1, 0, streetLine), -2);
+  EXPECT_EQ(block.engine.SecondControl().ProcessControlKind(1, 1, 0, streetLine), -2);
   EXPECT_EQ(searches, 0);
   EXPECT_EQ(m.addon, 77);
   EXPECT_EQ(block.engine.result->terminationCode, 51);
@@ -83,7 +84,7 @@ TEST(ControlKindProcessTest, APoBoxTryBelowTheStreetLineWithoutPoBoxDataIsRefuse
   // On the street line itself the try goes ahead.
   streetLine = 1;
   GiveEntry(block.engine, 1, 1, 4, 1);
-  block.engine.ProcessControlKind(1, 1, 0, streetLine);
+  block.engine.SecondControl().ProcessControlKind(1, 1, 0, streetLine);
   EXPECT_EQ(searches, 1);
 }
 
@@ -123,7 +124,7 @@ TEST(ControlKindProcessTest, TheSearchOutcomeIsCarriedIntoTheResult) {
     r.assignedCodes.zip4 = c.resultAddon;
     MatchRecord& m = e.Bfbuf().match;
     m.record_type_code = 17;
-    e.kindSearches.street = [&](int) {
+    e.SecondControl().kindSearches.street = [&](int) {
       m.zip = c.matchZip;
       m.addon = c.matchAddon;
       m.delivery_point = 25;
@@ -132,7 +133,7 @@ TEST(ControlKindProcessTest, TheSearchOutcomeIsCarriedIntoTheResult) {
       return c.matchZip != 0 ? 0 : 1;
     };
     int streetLine = -1;
-    const int answer = e.ProcessControlKind(2, 1, e.TextTable().GroupStart(1), streetLine);
+    const int answer = e.SecondControl().ProcessControlKind(2, 1, e.TextTable().GroupStart(1), streetLine);
     EXPECT_EQ(answer, c.matchZip != 0 ? 0 : 1) << c.name;
     EXPECT_EQ(r.terminationCode, c.termcode) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
@@ -154,9 +155,9 @@ TEST(ControlKindProcessTest, AKindWithoutCandidateZipsEndsWithTermcode52) {
   KindBlock block("125 MAIN ST", 0);
   block.engine.Afbuf().city.Init(-1, -1);
   int searches = 0;
-  block.engine.kindSearches.street = [&](int) { return ++searches, 0; };
+  block.engine.SecondControl().kindSearches.street = [&](int) { return ++searches, 0; };
   int streetLine = -1;
-  EXPECT_EQ(block.engine.ProcessControlKind(2, 1, 0, streetLine), 3);
+  EXPECT_EQ(block.engine.SecondControl().ProcessControlKind(2, 1, 0, streetLine), 3);
   EXPECT_EQ(block.engine.result->terminationCode, 52);
   EXPECT_EQ(searches, 0);
 }
@@ -177,7 +178,7 @@ TEST(ControlKindProcessTest, AStreetOnTheEarlyWarningListLosesItsAddon) {
     r.streetName.fill('\0');
     std::string("ELM").copy(r.streetName.data(), 3);
     MatchRecord& m = e.Bfbuf().match;
-    e.kindSearches.street = [&](int) {
+    e.SecondControl().kindSearches.street = [&](int) {
       m.zip = 12201;
       m.addon = 5;
       m.delivery_point = 25;
@@ -186,7 +187,7 @@ TEST(ControlKindProcessTest, AStreetOnTheEarlyWarningListLosesItsAddon) {
       return 0;
     };
     int streetLine = -1;
-    const int answer = e.ProcessControlKind(2, 1, e.TextTable().GroupStart(1), streetLine);
+    const int answer = e.SecondControl().ProcessControlKind(2, 1, e.TextTable().GroupStart(1), streetLine);
     EXPECT_EQ(answer, listed ? 2 : 0) << listed;
     EXPECT_EQ(r.terminationCode, listed ? 128 : 0) << listed;
     EXPECT_EQ(r.assignedCodes.zip4, listed ? 0 : 5) << listed;
@@ -212,21 +213,21 @@ TEST(ControlKindProcessTest, TheZipsAKindSearches) {
   for (const auto& c : cases) {
     KindBlock block("125 MAIN ST", c.zip);
     block.engine.Afbuf().city.Init(c.city, c.state);
-    EXPECT_EQ(block.engine.PrepareKindZips(c.kind), c.prepared)
+    EXPECT_EQ(block.engine.SecondControl().PrepareKindZips(c.kind), c.prepared)
         << "kind " << c.kind << " city " << c.city << " state " << c.state << " zip " << c.zip;
   }
   // A street search of Albany without an input ZIP takes its one ZIP Code
   // with street data.
   KindBlock block("125 MAIN ST", 0);
-  EXPECT_EQ(block.engine.PrepareKindZips(2), 1);
+  EXPECT_EQ(block.engine.SecondControl().PrepareKindZips(2), 1);
   EXPECT_EQ(block.engine.Afbuf().zip, 12201);
   EXPECT_EQ(block.engine.Afbuf().zip_kept, 1);
   for (const int kind : {1, 4, 8, 2})
-    for (const std::int32_t zip : {0, -5, 100000}) EXPECT_EQ(block.engine.ZipHasKindData(kind, zip), 0);
-  EXPECT_EQ(block.engine.ZipHasKindData(2, 12201), 1);
-  EXPECT_EQ(block.engine.ZipHasKindData(2, 12202), 0);
-  EXPECT_EQ(block.engine.ZipHasKindData(1, 12201), 0);
-  EXPECT_EQ(block.engine.ZipHasKindData(5, 12201), 0);
+    for (const std::int32_t zip : {0, -5, 100000}) EXPECT_EQ(block.engine.SecondControl().ZipHasKindData(kind, zip), 0);
+  EXPECT_EQ(block.engine.SecondControl().ZipHasKindData(2, 12201), 1);
+  EXPECT_EQ(block.engine.SecondControl().ZipHasKindData(2, 12202), 0);
+  EXPECT_EQ(block.engine.SecondControl().ZipHasKindData(1, 12201), 0);
+  EXPECT_EQ(block.engine.SecondControl().ZipHasKindData(5, 12201), 0);
 }
 
 TEST(ControlKindProcessTest, GeneralDeliveryAndPostmasterLines) {
@@ -262,7 +263,7 @@ TEST(ControlKindProcessTest, GeneralDeliveryAndPostmasterLines) {
     a.zip_city_count = c.cities;
     a.zip_present = 1;
     LookupResult& r = *block.engine.result;
-    EXPECT_EQ(e.ProcessGeneralDelivery(1), c.answer) << c.name;
+    EXPECT_EQ(e.SecondControl().ProcessGeneralDelivery(1), c.answer) << c.name;
     EXPECT_EQ(r.assignedCodes.zip, c.resultZip) << c.name;
     EXPECT_EQ(r.assignedCodes.zip4, c.addon) << c.name;
     EXPECT_EQ(std::string(r.streetName.data()), c.street) << c.name;
@@ -277,8 +278,8 @@ TEST(ControlKindProcessTest, GeneralDeliveryAndPostmasterLines) {
   KindBlock block("GENERAL DELIVERY", 0);
   GiveEntry(block.engine, 1, 0, 16, 1);
   block.engine.Afbuf().zip_unsettled = 1;
-  EXPECT_EQ(block.engine.ProcessGeneralDelivery(1), 1);
-  for (const int line : {-1, 2, 6}) EXPECT_EQ(block.engine.ProcessGeneralDelivery(line), 1) << line;
+  EXPECT_EQ(block.engine.SecondControl().ProcessGeneralDelivery(1), 1);
+  for (const int line : {-1, 2, 6}) EXPECT_EQ(block.engine.SecondControl().ProcessGeneralDelivery(line), 1) << line;
 }
 
 TEST(ControlKindProcessTest, PrefixBitmapsGiveTheirZipCodes) {
@@ -288,11 +289,11 @@ TEST(ControlKindProcessTest, PrefixBitmapsGiveTheirZipCodes) {
   bitmaps[1][0] = 0x80;   // 0
   const std::int32_t prefixes[] = {122, 5};
   ZipIndexList list;
-  EXPECT_EQ(ZIP5::AppendZipsFromBitmaps(list, prefixes, bitmaps.data(), 2), 4);
+  EXPECT_EQ(SecondControlStep::AppendZipsFromBitmaps(list, prefixes, bitmaps.data(), 2), 4);
   std::vector<std::int32_t> zips;
   for (auto it = list.Begin(); it != list.End(); ++it) zips.push_back(it->Zip());
   EXPECT_EQ(zips, (std::vector<std::int32_t>{12201, 12203, 12299, 500}));
-  EXPECT_EQ(ZIP5::AppendZipsFromBitmaps(list, prefixes, bitmaps.data(), 0), 0);
+  EXPECT_EQ(SecondControlStep::AppendZipsFromBitmaps(list, prefixes, bitmaps.data(), 0), 0);
 }
 
 }  // namespace

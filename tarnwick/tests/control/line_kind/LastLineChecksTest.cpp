@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/open/database_tables.h"
 #include "last_line_fixture.h"
 
@@ -55,10 +56,10 @@ TEST(LastLineChecksTest, AWordIsInsideBracketsByTheCountsOnEachSideOfItsSplit) {
   };
   for (const auto& c : cases) {
     SetPlainText(table, c.plain);
-    EXPECT_EQ(engine.IsInsideBrackets(suite, c.open, c.close), c.inside) << c.plain << ' ' << c.open;
+    EXPECT_EQ(engine.SecondControl().IsInsideBrackets(suite, c.open, c.close), c.inside) << c.plain << ' ' << c.open;
   }
   SetPlainText(table, "TS )ETIUS( EMCA");
-  EXPECT_FALSE(engine.IsInsideBrackets(street, '(', ')')) << "the line's last word";
+  EXPECT_FALSE(engine.SecondControl().IsInsideBrackets(street, '(', ')')) << "the line's last word";
 }
 
 TEST(LastLineChecksTest, WordsBeforeTheCityAreFoundByTheCityWordsPlace) {
@@ -70,18 +71,18 @@ TEST(LastLineChecksTest, WordsBeforeTheCityAreFoundByTheCityWordsPlace) {
   a.city_position = 9;
   a.city_end_position = 18;
   engine.SetCityName("PITTSBURGH");
-  EXPECT_TRUE(engine.WordsBeforeCity());
+  EXPECT_TRUE(engine.SecondControl().WordsBeforeCity());
   a.city_end_position = 23;
   engine.SetCityName("EAST PITTSBURGH");
-  EXPECT_FALSE(engine.WordsBeforeCity()) << "the city begins its line";
+  EXPECT_FALSE(engine.SecondControl().WordsBeforeCity()) << "the city begins its line";
   tarnwicktest::LastLineEngine plain({"PITTSBURGH PA 15201"});
   plain.Afbuf().city_position = 9;
   plain.Afbuf().city_end_position = 18;
   plain.SetCityName("PITTSBURGH");
-  EXPECT_FALSE(plain.WordsBeforeCity());
+  EXPECT_FALSE(plain.SecondControl().WordsBeforeCity());
   plain.SetCityName("PITTSBURG");
   plain.Afbuf().city_end_position = 6;
-  EXPECT_TRUE(plain.WordsBeforeCity()) << "a city end inside the line";
+  EXPECT_TRUE(plain.SecondControl().WordsBeforeCity()) << "a city end inside the line";
 }
 
 TEST(LastLineChecksTest, TheDoubtfulLastLineRulesByZipKind) {
@@ -148,7 +149,7 @@ TEST(LastLineChecksTest, TheDoubtfulLastLineRulesByZipKind) {
     ASSERT_TRUE(engine.scanned) << c.what;
     engine.SetCityName(c.city);
     c.setup(engine.Afbuf(), engine.Bfbuf());
-    EXPECT_EQ(engine.LastLineIsDoubtful(), c.doubtful) << c.what;
+    EXPECT_EQ(engine.SecondControl().LastLineIsDoubtful(), c.doubtful) << c.what;
     EXPECT_EQ(engine.Afbuf().zip_present, c.zipPresentAfter) << c.what;
   }
 }
@@ -163,15 +164,15 @@ TEST(LastLineChecksTest, TheStateWordIsTheZipWordOnlyAtTheLinesEnd) {
   a.zip_kind = 3;
   a.state_position = 0;
   a.zip_end_position = 2;
-  EXPECT_TRUE(engine.StateWordIsZipWord());
+  EXPECT_TRUE(engine.SecondControl().StateWordIsZipWord());
   a.zip_kind = 1;
-  EXPECT_FALSE(engine.StateWordIsZipWord());
+  EXPECT_FALSE(engine.SecondControl().StateWordIsZipWord());
   a.zip_kind = 3;
   a.zip_end_position = 19;
-  EXPECT_FALSE(engine.StateWordIsZipWord()) << "the ZIP Code on another line";
+  EXPECT_FALSE(engine.SecondControl().StateWordIsZipWord()) << "the ZIP Code on another line";
   a.zip_end_position = 2;
   a.state_position = 1;
-  EXPECT_FALSE(engine.StateWordIsZipWord());
+  EXPECT_FALSE(engine.SecondControl().StateWordIsZipWord());
 }
 
 }  // namespace
@@ -188,7 +189,7 @@ TEST(LastLineChecksTest, AZipCodeInAGroupWithoutWordsIsNotTheFirstWordOfALine) {
   a.zip_kind = 1;
   a.zip_present = 1;
   a.zip_end_position = 22;
-  EXPECT_FALSE(engine.LastLineIsDoubtful());
+  EXPECT_FALSE(engine.SecondControl().LastLineIsDoubtful());
   EXPECT_EQ(a.zip_present, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "control/line_kind/military_line_search.h"
 #include "control/zip_block_table.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/directory_search_step.h"
@@ -19,7 +20,6 @@
 #include "lookup/bfbuf.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 
@@ -108,7 +108,7 @@ int MilitaryPrefixBlocks(ZipBlockTable& blocks, std::int32_t city, std::int32_t 
 
 }  // namespace
 
-std::int8_t ZIP5::SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start, bool prefix) {
+std::int8_t MilitaryLineSearch::SearchMilitaryStreetNames(StreetMatchWorkspace& ws, int start, bool prefix) {
   const InputTextTable& table = TextTable();
   if (ws.group == nullptr) return static_cast<std::int8_t>(ws.stepResult = -10);
   const ::WordGroup& group = *ws.group;

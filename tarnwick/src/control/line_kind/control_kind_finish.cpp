@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/five_digit_text.h"
+#include "control/line_kind/second_control_step.h"
 #include "database/access/six_bit_code.h"
 #include "database/open/ams_database.h"
 #include "database/open/database_tables.h"
@@ -138,9 +139,9 @@ void NameCityOfMovedZipFin(LookupResult& r, AFBUF& a, MatchRecord& m) {
 
 }  // namespace
 
-void ZIP5::FinishControlKind(int kind) {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void SecondControlStep::FinishControlKind(int kind) {
+  if (in_.lookup.currentResult == nullptr) return;
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   CopyRecordLocator(a.result_city, a.city);
@@ -159,7 +160,7 @@ void ZIP5::FinishControlKind(int kind) {
   if (b.addon_settled != 0) {
     const std::int32_t zipBefore = r.assignedCodes.zip;
     RetryInMovedZip(kind);
-    if (standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
+    if (in_.standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
     if (r.zipMoveMark != 0 && r.assignedCodes.zip != zipBefore) NameCityOfMovedZipFin(r, Afbuf(), b.match);
     if (r.assignedCodes.zip4 == kFinNoDeliveryPointAddon) {
       ClearDeliveryPointFin(r);
@@ -171,8 +172,8 @@ void ZIP5::FinishControlKind(int kind) {
   FinishWithoutDeliveryMatch(kind);
 }
 
-void ZIP5::RetryInMovedZip(int kind) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::RetryInMovedZip(int kind) {
+  LookupResult& r = *in_.lookup.currentResult;
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
   if (lookupOptions.Get(Option::kZipMove) == 0 || (kind != kFinStreetKind && kind != kFinRouteKind)) return;
@@ -199,26 +200,26 @@ void ZIP5::RetryInMovedZip(int kind) {
       m.record_type_code = type;
       m.zip = BinaryWorkspace().route.foundZip;
       m.addon = BinaryWorkspace().route.foundAddOn;
-      RestoreResultWithCandidate(saved);
+      in_.engine.RestoreResultWithCandidate(saved);
     }
   }
   b.zip_moved = 0;
 }
 
-bool ZIP5::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip) {
+bool SecondControlStep::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::int32_t restoredZip) {
   MatchRecord& m = Bfbuf().match;
   const std::int32_t position = PrepareMovedZipRetry();
   const int answer = kindSearches.street ? kindSearches.street(position) : 1;
   if (answer == 0 && m.zip == keptZip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
-    RestoreResultWithCandidate(saved);
+    in_.engine.RestoreResultWithCandidate(saved);
     return true;
   }
   RestoreMovedZip(restoredZip);
   return false;
 }
 
-void ZIP5::ChooseResultCity() {
-  LookupResult& r = *currentResult;
+void SecondControlStep::ChooseResultCity() {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   MatchRecord& m = Bfbuf().match;
   CopyRecordLocator(a.result_city, a.city);
@@ -252,20 +253,20 @@ void ZIP5::ChooseResultCity() {
 // The city the last line named gave way to another city of the ZIP Code:
 // the answer's city comes from the ZIP Code's records, and the named city
 // is marked when the ZIP Code lists it as a name to mail under.
-void ZIP5::NoteCityTakenFromZip(std::int32_t zip) {
+void SecondControlStep::NoteCityTakenFromZip(std::int32_t zip) {
   const AFBUF& a = Afbuf();
   const std::int32_t given = a.result_city.CityEntry();
   const std::int32_t taken = a.city.CityEntry();
   if (given < 0 || taken < 0 || taken == given) return;
-  ResultFootnoteConditions& c = currentResult->footnoteConditions;
+  ResultFootnoteConditions& c = in_.lookup.currentResult->footnoteConditions;
   c.cityFromRecord = 1;
   c.zipCityMarked = AmsDatabase::ZipCityHasFlag40(given, a.result_city.StateIndex(), zip) != 0 ? 1 : 0;
   // The named city was spelled otherwise than the directory spells it.
   c.cityCorrected = a.city_name_differs != 0 ? 1 : 0;
 }
 
-void ZIP5::StoreDefaultCity(std::int32_t zip, std::int32_t state) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::StoreDefaultCity(std::int32_t zip, std::int32_t state) {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   MatchRecord& m = Bfbuf().match;
   const std::int32_t d = AmsDatabase::ResolveZipCityArgs(-1, state, zip);
@@ -276,8 +277,8 @@ void ZIP5::StoreDefaultCity(std::int32_t zip, std::int32_t state) {
   m.city_second = state;
 }
 
-void ZIP5::ChooseCityOfZipKindOne(std::int32_t z) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::ChooseCityOfZipKindOne(std::int32_t z) {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   MatchRecord& m = Bfbuf().match;
   CityKeyChoice found;
@@ -300,8 +301,8 @@ void ZIP5::ChooseCityOfZipKindOne(std::int32_t z) {
   r.SetNameFromCodeIndex(found.state);
 }
 
-void ZIP5::ChooseCityOfOtherZipKind(std::int32_t z) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::ChooseCityOfOtherZipKind(std::int32_t z) {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -369,7 +370,7 @@ void ZIP5::ChooseCityOfOtherZipKind(std::int32_t z) {
   }
 }
 
-void ZIP5::LookForCityInOtherStates(std::int32_t z, CityKeyChoice& key) {
+void SecondControlStep::LookForCityInOtherStates(std::int32_t z, CityKeyChoice& key) {
   BFBUF& b = Bfbuf();
   if (CrossStateCityTable.empty() || AmsDatabase::GetScfInfoCount(z / 100) <= 1) return;
   char text[8] = {};
@@ -388,8 +389,8 @@ void ZIP5::LookForCityInOtherStates(std::int32_t z, CityKeyChoice& key) {
   }
 }
 
-void ZIP5::FinishWithoutDeliveryMatch(int kind) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::FinishWithoutDeliveryMatch(int kind) {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   const bool usable = a.zip_present != 0 && a.last_line_doubtful == 0 &&
                       ((a.zip_kind != 1 && a.zip_kind != 2) || (a.zip_kind == 1 && r.stateIndex == -1));
@@ -404,8 +405,8 @@ void ZIP5::FinishWithoutDeliveryMatch(int kind) {
   FinishUnusableLastLine();
 }
 
-void ZIP5::FinishZipOnlyAnswer(int kind) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::FinishZipOnlyAnswer(int kind) {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -459,8 +460,8 @@ void ZIP5::FinishZipOnlyAnswer(int kind) {
   MarkUniqueZipDefaultFin(r, true);
 }
 
-void ZIP5::RetryMovedAddons() {
-  LookupResult& r = *currentResult;
+void SecondControlStep::RetryMovedAddons() {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -492,8 +493,8 @@ void ZIP5::RetryMovedAddons() {
   }
 }
 
-void ZIP5::FinishUnusableLastLine() {
-  LookupResult& r = *currentResult;
+void SecondControlStep::FinishUnusableLastLine() {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;

@@ -9,7 +9,10 @@
 
 #include "control/address_component_builder.h"
 #include "control/five_digit_text.h"
+#include "control/last_line/last_line_stage.h"
 #include "control/line_designator_analyzer.h"
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/second_control_step.h"
 #include "database/access/box_entries.h"
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
@@ -20,7 +23,6 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
@@ -58,7 +60,7 @@ int LineStartScs(const InputTextTable& t, int line) { return OnLineScs(t, line) 
 
 int LineOfScs(const InputTextTable& t, int p) { return p >= 0 && p < t.positionCount ? t.WordAt(p) : -1; }
 
-void CopyZipOnFileScs(ZIP5& e) { e.Bfbuf().match.words2[4] = e.Afbuf().zip_on_file; }
+void CopyZipOnFileScs(BFBUF& b, const AFBUF& a) { b.match.words2[4] = a.zip_on_file; }
 
 bool HasFormatScs(const InputTextTable& t, int line, int format) {
   if (!OnLineScs(t, line)) return false;
@@ -136,16 +138,16 @@ struct ControlWalk {
   vqm::LookupData* data = nullptr;
 };
 
-void ZIP5::b_control_processor(vqm::LookupData* data) {
-  if (currentResult == nullptr) return;
-  const StepTimer::Scope timer(lookupContext.stepTimer, "b_control_processor");
-  LookupResult& r = *currentResult;
+void SecondControlStep::b_control_processor(vqm::LookupData* data) {
+  if (in_.lookup.currentResult == nullptr) return;
+  const StepTimer::Scope timer(in_.lookup.stepTimer, "b_control_processor");
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   InputTextTable& table = TextTable();
   r.ResetMatchPart();
   BinaryWorkspace().ChosenCandidate().Reset();
-  secondarySeen = 0;
+  in_.secondarySeen = 0;
   b.match.zip = r.assignedCodes.zip;
   r.controlStep = 0;
   if (r.terminationCode == 0) r.terminationCode = kScsNoDeliveryLineYet;
@@ -161,7 +163,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   }
   walk.g = g;
   if ((g < 1 && table.positionCount <= s + 6) || g > 5 || !OnLineScs(table, g)) {
-    lacsConversionKind = 0;
+    in_.lacsConversionKind = 0;
     FinishControlKind(0);
     return;
   }
@@ -175,13 +177,13 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   // lookup would decide between two records of equal rank.
   BinaryWorkspace().status = 0;
   if (a.military_zip != 0) {
-    const StepTimer::Scope military(lookupContext.stepTimer, "ProcessApoFpo");
+    const StepTimer::Scope military(in_.lookup.stepTimer, "ProcessApoFpo");
     int h = LineOfScs(table, a.street_start);
     if (h <= 0) h = 1;
     const int position = std::max(a.street_start, LineStartScs(table, h));
     int streetLine = h;
-    if (ProcessControlKind(kScsMilitaryKind, h, position, streetLine) == 0) CopyZipOnFileScs(*this);
-    lacsConversionKind = kScsMilitaryKind;
+    if (ProcessControlKind(kScsMilitaryKind, h, position, streetLine) == 0) CopyZipOnFileScs(Bfbuf(), Afbuf());
+    in_.lacsConversionKind = kScsMilitaryKind;
     FinishControlKind(kScsMilitaryKind);
     return;
   }
@@ -196,11 +198,11 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   FinishAfterWalk(walk);
 }
 
-void ZIP5::NoteSecondaryDesignators(int g) {
+void SecondControlStep::NoteSecondaryDesignators(int g) {
   LineDesignatorAnalyzer& designators = LineDesignators();
   const InputTextTable& table = TextTable();
   designators.AnalyzeLine(g);
-  if (designators.HasMixedFormats(g)) secondarySeen = 1;
+  if (designators.HasMixedFormats(g)) in_.secondarySeen = 1;
   if (designators.found != 0 && designators.position > 0 && designators.position < table.positionCount) {
     const InputPosition& at = table.positions[static_cast<std::size_t>(designators.position)];
     const ::WordGroup& group = table.groups[static_cast<std::size_t>(at.group)];
@@ -208,16 +210,16 @@ void ZIP5::NoteSecondaryDesignators(int g) {
     if (index > 1 && index < group.wordCount &&
         group.words[static_cast<std::size_t>(index - 1)].HasLexiconCode(Lexicon(), kScsDesignatorClass, 1) != 0 &&
         group.words[static_cast<std::size_t>(index - 2)].kind == kWordDigits) {
-      secondarySeen = 1;
+      in_.secondarySeen = 1;
     }
   }
   if (designators.found == 0) {
     designators.AnalyzeSecondLine(g);
-    if (designators.secondPassMatched != 0) secondarySeen = 1;
+    if (designators.secondPassMatched != 0) in_.secondarySeen = 1;
   }
 }
 
-int ZIP5::WalkFormatCandidates(ControlWalk& walk) {
+int SecondControlStep::WalkFormatCandidates(ControlWalk& walk) {
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const InputTextTable& table = TextTable();
@@ -282,11 +284,11 @@ int ZIP5::WalkFormatCandidates(ControlWalk& walk) {
   return -1;
 }
 
-void ZIP5::FinishGeneralDeliveryLine(int format, int kind) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::FinishGeneralDeliveryLine(int format, int kind) {
+  LookupResult& r = *in_.lookup.currentResult;
   MatchRecord& m = Bfbuf().match;
   if (format == kScsDeliveryWordFormat) {
-    CopyZipOnFileScs(*this);
+    CopyZipOnFileScs(Bfbuf(), Afbuf());
     if (m.addon == 0) {
       m.addon = kScsDefaultAddon;
       m.delivery_point = kScsDefaultPoint;
@@ -299,17 +301,17 @@ void ZIP5::FinishGeneralDeliveryLine(int format, int kind) {
       r.recordTypeCode = kScsDefaultRecordType;
     }
   }
-  lacsConversionKind = kind;
+  in_.lacsConversionKind = kind;
   FinishControlKind(kind);
 }
 
-int ZIP5::RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r) {
+int SecondControlStep::RetryWithInputTextZip(int kind, int line, int position, int& streetLine, int r) {
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   if (a.city_match_flag_b == 0 || (a.city_match_flag_a == 0 && a.city_search_hit != 0)) return r;
   const std::int32_t z = FiveDigitTextScs(a.barcode_digits);
   if (z < 0 || z == a.zip || z >= 100000) return r;
-  if (ClassifyZip(z) == kScsMilitaryZipKind) return r;
+  if (in_.lastLine.ClassifyZip(z) == kScsMilitaryZipKind) return r;
   const std::int32_t city = AmsDatabase::ResolveZipCityArgs(-1, -1, z);
   if (city == -1 || AmsDatabase::GetScfInfoCount(z / 100) != 1) return r;
   const std::int32_t state = AmsDatabase::GetScfInfoByte(AmsDatabase::GetScfInfoOffset(z / 100), 0);
@@ -324,17 +326,17 @@ int ZIP5::RetryWithInputTextZip(int kind, int line, int position, int& streetLin
 
 // A word of the line has among its first three entries an unflagged route
 // number word (class 6) with a value above 0.
-bool ZIP5::LineHasRouteNumberWord(int line) {
+bool SecondControlStep::LineHasRouteNumberWord(int line) {
   const InputTextTable& table = TextTable();
   if (!OnLineScs(table, line)) return false;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
   for (int i = 0; i < std::min(g.wordCount, kMaxGroupWords); ++i)
-    if (Code6Value(g.words[static_cast<std::size_t>(i)]) > 0) return true;
+    if (militaryLine_.Code6Value(g.words[static_cast<std::size_t>(i)]) > 0) return true;
   return false;
 }
 
-void ZIP5::FinishAfterWalk(ControlWalk& walk) {
-  LookupResult& r = *currentResult;
+void SecondControlStep::FinishAfterWalk(ControlWalk& walk) {
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const InputTextTable& table = TextTable();
@@ -348,7 +350,7 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
       walk.kind = kScsPoBoxKind;
       walk.r = ProcessControlKind(kScsPoBoxKind, p, walk.lastPosition, walk.streetLine);
     }
-    if (walk.r == 0) CopyZipOnFileScs(*this);
+    if (walk.r == 0) CopyZipOnFileScs(Bfbuf(), Afbuf());
   }
   const int g = walk.g;
   const bool noStreetYet = walk.streetLine == -1 &&
@@ -359,17 +361,17 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
     walk.r = ProcessControlKind(kScsStreetKind, g, LineStartScs(table, g), scratch);
     if (walk.r == 0) {
       walk.kind = kScsStreetKind;
-      CopyZipOnFileScs(*this);
+      CopyZipOnFileScs(Bfbuf(), Afbuf());
     }
   }
-  lacsConversionKind = walk.kind;
+  in_.lacsConversionKind = walk.kind;
   if (lookupOptions.Get(Option::kNineDigitRules) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
       std::strlen(a.barcode_digits) > 8 && a.zip_kind == 3) {
-    nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
-    if (nineDigitHandled != 0) {
+    in_.nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
+    if (in_.nineDigitHandled != 0) {
       // The nine-digit answer is complete: the control kind's finishing
       // would put the ZIP-only defaults over its add-on and delivery point.
-      CompleteNineDigitZip(walk.data);
+      in_.completeNineDigitZip(walk.data);
       return;
     }
     r.nineDigit.ordinalSuffixFlag = 0;
@@ -378,7 +380,7 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
   FinishControlKind(walk.kind);
 }
 
-void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
+void SecondControlStep::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -405,15 +407,15 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
         box = ProcessControlKind(kScsPoBoxKind, line, position, walk.streetLine);
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
         box = ProcessControlKind(kScsPoBoxKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine);
-        NoteDualAddressScs(*currentResult, walk.data, box == 0 ? line : (*c2)[2]);
+        NoteDualAddressScs(*in_.lookup.currentResult, walk.data, box == 0 ? line : (*c2)[2]);
       }
       if (box == 0) {
         walk.kind = kScsPoBoxKind;
-        currentResult->ReleaseSharedLists();
+        in_.lookup.currentResult->ReleaseSharedLists();
       }
     }
-    CopyZipOnFileScs(*this);
-    lacsConversionKind = walk.kind;
+    CopyZipOnFileScs(Bfbuf(), Afbuf());
+    in_.lacsConversionKind = walk.kind;
     FinishControlKind(walk.kind);
     return;
   }
@@ -429,22 +431,22 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
         const bool street =
             ProcessControlKind(kScsStreetKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine) == 0;
-        NoteDualAddressScs(*currentResult, walk.data, street ? line : (*c2)[2]);
+        NoteDualAddressScs(*in_.lookup.currentResult, walk.data, street ? line : (*c2)[2]);
         if (street) {
-          CopyZipOnFileScs(*this);
+          CopyZipOnFileScs(Bfbuf(), Afbuf());
           walk.kind = kScsStreetKind;
         }
       }
     }
   } else if (f == kScsStreetFormat && first && designators.unitFound != 0) {
     if (ProcessControlKind(kScsPoBoxKind, line, LineStartScs(table, line), walk.streetLine) == 0) {
-      currentResult->ReleaseSharedLists();
+      in_.lookup.currentResult->ReleaseSharedLists();
       walk.kind = kScsPoBoxKind;
     }
   } else if (walk.r == 2 && OnLineScs(table, line + 1) && table.groups[static_cast<std::size_t>(line + 1)].formatCount == 1) {
     int scratch = line + 1;
     if (ProcessControlKind(kScsStreetKind, line + 1, LineStartScs(table, line + 1), scratch) == 0) walk.kind = kScsStreetKind;
   }
-  lacsConversionKind = walk.kind;
+  in_.lacsConversionKind = walk.kind;
   FinishControlKind(walk.kind);
 }

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "control/line_designator_analyzer.h"
+#include "control/line_kind/second_control_step.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "support/fixed_text.h"
 
@@ -52,7 +52,7 @@ int FirstClassFc(const WordAlternative& w, const LexiconEntryList& list) {
 
 }  // namespace
 
-int ZIP5::CollectFormatCandidates(IntQuad* candidates, int skip) {
+int SecondControlStep::CollectFormatCandidates(IntQuad* candidates, int skip) {
   const InputTextTable& table = TextTable();
   const AFBUF& a = Afbuf();
   if (a.street_start < 0 || a.street_start >= table.positionCount) return 0;
@@ -76,7 +76,7 @@ int ZIP5::CollectFormatCandidates(IntQuad* candidates, int skip) {
   return n;
 }
 
-void ZIP5::OrderFormatCandidates(IntQuad* candidates, int* order, int count) {
+void SecondControlStep::OrderFormatCandidates(IntQuad* candidates, int* order, int count) {
   std::array<int, kMaxWordGroups> highest{};
   highest.fill(-1);
   for (int i = 0; i < count; ++i) {
@@ -136,14 +136,14 @@ void ZIP5::OrderFormatCandidates(IntQuad* candidates, int* order, int count) {
   }
 }
 
-void ZIP5::TakeWorkTextOfLine(int line) {
+void SecondControlStep::TakeWorkTextOfLine(int line) {
   const InputTextTable& table = TextTable();
-  if (!LineInTableFc(table, line) || currentResult == nullptr) return;
+  if (!LineInTableFc(table, line) || in_.lookup.currentResult == nullptr) return;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
   const int n = std::min(g.wordCount, kMaxGroupWords);
   if (n <= 1) return;
   const LexiconEntryList& list = Lexicon();
-  LookupResult& r = *currentResult;
+  LookupResult& r = *in_.lookup.currentResult;
   const WordAlternative* previous = nullptr;
   for (int xi = 1; xi < n; ++xi) {
     const WordAlternative& x = g.words[static_cast<std::size_t>(xi)];
@@ -185,7 +185,7 @@ void ZIP5::TakeWorkTextOfLine(int line) {
   }
 }
 
-int ZIP5::FormatToControlKind(int format, int& kind, int& history, int line, int position) {
+int SecondControlStep::FormatToControlKind(int format, int& kind, int& history, int line, int position) {
   BFBUF& b = Bfbuf();
   switch (format) {
     case kFcStreetFormat:
@@ -222,7 +222,7 @@ int ZIP5::FormatToControlKind(int format, int& kind, int& history, int line, int
   return 3;
 }
 
-int ZIP5::LineHasClass4Word(int line) {
+int SecondControlStep::LineHasClass4Word(int line) {
   const InputTextTable& table = TextTable();
   if (!LineInTableFc(table, line)) return 0;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
@@ -232,7 +232,7 @@ int ZIP5::LineHasClass4Word(int line) {
   return 0;
 }
 
-int ZIP5::DecideLineMemo(int line) {
+int SecondControlStep::DecideLineMemo(int line) {
   const InputTextTable& table = TextTable();
   if (!LineInTableFc(table, line)) return 2;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];

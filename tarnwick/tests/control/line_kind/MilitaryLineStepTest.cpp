@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "binary_walk_streets.h"
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/second_control_step.h"
 #include "last_line_fixture.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_options.h"
@@ -101,7 +103,7 @@ struct MilitaryStepLine {
   // The step from the first position of word i; word 0 is where the
   // control step starts it, the first position of the line above the last
   // line.
-  int Run(int i = 0) { return engine.MilitaryLineStep(Word(i).first); }
+  int Run(int i = 0) { return engine.SecondControl().MilitaryLine().MilitaryLineStep(Word(i).first); }
 
   tarnwicktest::LastLineEngine engine;
 };
@@ -173,7 +175,7 @@ TEST_F(MilitaryLineStepTest, BadStartsAndEmptySpansAreRefused) {
   ZIP5& engine = line.engine;
   for (const int start : {0, -1, engine.TextTable().positionCount, 1200}) {
     SCOPED_TRACE(start);
-    EXPECT_EQ(engine.MilitaryLineStep(start), 2);
+    EXPECT_EQ(engine.SecondControl().MilitaryLine().MilitaryLineStep(start), 2);
     EXPECT_EQ(engine.Bfbuf().result_code, 101);
     EXPECT_EQ(engine.StreetWorkspace().stepResult, 101);
   }
@@ -183,9 +185,9 @@ TEST_F(MilitaryLineStepTest, BadStartsAndEmptySpansAreRefused) {
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   const ::WordGroup& group = *ws.group;
   const int last = group.words[0].first + group.charCount - 2;
-  EXPECT_EQ(engine.SearchMilitaryStreetNames(ws, last + 1, false), -10);
+  EXPECT_EQ(engine.SecondControl().MilitaryLine().SearchMilitaryStreetNames(ws, last + 1, false), -10);
   EXPECT_EQ(ws.stepResult, -10);
-  EXPECT_EQ(engine.SearchMilitaryStreetNames(ws, line.Word(2).first, false), 0);
+  EXPECT_EQ(engine.SecondControl().MilitaryLine().SearchMilitaryStreetNames(ws, line.Word(2).first, false), 0);
 }
 
 // A unit name the input ZIP Code only has with another number: the search
@@ -195,11 +197,12 @@ TEST_F(MilitaryLineStepTest, AnInexactFirstMatchGivesNoCandidate) {
   ZIP5& engine = line.engine;
   EXPECT_EQ(line.Run(), 2);
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
-  ASSERT_EQ(engine.SearchMilitaryStreetNames(ws, line.Word(2).first, false), 0);
+  ASSERT_EQ(engine.SecondControl().MilitaryLine().SearchMilitaryStreetNames(ws, line.Word(2).first, false), 0);
   ASSERT_GE(ws.nameCandidates.count, 1);
   EXPECT_EQ(ws.nameSearch.matches[0].flags & 0x80, 0);
   StreetNameMatchEntry entry;
-  EXPECT_EQ(engine.BuildMilitaryCandidates(ws, line.Word(0).first, 1, &line.Word(1), entry), 109);
+  MilitaryLineSearch& military = engine.SecondControl().MilitaryLine();
+  EXPECT_EQ(military.BuildMilitaryCandidates(ws, line.Word(0).first, 1, &line.Word(1), entry), 109);
   EXPECT_EQ(ws.FilledZipCandidates(), 0);
 }
 
@@ -246,7 +249,7 @@ TEST_F(MilitaryLineStepTest, TheBoxNumberIsLoadedAsNumberItems) {
     ws.group = &line.engine.TextTable().groups[MilitaryStepLine::kLine];
     StreetNameMatchEntry entry;
     entry.pendingFlag = 1;
-    EXPECT_EQ(line.engine.LoadNumberAlternatives(ws, entry, line.Word(0), false), 1);
+    EXPECT_EQ(line.engine.SecondControl().MilitaryLine().LoadNumberAlternatives(ws, entry, line.Word(0), false), 1);
     const StreetNameMatchEntry::NumberItem& item = entry.numberItems[0];
     ASSERT_EQ(item.count, 1);
     EXPECT_EQ(item.numbers[0], c.number);

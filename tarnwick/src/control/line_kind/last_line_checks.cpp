@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/open/database_tables.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ bool IsTablePosition(const InputTextTable& table, int p) { return p >= 0 && p < 
 
 }  // namespace
 
-bool ZIP5::IsInsideBrackets(const WordAlternative& word, char open, char close) const {
-  const InputTextTable& table = *textTable_;
+bool SecondControlStep::IsInsideBrackets(const WordAlternative& word, char open, char close) const {
+  const InputTextTable& table = TextTable();
   if (!IsTablePosition(table, word.first)) return false;
   const int g = table.WordAt(word.first);
   if (table.PositionEntry(word.first)->word == 0) return false;
@@ -43,27 +43,27 @@ bool ZIP5::IsInsideBrackets(const WordAlternative& word, char open, char close) 
   return openAfter - closeBefore == 1 && closeAfter - openBefore == 1;
 }
 
-bool ZIP5::WordsBeforeCity() {
-  const InputTextTable& table = *textTable_;
-  const AFBUF& a = *afbuf_;
+bool SecondControlStep::WordsBeforeCity() {
+  const InputTextTable& table = TextTable();
+  const AFBUF& a = Afbuf();
   if (!IsTablePosition(table, a.city_position)) return false;
   const int n = table.GroupAt(a.city_position)->wordCount;
   const WordAlternative* city = table.AlternativeAt(a.city_position);
   const int nameLength =
-      currentResult == nullptr ? 0 : LastLineFieldLength(currentResult->cityName.data(), currentResult->cityName.size());
+      in_.lookup.currentResult == nullptr ? 0 : LastLineFieldLength(in_.lookup.currentResult->cityName.data(), in_.lookup.currentResult->cityName.size());
   if (city->length == nameLength && city->index + 1 < n) return true;
   if (!IsTablePosition(table, a.city_end_position)) return false;
   return table.AlternativeAt(a.city_end_position)->index + 1 < n;
 }
 
-bool ZIP5::LastLineIsDoubtful() {
-  if (bfbuf_->match.record_type_code != 0) return false;
-  const InputTextTable& table = *textTable_;
-  AFBUF& a = *afbuf_;
+bool SecondControlStep::LastLineIsDoubtful() {
+  if (Bfbuf().match.record_type_code != 0) return false;
+  const InputTextTable& table = TextTable();
+  AFBUF& a = Afbuf();
   const bool stateKnown = IsTablePosition(table, a.state_position);
   const int u = stateKnown ? table.CountUnrecognised(a.state_position) : 0;
-  const char* cityName = currentResult == nullptr ? "" : currentResult->cityName.data();
-  const int cityLength = currentResult == nullptr ? 0 : LastLineFieldLength(cityName, currentResult->cityName.size());
+  const char* cityName = in_.lookup.currentResult == nullptr ? "" : in_.lookup.currentResult->cityName.data();
+  const int cityLength = in_.lookup.currentResult == nullptr ? 0 : LastLineFieldLength(cityName, in_.lookup.currentResult->cityName.size());
   // The best state candidate's state, when the city step had one.
   const bool firstStateDiffers = a.stateCandidateCount != 0 && a.stateCandidates[0].stateCode >= 0 &&
                                  a.stateCandidates[0].stateCode != a.city.StateIndex();
@@ -107,9 +107,9 @@ bool ZIP5::LastLineIsDoubtful() {
   return a.zip_kind == 1 && u != 0;
 }
 
-bool ZIP5::StateWordIsZipWord() {
-  const InputTextTable& table = *textTable_;
-  const AFBUF& a = *afbuf_;
+bool SecondControlStep::StateWordIsZipWord() {
+  const InputTextTable& table = TextTable();
+  const AFBUF& a = Afbuf();
   if (a.zip_on_file == 0 || a.city_match_word == 0 || a.zip_kind != 3 || a.state_position != 0) return false;
   if (!IsTablePosition(table, a.zip_end_position) || !IsTablePosition(table, a.state_position)) return false;
   return table.WordAt(a.zip_end_position) == table.WordAt(a.state_position);

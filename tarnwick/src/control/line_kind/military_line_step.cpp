@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "control/line_kind/military_line_search.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "lookup/word_lexicon.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/candidates/street_match_records.h"
@@ -25,7 +26,6 @@ constexpr int kMilitaryStored = 0;
 constexpr int kMilitaryNotStored = 2;
 constexpr std::int32_t kMilitaryNoSingleCandidate = 24;
 constexpr std::int32_t kMilitaryBadStart = 101;
-constexpr std::int32_t kMilitaryNoWorkspaceResult = -9;
 constexpr std::int32_t kMilitaryNoNamesList = -13;
 constexpr std::int32_t kMilitaryAddOnExtra = 20000;
 constexpr int kMilitaryFirstStart = 1;
@@ -90,7 +90,7 @@ std::int32_t MilitaryRecordType(const StreetMatchWorkspace& ws) {
 
 }  // namespace
 
-int ZIP5::MilitaryLineStep(int start) {
+int MilitaryLineSearch::MilitaryLineStep(int start) {
   StreetMatchWorkspace& ws = StreetWorkspace();
   BFBUF& bfbuf = Bfbuf();
   const std::uint8_t* key = ws.nameQuery.key;
@@ -103,11 +103,6 @@ int ZIP5::MilitaryLineStep(int start) {
   ws.stepResult = 0;
   ws.resultZip = 0;
   ws.resultAddOn = 0;
-  if (street_ == nullptr) {
-    ws.stepResult = kMilitaryNoWorkspaceResult;
-    bfbuf.result_code = kMilitaryNoWorkspaceResult;
-    return kMilitaryNotStored;
-  }
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   binary.resultCode = 0;
   binary.status = 0;
@@ -130,7 +125,7 @@ int ZIP5::MilitaryLineStep(int start) {
   const AFBUF& afbuf = Afbuf();
   const bool hasZip = afbuf.zip != 0;
   const bool expected = lookupOptions.Get(Option::kPartialProfileRules) != 0;
-  const std::int32_t zipFound = currentResult != nullptr ? currentResult->zipFound : 0;
+  const std::int32_t zipFound = in_.lookup.currentResult != nullptr ? in_.lookup.currentResult->zipFound : 0;
   const int lastPass = expected && hasZip && zipFound != 0 ? 0 : 1;
   for (int pass = hasZip ? 0 : 1; pass <= lastPass; ++pass) {
     const std::int8_t searched = SearchMilitaryStreetNames(ws, keyStart, pass == 1);
@@ -144,8 +139,8 @@ int ZIP5::MilitaryLineStep(int start) {
       continue;
     }
     ws.resultAddOn = MilitaryPlainAddOn(ws.resultAddOn);
-    if (expected && currentResult != nullptr && currentResult->zipFound != 0 && currentResult->expectedAddOn != 0)
-      return ws.resultAddOn == currentResult->expectedAddOn ? StoreMilitaryResult() : kMilitaryStored;
+    if (expected && in_.lookup.currentResult != nullptr && in_.lookup.currentResult->zipFound != 0 && in_.lookup.currentResult->expectedAddOn != 0)
+      return ws.resultAddOn == in_.lookup.currentResult->expectedAddOn ? StoreMilitaryResult() : kMilitaryStored;
     if (ws.resultAddOn != 0) {
       ws.startPosition = start;
       return StoreMilitaryResult();
@@ -155,10 +150,10 @@ int ZIP5::MilitaryLineStep(int start) {
   return kMilitaryNotStored;
 }
 
-int ZIP5::StoreMilitaryResult() {
+int MilitaryLineSearch::StoreMilitaryResult() {
   StreetMatchWorkspace& ws = StreetWorkspace();
   BFBUF& bfbuf = Bfbuf();
-  LookupResult* result = currentResult;
+  LookupResult* result = in_.lookup.currentResult;
   bfbuf.match.zip = ws.resultZip;
   if (result != nullptr && (ws.resultZip != 0 || result->zipFound != 0)) result->SetCityFromZip(bfbuf.match.zip);
   const std::int32_t addOn = MilitaryPlainAddOn(ws.resultAddOn);

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "control/five_digit_text.h"
+#include "control/line_designator_analyzer.h"
+#include "control/line_kind/line_kind_stage.h"
+#include "control/line_kind/second_control_step.h"
 #include "database/access/box_entries.h"
 #include "database/access/loaded_directory.h"
 #include "database/access/zip_index_list.h"
@@ -22,7 +25,6 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
@@ -98,7 +100,7 @@ bool StreetStepFoundSeveral(std::int32_t code) {
 
 }  // namespace
 
-int ZIP5::AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
+int SecondControlStep::AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes,
                                 const std::array<std::uint8_t, 13>* bitmaps, int count) {
   int appended = 0;
   for (int i = 0; i < count; ++i) {
@@ -115,7 +117,7 @@ int ZIP5::AppendZipsFromBitmaps(ZipIndexList& list, const std::int32_t* prefixes
   return appended;
 }
 
-int ZIP5::ZipHasKindData(int kind, int zip) {
+int SecondControlStep::ZipHasKindData(int kind, int zip) {
   if (!ZipInRangeCkp(zip)) return 0;
   switch (kind) {
     case kCkpPoBoxKind: {
@@ -138,7 +140,7 @@ int ZIP5::ZipHasKindData(int kind, int zip) {
   }
 }
 
-int ZIP5::PrepareKindZips(int kind) {
+int SecondControlStep::PrepareKindZips(int kind) {
   AFBUF& a = Afbuf();
   BinaryMatchWorkspace& w = BinaryWorkspace();
   // The urbanization's code goes to the street walk as the stored key of
@@ -173,7 +175,7 @@ int ZIP5::PrepareKindZips(int kind) {
   return 0;
 }
 
-int ZIP5::PrepareStreetZips() {
+int SecondControlStep::PrepareStreetZips() {
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   b.zip_list_a.Clear();
@@ -187,9 +189,9 @@ int ZIP5::PrepareStreetZips() {
       const std::int32_t found = AmsDatabase::GetCityZipBlocks(c.CityEntry(), c.StateIndex(), &block);
       if (found < 0) return 0;
       if (block == nullptr) {
-        if (found > 0) AddZipBlockKey(found);
+        if (found > 0) in_.lineKind.AddZipBlockKey(found);
       } else {
-        MergeZipBlocks(OutBinFromBlockCkp(block));
+        in_.lineKind.MergeZipBlocks(OutBinFromBlockCkp(block));
       }
     }
     AppendZipsFromBitmaps(b.zip_list_a, table.keys.data(), table.images.data(), std::min(table.count, ZipBlockTable::kKeys));
@@ -216,9 +218,9 @@ int ZIP5::PrepareStreetZips() {
   return 1;
 }
 
-int ZIP5::ProcessControlKind(int kind, int line, int position, int& streetLine) {
-  if (currentResult == nullptr) return 3;
-  LookupResult& r = *currentResult;
+int SecondControlStep::ProcessControlKind(int kind, int line, int position, int& streetLine) {
+  if (in_.lookup.currentResult == nullptr) return 3;
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -273,7 +275,7 @@ int ZIP5::ProcessControlKind(int kind, int line, int position, int& streetLine) 
   return answer;
 }
 
-int ZIP5::PoBoxPositionOnLine(int line) {
+int SecondControlStep::PoBoxPositionOnLine(int line) {
   const InputTextTable& table = TextTable();
   if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups) return 0;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
@@ -298,7 +300,7 @@ int ZIP5::PoBoxPositionOnLine(int line) {
       }
       if (inside) continue;
     }
-    if (e->code->cls == kCkpBoxWordClass && e->code->subclass == 3 && w.lexiconCount == 2 && secondarySeen != 0) {
+    if (e->code->cls == kCkpBoxWordClass && e->code->subclass == 3 && w.lexiconCount == 2 && in_.secondarySeen != 0) {
       const WordAlternative* named = nullptr;
       bool subclassThree = false;
       for (int k = 0; k < n; ++k) {
@@ -314,7 +316,7 @@ int ZIP5::PoBoxPositionOnLine(int line) {
   return 0;
 }
 
-int ZIP5::AnalyzeStreetLine(int kind, int line, int position, int& streetLine) {
+int SecondControlStep::AnalyzeStreetLine(int kind, int line, int position, int& streetLine) {
   BFBUF& b = Bfbuf();
   switch (kind) {
     case kCkpPoBoxKind: {
@@ -323,13 +325,13 @@ int ZIP5::AnalyzeStreetLine(int kind, int line, int position, int& streetLine) {
       return kindSearches.poBox ? kindSearches.poBox(box) : 1;
     }
     case kCkpStreetKind: {
-      StartTiming("street_analysis");
+      in_.lookup.stepTimer.Start("street_analysis");
       int answer = kindSearches.street ? kindSearches.street(position) : 1;
       if (RunEwsCheck(line)) answer = 2;
       const InputTextTable& table = TextTable();
       if (streetLine < 0 && position >= 0 && position < table.positionCount) streetLine = table.WordAt(position);
       b.street_line = streetLine;
-      StopTiming("street_analysis");
+      in_.lookup.stepTimer.Stop();
       return answer;
     }
     case kCkpRouteKind:
@@ -342,19 +344,19 @@ int ZIP5::AnalyzeStreetLine(int kind, int line, int position, int& streetLine) {
   }
 }
 
-bool ZIP5::RunEwsCheck(int line) {
+bool SecondControlStep::RunEwsCheck(int line) {
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
   if (lookupOptions.Get(Option::kEarlyWarning) == 0 || m.delivery_point == -1 || EarlyWarningTable.index.empty())
     return false;
   if (m.candidate.grade == kCkpExactGrade && m.candidate.ewsFlag != 0 && (m.code2 & 0x80) != 0) return false;
   const InputTextTable& table = TextTable();
-  if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups || currentResult == nullptr) return false;
-  StartTiming("EWSProcessing");
+  if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups || in_.lookup.currentResult == nullptr) return false;
+  in_.lookup.stepTimer.Start("EWSProcessing");
   bool matched = false;
   const std::optional<EwsIndexEntry> entry = FindEwsEntry(EarlyWarningTable, m.zip);
   if (entry) {
-    const LookupResult& r = *currentResult;
+    const LookupResult& r = *in_.lookup.currentResult;
     const EwsPartCodes input = LineStreetCodesCkp(table.groups[static_cast<std::size_t>(line)], Lexicon());
     const EwsPartCodes street{r.preDirectionalCode, r.suffixCode, r.postDirectionalCode};
     matched = MatchesEwsStreet(EarlyWarningTable, *entry, input, FixedText(r.streetName), street, m.candidate.grade);
@@ -368,6 +370,6 @@ bool ZIP5::RunEwsCheck(int line) {
     m.record_type_code = 0;
     m.termcode = kCkpEwsTermcode;
   }
-  StopTiming("EWSProcessing");
+  in_.lookup.stepTimer.Stop();
   return matched;
 }

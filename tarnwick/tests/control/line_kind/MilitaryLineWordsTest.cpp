@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/second_control_step.h"
 #include "last_line_fixture.h"
 #include "lookup/word_lexicon.h"
 #include "street/candidates/street_match_workspace.h"
@@ -54,7 +56,7 @@ TEST(MilitaryLineWordsTest, TheUnitWordsValue) {
   };
   for (const auto& c : cases) {
     MilitaryLine line("UNIT", c.matches);
-    EXPECT_EQ(line.engine.Code6Value(line.Word(0)), c.value);
+    EXPECT_EQ(line.engine.SecondControl().MilitaryLine().Code6Value(line.Word(0)), c.value);
   }
 }
 
@@ -99,7 +101,8 @@ TEST(MilitaryLineWordsTest, TheNumberWordOfAUnitOrBoxLine) {
     int found = -7;
     const WordAlternative* foundWord = nullptr;
     int kind = -7;
-    EXPECT_EQ(line.engine.FindMilitaryBoxWord(ws, position, found, foundWord, kind), c.answer) << c.name;
+    MilitaryLineSearch& military = line.engine.SecondControl().MilitaryLine();
+    EXPECT_EQ(military.FindMilitaryBoxWord(ws, position, found, foundWord, kind), c.answer) << c.name;
     if (c.answer != 0) continue;
     EXPECT_EQ(position, line.Word(c.numberWord).first) << c.name;
     EXPECT_EQ(kind, c.kind) << c.name;

@@ -2,12 +2,12 @@
 // number of its first word (its last word for PO Box and route lines).
 #include <cstdint>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/access/six_bit_code.h"
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ char LineDigitAtLdp(const InputTextTable& table, int p, bool wordFirst) {
 
 }  // namespace
 
-const WordAlternative* ZIP5::DeliveryPointWord(int line, int kind) {
+const WordAlternative* SecondControlStep::DeliveryPointWord(int line, int kind) {
   const InputTextTable& table = TextTable();
   if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups) return nullptr;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
@@ -71,7 +71,7 @@ const WordAlternative* ZIP5::DeliveryPointWord(int line, int kind) {
   return w;
 }
 
-int ZIP5::DeliveryPointFromLine(int line, int kind) {
+int SecondControlStep::DeliveryPointFromLine(int line, int kind) {
   const WordAlternative* w = DeliveryPointWord(line, kind);
   if (w == nullptr || w->length <= 0) return kLdpNoLinePoint;
   const InputTextTable& table = TextTable();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/access/coded_words.h"
 #include "database/access/location_codes.h"
 #include "database/access/packed_code.h"
@@ -16,7 +17,6 @@
 #include "database/open/directory_data.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -34,8 +34,8 @@ void PackMoveCode(PackedCode& key, std::string_view text) {
 
 }  // namespace
 
-void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
-  LookupResult* result = currentResult;
+void SecondControlStep::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
+  LookupResult* result = in_.lookup.currentResult;
   if (result == nullptr) return;
   std::int32_t number = -1, low = 0;
   LocationCodes::FindZipMoveRange(zip, addOn, number, low);
@@ -54,7 +54,7 @@ void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
     result->nineDigit.zipMoveAddons = {move.NewAddonLow(), move.NewAddonHigh()};
   }
   if (move.HasFlag2()) result->nineDigit.lacsListed = move.Flag2() == ' ' ? 0 : 1;
-  if (move.HasNumber()) bfbuf_->finance_number = bfbuf_->zip_move_number = move.Number();
+  if (move.HasNumber()) Bfbuf().finance_number = Bfbuf().zip_move_number = move.Number();
   if (move.HasCode()) SetFixedText(result->stateName, move.Code());
   // The two six-character codes go, packed, into the result's city key:
   // the second first, so the first wins when both are given.

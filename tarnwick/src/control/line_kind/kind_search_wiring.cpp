@@ -1,12 +1,15 @@
-// The searches the control kinds hand their lines to, as the engine wires
-// them when it is made. Each leaves its outcome in the BFBUF's match (ZIP
-// Code, add-on, delivery point, termination code, record type code) and
-// answers 0 matched, 1 not matched, 2 the end of the candidate walk: the
-// street and military line steps do so themselves, the PO Box and route
-// line steps through the searches below.
+// The searches the control kinds hand their lines to, as the second control
+// step wires them when the engine is made. Each leaves its outcome in the
+// BFBUF's match (ZIP Code, add-on, delivery point, termination code, record
+// type code) and answers 0 matched, 1 not matched, 2 the end of the
+// candidate walk: the street and military line steps do so themselves, the
+// PO Box and route line steps through the searches below.
 #include <algorithm>
 #include <cstdint>
 
+#include "control/line_kind/line_kind_stage.h"
+#include "control/line_kind/military_line_search.h"
+#include "control/line_kind/second_control_step.h"
 #include "control/po_box_workspace.h"
 #include "control/route_matching.h"
 #include "lookup/bfbuf.h"
@@ -22,8 +25,8 @@ constexpr int kWiringNotMatched = 1;
 
 }  // namespace
 
-void ZIP5::WireKindSearches() {
-  kindSearches.street = [this](int position) { return street_analysis(position); };
+void SecondControlStep::WireKindSearches() {
+  kindSearches.street = [this](int position) { return in_.engine.street_analysis(position); };
   kindSearches.poBox = [this](int position) { return PoBoxSearch(position); };
   kindSearches.route = [this](int position) { return RuralRouteSearch(position); };
   kindSearches.military = [this](int position) { return MilitarySearch(position); };
@@ -32,8 +35,8 @@ void ZIP5::WireKindSearches() {
 
 // The PO Box step answers 0 with its result written or 2 with the reason
 // in its result code; a PO Box line it cannot match ends the walk.
-int ZIP5::PoBoxSearch(int position) {
-  const int answer = MatchPoBox(position);
+int SecondControlStep::PoBoxSearch(int position) {
+  const int answer = in_.lineKind.MatchPoBox(position);
   if (answer != kWiringMatched) return answer;
   const PoBoxResult& box = BinaryWorkspace().poBox.result;
   MatchRecord& m = Bfbuf().match;
@@ -48,11 +51,11 @@ int ZIP5::PoBoxSearch(int position) {
 
 // The matched PO Box line and the word of its box number, where the
 // extraneous text of the line is measured from.
-void ZIP5::RecordBoxNumberAnchors() {
+void SecondControlStep::RecordBoxNumberAnchors() {
   const PoBoxWorkspace& w = BinaryWorkspace().poBox;
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   const InputTextTable& table = TextTable();
-  if (currentResult != nullptr) currentResult->nineDigit.poBoxLine = w.wordGroup;
+  if (in_.lookup.currentResult != nullptr) in_.lookup.currentResult->nineDigit.poBoxLine = w.wordGroup;
   const int last = w.box.endPosition;
   if (w.box.length <= 0 || w.wordGroup < 0 || w.wordGroup >= table.groupCount || w.wordGroup >= kMaxWordGroups) return;
   // The box number is the rightmost word from its lowest position on that
@@ -73,10 +76,10 @@ void ZIP5::RecordBoxNumberAnchors() {
 // written, 1 when the line holds no route word, 2 when matching failed.
 // A route without an add-on of its own gives none. A matched box gives
 // its two-digit code as the delivery point; the route alone gives none (-1).
-int ZIP5::RuralRouteSearch(int position) {
+int SecondControlStep::RuralRouteSearch(int position) {
   const InputTextTable& table = TextTable();
   if (position < 0 || position >= table.positionCount) return kWiringNotMatched;
-  const int answer = MatchRuralRouteLine(table.WordAt(position));
+  const int answer = in_.lineKind.MatchRuralRouteLine(table.WordAt(position));
   if (answer != kWiringMatched) return answer;
   const RouteResultBlock& block = Bfbuf().route_block;
   MatchRecord& m = Bfbuf().match;
@@ -85,15 +88,15 @@ int ZIP5::RuralRouteSearch(int position) {
   m.delivery_point = block.recordKind == kRouteAndBoxKind ? BinaryWorkspace().route.foundDeliveryPoint : -1;
   m.termcode = 0;
   m.record_type_code = block.recordKind;
-  if (currentResult != nullptr) currentResult->nineDigit.ruralRouteLine = BinaryWorkspace().route.lineGroup;
+  if (in_.lookup.currentResult != nullptr) in_.lookup.currentResult->nineDigit.ruralRouteLine = BinaryWorkspace().route.lineGroup;
   return kWiringMatched;
 }
 
 // The military line from position: 0 with the match stored in the BFBUF,
 // 2 otherwise (the BFBUF's result code says why).
-int ZIP5::MilitarySearch(int position) { return MilitaryLineStep(position); }
+int SecondControlStep::MilitarySearch(int position) { return militaryLine_.MilitaryLineStep(position); }
 
 // The route request of the line matched before, walked again in the ZIP
 // Code the route moved to: its record type code with the ZIP Code and
 // add-on in the route workspace, or -1.
-std::int32_t ZIP5::RuralRouteRematch(std::int32_t zip) { return MatchRuralRouteForZip(zip); }
+std::int32_t SecondControlStep::RuralRouteRematch(std::int32_t zip) { return in_.lineKind.MatchRuralRouteForZip(zip); }

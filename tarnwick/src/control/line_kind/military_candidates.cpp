@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "control/line_kind/military_line_search.h"
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/input_text_table.h"
@@ -30,7 +31,6 @@ constexpr int kMilitaryNoMatch = 103;
 constexpr int kMilitaryTooManyMatches = 106;
 constexpr int kMilitaryNothingFilled = 109;
 constexpr int kMilitaryTimedOut = -6;
-constexpr int kMilitaryNoWorkspace = -9;
 constexpr std::int32_t kMilitaryExactMatch = 0x80;
 constexpr std::int32_t kMilitaryStopCount = 0x80;
 constexpr int kMilitaryReadingPositions = 9;
@@ -83,7 +83,7 @@ const WordAlternative* MilitaryWordAt(const ::WordGroup& group, int p) {
 
 }  // namespace
 
-int ZIP5::LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry& entry, const WordAlternative& word,
+int MilitaryLineSearch::LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry& entry, const WordAlternative& word,
                                  bool before) {
   entry.numberItems = {};
   const InputTextTable& table = TextTable();
@@ -110,7 +110,7 @@ int ZIP5::LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry&
     if (it.length < 1 || it.position < 0 || it.position >= table.positionCount) continue;
     if (it.length > kMilitaryReadingPositions) continue;
     std::array<char, StreetNameMatchEntry::NumberItem::kAlternatives * kMilitaryReadingRoom> texts{};
-    const int n = EnumerateReadings(it.position, it.length, texts.data(), static_cast<int>(texts.size()),
+    const int n = in_.engine.EnumerateReadings(it.position, it.length, texts.data(), static_cast<int>(texts.size()),
                                     StreetNameMatchEntry::NumberItem::kAlternatives, false, false);
     if (n < 1 || n > StreetNameMatchEntry::NumberItem::kAlternatives) continue;
     it.count = 0;
@@ -133,7 +133,7 @@ int ZIP5::LoadNumberAlternatives(StreetMatchWorkspace& ws, StreetNameMatchEntry&
   return loaded;
 }
 
-int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int foundFlag,
+int MilitaryLineSearch::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int foundFlag,
                                   const WordAlternative* found, StreetNameMatchEntry& entry) {
   static_cast<void>(foundFlag);
   static_cast<void>(found);
@@ -170,7 +170,6 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
   int survivors = 0;
   entry.ResetForStreet();
   for (int k = 0; k < filled; ++k) {
-    if (street_ == nullptr) return kMilitaryNoWorkspace;
     BinaryMatchWorkspace& binary = BinaryWorkspace();
     ZipCandidate& slot = ws.zipCandidates[static_cast<std::size_t>(k)];
     const std::int32_t zip = slot.searchEntry.directoryNumber;
@@ -188,16 +187,16 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
     StreetProfileScan scan;
     scan.Init(input, Database(), pool, scanResult);
     binary.resultCode = scan.Run(zip, record);
-    if (currentResult != nullptr && currentResult->stopWord == 1) return kMilitaryTimedOut;
+    if (in_.lookup.currentResult != nullptr && in_.lookup.currentResult->stopWord == 1) return kMilitaryTimedOut;
     if (binary.resultCode == 0) {
       if ((k == 0 || entry.pendingFlag != 0) && boxWord != nullptr) LoadNumberAlternatives(ws, entry, *boxWord, before);
       MilitaryItemsToForms(entry, input);
-      CopySecondaryNumberList(binary, Afbuf());
-      ResetBinaryPass(binary, slot.bestRecord, 1);
+      in_.engine.CopySecondaryNumberList(binary, Afbuf());
+      in_.engine.ResetBinaryPass(binary, slot.bestRecord, 1);
       binary.ReferenceCandidate().grade = 1;
       pool.matchCount = 0;
-      ProcessStreetBinary walk(*this, input, binary, pool, Database());
-      if (currentResult != nullptr && currentResult->stopWord == 1) return kMilitaryTimedOut;
+      ProcessStreetBinary walk(in_.engine, input, binary, pool, Database());
+      if (in_.lookup.currentResult != nullptr && in_.lookup.currentResult->stopWord == 1) return kMilitaryTimedOut;
       if (binary.resultCode == 0 && pool.matchCount > 0) {
         const StreetRecordCandidate& chosen = binary.ChosenCandidate();
         ws.resultZip = zip;
@@ -205,10 +204,10 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
         ws.resultDeliveryPoint = chosen.detail.deliveryPoint;
         if (ws.zipCandidateCount < StreetNameCandidate::kIndexes)
           ws.entries[0].zipIndexes[static_cast<std::size_t>(ws.zipCandidateCount++)] = k;
-        FillStreetMatchDetail(slot.matchDetail, input, chosen, 0, 0);
+        in_.engine.FillStreetMatchDetail(slot.matchDetail, input, chosen, 0, 0);
         std::int32_t code = chosen.assignmentResult;
         std::uint8_t level = 0;
-        EvaluateRecordResult(input, binary, code, level, zip);
+        in_.engine.EvaluateRecordResult(input, binary, code, level, zip);
         slot.recordCode = static_cast<std::int8_t>(code);
         slot.bestRecord = binary.ChosenCandidate();
         slot.addOn = ws.resultAddOn;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/line_kind/second_control_step.h"
 #include "last_line_fixture.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
@@ -45,15 +46,15 @@ class SecondStepBlock {
     a.state_position = -1;
     a.street_start = engine.TextTable().groupCount > 1 ? engine.TextTable().GroupStart(1) : 0;
     engine.result->SetZip(zip);
-    engine.kindSearches.street = [this](int p) {
+    engine.SecondControl().kindSearches.street = [this](int p) {
       const std::size_t earlier = StreetSearches();
       const int answer = earlier == 0 || earlier > laterStreetAnswers.size() ? streetAnswer
                                                                             : laterStreetAnswers[earlier - 1];
       return Record(2, p, answer);
     };
-    engine.kindSearches.poBox = [this](int p) { return Record(1, p, boxAnswer); };
-    engine.kindSearches.route = [this](int p) { return Record(4, p, 1); };
-    engine.kindSearches.military = [this](int p) { return Record(8, p, 1); };
+    engine.SecondControl().kindSearches.poBox = [this](int p) { return Record(1, p, boxAnswer); };
+    engine.SecondControl().kindSearches.route = [this](int p) { return Record(4, p, 1); };
+    engine.SecondControl().kindSearches.military = [this](int p) { return Record(8, p, 1); };
   }
   void Formats(int line, const std::vector<std::pair<int, int>>& formats) {
     ::WordGroup& g = engine.TextTable().groups[static_cast<std::size_t>(line)];
@@ -70,7 +71,7 @@ class SecondStepBlock {
     w.lexiconCount = 1;
     list.Append(entry, LexiconCode{static_cast<std::uint8_t>(cls), 'N', static_cast<std::uint8_t>(value)});
   }
-  void Run() { engine.b_control_processor(nullptr); }
+  void Run() { engine.SecondControl().b_control_processor(nullptr); }
 
   LastLineEngine engine;
   std::vector<std::pair<int, int>> searches;
@@ -119,7 +120,7 @@ TEST(SecondControlStepTest, AMilitaryBlockAlwaysEndsWithTheMilitaryKind) {
     SecondStepBlock block({"APO AE 12201", "UNIT 2050 BOX 4190"}, 12201);
     block.engine.Afbuf().military_zip = 1;
     block.Formats(1, {{0, 40}});
-    block.engine.kindSearches.military = [&](int) { return block.searches.emplace_back(8, 1), answer; };
+    block.engine.SecondControl().kindSearches.military = [&](int) { return block.searches.emplace_back(8, 1), answer; };
     block.Run();
     EXPECT_EQ(block.engine.lacsConversionKind, 8) << answer;
     EXPECT_EQ(block.searches, (Searches{{8, 1}})) << answer;
@@ -205,7 +206,7 @@ TEST(SecondControlStepTest, CandidatesOnTheTopLineOfAFullBlock) {
   IntQuad candidates[20] = {};
   int order[20] = {};
   for (int i = 0; i < 4; ++i) candidates[i] = {0, 10 + i, i == 3 ? 9 : 5, 0};
-  block.engine.OrderFormatCandidates(candidates, order, 4);
+  block.engine.SecondControl().OrderFormatCandidates(candidates, order, 4);
   EXPECT_EQ(candidates[3][3], 1);
 }
 
@@ -312,7 +313,7 @@ TEST(SecondControlStepTest, AFormatFifteenLineGivesTheWordAfterItsMarkedWordAsWo
     block.engine.Lexicon().Append(entry, LexiconCode{19, c.subclass, 1});
     IntQuad candidates[1] = {{15, 10, 1, 0}};
     int order[1] = {};
-    block.engine.OrderFormatCandidates(candidates, order, 1);
+    block.engine.SecondControl().OrderFormatCandidates(candidates, order, 1);
     const LookupResult& r = *block.engine.result;
     EXPECT_EQ(std::string(r.workText.data(), strnlen(r.workText.data(), r.workText.size())), c.text) << c.line;
     EXPECT_EQ(r.workLineCount, c.lineCount) << c.line;
@@ -336,14 +337,14 @@ TEST(SecondControlStepTest, FormatsGiveTheirKinds) {
   for (const auto& c : cases) {
     int kind = 0;
     int history = 0;
-    EXPECT_EQ(block.engine.FormatToControlKind(c.format, kind, history, 1, 0), c.answer) << c.format;
+    EXPECT_EQ(block.engine.SecondControl().FormatToControlKind(c.format, kind, history, 1, 0), c.answer) << c.format;
     EXPECT_EQ(kind, c.kind) << c.format;
     EXPECT_EQ(history, c.history) << c.format;
   }
   EXPECT_EQ(block.engine.Bfbuf().po_box_line, 1);
   int kind = 2;
   int history = 2;
-  block.engine.FormatToControlKind(2, kind, history, 1, 0);
+  block.engine.SecondControl().FormatToControlKind(2, kind, history, 1, 0);
   EXPECT_EQ(history, 2 * 256 + 0x81);
 }
 
@@ -354,10 +355,10 @@ TEST(SecondControlStepTest, TheKindHistoryKeepsTheLatestKindsOfALongWalk) {
   SecondStepBlock block({"ALBANY NY 12201", "125 MAIN ST"}, 12201);
   int kind = 0;
   int history = 0;
-  for (const int format : {3, 2, 3, 2, 3, 10}) EXPECT_EQ(block.engine.FormatToControlKind(format, kind, history, 1, 0), 3);
+  for (const int format : {3, 2, 3, 2, 3, 10}) EXPECT_EQ(block.engine.SecondControl().FormatToControlKind(format, kind, history, 1, 0), 3);
   EXPECT_EQ(static_cast<std::uint32_t>(history), 0x84818408u);
   EXPECT_EQ(history & 0x80, 0);
-  EXPECT_EQ(block.engine.FormatToControlKind(2, kind, history, 1, 0), 3);
+  EXPECT_EQ(block.engine.SecondControl().FormatToControlKind(2, kind, history, 1, 0), 3);
   EXPECT_EQ(static_cast<std::uint32_t>(history), 0x81840881u);
   EXPECT_NE(history & 0x80, 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/line_kind/puerto_rico_urbanization.h"
 #include "database/access/directory_text.h"
 #include "database/access/index_list.h"
 #include "database/access/loaded_directory.h"
@@ -18,7 +19,6 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ bool ListHoldsUrb(ZipIndexList& list, std::int32_t zip) { return list.Find(zip) 
 
 }  // namespace
 
-bool ZIP5::IsUrbanizationCandidate(const std::vector<int>& lines, int group) const {
-  const InputTextTable& table = *textTable_;
+bool PuertoRicoUrbanization::IsUrbanizationCandidate(const std::vector<int>& lines, int group) const {
+  const InputTextTable& table = in_.textTable;
   if (InLinesUrb(lines, group) || group < 0 || group >= table.groupCount || group >= kMaxWordGroups) return false;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(group)];
   if (g.wordCount < 3) return false;
@@ -119,9 +119,9 @@ bool ZIP5::IsUrbanizationCandidate(const std::vector<int>& lines, int group) con
   return !(g.wordCount == 3 && last.length <= 2 && last.lexiconCount >= 1);
 }
 
-void ZIP5::CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
+void PuertoRicoUrbanization::CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& beforeCallePosition,
                                    int& lineEndPosition) {
-  const InputTextTable& table = *textTable_;
+  const InputTextTable& table = in_.textTable;
   if (lineIndex < 0 || lineIndex >= table.groupCount || lineIndex >= kMaxWordGroups) return;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(lineIndex)];
   if (g.wordCount <= 0 || g.wordCount > kMaxGroupWords) return;
@@ -146,25 +146,25 @@ void ZIP5::CollectUrbanizationLine(int lineIndex, std::vector<int>& lines, int& 
   }
 }
 
-void ZIP5::StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
+void PuertoRicoUrbanization::StoreUrbanization(int position, int length, std::int32_t entry, std::int32_t stateCode,
                              const std::string& name) {
   AFBUF& a = Afbuf();
   a.urbanization_word = position;
   a.urbanization_word2 = length;
   a.code.Load(&LoadedDirectory(), entry, stateCode);
-  if (currentResult == nullptr) return;
-  currentResult->urbanization.fill('\0');
-  name.copy(currentResult->urbanization.data(),
-            std::min<std::size_t>(kUrbUrbanizationNameLength, currentResult->urbanization.size() - 1));
-  const InputTextTable& table = *textTable_;
-  currentResult->urbanizationLine = OnTableUrb(table, position) ? table.WordAt(position) : -1;
+  if (in_.lookup.currentResult == nullptr) return;
+  in_.lookup.currentResult->urbanization.fill('\0');
+  name.copy(in_.lookup.currentResult->urbanization.data(),
+            std::min<std::size_t>(kUrbUrbanizationNameLength, in_.lookup.currentResult->urbanization.size() - 1));
+  const InputTextTable& table = in_.textTable;
+  in_.lookup.currentResult->urbanizationLine = OnTableUrb(table, position) ? table.WordAt(position) : -1;
 }
 
 // Whether the exact urbanization at m of the given length stands at the
 // end of a longer line in front of its street, so the street begins after it.
-bool ZIP5::UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const {
-  const InputTextTable& table = *textTable_;
-  const LexiconEntryList& lexicon = *lexicon_;
+bool PuertoRicoUrbanization::UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) const {
+  const InputTextTable& table = in_.textTable;
+  const LexiconEntryList& lexicon = in_.lexicon;
   const int n = g.wordCount;
   const WordAlternative& word0 = g.words[0];
   if (m == word0.first && (word0.HasLexiconCode(lexicon, kUrbStreetWordClass, 0) != 0 ||
@@ -197,9 +197,9 @@ bool ZIP5::UrbanizationEndsStreetStart(const ::WordGroup& g, int m, int length) 
   return false;
 }
 
-void ZIP5::HandlePuertoRicoUrbanization() {
+void PuertoRicoUrbanization::HandlePuertoRicoUrbanization() {
   AFBUF& a = Afbuf();
-  InputTextTable& table = *textTable_;
+  InputTextTable& table = in_.textTable;
   a.urbanization_word = 0;
   if (!OnTableUrb(table, a.street_start)) return;
   const int line = table.WordAt(a.street_start);
@@ -230,10 +230,10 @@ void ZIP5::HandlePuertoRicoUrbanization() {
   SearchUrbanizationLines(lines, beforeCalle, calleEnd, names, cityZips);
 }
 
-void ZIP5::SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
+void PuertoRicoUrbanization::SearchUrbanizationLines(const std::vector<int>& lines, int beforeCalle, int calleEnd,
                                    std::span<const std::uint8_t> names, ZipIndexList& cityZips) {
   AFBUF& a = Afbuf();
-  InputTextTable& table = *textTable_;
+  InputTextTable& table = in_.textTable;
   UrbanizationSearchState s;
   bool calleSpent = false;
   for (const int line : lines) {
@@ -257,7 +257,7 @@ void ZIP5::SearchUrbanizationLines(const std::vector<int>& lines, int beforeCall
   }
 }
 
-ZIP5::UrbanizationLineOutcome ZIP5::EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
+PuertoRicoUrbanization::UrbanizationLineOutcome PuertoRicoUrbanization::EvaluateUrbanizationMatches(const ::WordGroup& g, int m, int found,
                                                                 std::span<const std::uint8_t> names,
                                                                 ZipIndexList& cityZips, UrbanizationSearchState& s) {
   AFBUF& a = Afbuf();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "control/five_digit_text.h"
+#include "control/line_kind/second_control_step.h"
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
@@ -35,18 +36,18 @@ void TakeMatchAddonAd(LookupResult& result, const MatchRecord& m) {
 
 }  // namespace
 
-void ZIP5::SetResultRecordTypeFromKind() {
-  LookupResult& result = *currentResult;
-  SetRecordTypeFromKind(result.recordTypeLetter, result.unitDesignator[0] != '\0');
+void SecondControlStep::SetResultRecordTypeFromKind() {
+  LookupResult& result = *in_.lookup.currentResult;
+  in_.engine.SetRecordTypeFromKind(result.recordTypeLetter, result.unitDesignator[0] != '\0');
 }
 
-void ZIP5::DecideAddonAndDeliveryPoint(int line, int kind) {
-  if (currentResult == nullptr) return;
+void SecondControlStep::DecideAddonAndDeliveryPoint(int line, int kind) {
+  if (in_.lookup.currentResult == nullptr) return;
   if (lookupOptions.Get(Option::kInputAddOnRules) == 0 && lookupOptions.Get(Option::kCycleNRules) == 0) {
     DecideAddonWithoutInputOptions(line, kind);
     return;
   }
-  LookupResult& result = *currentResult;
+  LookupResult& result = *in_.lookup.currentResult;
   const AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const MatchRecord& m = b.match;
@@ -88,8 +89,8 @@ void ZIP5::DecideAddonAndDeliveryPoint(int line, int kind) {
   SetResultRecordTypeFromKind();
 }
 
-void ZIP5::DecideAddonWithoutInputOptions(int line, int kind) {
-  LookupResult& result = *currentResult;
+void SecondControlStep::DecideAddonWithoutInputOptions(int line, int kind) {
+  LookupResult& result = *in_.lookup.currentResult;
   const AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const MatchRecord& m = b.match;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "control/line_kind/second_control_step.h"
 #include "database/access/directory_accessors.h"
 #include "database/access/zip_index_list.h"
 #include "database/open/ams_database.h"
@@ -70,7 +71,7 @@ void SetDeliveryWordAnswerGd(LookupResult& r, MatchRecord& m, std::int32_t addon
 
 }  // namespace
 
-std::int32_t ZIP5::ChooseGeneralDeliveryZip() {
+std::int32_t SecondControlStep::ChooseGeneralDeliveryZip() {
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   b.zip_list_a.Clear();
@@ -81,14 +82,14 @@ std::int32_t ZIP5::ChooseGeneralDeliveryZip() {
   }
   const GeneralDeliveryZipsGd listed = CountGeneralDeliveryZipsGd(b.zip_list_a.Begin(), b.zip_list_a.End());
   if (listed.count > 0) return listed.zip;
-  BuildStreetZipList();
+  in_.engine.BuildStreetZipList();
   const GeneralDeliveryZipsGd city = CountGeneralDeliveryZipsGd(b.zip_list_c.Begin(), b.zip_list_c.End());
   return city.count == 1 ? city.zip : 0;
 }
 
-int ZIP5::ProcessGeneralDelivery(int line) {
-  if (currentResult == nullptr) return 1;
-  LookupResult& r = *currentResult;
+int SecondControlStep::ProcessGeneralDelivery(int line) {
+  if (in_.lookup.currentResult == nullptr) return 1;
+  LookupResult& r = *in_.lookup.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
