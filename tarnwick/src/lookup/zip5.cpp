@@ -109,13 +109,13 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   urbanization_ = std::make_unique<PuertoRicoUrbanization>(
       PuertoRicoUrbanizationInputs{*searchStep_, *textTable_, *lexicon_, *afbuf_, lookupContext});
   secondControl_ = std::make_unique<SecondControlStep>(
-      SecondControlStepInputs{*database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
-                              *streetWorkspace_, *candidateMatcher_, *lineDesignators_, *wordSpanTable_,
+      SecondControlStepInputs{*database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
+                              StreetWorkspace(), CandidateMatcher(), *lineDesignators_, WordSpanTable(),
                               *componentBuilder_, lookupContext, *lastLine_, *lineKind_, secondarySeen,
                               lacsConversionKind, nineDigitHandled, standardize,
                               [this](vqm::LookupData* data) { return CompleteNineDigitZip(data); }, *this},
-      MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_,
-                               *candidatePool_, *streetWorkspace_, lookupContext, *this});
+      MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
+                               CandidatePool(), StreetWorkspace(), lookupContext, *this});
   secondControl_->WireKindSearches();
 }
 
