@@ -15,6 +15,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
@@ -30,7 +31,6 @@ constexpr int kStrongFormatValue = 18;
 // The binary match's flag bytes cleared with its pass word.
 constexpr std::size_t kPassFlagBytes = 3;
 constexpr int kCompleteLastLineClass = 3;
-constexpr std::int32_t kHighriseDeliveryPoint = 99;
 constexpr std::int32_t kAddressRecordTypeBits = 0x3F;
 constexpr std::int32_t kHighriseDefaultType = 33;
 
@@ -132,7 +132,7 @@ bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
   LookupResult& result = data->result;
   ResultFinishing().CopyLinesIntoResult(data);
   ResultFinishing().MarkBareDesignator(false);
-  SuiteLinkProcessing(data);
+  Addons().SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
   ResultFinishing().AssignLacsIndicator();
   RunLacsLinkStep(data);
@@ -142,7 +142,7 @@ bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
   }
   if (!OptionOn(Option::kDpv) || dpvThisCall == 0) return false;
   StartTiming("DpvProcessing");
-  DpvProcessing();
+  Addons().DpvProcessing();
   StopTiming("DpvProcessing");
   return true;
 }

@@ -13,8 +13,11 @@
 #include "database/access/directory_accessors.h"
 #include "database/open/unit_word_list.h"
 #include "lookup/lookup_options.h"
+#include "result/addons/result_addons_stage.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
+#include "result/standardization/standardization_builder.h"
 #include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/numbers/house_number_stage.h"
@@ -26,6 +29,7 @@
 #include "street/search/word_name_match_stage.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/street_stage.h"
+#include "support/fixed_text.h"
 
 namespace {
 
@@ -117,6 +121,19 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
                                CandidatePool(), StreetWorkspace(), lookupContext, *this});
   secondControl_->WireKindSearches();
+  addons_ = std::make_unique<ResultAddonsStage>(ResultAddonsStageInputs{
+      *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, StreetWorkspace(),
+      BinaryWorkspace(), Candidates(), Secondary(), *resultFinishing_, lookupContext, lacsConversionKind,
+      nineDigitHandled, lacsLinkThisCall, suiteLinkThisCall,
+      [this](vqm::LookupData& data, bool poBoxFlag) {
+        constexpr std::size_t kLacsQueryLineSize = 128;
+        std::array<char, kLacsQueryLineSize> line{};
+        StandardizationBuilder::Build(data, *this, 1, nullptr, 1).BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
+        return std::string(FixedText(line));
+      },
+      [this] { return CurrentDpvTables(); }, [this](const WordAlternative& w) { return IsSpelledDirectional(w); }});
+  ocrDetail_ = std::make_unique<OcrDetailRecordStage>(
+      OcrDetailRecordStageInputs{InputWords(*textTable_), *bfbuf_, lookupContext});
 }
 
 // Destruction runs in the order the engine lets go of its parts: the work
@@ -124,6 +141,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
 ZIP5::~ZIP5() {
   secondControl_.reset();
   urbanization_.reset();
+  ocrDetail_.reset();
+  addons_.reset();
   lineKind_.reset();
   lastLine_.reset();
   resultFinishing_.reset();
@@ -299,3 +318,5 @@ CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, in
                                               StreetNameCandidate& copy) {
   return streetNameEvaluation_->ScreenAcceptedCandidate(ev, pos, previousShortened, input, lastProcessedStatus, copy);
 }
+
+void ZIP5::FractionAfter(char* out, int position) const { ocrDetail_->FractionAfter(out, position); }
