@@ -15,12 +15,13 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
-#include "street/candidates/street_match_workspace.h"
-#include "street/candidates/preset_street_step.h"
 #include "street/binary/street_search_input.h"
+#include "street/candidates/preset_street_step.h"
+#include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ int StreetAnalysisStep::Stop(std::int32_t code, int answer) {
 
 int StreetAnalysisStep::Run(int start) {
   ws_.passMode = StreetMatchWorkspace::kPassModeNone;
-  if (RunPresetStreet(start)) return engine_.StoreStreetResult(*engine_.presetStreet);
+  if (RunPresetStreet(start)) return engine_.StoreStreetResult(*engine_.Street().presetStreet);
   if (const auto ended = BeginLine(start)) return *ended;
   PlanPasses();
   while (ChoosePass()) {
@@ -158,14 +159,14 @@ int StreetAnalysisStep::Run(int start) {
 }
 
 bool StreetAnalysisStep::RunPresetStreet(int start) {
-  if (engine_.presetStreet == nullptr || engine_.currentResult == nullptr) return false;
+  if (engine_.Street().presetStreet == nullptr || engine_.currentResult == nullptr) return false;
   const InputTextTable& table = engine_.TextTable();
   if (start >= 0 && start < table.positionCount) ws_.wordGroup = table.WordAt(start);
   StreetSearchInput input;
   PresetStreetStep step;
   return step
       .Init(engine_, input, engine_.BinaryWorkspace(), engine_.CandidatePool(), engine_.Database(),
-            *engine_.presetStreet, engine_.Afbuf(), *engine_.currentResult)
+            *engine_.Street().presetStreet, engine_.Afbuf(), *engine_.currentResult)
       .Run();
 }
 
@@ -318,7 +319,7 @@ bool StreetAnalysisStep::TimedOut() {
     engine_.Bfbuf().result_code = kStreetTimedOut;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (engine_.timeExpired == 0) return false;
+  if (engine_.Street().timeExpired == 0) return false;
   engine_.Bfbuf().result_code = kStreetTimedOut;
   return true;
 }

@@ -15,6 +15,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class StreetNameEnd {
   const WordAlternative* Before(const WordAlternative* x) const { return x == nullptr ? nullptr : Word(x->index - 1); }
   int ClassAt(int p) const { return p >= 0 && p < t_.positionCount ? t_.positions[static_cast<std::size_t>(p)].cls : -1; }
   void Remember() {
-    z_.streetNameEnd = e_;
+    z_.Street().streetNameEnd = e_;
   }
   void RecordBest(const WordAlternative& x) {
     if ((z_.bestSuffixPosition == 0 && z_.bestSuffixWord == 0) || x.index < z_.bestSuffixWord) {
@@ -384,7 +385,7 @@ void StreetNameEnd::HandSpan() {
 void StreetNameEnd::Run() {
   w_ = k_.word;
   e_ = k_.start;
-  z_.streetNameEnd = 0;
+  z_.Street().streetNameEnd = 0;
   n_.directionalCodeCount = 0;
   n_.suffixCodeCount = 0;
   n_.neighbourSuffix = 0;

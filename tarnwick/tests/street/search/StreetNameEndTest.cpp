@@ -13,6 +13,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(StreetNameEndTest, ASuffixAfterTheNameIsCollectedAndBecomesTheBestSuffix) {
   EXPECT_EQ(line.engine.bestSuffixPosition, line.Word(0).first);
   EXPECT_EQ(line.engine.bestSuffixWord, 0);
   // MAIN has no strong directional code: the candidate's start is the end.
-  EXPECT_EQ(line.engine.streetNameEnd, line.Word(1).first);
+  EXPECT_EQ(line.engine.Street().streetNameEnd, line.Word(1).first);
   EXPECT_TRUE(line.designatorSpans.empty());
 }
 
@@ -133,7 +134,7 @@ TEST(StreetNameEndTest, AStreetStartAtTheCandidateRemembersItsEndUnlessItIsASuff
     line.name.lengthChange = 3;
     line.engine.BinaryWorkspace().streetStart = line.name.start;
     line.Locate();
-    EXPECT_EQ(line.engine.streetNameEnd, suffix ? 0 : line.name.start) << suffix;
+    EXPECT_EQ(line.engine.Street().streetNameEnd, suffix ? 0 : line.name.start) << suffix;
     EXPECT_EQ(line.input.suffixCodeCount, 0) << suffix;
   }
 }
