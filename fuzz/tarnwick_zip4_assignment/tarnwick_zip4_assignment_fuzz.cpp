@@ -54,6 +54,7 @@
 #include "street/binary/street_record_candidate.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/street_stage.h"
 #include "support/mail_processing_timeout.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -333,7 +334,7 @@ void WalkEveryStreet(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>
     if ((q[44] & 0x20) != 0) workspace.zipList.push_back({"15201", static_cast<std::uint8_t>(q[44] >> 6 & 1)});
     workspace.alternativeFlag = q[44] >> 7 & 1;
     engine.StreetWorkspace().suffixSixWatch = q[26] >> 2 & 1;
-    engine.acceptAlternatives = q[26] >> 3 & 1;
+    engine.Street().acceptAlternatives = q[26] >> 3 & 1;
     walkChecksLeft = q[27] >> 2;
     engine.timeoutCheck = walkChecksLeft != 0 ? WalkTimeUp : nullptr;
     try {

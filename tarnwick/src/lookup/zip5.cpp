@@ -90,7 +90,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                             lookupContext, locateDesignatorSpan, locateStreetNameSpan});
   streetNameEnds_ = std::make_unique<StreetNameEndStage>(
       StreetNameEndInputs{*textTable_, *lexicon_, WordTests(), *formatAnalyzer_, StreetWorkspace(), BinaryWorkspace(),
-                          CandidateMatcher(), locateDesignatorSpan, locateStreetNameSpan, streetNameEnd});
+                          CandidateMatcher(), locateDesignatorSpan, locateStreetNameSpan, Street().streetNameEnd});
   wordNameMatches_ = std::make_unique<WordNameMatchStage>(
       WordNameMatchInputs{InputWords(*textTable_), *lexicon_, WordTests(), *formatAnalyzer_, *afbuf_, StreetWorkspace(),
                           [this](const WordAlternative& w, StreetEvaluation& evaluation, bool target) {

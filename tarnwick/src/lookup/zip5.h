@@ -416,24 +416,8 @@ class ZIP5 {
   std::uint8_t recordTextFlag = 0;
   // The address type of the last answer (1 PO Box, 2 street, 4 route).
   std::int32_t addressKind = 0;
-  // The binary street match: the expiry flag read when no time-out check is
-  // set; the accept-alternatives flag byte (read with option kDpv); the two
-  // flag bytes of the control record (read by the suffix-only record test)
-  // and of the format-analysis record (cleared when a record of suffix code
-  // 6 is met).
-  std::uint8_t timeExpired = 0;
-  std::uint8_t acceptAlternatives = 0;
-  std::array<std::uint8_t, 2> controlRecordFlags{};
-  std::array<std::uint8_t, 2> formatAnalysisFlags{};
-
-  std::string streetWorkText1;
-  std::string streetWorkText2;
-
   // Set when the line has a secondary number.
   std::uint8_t secondarySeen = 0;
-  // The street-name end the last candidate settled (0 none).
-  std::int32_t streetNameEnd = 0;
-
   // The span locators the start rules call at a position: the street
   // candidate matcher's, unless replaced; none is called while unset.
   std::function<void(int)> locateDesignatorSpan;
@@ -446,10 +430,6 @@ class ZIP5 {
   std::shared_ptr<vqm::AddressRecordList>& rangeRecords = lookupContext.rangeRecords;
 
   FirmSearchArea firmSearchArea;
-  // The workspace's preset street while the lookup has one (both re-check
-  // bytes set), else null. Each engine keeps its own, so engines that run
-  // at once never see each other's street.
-  StreetNameCandidate* presetStreet = nullptr;
   // The street step's switches: only results whose two scores agree at
   // the exact level are taken (strict), and no pass over the ZIP Codes of
   // the last line's street bitmaps (list-three off).

@@ -8,6 +8,7 @@
 // candidate ZIP Codes). The engine hands it
 // the parts of the lookup the street steps read and fill.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -38,6 +39,7 @@ struct BinaryWalkState;
 struct LexiconEntryList;
 struct StreetCandidatePool;
 struct StreetMatchWorkspace;
+struct StreetNameCandidate;
 
 // The engine's parts the street matching reads and fills.
 struct StreetStageInputs {
@@ -92,6 +94,24 @@ class StreetStage {
   StreetCandidateStage& StreetCandidates() { return *candidates_; }
   // The ZIP+4 assignment of a street match.
   Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
+
+  // What the street steps share besides their work areas.
+  // The binary street match: the expiry flag read when no time-out check is
+  // set (the street analysis and the accepted candidates read it too); the
+  // accept-alternatives flag byte (read with option kDpv); the two flag
+  // bytes of the control record (read by the suffix-only record test) and
+  // of the format-analysis record (cleared when a record of suffix code 6
+  // is met).
+  std::uint8_t timeExpired = 0;
+  std::uint8_t acceptAlternatives = 0;
+  std::array<std::uint8_t, 2> controlRecordFlags{};
+  std::array<std::uint8_t, 2> formatAnalysisFlags{};
+  // The street-name end the last candidate settled (0 none).
+  std::int32_t streetNameEnd = 0;
+  // The workspace's preset street while the lookup has one (both re-check
+  // bytes set), else null. Each engine keeps its own, so engines that run
+  // at once never see each other's street.
+  StreetNameCandidate* presetStreet = nullptr;
 
  private:
   std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;

@@ -87,8 +87,6 @@ TEST(Zip5Test, AFreshEngineHasEverySwitchSetAndNothingOfALookup) {
   EXPECT_EQ(engine.streetSpanWords, (std::array<std::int32_t, ZIP5::kStreetSpanWords>{}));
   EXPECT_EQ(engine.Secondary().PairTable(), nullptr);
   EXPECT_TRUE(engine.StreetRecords().empty());
-  EXPECT_TRUE(engine.streetWorkText1.empty());
-  EXPECT_TRUE(engine.streetWorkText2.empty());
   EXPECT_EQ(std::string(engine.Afbuf().tag), "AFBUF  ");
   EXPECT_FALSE(engine.ProcessAddress(nullptr, 0));
   EXPECT_EQ(engine.Afbuf().zip_city_index, -1);

@@ -11,6 +11,7 @@
 #include "street/binary/process_street_binary.h"
 #include "street/binary/street_pool_entries.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -375,7 +376,7 @@ std::int32_t ProcessStreetBinary::TestSuffixOnly(bool& stop, StreetRecordCandida
           } else if (q == 0 && p != 0 && readings == 2 && records <= 2) {
             working.grade = kLevel1;
           } else if (records <= 2 && readings == 1 && present && !beginsWithSlash(streetWorkspace_.startPosition) &&
-                     engine_.controlRecordFlags[0] == 0 && engine_.controlRecordFlags[1] == 0) {
+                     engine_.Street().controlRecordFlags[0] == 0 && engine_.Street().controlRecordFlags[1] == 0) {
             working.grade = kLevel1;
           }
         }

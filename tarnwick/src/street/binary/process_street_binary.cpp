@@ -223,7 +223,7 @@ bool ProcessStreetBinary::TimeIsUp(std::int32_t& status) {
     workspace_.walkActive = 0;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (engine_.timeExpired == 0) return false;
+  if (engine_.Street().timeExpired == 0) return false;
   workspace_.resultCode = kBinaryTimedOut;
   status = workspace_.SetStatus(kBinaryTimedOut);
   return true;
@@ -407,7 +407,7 @@ void ProcessStreetBinary::NoteSuffixSix(const std::uint8_t* record) {
   streetWorkspace_.suffixSixSeen = 1;
   workspace_.unitWordPosition = -1;
   workspace_.walkWord = 0;
-  engine_.formatAnalysisFlags = {};
+  engine_.Street().formatAnalysisFlags = {};
 }
 
 bool ProcessStreetBinary::EntersExamined(std::int32_t recordNumber) {
@@ -451,7 +451,7 @@ std::int32_t ProcessStreetBinary::AssignRecord(const std::uint8_t* record, std::
 
 bool ProcessStreetBinary::AnyNameWeighedStrictly() const {
   if (pool_.namesWeighed <= 1) return false;
-  if (lookupOptions.Get(Option::kDpv) != 0 && engine_.acceptAlternatives != 0) return false;
+  if (lookupOptions.Get(Option::kDpv) != 0 && engine_.Street().acceptAlternatives != 0) return false;
   if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && working_.option25Bit != 0) return false;
   return true;
 }

@@ -19,6 +19,7 @@
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_evaluation.h"
 #include "street/search/word_span_match_table.h"
+#include "street/street_stage.h"
 #include "support/mail_processing_timeout.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool StreetCandidateStage::AcceptedCandidateTimedOut(std::int32_t& code) {
     Bfbuf().result_code = kTimedOutLineCode;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (Engine().timeExpired == 0) return false;
+  if (Engine().Street().timeExpired == 0) return false;
   Bfbuf().result_code = kTimedOutLineCode;
   code = BinaryWorkspace().resultCode;
   return true;

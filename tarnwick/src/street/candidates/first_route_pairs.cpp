@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "database/open/ams_database.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_stage.h"
 
 void StreetCandidateStage::KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs) {

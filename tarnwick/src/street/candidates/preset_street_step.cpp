@@ -113,5 +113,5 @@ bool PresetStreetStep::Run() {
 
 void ZIP5::PointPresetStreet(const vqm::LookupData& data) {
   const bool preset = data.recheck[0] != 0 && data.recheck[1] != 0;
-  presetStreet = preset ? &StreetWorkspace().preset : nullptr;
+  Street().presetStreet = preset ? &StreetWorkspace().preset : nullptr;
 }

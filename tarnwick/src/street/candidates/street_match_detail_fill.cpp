@@ -22,6 +22,7 @@
 #include "street/candidates/street_match_workspace.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ class StreetMatchDetailFill {
     detail_.unitPosition = detail_.unitEnd = detail_.flagWord = 0;
     if (matcher_.kindWord != 0) {
       detail_.unitKind = matcher_.kindWord;
-    } else if (binary_.unitKind != 0 && binary_.unitPosition != 0 && binary_.unitPosition != engine_.Engine().streetNameEnd &&
+    } else if (binary_.unitKind != 0 && binary_.unitPosition != 0 && binary_.unitPosition != engine_.Engine().Street().streetNameEnd &&
                input_.suffixTextMark != 1 &&
                input_.secondaryPosition != binary_.unitPosition + input_.numberLength - 1) {
       detail_.unitKind = binary_.unitKind;

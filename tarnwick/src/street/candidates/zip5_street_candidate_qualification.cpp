@@ -6,7 +6,6 @@
 
 #include "lookup/input_text_table.h"
 #include "lookup/word_lexicon.h"
-#include "lookup/zip5.h"
 #include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 

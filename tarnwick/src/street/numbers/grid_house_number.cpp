@@ -6,6 +6,7 @@
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
+#include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/numbers/house_number_stage.h"
 

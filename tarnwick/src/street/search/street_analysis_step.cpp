@@ -23,6 +23,7 @@
 #include "street/search/street_name_evaluation_stage.h"
 #include "street/search/street_name_search_stage.h"
 #include "street/search/street_name_start_stage.h"
+#include "street/street_stage.h"
 #include "support/mail_processing_timeout.h"
 
 namespace {
@@ -146,7 +147,7 @@ int StreetAnalysisStep::Stop(std::int32_t code, int answer) {
 
 int StreetAnalysisStep::Run(int start) {
   ws_.passMode = StreetMatchWorkspace::kPassModeNone;
-  if (RunPresetStreet(start)) return engine_.StoreStreetResult(*engine_.presetStreet);
+  if (RunPresetStreet(start)) return engine_.StoreStreetResult(*engine_.Street().presetStreet);
   if (const auto ended = BeginLine(start)) return *ended;
   PlanPasses();
   while (ChoosePass()) {
@@ -161,14 +162,14 @@ int StreetAnalysisStep::Run(int start) {
 }
 
 bool StreetAnalysisStep::RunPresetStreet(int start) {
-  if (engine_.presetStreet == nullptr || engine_.currentResult == nullptr) return false;
+  if (engine_.Street().presetStreet == nullptr || engine_.currentResult == nullptr) return false;
   const InputTextTable& table = engine_.TextTable();
   if (start >= 0 && start < table.positionCount) ws_.wordGroup = table.WordAt(start);
   StreetSearchInput input;
   PresetStreetStep step;
   return step
       .Init(engine_, input, engine_.BinaryWorkspace(), engine_.CandidatePool(), engine_.Database(),
-            *engine_.presetStreet, engine_.Afbuf(), *engine_.currentResult)
+            *engine_.Street().presetStreet, engine_.Afbuf(), *engine_.currentResult)
       .Run();
 }
 
@@ -321,7 +322,7 @@ bool StreetAnalysisStep::TimedOut() {
     engine_.Bfbuf().result_code = kStreetTimedOut;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (engine_.timeExpired == 0) return false;
+  if (engine_.Street().timeExpired == 0) return false;
   engine_.Bfbuf().result_code = kStreetTimedOut;
   return true;
 }

@@ -16,6 +16,7 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_end_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 

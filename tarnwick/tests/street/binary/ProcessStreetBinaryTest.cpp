@@ -11,10 +11,11 @@
 
 #include "binary_walk_streets.h"
 #include "lookup/afbuf.h"
-#include "support/mail_processing_timeout.h"
 #include "lookup/zip5.h"
 #include "street/binary/process_street_binary.h"
+#include "street/street_stage.h"
 #include "street_data_fixture.h"
+#include "support/mail_processing_timeout.h"
 
 namespace tarnwicktest {
 namespace binary_walk {
@@ -192,13 +193,13 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
 
 TEST(ProcessStreetBinaryTest, AnExpiredEngineWithoutACheckEndsWithMinusSix) {
   BinaryWalk walk;
-  walk.engine.timeExpired = 1;
+  walk.engine.Street().timeExpired = 1;
   StreetSearchInput input = WalkInput(3, 0x150, {kWalkSt}, {}, {});
   EXPECT_EQ(walk.Walk(kMain, input), -6);
   EXPECT_EQ(walk.Workspace().status, -6);
   EXPECT_EQ(walk.Chosen().detail.addOn, 0u);
   EXPECT_EQ(walk.Chosen().detail.deliveryPoint, -1);
-  walk.engine.timeExpired = 0;
+  walk.engine.Street().timeExpired = 0;
   StreetSearchInput again = WalkInput(3, 0x150, {kWalkSt}, {}, {});
   EXPECT_EQ(walk.Walk(kMain, again), 0);
   EXPECT_EQ(walk.Chosen().detail.addOn, 1001u);
@@ -217,7 +218,7 @@ TEST(ProcessStreetBinaryTest, ARecordOfSuffixCodeSixUnderTheWatchResetsTheUnitFi
     street.unitRangeLow = street.unitRangeHigh = street.unitRangeCount = 7;
     engine.BinaryWorkspace().unitWordPosition = 9;
     engine.BinaryWorkspace().walkWord = 9;
-    engine.formatAnalysisFlags = {1, 1};
+    engine.Street().formatAnalysisFlags = {1, 1};
     // No components: the suffix-6 record is graded 12 in pass 3 with the
     // extra-suffix flag.
     StreetSearchInput input = WalkInput(3, 0x150, {}, {}, {});
@@ -230,7 +231,7 @@ TEST(ProcessStreetBinaryTest, ARecordOfSuffixCodeSixUnderTheWatchResetsTheUnitFi
     EXPECT_EQ(street.unitRangeCount, watch != 0 ? 0 : 7);
     EXPECT_EQ(engine.BinaryWorkspace().unitWordPosition, watch != 0 ? -1 : 9);
     EXPECT_EQ(engine.BinaryWorkspace().walkWord, watch != 0 ? 0 : 9);
-    EXPECT_EQ(engine.formatAnalysisFlags[0], watch != 0 ? 0 : 1);
+    EXPECT_EQ(engine.Street().formatAnalysisFlags[0], watch != 0 ? 0 : 1);
   }
 }
 

@@ -339,7 +339,7 @@ TEST(AcceptedCandidateProcessingTest, AFailedLookupOrATimeOutEndsTheCall) {
     AcceptedUpToProcessing p;
     ASSERT_TRUE(p.ready);
     p.Binary().resultCode = 7;
-    p.Engine().timeExpired = 1;
+    p.Engine().Street().timeExpired = 1;
     EXPECT_EQ(p.Process(), 7);
     EXPECT_EQ(p.Engine().Bfbuf().result_code, 120);
     EXPECT_EQ(p.Workspace().processedCount, 0);

@@ -17,6 +17,7 @@
 #include "street/binary/street_record_candidate.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 #include "support/stopwatch.h"
 
 namespace tarnwicktest {
@@ -79,7 +80,7 @@ TEST(PresetStreetLookupTest, ARepeatedPassWithItsPresetStreetAnswersAsTheSearchW
     EXPECT_EQ(again.zip, first.zip);
     EXPECT_EQ(again.zip4, first.zip4);
     EXPECT_EQ(again.deliveryPoint, first.deliveryPoint);
-    EXPECT_EQ(engine.presetStreet != nullptr, row.preset);
+    EXPECT_EQ(engine.Street().presetStreet != nullptr, row.preset);
     if (row.preset) {
       EXPECT_EQ(again.searches, 0);
     } else {

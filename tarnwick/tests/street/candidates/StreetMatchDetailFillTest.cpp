@@ -226,7 +226,7 @@ TEST(StreetMatchDetailFillTest, AUnitWithoutChoicesComesFromTheMatcherOrTheWorks
     engine.CandidateMatcher().kindWord = c.kindWord;
     bw.unitKind = c.unitKind;
     bw.unitPosition = c.unitPosition;
-    engine.streetNameEnd = c.nameEnd;
+    engine.Street().streetNameEnd = c.nameEnd;
     StreetSearchInput input;
     SetFillNumber(input, "123", 3);
     input.secondaryPosition = 99;

@@ -13,10 +13,11 @@
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "support/mail_processing_timeout.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_analysis_step.h"
+#include "street/street_stage.h"
 #include "street_analysis_fixture.h"
+#include "support/mail_processing_timeout.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(StreetAnalysisTest, TheTimeLimitThrowsWithACallbackAndEndsTheStepWithoutOne
   }
 
   AnalysisLine expired("12 OAK AVE");
-  expired.Engine().timeExpired = 1;
+  expired.Engine().Street().timeExpired = 1;
   EXPECT_EQ(expired.Run(), 2);
   EXPECT_EQ(expired.Engine().Bfbuf().result_code, kStreetTimedOut);
   EXPECT_EQ(expired.Workspace().lineSearches, 0);

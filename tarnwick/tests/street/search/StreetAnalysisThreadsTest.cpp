@@ -15,6 +15,7 @@
 #include "lookup/lookup_data.h"
 #include "sample_lookup_engine.h"
 #include "sample_plain_street.h"
+#include "street/street_stage.h"
 #include "testing/sample_data.h"
 
 namespace tarnwicktest {
@@ -77,15 +78,15 @@ TEST(StreetAnalysisThreadsTest, TwoEnginesRepeatingTheirLookupsAtOnceEachAnswerT
   ASSERT_GT(first.zip4, 0);
   ASSERT_GT(second.zip4, 0);
   ASSERT_NE(first.zip, second.zip);
-  EXPECT_EQ(first.engine.presetStreet, nullptr);
+  EXPECT_EQ(first.engine.Street().presetStreet, nullptr);
   std::atomic<int> wrong{0};
   std::thread a([&] { first.Rounds(wrong); });
   std::thread b([&] { second.Rounds(wrong); });
   a.join();
   b.join();
   EXPECT_EQ(wrong.load(), 0);
-  EXPECT_EQ(first.engine.presetStreet, &first.engine.StreetWorkspace().preset);
-  EXPECT_EQ(second.engine.presetStreet, &second.engine.StreetWorkspace().preset);
+  EXPECT_EQ(first.engine.Street().presetStreet, &first.engine.StreetWorkspace().preset);
+  EXPECT_EQ(second.engine.Street().presetStreet, &second.engine.StreetWorkspace().preset);
 }
 
 }  // namespace street_analysis_threads_test

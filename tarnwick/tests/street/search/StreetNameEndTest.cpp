@@ -14,6 +14,7 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_end_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(StreetNameEndTest, ASuffixAfterTheNameIsCollectedAndBecomesTheBestSuffix) {
   EXPECT_EQ(line.engine.StreetNameEnds().bestSuffixPosition, line.Word(0).first);
   EXPECT_EQ(line.engine.StreetNameEnds().bestSuffixWord, 0);
   // MAIN has no strong directional code: the candidate's start is the end.
-  EXPECT_EQ(line.engine.streetNameEnd, line.Word(1).first);
+  EXPECT_EQ(line.engine.Street().streetNameEnd, line.Word(1).first);
   EXPECT_TRUE(line.designatorSpans.empty());
 }
 
@@ -134,7 +135,7 @@ TEST(StreetNameEndTest, AStreetStartAtTheCandidateRemembersItsEndUnlessItIsASuff
     line.name.lengthChange = 3;
     line.engine.BinaryWorkspace().streetStart = line.name.start;
     line.Locate();
-    EXPECT_EQ(line.engine.streetNameEnd, suffix ? 0 : line.name.start) << suffix;
+    EXPECT_EQ(line.engine.Street().streetNameEnd, suffix ? 0 : line.name.start) << suffix;
     EXPECT_EQ(line.input.suffixCodeCount, 0) << suffix;
   }
 }

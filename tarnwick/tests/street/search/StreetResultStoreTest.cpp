@@ -10,6 +10,7 @@
 #include "lookup/lookup_result.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_analysis_step.h"
+#include "street/street_stage.h"
 #include "street_analysis_fixture.h"
 #include "testing/tarnwick_directory.h"
 
@@ -181,9 +182,9 @@ TEST(StreetResultStoreTest, OnlyBothRecheckBytesMakeTheStoredStreetTheEnginesPre
   for (const auto& row : rows) {
     vqm::LookupData data;
     data.recheck = row.bytes;
-    engine.presetStreet = &engine.StreetWorkspace().entries[0];
+    engine.Street().presetStreet = &engine.StreetWorkspace().entries[0];
     engine.PointPresetStreet(data);
-    EXPECT_EQ(engine.presetStreet, row.pointed ? &engine.StreetWorkspace().preset : nullptr);
+    EXPECT_EQ(engine.Street().presetStreet, row.pointed ? &engine.StreetWorkspace().preset : nullptr);
   }
 }
 
