@@ -60,14 +60,14 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       textTable_.get(), lexicon_, lookupOptions.Get(Option::kCompactLists) != 0 ? formatAnalyzer_.get() : nullptr);
   street_ = std::make_unique<StreetStage>(StreetStageInputs{
       *this, *database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *formatAnalyzer_, *lineDesignators_,
-      lookupContext, dpvThisCall,
+      lookupContext, lookupContext.dpvThisCall,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
   lastLine_ = std::make_unique<LastLineStage>(LastLineStageInputs{
       *database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
       [this](HouseNumberCompletion& completion) { return street_->Numbers().CompleteHouseNumber(completion); }});
   lineKind_ = std::make_unique<LineKindStage>(LineKindStageInputs{
-      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(), lookupContext, addressKind,
+      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(), lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); },
       [this](int position) { return IsFractionAt(position); },
@@ -81,7 +81,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   resultFinishing_ = std::make_unique<ResultFinishingStage>(
       ResultFinishingStageInputs{*database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_,
                                  StreetWorkspace(), BinaryWorkspace(), lineForm, *extraneousText_, lookupContext,
-                                 streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
+                                 streetNameStart, previousStreetNameStart, previousStreetNameLength});
   locateDesignatorSpan = [this](int position) { CandidateMatcher().LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { CandidateMatcher().LocateStreetNameSpan(position); };
   // search154: the street-name search stages.
@@ -116,15 +116,15 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       SecondControlStepInputs{*database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
                               StreetWorkspace(), CandidateMatcher(), *lineDesignators_, WordSpanTable(),
                               *componentBuilder_, lookupContext, *lastLine_, *lineKind_, secondarySeen,
-                              lacsConversionKind, nineDigitHandled, standardize,
+                              lookupContext.lacsConversionKind, lookupContext.nineDigitHandled,
+                              lookupContext.standardize,
                               [this](vqm::LookupData* data) { return CompleteNineDigitZip(data); }, *this},
       MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
                                CandidatePool(), StreetWorkspace(), lookupContext, *this});
   secondControl_->WireKindSearches();
   addons_ = std::make_unique<ResultAddonsStage>(ResultAddonsStageInputs{
       *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, StreetWorkspace(),
-      BinaryWorkspace(), Candidates(), Secondary(), *resultFinishing_, lookupContext, lacsConversionKind,
-      nineDigitHandled, lacsLinkThisCall, suiteLinkThisCall,
+      BinaryWorkspace(), Candidates(), Secondary(), *resultFinishing_, lookupContext,
       [this](vqm::LookupData& data, bool poBoxFlag) {
         constexpr std::size_t kLacsQueryLineSize = 128;
         std::array<char, kLacsQueryLineSize> line{};

@@ -142,7 +142,6 @@ TEST(NineDigitZipProcessorTest, TheResultTakesTheRecordsCodesAndTheNineDigits) {
   EXPECT_EQ(open.Engine().BinaryWorkspace().lacsByte, 1);
   EXPECT_EQ(r.hasDeliveryPoint, 1);
   EXPECT_EQ(r.addonLow, 1001);
-  EXPECT_EQ(open.Engine().addressKind, 2);
   EXPECT_EQ(open.Engine().Bfbuf().address_line, 1);
 }
 
@@ -266,7 +265,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
     engine.SecondControl().b_control_processor(data.get());
     engine.currentResult = &open.result;
     const LookupResult& r = data->result;
-    EXPECT_EQ(engine.nineDigitHandled, c.answered ? 1 : 0);
+    EXPECT_EQ(engine.lookupContext.nineDigitHandled, c.answered ? 1 : 0);
     EXPECT_EQ(r.GetNineDigitMatch(), c.answered ? 1 : 0);
     if (c.answered) {
       EXPECT_EQ(r.assignedCodes.zip, 15201);

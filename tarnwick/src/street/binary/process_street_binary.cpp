@@ -216,8 +216,8 @@ const std::uint8_t* ProcessStreetBinary::NextRecord(const std::uint8_t* record) 
 }
 
 bool ProcessStreetBinary::TimeIsUp(std::int32_t& status) {
-  if (engine_.timeoutCheck != nullptr) {
-    if (engine_.timeoutCheck() == 0) return false;
+  if (engine_.lookupContext.timeoutCheck != nullptr) {
+    if (engine_.lookupContext.timeoutCheck() == 0) return false;
     workspace_.resultCode = kBinaryTimedOut;
     workspace_.status = kBinaryTimedOut;
     workspace_.walkActive = 0;
@@ -395,8 +395,7 @@ void ProcessStreetBinary::WorkOutZipListed(const std::uint8_t* record) {
 // records that own them):
 // - street-match workspace: unitRangeLow = -1, unitRangeHigh = -1,
 //   unitRangeCount = 0, suffixSixSeen = 1;
-// - binary-match workspace: unitWordPosition = -1, walkWord = 0;
-// - engine: both formatAnalysisFlags cleared.
+// - binary-match workspace: unitWordPosition = -1, walkWord = 0.
 void ProcessStreetBinary::NoteSuffixSix(const std::uint8_t* record) {
   if (streetWorkspace_.suffixSixWatch == 0 || working_.extraSuffix == 0 ||
       RecordSuffixCode(record) != kWalkUnitSuffixCode)

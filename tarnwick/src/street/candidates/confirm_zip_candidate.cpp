@@ -17,7 +17,7 @@ constexpr std::int32_t kCandidateUnitBits = 0x3F;
 }  // namespace
 
 bool StreetCandidateStage::ConfirmZipCandidate(ZipCandidate& candidate) {
-  if (lookupOptions.Get(Option::kDpv) == 0 || Engine().dpvTablesReady == 0) return true;
+  if (lookupOptions.Get(Option::kDpv) == 0 || Engine().lookupContext.dpvTablesReady == 0) return true;
   StreetRecordCandidate& work = BinaryWorkspace().candidates[0];
   if (!candidate.bestRecord.detail.numberedTexts.empty()) {
     candidate.addOn = ChooseConfirmedSecondary(candidate);

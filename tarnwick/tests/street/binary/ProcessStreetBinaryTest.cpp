@@ -173,7 +173,7 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
     SCOPED_TRACE(at);
     timeUpAt = at;
     timeChecks = 0;
-    walk.engine.timeoutCheck = TimeUpAtChosenRecord;
+    walk.engine.lookupContext.timeoutCheck = TimeUpAtChosenRecord;
     StreetSearchInput input = WalkInput(3, 0x150, {kWalkSt}, {}, {kWalkN});
     EXPECT_THROW(walk.Walk(kMain, input), MailProcessingTimeoutException);
     EXPECT_EQ(timeChecks, at);
@@ -181,7 +181,7 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
     EXPECT_EQ(walk.Workspace().status, -6);
     EXPECT_EQ(walk.Workspace().walkActive, 0);
     EXPECT_EQ(walk.engine.lookupContext.stepTimer.Depth(), 0);
-    walk.engine.timeoutCheck = nullptr;
+    walk.engine.lookupContext.timeoutCheck = nullptr;
     StreetSearchInput again = WalkInput(3, 0x150, {kWalkSt}, {}, {kWalkN});
     EXPECT_EQ(walk.Walk(kMain, again), 0);
     EXPECT_EQ(walk.Chosen().detail.addOn, 1006u);

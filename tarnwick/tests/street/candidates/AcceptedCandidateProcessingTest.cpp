@@ -348,7 +348,7 @@ TEST(AcceptedCandidateProcessingTest, AFailedLookupOrATimeOutEndsTheCall) {
     // A time-out check that reports expiry ends the lookup.
     AcceptedUpToProcessing p;
     ASSERT_TRUE(p.ready);
-    p.Engine().timeoutCheck = &ReportExpiry;
+    p.Engine().lookupContext.timeoutCheck = &ReportExpiry;
     EXPECT_THROW(p.Process(), MailProcessingTimeoutException);
     EXPECT_EQ(p.Engine().Bfbuf().result_code, 120);
   }

@@ -48,7 +48,7 @@ TEST(FirstRoutePairsTest, PairsOutsideTheFirstPairsRouteAreDropped) {
   LookupResult result;
   result.assignedCodes.zip = 12201;
   ZIP5 engine;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   for (const Case& c : cases) {
     Pairs pairs = c.in;
     engine.Street().StreetCandidates().KeepPairsOfFirstRoute(pairs);
@@ -61,7 +61,7 @@ TEST(FirstRoutePairsTest, AnotherZipCodesRoutesDoNotApply) {
   LookupResult result;
   result.assignedCodes.zip = 12203;
   ZIP5 engine;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   Pairs pairs = {{3, "5"}, {12, "5"}};
   engine.Street().StreetCandidates().KeepPairsOfFirstRoute(pairs);
   EXPECT_EQ(pairs, (Pairs{{3, "5"}, {12, "5"}}));

@@ -89,7 +89,7 @@ TEST(StreetAnalysisTest, TheTimeLimitThrowsWithACallbackAndEndsTheStepWithoutOne
   {
     AnalysisLine withCallback("12 OAK AVE");
     calls = 0;
-    withCallback.Engine().timeoutCheck = &ExpiredAtOnce;
+    withCallback.Engine().lookupContext.timeoutCheck = &ExpiredAtOnce;
     try {
       withCallback.Run();
       ADD_FAILURE() << "no exception";
