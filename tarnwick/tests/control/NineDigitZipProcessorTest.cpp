@@ -247,7 +247,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
       data->lines.AddLine(text.data(), static_cast<int>(text.size()));
     }
     ZIP5& engine = open.Engine();
-    engine.currentResult = &data->result;
+    engine.lookupContext.currentResult = &data->result;
     engine.SecondControl().kindSearches.street = [](int) { return 1; };
     data->result.nineDigit.ordinalSuffixFlag = 1;
     data->result.nineDigit.joinedWordFlag = 1;
@@ -263,7 +263,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
     a.addon_count = 1;
     std::strcpy(a.barcode_digits, "152011001");
     engine.SecondControl().b_control_processor(data.get());
-    engine.currentResult = &open.result;
+    engine.lookupContext.currentResult = &open.result;
     const LookupResult& r = data->result;
     EXPECT_EQ(engine.lookupContext.nineDigitHandled, c.answered ? 1 : 0);
     EXPECT_EQ(r.GetNineDigitMatch(), c.answered ? 1 : 0);

@@ -201,7 +201,7 @@ TEST(AcceptedCandidateStepsTest, ATimeOutBeforeACandidateEndsTheLine) {
   };
   for (const auto& c : cases) {
     PoolEngine engine;
-    engine.timeoutCheck = c.check;
+    engine.lookupContext.timeoutCheck = c.check;
     engine.Street().timeExpired = c.expired;
     engine.BinaryWorkspace().resultCode = 104;
     engine.Bfbuf().result_code = -1;
