@@ -795,7 +795,11 @@ std::pair<int, int> JoinedReach(const OtherCountInput& o) {
 // OtherCountNameMayReachKind2 of every name of the group whose word count
 // is not the input's, into marks that start at 0, visiting only the names
 // each way may pass: those of the input's summed length, those of one word
-// more, and those whose joined length a variant may count.
+// more, and those whose joined length a variant may count, taken from the
+// joined names of each other word count (so the names of the input's count
+// are never visited there). A run passed over holds no name JoinedMayCount
+// lets through (JoinedRunMayCount), so the marks are those of the test of
+// each name.
 void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList& input, const OtherCountInput& o,
                          std::vector<std::uint8_t>& marks) {
   const std::vector<CPreparedName>& names = group.names;
@@ -814,21 +818,27 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   }
   if (o.digitOrFinalLetter) return;
   const auto [first, last] = JoinedReach(o);
-  const std::span<const std::uint32_t> inReach = group.byJoinedLength.Of(first, last);
-  if (inReach.empty()) return;
-  // The variants prepared once for the distances of the sift.
-  DataTypes::CEditDistancePattern* patterns = ThreadSiftPatterns();
-  for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
-  const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
-  const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
-  const std::size_t end = begin + inReach.size();
+  if (first > last) return;
+  DataTypes::CEditDistancePattern* patterns = nullptr;
   constexpr std::size_t kRun = CPreparedGroup::kRunLength;
-  for (std::size_t run = begin / kRun; run * kRun < end; ++run) {
-    if (!JoinedRunMayCount(group.joinedRuns[run], o)) continue;
-    for (std::size_t at = std::max(begin, run * kRun); at < std::min(end, (run + 1) * kRun); ++at) {
-      const std::uint32_t i = order[at];
-      if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o, patterns)) {
-        marks[i] = 1;
+  for (std::size_t words = 0; words < group.joinedByWords.size(); ++words) {
+    if (static_cast<int>(words) == o.words) continue;
+    const CPreparedGroup::CJoinedNames& joined = group.joinedByWords[words];
+    const std::span<const std::uint32_t> inReach = joined.byLength.Of(first, last);
+    if (inReach.empty()) continue;
+    if (patterns == nullptr) {
+      // The variants prepared once for the distances of the sift.
+      patterns = ThreadSiftPatterns();
+      for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
+    }
+    const std::vector<std::uint32_t>& order = joined.byLength.names;
+    const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
+    const std::size_t end = begin + inReach.size();
+    for (std::size_t run = begin / kRun; run * kRun < end; ++run) {
+      if (!JoinedRunMayCount(joined.runs[run], o)) continue;
+      for (std::size_t at = std::max(begin, run * kRun); at < std::min(end, (run + 1) * kRun); ++at) {
+        const std::uint32_t i = order[at];
+        if (marks[i] == 0 && JoinedMayCount(names[i], o, patterns)) marks[i] = 1;
       }
     }
   }
@@ -886,10 +896,8 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
       group.firstWord.size() != names.size() || group.byWordCount.names.size() != names.size() ||
-      group.byConcatLength.names.size() != names.size() || group.byJoinedLength.names.size() > names.size() ||
-      group.runStarts.size() != group.byWordCount.starts.size() ||
-      group.joinedRuns.size() != (group.byJoinedLength.names.size() + CPreparedGroup::kRunLength - 1) /
-                                     CPreparedGroup::kRunLength) {
+      group.byConcatLength.names.size() != names.size() || group.runStarts.size() != group.byWordCount.starts.size() ||
+      group.joinedByWords.size() + 1 != group.byWordCount.starts.size() || !group.JoinedRunsCut()) {
     for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
     return;
   }

@@ -21,7 +21,7 @@ std::int32_t SummedTextLength(const CAvailableTokenList& list) {
 }
 
 void BuildNameRuns(CPreparedGroup& group);
-void BuildJoinedRuns(CPreparedGroup& group);
+void BuildJoinedNames(CPreparedGroup& group);
 
 }  // namespace
 
@@ -57,17 +57,20 @@ void CPreparedGroup::NumberWords() {
   distinctWords = static_cast<std::uint32_t>(numbers.size());
   std::vector<int> wordCounts;
   std::vector<int> concatLengths;
-  std::vector<int> joinedLengths;
   for (const CPreparedName& name : names) {
     wordCounts.push_back(name.tokens.GetCount());
     concatLengths.push_back(name.concatLength);
-    joinedLengths.push_back(name.digitOrFinalLetter ? -1 : static_cast<int>(name.joined.size()));
   }
   byWordCount.Build(wordCounts);
   byConcatLength.Build(concatLengths);
-  byJoinedLength.Build(joinedLengths);
   BuildNameRuns(*this);
-  BuildJoinedRuns(*this);
+  BuildJoinedNames(*this);
+}
+
+bool CPreparedGroup::JoinedRunsCut() const {
+  return std::all_of(joinedByWords.begin(), joinedByWords.end(), [](const CJoinedNames& joined) {
+    return joined.runs.size() == (joined.byLength.names.size() + kRunLength - 1) / kRunLength;
+  });
 }
 
 namespace {
@@ -126,9 +129,9 @@ void BuildNameRuns(CPreparedGroup& group) {
   }
 }
 
-void BuildJoinedRuns(CPreparedGroup& group) {
-  group.joinedRuns.clear();
-  const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
+void BuildJoinedRuns(const CPreparedGroup& group, CPreparedGroup::CJoinedNames& joined) {
+  joined.runs.clear();
+  const std::vector<std::uint32_t>& order = joined.byLength.names;
   for (std::size_t begin = 0; begin < order.size(); begin += CPreparedGroup::kRunLength) {
     const std::size_t end = std::min<std::size_t>(begin + CPreparedGroup::kRunLength, order.size());
     const CPreparedName& first = group.names[order[begin]];
@@ -144,7 +147,29 @@ void BuildJoinedRuns(CPreparedGroup& group) {
       run.leastCounts = DataTypes::CLetterCounts::Least(run.leastCounts, name.joinedCounts);
       run.mostCounts = DataTypes::CLetterCounts::Most(run.mostCounts, name.joinedCounts);
     }
-    group.joinedRuns.push_back(run);
+    joined.runs.push_back(run);
+  }
+}
+
+// The names of each word count that the joined comparison may count, by
+// their joined lengths; only the names of that count are looked at.
+void BuildJoinedNames(CPreparedGroup& group) {
+  const int counts = static_cast<int>(group.byWordCount.starts.size()) - 1;
+  group.joinedByWords.assign(static_cast<std::size_t>(std::max(counts, 0)), {});
+  std::vector<int> joinedLengths;
+  for (int words = 0; words < counts; ++words) {
+    const std::span<const std::uint32_t> names = group.byWordCount.Of(words);
+    if (names.empty()) continue;
+    joinedLengths.clear();
+    for (const std::uint32_t i : names) {
+      const CPreparedName& name = group.names[i];
+      joinedLengths.push_back(name.digitOrFinalLetter ? -1 : static_cast<int>(name.joined.size()));
+    }
+    CPreparedGroup::CJoinedNames& joined = group.joinedByWords[static_cast<std::size_t>(words)];
+    joined.byLength.Build(joinedLengths);
+    // Build numbered the names of this count from 0: back to the group's.
+    for (std::uint32_t& i : joined.byLength.names) i = names[i];
+    BuildJoinedRuns(group, joined);
   }
 }
 

@@ -523,6 +523,53 @@ TEST(PreparedNameTest, AGroupSiftReachesNamesThroughEveryJoinedVariant) {
   EXPECT_GT(beyondTheFirst, 0);
 }
 
+// Names of other word counts than the input's whose joined text lies within
+// the joined comparison's distance of the input's are marked, whatever
+// word count they have and however many names of the input's own count
+// share their joined lengths: the distance measured in full here, not
+// through the sift's bounds.
+TEST(PreparedNameTest, ASiftMarksEveryNameOfAnotherWordCountWithinTheJoinedDistance) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(5151);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  const std::span<const char* const> words(kPreparedNameWords, std::size(kPreparedNameWords) - 1);
+  CPreparedGroup group;
+  for (const char* a : words) {
+    group.names.push_back(cache.Get(PreparedNameKeys(a)));
+    for (const char* b : words) {
+      group.names.push_back(cache.Get(PreparedNameKeys(std::string(a) + " " + b)));
+      group.names.push_back(
+          cache.Get(PreparedNameKeys(std::string(a) + " " + b + " " + words[random() % words.size()])));
+    }
+  }
+  group.NumberWords();
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  AddressMatching::DataTypes::CEditDistance distance;
+  int fewerWords = 0;
+  int moreWords = 0;
+  for (int round = 0; round < 150; ++round) {
+    const CAvailableTokenList input = LookedUpWords(MakeRandomNamePair(random).inputWords);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    std::vector<std::uint8_t> marks;
+    processor.SiftGroup(options, group, input, prepared, marks);
+    ASSERT_EQ(marks.size(), group.names.size());
+    const std::string joined = input.JoinInputTexts(' ');
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const CPreparedName& name = group.names[i];
+      ASSERT_EQ(marks[i] != 0, processor.MayReachKind2(options, name, input, prepared)) << name.joined << " / " << joined;
+      const int words = name.tokens.GetCount();
+      if (words == input.GetCount() || name.digitOrFinalLetter || prepared.digitOrFinalLetter) continue;
+      if (distance.Compute(joined, name.joined, true).Percentage() >= 40) continue;
+      EXPECT_NE(marks[i], 0) << name.joined << " / " << joined;
+      (words < input.GetCount() ? fewerWords : moreWords) += 1;
+    }
+  }
+  EXPECT_GT(fewerWords, 20);
+  EXPECT_GT(moreWords, 20);
+}
+
 // Word pairs of one first letter and close lengths (table words, misspelt
 // words outside the table, in both code modes) through the word comparison:
 // the code distance is that of the codes the shared cache gives, although
