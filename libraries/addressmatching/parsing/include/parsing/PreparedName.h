@@ -33,8 +33,10 @@ struct CPreparedName {
   std::vector<DataTypes::CLetterCounts> wordCounts;
   // The letters of joined.
   DataTypes::CLetterSet joinedLetters;
-  // The summed length of the words' texts.
+  // The summed length of the words' texts, and a hash of the texts run
+  // together (ConcatTextHash).
   std::int32_t concatLength = 0;
+  std::uint64_t concatHash = 0;
   // The last word of two or more is a number or letter, or a letter and
   // digits, or digits and a letter: the only names whose last words may
   // tell them apart from an input of as many words.
@@ -145,8 +147,10 @@ struct CPreparedInput {
   // The letters of each word's text, in order, and their counts.
   std::vector<DataTypes::CLetterSet> wordLetters;
   std::vector<DataTypes::CLetterCounts> wordCounts;
-  // The summed length of the words' texts.
+  // The summed length of the words' texts, and a hash of the texts run
+  // together (ConcatTextHash).
   std::int32_t concatLength = 0;
+  std::uint64_t concatHash = 0;
   // The joined variants the joined comparison builds of the input, with
   // their letter counts and letters.
   std::vector<std::string> variants;
@@ -161,6 +165,11 @@ struct CPreparedInput {
 
   void Prepare(const CAvailableTokenList& input);
 };
+
+// A hash of the words' texts run together: lists whose texts run together
+// alike (CAvailableTokenList::ConcatTextsEqual) hash alike, wherever their
+// words part.
+std::uint64_t ConcatTextHash(const CAvailableTokenList& list);
 
 // The prepared name of the keys without the "#" word, as the street
 // comparison takes them; without a loaded semantic string table a name of

@@ -684,6 +684,7 @@ struct OtherCountInput {
   static constexpr std::size_t kVariants = 2;
   int words = 0;
   std::int32_t concatLength = 0;
+  std::uint64_t concatHash = 0;
   bool digitOrFinalLetter = false;
   bool usable = false;
   std::size_t variants = 0;
@@ -698,6 +699,7 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
   OtherCountInput o;
   o.words = input.GetCount();
   o.concatLength = prepared.concatLength;
+  o.concatHash = prepared.concatHash;
   o.digitOrFinalLetter = prepared.digitOrFinalLetter;
   o.variants = prepared.variants.size();
   o.usable = o.variants <= OtherCountInput::kVariants && prepared.variantCounts.size() == o.variants &&
@@ -757,10 +759,19 @@ bool JoinedRunMayCount(const CPreparedGroup::CJoinedRun& run, const OtherCountIn
   return false;
 }
 
+// The candidate's texts run together as the input's. Texts that run
+// together alike have one summed length and one hash (ConcatTextHash), so
+// only the names that share both are compared.
+inline bool RunTogetherAlike(const CPreparedName& candidate, const CAvailableTokenList& input,
+                             const OtherCountInput& o) {
+  return candidate.concatLength == o.concatLength && candidate.concatHash == o.concatHash &&
+         candidate.tokens.ConcatTextsEqual(input);
+}
+
 inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                         const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
-  if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
+  if (RunTogetherAlike(candidate, input, o)) return true;
   if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
   if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
   return !o.usable || JoinedMayCount(candidate, o);
@@ -810,8 +821,7 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
     return;
   }
   for (const std::uint32_t i : group.byConcatLength.Of(o.concatLength)) {
-    const CAvailableTokenList& tokens = names[i].tokens;
-    if (tokens.GetCount() != o.words && tokens.ConcatTextsEqual(input)) marks[i] = 1;
+    if (names[i].tokens.GetCount() != o.words && RunTogetherAlike(names[i], input, o)) marks[i] = 1;
   }
   for (const std::uint32_t i : group.byWordCount.Of(o.words + 1)) {
     if (marks[i] == 0 && OneWordMoreThan(names[i].tokens, input)) marks[i] = 1;

@@ -25,11 +25,22 @@ void BuildJoinedNames(CPreparedGroup& group);
 
 }  // namespace
 
+std::uint64_t ConcatTextHash(const CAvailableTokenList& list) {
+  // FNV-1a over the bytes of every text in turn: a byte's step does not
+  // depend on the word it belongs to.
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    for (const char c : list.GetAt(i).GetText()) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  }
+  return hash;
+}
+
 void CPreparedName::Prepare() {
   tokens.JoinInputTextsInto(joined, ' ');
   joinedCounts = DataTypes::CLetterCounts(joined);
   joinedLetters = DataTypes::CLetterSet(joined);
   concatLength = SummedTextLength(tokens);
+  concatHash = ConcatTextHash(tokens);
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
   lastWordNumbered = CTokenListProcessor::EndsInNumberedWord(tokens);
   wordLetters.clear();
@@ -216,6 +227,7 @@ void CPreparedInput::Prepare(const CAvailableTokenList& input) {
   wordCounts.clear();
   for (int i = 0; i < input.GetCount(); ++i) wordCounts.emplace_back(input.GetAt(i).GetText());
   concatLength = SummedTextLength(input);
+  concatHash = ConcatTextHash(input);
   variants.clear();
   CTokenListProcessor::AppendJoinedVariantTexts(input, variants);
   variantCounts.clear();

@@ -570,6 +570,56 @@ TEST(PreparedNameTest, ASiftMarksEveryNameOfAnotherWordCountWithinTheJoinedDista
   EXPECT_GT(moreWords, 20);
 }
 
+// A name of another word count whose texts run together as the input's is
+// marked wherever its words part, also where a digit or a last letter keeps
+// the joined comparison out; a name of the same summed length written
+// otherwise is not.
+TEST(PreparedNameTest, ASiftMarksTheNamesWhoseTextsRunTogetherAsTheInputs) {
+  static const testkit::AddressCas cas = [] {
+    testkit::AddressCas c = PreparedNameDictionary();
+    for (const char* word : {"OLD12", "OLD21", "OL", "D", "D12", "TULIPB", "TULIPA", "MCDONAL", "MCDONALD12", "21", "TULI",
+                             "PB"}) {
+      c.strings.words.push_back(word);
+    }
+    return c;
+  }();
+  sampletable::LoadSample(cas);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  struct Case {
+    std::vector<std::string> input;
+    const char* name;
+    bool marked;
+  };
+  const Case cases[] = {
+      {{"OLD", "12"}, "OLD12", true},         {{"OLD12"}, "OLD 12", true},
+      {{"OLD", "12"}, "OLD21", false},        {{"OLD", "12"}, "OL D 12", true},
+      {{"TULIP", "B"}, "TULIPB", true},       {{"TULIP", "B"}, "TULIPA", false},
+      {{"MC", "DONALD", "12"}, "MCDONALD 12", true}, {{"MC", "DONALD", "12"}, "MCDONALD12", true},
+      {{"MCDONALD", "12"}, "MC DONALD 12", true},    {{"MCDONALD", "12"}, "MC DONALD 21", false},
+  };
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  for (const Case& c : cases) {
+    CPreparedGroup group;
+    // Names of the input's summed length around the one the row asks of.
+    for (const char* other : {"OLD 21", "MCDONAL D12", c.name, "TULI PB"}) {
+      group.names.push_back(cache.Get(PreparedNameKeys(other)));
+    }
+    group.NumberWords();
+    const CAvailableTokenList input = LookedUpWords(c.input);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    std::vector<std::uint8_t> marks;
+    processor.SiftGroup(options, group, input, prepared, marks);
+    ASSERT_EQ(marks.size(), group.names.size());
+    EXPECT_EQ(marks[2] != 0, c.marked) << c.name << " / " << input.JoinInputTexts(' ');
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_EQ(marks[i] != 0, processor.MayReachKind2(options, group.names[i], input, prepared))
+          << group.names[i].joined << " / " << input.JoinInputTexts(' ');
+    }
+  }
+}
+
 // Word pairs of one first letter and close lengths (table words, misspelt
 // words outside the table, in both code modes) through the word comparison:
 // the code distance is that of the codes the shared cache gives, although
