@@ -169,15 +169,10 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
 // pair's edit distance where the comparison scores it by distance (the
 // other pairs keep their floors), and its letter-order score, taken as 0
 // where it is below, times the input's length.
-// The distance is measured afresh, without the thread's store of recent
-// pairs: a sift measures each pair once, and the store costs more to ask
-// than the measure.
+// The distance is measured afresh: a sift measures each pair once.
 int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
   if (!bound.byDistance) return bound.floor;
-  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
-  const int distance = calculator.Compute(input, candidate, true).distance;
-  ReleaseLongEditDistanceMatrix(calculator);
-  return std::max(bound.floor, distance);
+  return std::max(bound.floor, MeasuredEditDistance(input, candidate, true).distance);
 }
 
 int ExactPairWeight(std::string_view input, std::string_view candidate) {
@@ -1224,9 +1219,11 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
           haveCode = true;
         }
         // A code list shorter than the text list (filled by someone else)
-        // gives the variant an empty code.
+        // gives the variant an empty code. The codes are measured afresh:
+        // a candidate's joined code meets the variant's about once, its
+        // score kept with the sift that marked it.
         const std::string variantCode = i < codeCache.size() ? codeCache[i] : std::string();
-        local.SetFromDistances(text, EditDistance(variantCode, joinedCode, false), candidate.GetCount());
+        local.SetFromDistances(text, MeasuredEditDistance(variantCode, joinedCode, false), candidate.GetCount());
       }
     }
     if (CStreetMatchScore::IsBetter(local, score)) TakeScore(score, local);
