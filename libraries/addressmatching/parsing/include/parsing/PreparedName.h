@@ -34,7 +34,8 @@ struct CPreparedName {
   // The letters of joined.
   DataTypes::CLetterSet joinedLetters;
   // The summed length of the words' texts, and a hash of the texts run
-  // together (ConcatTextHash).
+  // together: alike for lists whose texts run together alike
+  // (CAvailableTokenList::ConcatTextsEqual), wherever their words part.
   std::int32_t concatLength = 0;
   std::uint64_t concatHash = 0;
   // The last word of two or more is a number or letter, or a letter and
@@ -148,7 +149,8 @@ struct CPreparedInput {
   std::vector<DataTypes::CLetterSet> wordLetters;
   std::vector<DataTypes::CLetterCounts> wordCounts;
   // The summed length of the words' texts, and a hash of the texts run
-  // together (ConcatTextHash).
+  // together: alike for lists whose texts run together alike
+  // (CAvailableTokenList::ConcatTextsEqual), wherever their words part.
   std::int32_t concatLength = 0;
   std::uint64_t concatHash = 0;
   // The joined variants the joined comparison builds of the input, with
@@ -165,11 +167,6 @@ struct CPreparedInput {
 
   void Prepare(const CAvailableTokenList& input);
 };
-
-// A hash of the words' texts run together: lists whose texts run together
-// alike (CAvailableTokenList::ConcatTextsEqual) hash alike, wherever their
-// words part.
-std::uint64_t ConcatTextHash(const CAvailableTokenList& list);
 
 // The prepared name of the keys without the "#" word, as the street
 // comparison takes them; without a loaded semantic string table a name of

@@ -755,8 +755,8 @@ bool JoinedRunMayCount(const CPreparedGroup::CJoinedRun& run, const OtherCountIn
 }
 
 // The candidate's texts run together as the input's. Texts that run
-// together alike have one summed length and one hash (ConcatTextHash), so
-// only the names that share both are compared.
+// together alike have one summed length and one hash (the prepared
+// concatHash), so only the names that share both are compared.
 inline bool RunTogetherAlike(const CPreparedName& candidate, const CAvailableTokenList& input,
                              const OtherCountInput& o) {
   return candidate.concatLength == o.concatLength && candidate.concatHash == o.concatHash &&

@@ -20,20 +20,21 @@ std::int32_t SummedTextLength(const CAvailableTokenList& list) {
   return static_cast<std::int32_t>(length);
 }
 
-void BuildNameRuns(CPreparedGroup& group);
-void BuildJoinedNames(CPreparedGroup& group);
-
-}  // namespace
-
+// The hash of the words' texts run together: FNV-1a over the bytes of every
+// text in turn, so that a byte's step does not depend on the word it
+// belongs to.
 std::uint64_t ConcatTextHash(const CAvailableTokenList& list) {
-  // FNV-1a over the bytes of every text in turn: a byte's step does not
-  // depend on the word it belongs to.
   std::uint64_t hash = 0xCBF29CE484222325ULL;
   for (int i = 0; i < list.GetCount(); ++i) {
     for (const char c : list.GetAt(i).GetText()) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
   }
   return hash;
 }
+
+void BuildNameRuns(CPreparedGroup& group);
+void BuildJoinedNames(CPreparedGroup& group);
+
+}  // namespace
 
 void CPreparedName::Prepare() {
   tokens.JoinInputTextsInto(joined, ' ');
