@@ -33,8 +33,11 @@ struct CPreparedName {
   std::vector<DataTypes::CLetterCounts> wordCounts;
   // The letters of joined.
   DataTypes::CLetterSet joinedLetters;
-  // The summed length of the words' texts.
+  // The summed length of the words' texts, and a hash of the texts run
+  // together: alike for lists whose texts run together alike
+  // (CAvailableTokenList::ConcatTextsEqual), wherever their words part.
   std::int32_t concatLength = 0;
+  std::uint64_t concatHash = 0;
   // The last word of two or more is a number or letter, or a letter and
   // digits, or digits and a letter: the only names whose last words may
   // tell them apart from an input of as many words.
@@ -73,12 +76,9 @@ struct CPreparedGroup {
   std::vector<std::uint32_t> wordNumbers;
   std::vector<std::uint32_t> firstWord;
   std::uint32_t distinctWords = 0;
-  // The names by their word count, by their summed word length and, of the
-  // names the joined comparison may count (no digit, no last word of one
-  // character), by the length of their joined text.
+  // The names by their word count and by their summed word length.
   CNameOrder byWordCount;
   CNameOrder byConcatLength;
-  CNameOrder byJoinedLength;
 
   // The names of one word count, up to kRunLength of them in the order of
   // byWordCount, with the distinct words at each position of the run: a
@@ -109,21 +109,32 @@ struct CPreparedGroup {
   std::vector<CRunWord> runWords;
   // The runs of word count k are runs[runStarts[k]] up to [runStarts[k + 1]].
   std::vector<std::uint32_t> runStarts;
-  // The names of byJoinedLength cut the same way, kRunLength to a run (run r
-  // begins at byJoinedLength.names[r * kRunLength]), with the joined lengths
-  // and the letter counts of their joined texts between which they all lie.
+  // The names the joined comparison may count (no digit, no last word of
+  // one character) of one word count, by the length of their joined text,
+  // cut kRunLength to a run (run r begins at byLength.names[r *
+  // kRunLength]), with the joined lengths and the letter counts of their
+  // joined texts between which the run's names all lie. A sift reaches the
+  // names of the other word counts than the input's without visiting those
+  // of its own.
   struct CJoinedRun {
     std::int32_t shortestJoined = 0;
     std::int32_t longestJoined = 0;
     DataTypes::CLetterCounts leastCounts;
     DataTypes::CLetterCounts mostCounts;
   };
-  std::vector<CJoinedRun> joinedRuns;
+  struct CJoinedNames {
+    CNameOrder byLength;
+    std::vector<CJoinedRun> runs;
+  };
+  // By word count (empty for a count no name has).
+  std::vector<CJoinedNames> joinedByWords;
 
   // Numbers the words of names, orders the names and cuts them into runs.
   void NumberWords();
   // The runs of the names of this word count.
   std::span<const CNameRun> RunsOf(int words) const;
+  // Every joinedByWords entry holds as many runs as its names fill.
+  bool JoinedRunsCut() const;
 };
 
 // An input name prepared for the quick test before the comparison
@@ -137,8 +148,11 @@ struct CPreparedInput {
   // The letters of each word's text, in order, and their counts.
   std::vector<DataTypes::CLetterSet> wordLetters;
   std::vector<DataTypes::CLetterCounts> wordCounts;
-  // The summed length of the words' texts.
+  // The summed length of the words' texts, and a hash of the texts run
+  // together: alike for lists whose texts run together alike
+  // (CAvailableTokenList::ConcatTextsEqual), wherever their words part.
   std::int32_t concatLength = 0;
+  std::uint64_t concatHash = 0;
   // The joined variants the joined comparison builds of the input, with
   // their letter counts and letters.
   std::vector<std::string> variants;

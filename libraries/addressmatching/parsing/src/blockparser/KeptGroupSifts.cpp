@@ -1,12 +1,37 @@
 #include "parsing/KeptGroupSifts.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
 namespace AddressMatching::Parsing {
+
+namespace {
+
+// The marks that are not 0, eight bytes at a time: the low seven bits of a
+// byte plus 0x7F reach its top bit, with no carry into the next byte,
+// exactly when they are not all 0, so that sum or the byte itself has its
+// top bit set exactly when the byte is not 0. The top bits moved to the
+// bottom of their bytes add up in the top byte of their product with
+// 0x01.., at most 8.
+std::size_t CountMarked(const std::vector<std::uint8_t>& marks) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLowBits = 0x7F * kEachByte;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= marks.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, marks.data() + i, 8);
+    const std::uint64_t topBits = (((word & kLowBits) + kLowBits) | word) & ~kLowBits;
+    count += static_cast<std::size_t>(((topBits >> 7) * kEachByte) >> 56);
+  }
+  for (; i < marks.size(); ++i) count += marks[i] != 0 ? 1 : 0;
+  return count;
+}
+
+}  // namespace
 
 bool CKeptGroupSifts::SameWord(const CParseToken& a, const CParseToken& b) {
   return a.IsEqual(b) && a.GetClassBits() == b.GetClassBits() &&
@@ -106,8 +131,7 @@ void CKeptGroupSifts::Keep(const Key& key, const CAvailableTokenList& input, con
   sift.marks.assign(marks.begin(), marks.end());
   sift.scores.clear();
   // Room for a score of each marked street, which is what the walk compares.
-  sift.scores.reserve(static_cast<std::size_t>(std::count_if(marks.begin(), marks.end(),
-                                                             [](std::uint8_t mark) { return mark != 0; })));
+  sift.scores.reserve(CountMarked(marks));
   sift.weight = weight;
   marks_ += weight;
   last_ = &sift;

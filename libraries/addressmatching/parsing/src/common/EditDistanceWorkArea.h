@@ -42,6 +42,17 @@ inline DataTypes::EditDistanceResult EditDistance(std::string_view first, std::s
   return result;
 }
 
+// The distance measured afresh, without the thread's store of recent pairs:
+// for pairs met about once, where the store costs more to ask than the
+// measure.
+inline DataTypes::EditDistanceResult MeasuredEditDistance(std::string_view first, std::string_view second,
+                                                          bool allowTransposition) {
+  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
+  const DataTypes::EditDistanceResult result = calculator.Compute(first, second, allowTransposition);
+  ReleaseLongEditDistanceMatrix(calculator);
+  return result;
+}
+
 // The distance when it is at most limit, otherwise limit + 1; needs no
 // matrix unless the words are very long.
 inline DataTypes::EditDistanceResult EditDistanceWithin(std::string_view first, std::string_view second,

@@ -169,15 +169,10 @@ WordPairBound BoundWordPair(const CSemanticStringTable& table, const CParseToken
 // pair's edit distance where the comparison scores it by distance (the
 // other pairs keep their floors), and its letter-order score, taken as 0
 // where it is below, times the input's length.
-// The distance is measured afresh, without the thread's store of recent
-// pairs: a sift measures each pair once, and the store costs more to ask
-// than the measure.
+// The distance is measured afresh: a sift measures each pair once.
 int ExactPairFloor(const WordPairBound& bound, std::string_view input, std::string_view candidate) {
   if (!bound.byDistance) return bound.floor;
-  DataTypes::CEditDistance& calculator = EditDistanceCalculator();
-  const int distance = calculator.Compute(input, candidate, true).distance;
-  ReleaseLongEditDistanceMatrix(calculator);
-  return std::max(bound.floor, distance);
+  return std::max(bound.floor, MeasuredEditDistance(input, candidate, true).distance);
 }
 
 int ExactPairWeight(std::string_view input, std::string_view candidate) {
@@ -684,6 +679,7 @@ struct OtherCountInput {
   static constexpr std::size_t kVariants = 2;
   int words = 0;
   std::int32_t concatLength = 0;
+  std::uint64_t concatHash = 0;
   bool digitOrFinalLetter = false;
   bool usable = false;
   std::size_t variants = 0;
@@ -698,6 +694,7 @@ OtherCountInput OtherCountInputOf(const CAvailableTokenList& input, const CPrepa
   OtherCountInput o;
   o.words = input.GetCount();
   o.concatLength = prepared.concatLength;
+  o.concatHash = prepared.concatHash;
   o.digitOrFinalLetter = prepared.digitOrFinalLetter;
   o.variants = prepared.variants.size();
   o.usable = o.variants <= OtherCountInput::kVariants && prepared.variantCounts.size() == o.variants &&
@@ -757,10 +754,19 @@ bool JoinedRunMayCount(const CPreparedGroup::CJoinedRun& run, const OtherCountIn
   return false;
 }
 
+// The candidate's texts run together as the input's. Texts that run
+// together alike have one summed length and one hash (the prepared
+// concatHash), so only the names that share both are compared.
+inline bool RunTogetherAlike(const CPreparedName& candidate, const CAvailableTokenList& input,
+                             const OtherCountInput& o) {
+  return candidate.concatLength == o.concatLength && candidate.concatHash == o.concatHash &&
+         candidate.tokens.ConcatTextsEqual(input);
+}
+
 inline bool OtherCountNameMayReachKind2(const CPreparedName& candidate, const CAvailableTokenList& input,
                                         const OtherCountInput& o) {
   const CAvailableTokenList& tokens = candidate.tokens;
-  if (candidate.concatLength == o.concatLength && tokens.ConcatTextsEqual(input)) return true;
+  if (RunTogetherAlike(candidate, input, o)) return true;
   if (tokens.GetCount() == o.words + 1 && OneWordMoreThan(tokens, input)) return true;
   if (candidate.digitOrFinalLetter || o.digitOrFinalLetter) return false;
   return !o.usable || JoinedMayCount(candidate, o);
@@ -795,7 +801,11 @@ std::pair<int, int> JoinedReach(const OtherCountInput& o) {
 // OtherCountNameMayReachKind2 of every name of the group whose word count
 // is not the input's, into marks that start at 0, visiting only the names
 // each way may pass: those of the input's summed length, those of one word
-// more, and those whose joined length a variant may count.
+// more, and those whose joined length a variant may count, taken from the
+// joined names of each other word count (so the names of the input's count
+// are never visited there). A run passed over holds no name JoinedMayCount
+// lets through (JoinedRunMayCount), so the marks are those of the test of
+// each name.
 void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList& input, const OtherCountInput& o,
                          std::vector<std::uint8_t>& marks) {
   const std::vector<CPreparedName>& names = group.names;
@@ -806,29 +816,34 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
     return;
   }
   for (const std::uint32_t i : group.byConcatLength.Of(o.concatLength)) {
-    const CAvailableTokenList& tokens = names[i].tokens;
-    if (tokens.GetCount() != o.words && tokens.ConcatTextsEqual(input)) marks[i] = 1;
+    if (names[i].tokens.GetCount() != o.words && RunTogetherAlike(names[i], input, o)) marks[i] = 1;
   }
   for (const std::uint32_t i : group.byWordCount.Of(o.words + 1)) {
     if (marks[i] == 0 && OneWordMoreThan(names[i].tokens, input)) marks[i] = 1;
   }
   if (o.digitOrFinalLetter) return;
   const auto [first, last] = JoinedReach(o);
-  const std::span<const std::uint32_t> inReach = group.byJoinedLength.Of(first, last);
-  if (inReach.empty()) return;
-  // The variants prepared once for the distances of the sift.
-  DataTypes::CEditDistancePattern* patterns = ThreadSiftPatterns();
-  for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
-  const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
-  const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
-  const std::size_t end = begin + inReach.size();
+  if (first > last) return;
+  DataTypes::CEditDistancePattern* patterns = nullptr;
   constexpr std::size_t kRun = CPreparedGroup::kRunLength;
-  for (std::size_t run = begin / kRun; run * kRun < end; ++run) {
-    if (!JoinedRunMayCount(group.joinedRuns[run], o)) continue;
-    for (std::size_t at = std::max(begin, run * kRun); at < std::min(end, (run + 1) * kRun); ++at) {
-      const std::uint32_t i = order[at];
-      if (marks[i] == 0 && names[i].tokens.GetCount() != o.words && JoinedMayCount(names[i], o, patterns)) {
-        marks[i] = 1;
+  for (std::size_t words = 0; words < group.joinedByWords.size(); ++words) {
+    if (static_cast<int>(words) == o.words) continue;
+    const CPreparedGroup::CJoinedNames& joined = group.joinedByWords[words];
+    const std::span<const std::uint32_t> inReach = joined.byLength.Of(first, last);
+    if (inReach.empty()) continue;
+    if (patterns == nullptr) {
+      // The variants prepared once for the distances of the sift.
+      patterns = ThreadSiftPatterns();
+      for (std::size_t v = 0; v < o.variants; ++v) patterns[v].Prepare(*o.variantTexts[v]);
+    }
+    const std::vector<std::uint32_t>& order = joined.byLength.names;
+    const auto begin = static_cast<std::size_t>(inReach.data() - order.data());
+    const std::size_t end = begin + inReach.size();
+    for (std::size_t run = begin / kRun; run * kRun < end; ++run) {
+      if (!JoinedRunMayCount(joined.runs[run], o)) continue;
+      for (std::size_t at = std::max(begin, run * kRun); at < std::min(end, (run + 1) * kRun); ++at) {
+        const std::uint32_t i = order[at];
+        if (marks[i] == 0 && JoinedMayCount(names[i], o, patterns)) marks[i] = 1;
       }
     }
   }
@@ -886,10 +901,8 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
       group.firstWord.size() != names.size() || group.byWordCount.names.size() != names.size() ||
-      group.byConcatLength.names.size() != names.size() || group.byJoinedLength.names.size() > names.size() ||
-      group.runStarts.size() != group.byWordCount.starts.size() ||
-      group.joinedRuns.size() != (group.byJoinedLength.names.size() + CPreparedGroup::kRunLength - 1) /
-                                     CPreparedGroup::kRunLength) {
+      group.byConcatLength.names.size() != names.size() || group.runStarts.size() != group.byWordCount.starts.size() ||
+      group.joinedByWords.size() + 1 != group.byWordCount.starts.size() || !group.JoinedRunsCut()) {
     for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
     return;
   }
@@ -1206,9 +1219,11 @@ void CTokenListProcessor::CompareJoinedTexts(int codeMode, const CAvailableToken
           haveCode = true;
         }
         // A code list shorter than the text list (filled by someone else)
-        // gives the variant an empty code.
+        // gives the variant an empty code. The codes are measured afresh:
+        // a candidate's joined code meets the variant's about once, its
+        // score kept with the sift that marked it.
         const std::string variantCode = i < codeCache.size() ? codeCache[i] : std::string();
-        local.SetFromDistances(text, EditDistance(variantCode, joinedCode, false), candidate.GetCount());
+        local.SetFromDistances(text, MeasuredEditDistance(variantCode, joinedCode, false), candidate.GetCount());
       }
     }
     if (CStreetMatchScore::IsBetter(local, score)) TakeScore(score, local);

@@ -20,8 +20,19 @@ std::int32_t SummedTextLength(const CAvailableTokenList& list) {
   return static_cast<std::int32_t>(length);
 }
 
+// The hash of the words' texts run together: FNV-1a over the bytes of every
+// text in turn, so that a byte's step does not depend on the word it
+// belongs to.
+std::uint64_t ConcatTextHash(const CAvailableTokenList& list) {
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    for (const char c : list.GetAt(i).GetText()) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  }
+  return hash;
+}
+
 void BuildNameRuns(CPreparedGroup& group);
-void BuildJoinedRuns(CPreparedGroup& group);
+void BuildJoinedNames(CPreparedGroup& group);
 
 }  // namespace
 
@@ -30,6 +41,7 @@ void CPreparedName::Prepare() {
   joinedCounts = DataTypes::CLetterCounts(joined);
   joinedLetters = DataTypes::CLetterSet(joined);
   concatLength = SummedTextLength(tokens);
+  concatHash = ConcatTextHash(tokens);
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(tokens);
   lastWordNumbered = CTokenListProcessor::EndsInNumberedWord(tokens);
   wordLetters.clear();
@@ -57,17 +69,20 @@ void CPreparedGroup::NumberWords() {
   distinctWords = static_cast<std::uint32_t>(numbers.size());
   std::vector<int> wordCounts;
   std::vector<int> concatLengths;
-  std::vector<int> joinedLengths;
   for (const CPreparedName& name : names) {
     wordCounts.push_back(name.tokens.GetCount());
     concatLengths.push_back(name.concatLength);
-    joinedLengths.push_back(name.digitOrFinalLetter ? -1 : static_cast<int>(name.joined.size()));
   }
   byWordCount.Build(wordCounts);
   byConcatLength.Build(concatLengths);
-  byJoinedLength.Build(joinedLengths);
   BuildNameRuns(*this);
-  BuildJoinedRuns(*this);
+  BuildJoinedNames(*this);
+}
+
+bool CPreparedGroup::JoinedRunsCut() const {
+  return std::all_of(joinedByWords.begin(), joinedByWords.end(), [](const CJoinedNames& joined) {
+    return joined.runs.size() == (joined.byLength.names.size() + kRunLength - 1) / kRunLength;
+  });
 }
 
 namespace {
@@ -126,9 +141,9 @@ void BuildNameRuns(CPreparedGroup& group) {
   }
 }
 
-void BuildJoinedRuns(CPreparedGroup& group) {
-  group.joinedRuns.clear();
-  const std::vector<std::uint32_t>& order = group.byJoinedLength.names;
+void BuildJoinedRuns(const CPreparedGroup& group, CPreparedGroup::CJoinedNames& joined) {
+  joined.runs.clear();
+  const std::vector<std::uint32_t>& order = joined.byLength.names;
   for (std::size_t begin = 0; begin < order.size(); begin += CPreparedGroup::kRunLength) {
     const std::size_t end = std::min<std::size_t>(begin + CPreparedGroup::kRunLength, order.size());
     const CPreparedName& first = group.names[order[begin]];
@@ -144,7 +159,29 @@ void BuildJoinedRuns(CPreparedGroup& group) {
       run.leastCounts = DataTypes::CLetterCounts::Least(run.leastCounts, name.joinedCounts);
       run.mostCounts = DataTypes::CLetterCounts::Most(run.mostCounts, name.joinedCounts);
     }
-    group.joinedRuns.push_back(run);
+    joined.runs.push_back(run);
+  }
+}
+
+// The names of each word count that the joined comparison may count, by
+// their joined lengths; only the names of that count are looked at.
+void BuildJoinedNames(CPreparedGroup& group) {
+  const int counts = static_cast<int>(group.byWordCount.starts.size()) - 1;
+  group.joinedByWords.assign(static_cast<std::size_t>(std::max(counts, 0)), {});
+  std::vector<int> joinedLengths;
+  for (int words = 0; words < counts; ++words) {
+    const std::span<const std::uint32_t> names = group.byWordCount.Of(words);
+    if (names.empty()) continue;
+    joinedLengths.clear();
+    for (const std::uint32_t i : names) {
+      const CPreparedName& name = group.names[i];
+      joinedLengths.push_back(name.digitOrFinalLetter ? -1 : static_cast<int>(name.joined.size()));
+    }
+    CPreparedGroup::CJoinedNames& joined = group.joinedByWords[static_cast<std::size_t>(words)];
+    joined.byLength.Build(joinedLengths);
+    // Build numbered the names of this count from 0: back to the group's.
+    for (std::uint32_t& i : joined.byLength.names) i = names[i];
+    BuildJoinedRuns(group, joined);
   }
 }
 
@@ -191,6 +228,7 @@ void CPreparedInput::Prepare(const CAvailableTokenList& input) {
   wordCounts.clear();
   for (int i = 0; i < input.GetCount(); ++i) wordCounts.emplace_back(input.GetAt(i).GetText());
   concatLength = SummedTextLength(input);
+  concatHash = ConcatTextHash(input);
   variants.clear();
   CTokenListProcessor::AppendJoinedVariantTexts(input, variants);
   variantCounts.clear();

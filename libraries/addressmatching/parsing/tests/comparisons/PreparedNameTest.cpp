@@ -523,6 +523,103 @@ TEST(PreparedNameTest, AGroupSiftReachesNamesThroughEveryJoinedVariant) {
   EXPECT_GT(beyondTheFirst, 0);
 }
 
+// Names of other word counts than the input's whose joined text lies within
+// the joined comparison's distance of the input's are marked, whatever
+// word count they have and however many names of the input's own count
+// share their joined lengths: the distance measured in full here, not
+// through the sift's bounds.
+TEST(PreparedNameTest, ASiftMarksEveryNameOfAnotherWordCountWithinTheJoinedDistance) {
+  sampletable::LoadSample(PreparedNameDictionary());
+  std::mt19937 random(5151);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  const std::span<const char* const> words(kPreparedNameWords, std::size(kPreparedNameWords) - 1);
+  CPreparedGroup group;
+  for (const char* a : words) {
+    group.names.push_back(cache.Get(PreparedNameKeys(a)));
+    for (const char* b : words) {
+      group.names.push_back(cache.Get(PreparedNameKeys(std::string(a) + " " + b)));
+      group.names.push_back(
+          cache.Get(PreparedNameKeys(std::string(a) + " " + b + " " + words[random() % words.size()])));
+    }
+  }
+  group.NumberWords();
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  AddressMatching::DataTypes::CEditDistance distance;
+  int fewerWords = 0;
+  int moreWords = 0;
+  for (int round = 0; round < 150; ++round) {
+    const CAvailableTokenList input = LookedUpWords(MakeRandomNamePair(random).inputWords);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    std::vector<std::uint8_t> marks;
+    processor.SiftGroup(options, group, input, prepared, marks);
+    ASSERT_EQ(marks.size(), group.names.size());
+    const std::string joined = input.JoinInputTexts(' ');
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const CPreparedName& name = group.names[i];
+      ASSERT_EQ(marks[i] != 0, processor.MayReachKind2(options, name, input, prepared)) << name.joined << " / " << joined;
+      const int words = name.tokens.GetCount();
+      if (words == input.GetCount() || name.digitOrFinalLetter || prepared.digitOrFinalLetter) continue;
+      if (distance.Compute(joined, name.joined, true).Percentage() >= 40) continue;
+      EXPECT_NE(marks[i], 0) << name.joined << " / " << joined;
+      (words < input.GetCount() ? fewerWords : moreWords) += 1;
+    }
+  }
+  EXPECT_GT(fewerWords, 20);
+  EXPECT_GT(moreWords, 20);
+}
+
+// A name of another word count whose texts run together as the input's is
+// marked wherever its words part, also where a digit or a last letter keeps
+// the joined comparison out; a name of the same summed length written
+// otherwise is not.
+TEST(PreparedNameTest, ASiftMarksTheNamesWhoseTextsRunTogetherAsTheInputs) {
+  static const testkit::AddressCas cas = [] {
+    testkit::AddressCas c = PreparedNameDictionary();
+    for (const char* word : {"OLD12", "OLD21", "OL", "D", "D12", "TULIPB", "TULIPA", "MCDONAL", "MCDONALD12", "21", "TULI",
+                             "PB"}) {
+      c.strings.words.push_back(word);
+    }
+    return c;
+  }();
+  sampletable::LoadSample(cas);
+  CTokenListProcessor processor;
+  CCandidateNameCache cache;
+  struct Case {
+    std::vector<std::string> input;
+    const char* name;
+    bool marked;
+  };
+  const Case cases[] = {
+      {{"OLD", "12"}, "OLD12", true},         {{"OLD12"}, "OLD 12", true},
+      {{"OLD", "12"}, "OLD21", false},        {{"OLD", "12"}, "OL D 12", true},
+      {{"TULIP", "B"}, "TULIPB", true},       {{"TULIP", "B"}, "TULIPA", false},
+      {{"MC", "DONALD", "12"}, "MCDONALD 12", true}, {{"MC", "DONALD", "12"}, "MCDONALD12", true},
+      {{"MCDONALD", "12"}, "MC DONALD 12", true},    {{"MCDONALD", "12"}, "MC DONALD 21", false},
+  };
+  const CNameCompareOptions options = CNameCompareOptions::ForStreet(0);
+  for (const Case& c : cases) {
+    CPreparedGroup group;
+    // Names of the input's summed length around the one the row asks of.
+    for (const char* other : {"OLD 21", "MCDONAL D12", c.name, "TULI PB"}) {
+      group.names.push_back(cache.Get(PreparedNameKeys(other)));
+    }
+    group.NumberWords();
+    const CAvailableTokenList input = LookedUpWords(c.input);
+    CPreparedInput prepared;
+    prepared.Prepare(input);
+    std::vector<std::uint8_t> marks;
+    processor.SiftGroup(options, group, input, prepared, marks);
+    ASSERT_EQ(marks.size(), group.names.size());
+    EXPECT_EQ(marks[2] != 0, c.marked) << c.name << " / " << input.JoinInputTexts(' ');
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_EQ(marks[i] != 0, processor.MayReachKind2(options, group.names[i], input, prepared))
+          << group.names[i].joined << " / " << input.JoinInputTexts(' ');
+    }
+  }
+}
+
 // Word pairs of one first letter and close lengths (table words, misspelt
 // words outside the table, in both code modes) through the word comparison:
 // the code distance is that of the codes the shared cache gives, although
