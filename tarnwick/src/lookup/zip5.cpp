@@ -320,3 +320,9 @@ CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, in
 }
 
 void ZIP5::FractionAfter(char* out, int position) const { ocrDetail_->FractionAfter(out, position); }
+
+void ZIP5::ClearStreetSpanWords() {
+  streetNameStart = streetNameLength = 0;
+  suffixPosition = suffixLength = 0;
+  predirectionalPosition = predirectionalLength = 0;
+}
