@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) ws.AddGroupAlternatives(engine->Lexicon());
   StreetSearchInput input;
-  engine->StreetNameStarts().SelectStreetNameStarts(input);
+  engine->Street().StreetNameStarts().SelectStreetNameStarts(input);
   const std::int32_t before = ws.entryCount;
   const std::int32_t kept = ws.PruneCandidates(afbuf, engine->Lexicon(), table);
   Check(kept >= 0 && kept <= before && kept == ws.entryCount && kept <= StreetMatchWorkspace::kEntries);
@@ -242,10 +242,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < ws.entryCount && i < kLineSearches; ++i) {
     ws.currentEntry = i;
     ws.zipCandidateCount = 0;
-    const int found = engine->StreetNameSearch().search_for_street_name(i, overList ? &zips : nullptr, true, 0, false);
+    const int found = engine->Street().StreetNameSearch().search_for_street_name(i, overList ? &zips : nullptr, true, 0, false);
     if (found != 0 || ws.nameSearch.resultBlock.matchCount <= 0) continue;
     const int evaluated =
-        engine->StreetNameMatchEvaluation().process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
+        engine->Street().StreetNameMatchEvaluation().process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
     if (evaluated < 0) continue;
     Check(ws.candidateCount >= 0 && ws.candidateCount <= StreetMatchWorkspace::kZipCandidates);
     ListAcceptedCandidates(ws, i, data[2], data[3]);

@@ -192,14 +192,14 @@ void RunRuleTests(ZIP5& engine, const ::WordGroup& group, const std::uint8_t* da
     const WordAlternative& word = group.words[static_cast<std::size_t>(w)];
     int index = 0;
     int weak = 0;
-    engine.StreetNameRules().LastLetterAgrees(word.first);
-    engine.StreetNameRules().IsRejectedCountyRoadOrOne(word, word.first);
-    engine.StreetNameRules().CountRouteWords(word, index, w & 1);
-    engine.StreetNameRules().WordAfterRejects(word, true);
-    engine.StreetNameRules().NextWordRejects(&engine.StreetNameRules().WordBeside(word, 1), word);
-    engine.StreetNameRules().CheckNameSpan(word, w + 1, 12, 20, 30, weak, 0);
-    engine.StreetNameRules().AreaWordRejects(word);
-    engine.StreetNameRules().HasQualifyingSuffix(word);
+    engine.Street().StreetNameRules().LastLetterAgrees(word.first);
+    engine.Street().StreetNameRules().IsRejectedCountyRoadOrOne(word, word.first);
+    engine.Street().StreetNameRules().CountRouteWords(word, index, w & 1);
+    engine.Street().StreetNameRules().WordAfterRejects(word, true);
+    engine.Street().StreetNameRules().NextWordRejects(&engine.Street().StreetNameRules().WordBeside(word, 1), word);
+    engine.Street().StreetNameRules().CheckNameSpan(word, w + 1, 12, 20, 30, weak, 0);
+    engine.Street().StreetNameRules().AreaWordRejects(word);
+    engine.Street().StreetNameRules().HasQualifyingSuffix(word);
   }
 }
 
@@ -249,7 +249,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   StreetEvaluation evaluation;
   StreetEvaluationInput mode;
   mode.modeBits = (flags & 8) != 0 ? StreetEvaluationInput::kOneLetterNeighbour : 0;
-  engine.WordNameMatches().CollectAlternativeMatches(mode, name.start, *ws.group, evaluation);
+  engine.Street().WordNameMatches().CollectAlternativeMatches(mode, name.start, *ws.group, evaluation);
   if (evaluation.nameMatchCount < 0 || evaluation.nameMatchCount > StreetEvaluation::kNameMatches) std::abort();
   if (evaluation.alternativeMatchCount > StreetEvaluation::kAlternativeMatches) std::abort();
   StreetSearchInput input;
@@ -266,7 +266,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   input.alternativeSearch = (flags & 1) != 0 ? 1 : 0;
   input.suffixSearch = (flags & 16) != 0 ? 1 : 0;
   input.preferredSuffixCode = 98;
-  engine.StreetNameEnds().LocateStreetNameEnd(name, input, zip);
+  engine.Street().StreetNameEnds().LocateStreetNameEnd(name, input, zip);
   if (input.suffixCodeCount > StreetSearchInput::kSuffixCodes) std::abort();
   if (input.directionalCodeCount > StreetSearchInput::kDirectionalCodes) std::abort();
   engine.Street().Numbers().EvaluateNumberForms(zip, name, input);
@@ -329,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   StreetSearchInput input;
-  const int count = engine->StreetNameStarts().SelectStreetNameStarts(input);
+  const int count = engine->Street().StreetNameStarts().SelectStreetNameStarts(input);
   CheckCount(ws);
   if (count != ws.entryCount) std::abort();
   ZipIndexList zips;
@@ -340,12 +340,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StreetMatchSummary chosen;
   for (int i = 0; i < ws.entryCount && i < kMostSearches; ++i) {
     const int searched =
-        engine->StreetNameSearch().search_for_street_name(i, (flags & 32) != 0 ? &zips : nullptr, true, 0, false);
+        engine->Street().StreetNameSearch().search_for_street_name(i, (flags & 32) != 0 ? &zips : nullptr, true, 0, false);
     CheckCount(ws);
     if (ws.entries[static_cast<std::size_t>(i)].searchKey.size() > 192) std::abort();
     if (searched != 0 || ws.nameSearch.resultBlock.matchCount <= 0) continue;
     ws.currentEntry = i;
-    const int result = engine->StreetNameMatchEvaluation().process_street_name_matches(
+    const int result = engine->Street().StreetNameMatchEvaluation().process_street_name_matches(
         i, (data[1] >> 6) & 1, 0, data[1] & 31, summary, chosen, input, (data[1] & 0x80) != 0 ? 18 : 0);
     if (result < -12 || result > 200) std::abort();
     CheckAccepted(ws);

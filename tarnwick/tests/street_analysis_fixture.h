@@ -47,7 +47,7 @@ struct AnalysisLine {
     e.Bfbuf().kind_flag_a = 1;
     e.Afbuf().zip = zip;
     e.Afbuf().zip_present = 1;
-    e.listThreeOff = 1;
+    e.Street().listThreeOff = 1;
     e.lookupContext.currentResult = &result;
   }
   ZIP5& Engine() { return *engine.engine; }

@@ -102,7 +102,7 @@ struct StreetStartEngine {
                                                engine->Lexicon(), engine->Bfbuf());
   }
 
-  int Select() { return engine->StreetNameStarts().SelectStreetNameStarts(input); }
+  int Select() { return engine->Street().StreetNameStarts().SelectStreetNameStarts(input); }
 
   std::vector<Candidate> Candidates() const {
     const StreetMatchWorkspace& ws = engine->StreetWorkspace();

@@ -20,6 +20,7 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/word_span_match_table.h"
+#include "street/street_stage.h"
 #include "support/fixed_text.h"
 #include "support/mail_processing_timeout.h"
 
@@ -99,7 +100,7 @@ void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, s
 // any step reads it.
 void ZIP5::ResetStreetMatchForLookup() {
   StreetWorkspace().runningPairValues = {};
-  streetMatchedByte = 0;
+  Street().streetMatchedByte = 0;
 }
 
 void ZIP5::ResetWorkObjects() {

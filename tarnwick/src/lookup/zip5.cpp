@@ -82,30 +82,6 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       ResultFinishingStageInputs{*database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_,
                                  StreetWorkspace(), BinaryWorkspace(), lineForm, *extraneousText_, lookupContext,
                                  streetNameStart, previousStreetNameStart, previousStreetNameLength});
-  locateDesignatorSpan = [this](int position) { CandidateMatcher().LocateDesignatorSpan(position); };
-  locateStreetNameSpan = [this](int position) { CandidateMatcher().LocateStreetNameSpan(position); };
-  // search154: the street-name search stages.
-  streetNameStarts_ = std::make_unique<StreetNameStartStage>(
-      StreetNameStartInputs{InputWords(*textTable_), *lexicon_, *afbuf_, StreetWorkspace(), CandidateMatcher(),
-                            lookupContext, locateDesignatorSpan, locateStreetNameSpan});
-  streetNameEnds_ = std::make_unique<StreetNameEndStage>(
-      StreetNameEndInputs{*textTable_, *lexicon_, WordTests(), *formatAnalyzer_, StreetWorkspace(), BinaryWorkspace(),
-                          CandidateMatcher(), locateDesignatorSpan, locateStreetNameSpan, Street().streetNameEnd});
-  wordNameMatches_ = std::make_unique<WordNameMatchStage>(
-      WordNameMatchInputs{InputWords(*textTable_), *lexicon_, WordTests(), *formatAnalyzer_, *afbuf_, StreetWorkspace(),
-                          [this](const WordAlternative& w, StreetEvaluation& evaluation, bool target) {
-                            return NumberWordToDigits(w, evaluation, target);
-                          }});
-  streetNameSearch_ = std::make_unique<StreetNameSearchStage>(
-      StreetNameSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, StreetWorkspace()});
-  streetNameRules_ = std::make_unique<StreetNameRuleTests>(
-      StreetNameRuleTestInputs{InputWords(*textTable_), *lexicon_, *afbuf_, BinaryWorkspace(), StreetWorkspace(),
-                               DirectoryName(), WordReadings(), streetAnalysisByte});
-  streetNameEvaluation_ = std::make_unique<StreetNameEvaluationStage>(StreetNameEvaluationInputs{
-      *database_, InputWords(*textTable_), *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(), StreetWorkspace(),
-      DirectoryName(), WordReadings(), WordTests(), *streetNameRules_, lookupContext,
-      [this](StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
-             StreetMatchSummary& chosen) { return MatchAcceptedCandidates(ev, input, summary, chosen); }});
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
@@ -270,53 +246,53 @@ void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32
   street_->StreetCandidates().RecordStreetMatchAnchors(entry, line);
 }
 
-// search154: the forwarders to the street-name search stages.
+// The forwarders to the street stage's street-name search stages.
 int ZIP5::AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input) {
-  return streetNameEnds_->AddUnreadablePredirectionals(w, p, input);
+  return street_->StreetNameEnds().AddUnreadablePredirectionals(w, p, input);
 }
 
 int ZIP5::LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip) {
-  return streetNameEnds_->LocateStreetNameEnd(name, input, zip);
+  return street_->StreetNameEnds().LocateStreetNameEnd(name, input, zip);
 }
 
 int ZIP5::AddLexiconNameMatch(const WordAlternative& w, const LexiconEntry& entry, StreetEvaluation& evaluation) {
-  return wordNameMatches_->AddLexiconNameMatch(w, entry, evaluation);
+  return street_->WordNameMatches().AddLexiconNameMatch(w, entry, evaluation);
 }
 
 int ZIP5::SearchStreetNameCodes(int p, const WordAlternative& w, int type, StreetEvaluation& evaluation) {
-  return wordNameMatches_->SearchStreetNameCodes(p, w, type, evaluation);
+  return street_->WordNameMatches().SearchStreetNameCodes(p, w, type, evaluation);
 }
 
 int ZIP5::CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
                                     StreetEvaluation& evaluation) {
-  return wordNameMatches_->CollectAlternativeMatches(input, p, group, evaluation);
+  return street_->WordNameMatches().CollectAlternativeMatches(input, p, group, evaluation);
 }
 
-int ZIP5::PositionClass(int p) const { return streetNameEvaluation_->PositionClass(p); }
+int ZIP5::PositionClass(int p) const { return street_->StreetNameMatchEvaluation().PositionClass(p); }
 
-bool ZIP5::ReadsEastOrWest(int p) const { return streetNameEvaluation_->ReadsEastOrWest(p); }
+bool ZIP5::ReadsEastOrWest(int p) const { return street_->StreetNameMatchEvaluation().ReadsEastOrWest(p); }
 
 int ZIP5::CountPositionsOfClass(int start, int count, int cls) const {
-  return streetNameRules_->CountPositionsOfClass(start, count, cls);
+  return street_->StreetNameRules().CountPositionsOfClass(start, count, cls);
 }
 
 bool ZIP5::RecordConfirmsSuffix(const WordAlternative& w, int cls) const {
-  return streetNameRules_->RecordConfirmsSuffix(w, cls);
+  return street_->StreetNameRules().RecordConfirmsSuffix(w, cls);
 }
 
 const WordAlternative& ZIP5::WordBeside(const WordAlternative& w, int k) const {
-  return streetNameRules_->WordBeside(w, k);
+  return street_->StreetNameRules().WordBeside(w, k);
 }
 
 int ZIP5::FinishStreetMatchSummaries(const StreetNameEvaluation& ev, const StreetMatchOutcome& outcome,
                                      StreetMatchSummary& summary, StreetMatchSummary& chosenSummary) {
-  return streetNameEvaluation_->FinishStreetMatchSummaries(ev, outcome, summary, chosenSummary);
+  return street_->StreetNameMatchEvaluation().FinishStreetMatchSummaries(ev, outcome, summary, chosenSummary);
 }
 
 CandidateScreen ZIP5::ScreenAcceptedCandidate(const StreetNameEvaluation& ev, int pos, bool& previousShortened,
                                               const StreetSearchInput& input, int lastProcessedStatus,
                                               StreetNameCandidate& copy) {
-  return streetNameEvaluation_->ScreenAcceptedCandidate(ev, pos, previousShortened, input, lastProcessedStatus, copy);
+  return street_->StreetNameMatchEvaluation().ScreenAcceptedCandidate(ev, pos, previousShortened, input, lastProcessedStatus, copy);
 }
 
 void ZIP5::FractionAfter(char* out, int position) const { ocrDetail_->FractionAfter(out, position); }

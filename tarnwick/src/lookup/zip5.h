@@ -379,25 +379,10 @@ class ZIP5 {
   // What the lookup hands the stages; the result is also read here.
   LookupContext lookupContext;
 
-  // Street-matching bytes.
-  std::uint8_t streetAnalysisByte = 0;
-  std::uint8_t streetMatchedByte = 0;
-  // Set by the street-record decoding; cleared when a span moves past a
-  // punctuation word before its designator.
-  std::uint8_t recordTextFlag = 0;
   // Set when the line has a secondary number.
   std::uint8_t secondarySeen = 0;
-  // The span locators the start rules call at a position: the street
-  // candidate matcher's, unless replaced; none is called while unset.
-  std::function<void(int)> locateDesignatorSpan;
-  std::function<void(int)> locateStreetNameSpan;
 
   FirmSearchArea firmSearchArea;
-  // The street step's switches: only results whose two scores agree at
-  // the exact level are taken (strict), and no pass over the ZIP Codes of
-  // the last line's street bitmaps (list-three off).
-  std::uint8_t strictByte = 0;
-  std::uint8_t listThreeOff = 0;
 
   // The line-form phrase the control processing found.
   LineFormRecord lineForm;
@@ -514,23 +499,11 @@ class ZIP5 {
   std::unique_ptr<StreetStage> street_;
 
  public:
-  // search154: the street-name search stages the engine owns (street/search/).
-  // Where on the street line a street name may begin.
-  StreetNameStartStage& StreetNameStarts() { return *streetNameStarts_; }
-  // Where the street name of a candidate ends and what follows it.
-  StreetNameEndStage& StreetNameEnds() { return *streetNameEnds_; }
+  // The street-name search stages are the street stage's (street/search/).
   // For the house numbers and the candidate preparation: the street-name
   // end's AddUnreadablePredirectionals and LocateStreetNameEnd.
   int AddUnreadablePredirectionals(const WordAlternative& w, int p, StreetSearchInput& input);
   int LocateStreetNameEnd(const StreetNameCandidate& name, StreetSearchInput& input, const ZipCandidate& zip);
-  // The name matches of a word of the street line.
-  WordNameMatchStage& WordNameMatches() { return *wordNameMatches_; }
-  // The street-name search of a street-name candidate.
-  StreetNameSearchStage& StreetNameSearch() { return *streetNameSearch_; }
-  // The tests the street-name match evaluation asks of a match.
-  StreetNameRuleTests& StreetNameRules() { return *streetNameRules_; }
-  // The evaluation of the matches of a street-name candidate.
-  StreetNameEvaluationStage& StreetNameMatchEvaluation() { return *streetNameEvaluation_; }
   // For the parsed primary number: the evaluation's PositionClass and
   // ReadsEastOrWest. For the firm search and the accepted candidates: the
   // rule tests' CountPositionsOfClass, RecordConfirmsSuffix and WordBeside,
@@ -552,16 +525,9 @@ class ZIP5 {
   int CollectAlternativeMatches(const StreetEvaluationInput& input, int p, const ::WordGroup& group,
                                 StreetEvaluation& evaluation);
 
- private:
-  std::unique_ptr<StreetNameStartStage> streetNameStarts_;
-  std::unique_ptr<StreetNameEndStage> streetNameEnds_;
-  std::unique_ptr<WordNameMatchStage> wordNameMatches_;
-  std::unique_ptr<StreetNameSearchStage> streetNameSearch_;
-  std::unique_ptr<StreetNameRuleTests> streetNameRules_;
-  std::unique_ptr<StreetNameEvaluationStage> streetNameEvaluation_;
 
  public:
-  // kinds154: the control stages of the line kinds (control/line_kind/).
+  // The control stages of the line kinds (control/line_kind/).
   // The second control step: the line formats, the control kinds, their
   // searches and finishing.
   SecondControlStep& SecondControl() { return *secondControl_; }
@@ -572,7 +538,6 @@ class ZIP5 {
   std::unique_ptr<PuertoRicoUrbanization> urbanization_;
   std::unique_ptr<SecondControlStep> secondControl_;
 
-  // addons154
   // Result: the stages of the result steps the engine owns (result/).
  public:
   // The LACSLink, DPV and SuiteLink steps after the match.

@@ -14,7 +14,13 @@
 #include "street/numbers/house_number_stage.h"
 #include "street/ranges/text_range_stage.h"
 #include "street/search/directory_name_comparison.h"
+#include "street/search/street_name_end_stage.h"
+#include "street/search/street_name_evaluation_stage.h"
+#include "street/search/street_name_rule_tests.h"
+#include "street/search/street_name_search_stage.h"
+#include "street/search/street_name_start_stage.h"
 #include "street/search/street_name_word_readings.h"
+#include "street/search/word_name_match_stage.h"
 #include "street/search/word_span_match_table.h"
 #include "street/secondary/secondary_stage.h"
 
@@ -49,10 +55,44 @@ StreetStage::StreetStage(StreetStageInputs in)
       in.engine, in.database, in.searchStep, in.textTable, in.lexicon, in.afbuf, in.bfbuf, *streetWorkspace_,
       *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *acceptedRun_, *wordSpanTable_, *zip4Assignment_,
       *numbers_, *wordTests_, *wordReadings_, in.lookup});
+  MakeSearchStages(in);
+}
+
+void StreetStage::MakeSearchStages(const StreetStageInputs& in) {
+  locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
+  locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
+  streetNameStarts_ = std::make_unique<StreetNameStartStage>(
+      StreetNameStartInputs{InputWords(in.textTable), in.lexicon, in.afbuf, *streetWorkspace_, *candidateMatcher_,
+                            in.lookup, locateDesignatorSpan, locateStreetNameSpan});
+  streetNameEnds_ = std::make_unique<StreetNameEndStage>(
+      StreetNameEndInputs{in.textTable, in.lexicon, *wordTests_, in.formatAnalyzer, *streetWorkspace_,
+                          *binaryWorkspace_, *candidateMatcher_, locateDesignatorSpan, locateStreetNameSpan,
+                          streetNameEnd});
+  wordNameMatches_ = std::make_unique<WordNameMatchStage>(WordNameMatchInputs{
+      InputWords(in.textTable), in.lexicon, *wordTests_, in.formatAnalyzer, in.afbuf, *streetWorkspace_,
+      [this](const WordAlternative& w, StreetEvaluation& evaluation, bool target) {
+        return candidates_->NumberWordToDigits(w, evaluation, target);
+      }});
+  streetNameSearch_ = std::make_unique<StreetNameSearchStage>(StreetNameSearchInputs{
+      in.database, in.searchStep, in.textTable, in.lexicon, in.afbuf, in.bfbuf, *streetWorkspace_});
+  streetNameRules_ = std::make_unique<StreetNameRuleTests>(
+      StreetNameRuleTestInputs{InputWords(in.textTable), in.lexicon, in.afbuf, *binaryWorkspace_, *streetWorkspace_,
+                               *directoryName_, *wordReadings_, streetAnalysisByte});
+  streetNameEvaluation_ = std::make_unique<StreetNameEvaluationStage>(StreetNameEvaluationInputs{
+      in.database, InputWords(in.textTable), in.lexicon, in.afbuf, in.bfbuf, *binaryWorkspace_, *streetWorkspace_,
+      *directoryName_, *wordReadings_, *wordTests_, *streetNameRules_, in.lookup,
+      [this](StreetNameEvaluation& ev, StreetSearchInput& input, StreetMatchSummary& summary,
+             StreetMatchSummary& chosen) { return candidates_->MatchAcceptedCandidates(ev, input, summary, chosen); }});
 }
 
 // The sub-stages go before the work areas they were given.
 StreetStage::~StreetStage() {
+  streetNameEvaluation_.reset();
+  streetNameRules_.reset();
+  streetNameSearch_.reset();
+  wordNameMatches_.reset();
+  streetNameEnds_.reset();
+  streetNameStarts_.reset();
   candidates_.reset();
   zip4Assignment_.reset();
   numbers_.reset();

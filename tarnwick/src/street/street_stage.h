@@ -4,12 +4,13 @@
 // workspaces, the binary walk, the candidate pool and list, the accepted
 // candidates' run, the word-span table, the candidate matcher, the text
 // ranges, the secondary units, the ZIP+4 assignment, the word tests, the
-// directory name under test, the word readings, the house numbers and the
-// candidate ZIP Codes). The engine hands it
+// directory name under test, the word readings, the house numbers, the
+// candidate ZIP Codes and the street-name search stages). The engine hands it
 // the parts of the lookup the street steps read and fill.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "lookup/lookup_context.h"
@@ -32,6 +33,12 @@ class StreetNameWordReadings;
 class TextRangeStage;
 class WordSpanMatchTable;
 class StreetCandidateStage;
+class StreetNameEndStage;
+class StreetNameEvaluationStage;
+class StreetNameRuleTests;
+class StreetNameSearchStage;
+class StreetNameStartStage;
+class WordNameMatchStage;
 class ZIP5;
 class Zip4AssignmentStage;
 struct AcceptedCandidateRun;
@@ -94,6 +101,18 @@ class StreetStage {
   StreetCandidateStage& StreetCandidates() { return *candidates_; }
   // The ZIP+4 assignment of a street match.
   Zip4AssignmentStage& Zip4Assignment() { return *zip4Assignment_; }
+  // Where on the street line a street name may begin.
+  StreetNameStartStage& StreetNameStarts() { return *streetNameStarts_; }
+  // Where the street name of a candidate ends and what follows it.
+  StreetNameEndStage& StreetNameEnds() { return *streetNameEnds_; }
+  // The name matches of a word of the street line.
+  WordNameMatchStage& WordNameMatches() { return *wordNameMatches_; }
+  // The street-name search of a street-name candidate.
+  StreetNameSearchStage& StreetNameSearch() { return *streetNameSearch_; }
+  // The tests the street-name match evaluation asks of a match.
+  StreetNameRuleTests& StreetNameRules() { return *streetNameRules_; }
+  // The evaluation of the matches of a street-name candidate.
+  StreetNameEvaluationStage& StreetNameMatchEvaluation() { return *streetNameEvaluation_; }
 
   // What the street steps share besides their work areas.
   // The binary street match: the expiry flag read when no time-out check is
@@ -112,8 +131,27 @@ class StreetStage {
   // bytes set), else null. Each engine keeps its own, so engines that run
   // at once never see each other's street.
   StreetNameCandidate* presetStreet = nullptr;
+  // Street-matching bytes.
+  std::uint8_t streetAnalysisByte = 0;
+  std::uint8_t streetMatchedByte = 0;
+  // Set by the street-record decoding; cleared when a span moves past a
+  // punctuation word before its designator.
+  std::uint8_t recordTextFlag = 0;
+  // The street step's switches: only results whose two scores agree at
+  // the exact level are taken (strict), and no pass over the ZIP Codes of
+  // the last line's street bitmaps (list-three off).
+  std::uint8_t strictByte = 0;
+  std::uint8_t listThreeOff = 0;
+  // The span locators the start rules call at a position: the street
+  // candidate matcher's, unless replaced; none is called while unset.
+  std::function<void(int)> locateDesignatorSpan;
+  std::function<void(int)> locateStreetNameSpan;
 
  private:
+  // The street-name search stages, made last: they are given the work
+  // areas and sub-stages above.
+  void MakeSearchStages(const StreetStageInputs& in);
+
   std::unique_ptr<StreetMatchWorkspace> streetWorkspace_;
   std::unique_ptr<StreetCandidatePool> candidatePool_;
   std::unique_ptr<BinaryMatchWorkspace> binaryWorkspace_;
@@ -130,4 +168,10 @@ class StreetStage {
   std::unique_ptr<HouseNumberStage> numbers_;
   std::unique_ptr<Zip4AssignmentStage> zip4Assignment_;
   std::unique_ptr<StreetCandidateStage> candidates_;
+  std::unique_ptr<StreetNameStartStage> streetNameStarts_;
+  std::unique_ptr<StreetNameEndStage> streetNameEnds_;
+  std::unique_ptr<WordNameMatchStage> wordNameMatches_;
+  std::unique_ptr<StreetNameSearchStage> streetNameSearch_;
+  std::unique_ptr<StreetNameRuleTests> streetNameRules_;
+  std::unique_ptr<StreetNameEvaluationStage> streetNameEvaluation_;
 };

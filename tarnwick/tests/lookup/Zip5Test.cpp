@@ -75,8 +75,8 @@ TEST(Zip5Test, AFreshEngineHasEverySwitchSetAndNothingOfALookup) {
   EXPECT_EQ(engine.lookupContext.lacsLinkThisCall, 1);
   EXPECT_EQ(engine.lookupContext.suiteLinkThisCall, 1);
   EXPECT_EQ(engine.lookupContext.standardizationSwitch, 1);
-  EXPECT_EQ(engine.streetAnalysisByte, 0);
-  EXPECT_EQ(engine.streetMatchedByte, 0);
+  EXPECT_EQ(engine.Street().streetAnalysisByte, 0);
+  EXPECT_EQ(engine.Street().streetMatchedByte, 0);
   EXPECT_EQ(engine.lookupContext.lacsConversionKind, 0);
   EXPECT_EQ(engine.lookupContext.currentData, nullptr);
   for (const std::int32_t word : {engine.streetNameStart, engine.streetNameLength, engine.suffixPosition,

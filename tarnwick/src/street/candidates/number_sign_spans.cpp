@@ -165,6 +165,6 @@ bool StreetCandidateMatcher::AdjustForSignWord(std::int32_t& last, std::int32_t&
   last = after.first + after.length - 1;
   w.streetWord = after.index;
   w.streetStart = after.first;
-  if (engine != nullptr) engine->recordTextFlag = 0;
+  if (engine != nullptr) engine->Street().recordTextFlag = 0;
   return true;
 }

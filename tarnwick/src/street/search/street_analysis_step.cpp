@@ -180,7 +180,7 @@ std::optional<int> StreetAnalysisStep::BeginLine(int start) {
                                          engine_.TextTable(), engine_.Lexicon(), engine_.Bfbuf());
   if (set != 0) return Stop(set, set < 0 ? 2 : 1);
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) ws_.AddGroupAlternatives(engine_.Lexicon());
-  if (engine_.StreetNameStarts().SelectStreetNameStarts(input_) == 0 ||
+  if (engine_.Street().StreetNameStarts().SelectStreetNameStarts(input_) == 0 ||
       ws_.PruneCandidates(engine_.Afbuf(), engine_.Lexicon(), engine_.TextTable()) == 0) {
     ws_.stepResult = kStreetNoCandidate;
     return Stop(kStreetNoCandidate, 1);
@@ -242,7 +242,7 @@ void StreetAnalysisStep::PlanPasses() {
     moved_ = listOne_ = secondList_ = noPrior_ = false;
     zipStatus_ = lookupOptions.Get(Option::kProfileNineRules) != 0;
   }
-  listThree_ = noPrior_ && engine_.listThreeOff == 0;
+  listThree_ = noPrior_ && engine_.Street().listThreeOff == 0;
   ws_.chosen.Reset();
   ws_.overrideFlag = 0;
   searched_.clear();
@@ -329,7 +329,7 @@ bool StreetAnalysisStep::TimedOut() {
 
 std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
   engine_.StartTiming("search_for_street_name");
-  std::int32_t result = engine_.StreetNameSearch().search_for_street_name(i, passList_, true, 0, plainPass_);
+  std::int32_t result = engine_.Street().StreetNameSearch().search_for_street_name(i, passList_, true, 0, plainPass_);
   engine_.StopTiming("search_for_street_name");
   ws_.stepResult = result;
   if (result != 0) return result;
@@ -347,7 +347,7 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
     e.entryResult = result;
     return ws_.stepResult = result;
   }
-  result = engine_.StreetNameMatchEvaluation().process_street_name_matches(
+  result = engine_.Street().StreetNameMatchEvaluation().process_street_name_matches(
       i, accepted_ ? 1 : 0, zipMoved_ ? 1 : 0, acceptedLength_, summaryA_, summaryB_, input_, best_.record2.grade);
   ws_.stepResult = result;
   TakeSearchResultOfSummary(a_, summaryA_);
@@ -389,7 +389,7 @@ ResultChainContext StreetAnalysisStep::ChainContext() const {
   c.zipList = ws_.zipListFlag != 0;
   c.entryCandidates = ws_.zipCandidateCount;
   c.bestTakenFromA = aTaken_;
-  c.strict = engine_.strictByte != 0;
+  c.strict = engine_.Street().strictByte != 0;
   return c;
 }
 

@@ -37,11 +37,11 @@ TEST(ExtraneousWordStepsTest, StepsPastEitherEndOfALineMeetTheEmptyWord) {
   g.words[1].index = 1;
   g.words[1].length = 7;
   g.words[1].lexiconCount = 3;
-  for (int k : {1, 2, 4, -1, -2}) ExpectTheEmptyWord(line.engine.StreetNameRules().WordBeside(only, k));
-  ExpectTheEmptyWord(line.engine.StreetNameRules().WordBeside(line.engine.StreetNameRules().WordBeside(only, 1), -1));
+  for (int k : {1, 2, 4, -1, -2}) ExpectTheEmptyWord(line.engine.Street().StreetNameRules().WordBeside(only, k));
+  ExpectTheEmptyWord(line.engine.Street().StreetNameRules().WordBeside(line.engine.Street().StreetNameRules().WordBeside(only, 1), -1));
   // The last word of the block: nothing after it, not the next group's word.
   const WordAlternative& last = line.engine.TextTable().groups[0].words[0];
-  ExpectTheEmptyWord(line.engine.StreetNameRules().WordBeside(last, -1));
+  ExpectTheEmptyWord(line.engine.Street().StreetNameRules().WordBeside(last, -1));
   // Positions outside the table have the same empty word.
   const InputTextTable& table = line.engine.TextTable();
   for (int p : {-1, table.positionCount, kInputTextSize}) ExpectTheEmptyWord(extraneous::WordAt(table, p));

@@ -81,13 +81,13 @@ struct Processing {
     began = engine.Begin();
     const WordAlternative& w = z.TextTable().groups[1].words[static_cast<std::size_t>(word)];
     Workspace().AddStreetNameCandidate(z.Lexicon(), w, 0, 0, false);
-    searched = z.StreetNameSearch().search_for_street_name(0, nullptr, true, 0, false);
+    searched = z.Street().StreetNameSearch().search_for_street_name(0, nullptr, true, 0, false);
   }
   ZIP5& Engine() { return *engine.engine; }
   StreetMatchWorkspace& Workspace() { return Engine().StreetWorkspace(); }
   BinaryMatchWorkspace& Binary() { return Engine().BinaryWorkspace(); }
   int Evaluate() {
-    return Engine().StreetNameMatchEvaluation().process_street_name_matches(0, 0, 0, 0, summary, chosen, input, 0);
+    return Engine().Street().StreetNameMatchEvaluation().process_street_name_matches(0, 0, 0, 0, summary, chosen, input, 0);
   }
   const ZipCandidate& Candidate(int i) { return Workspace().zipCandidates[static_cast<std::size_t>(i)]; }
 
@@ -310,9 +310,9 @@ struct AcceptedUpToProcessing : Processing {
   explicit AcceptedUpToProcessing(const std::vector<tarnwicktest::StartEntry>& entries = {})
       : Processing("150 MAIN ST", {{"MAIN", StRecords(1, 0x100, 0x1001)}}, 1, entries) {
     state.entryIndex = 0;
-    ready = Engine().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state) &&
-            Engine().StreetNameMatchEvaluation().EvaluateStreetNameMatches(state, &input) == 0;
-    Engine().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
+    ready = Engine().Street().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state) &&
+            Engine().Street().StreetNameMatchEvaluation().EvaluateStreetNameMatches(state, &input) == 0;
+    Engine().Street().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
     ready = ready && Workspace().orderList.size() == 1;
   }
   ZipCandidate& First() { return Workspace().zipCandidates[static_cast<std::size_t>(Workspace().orderList[0])]; }

@@ -124,7 +124,7 @@ TEST(GridHouseNumberTest, AOneLetterDirectionalAfterTheStreetIsNoted) {
     StreetSearchInput input;
     input.postDirectionalAlternativeCount = 5;
     const WordAlternative& w = engine.TextTable().groups[0].words[0];
-    EXPECT_EQ(engine.StreetNameEnds().NotePostdirectionalReading(w, input), 0) << c.line;
+    EXPECT_EQ(engine.Street().StreetNameEnds().NotePostdirectionalReading(w, input), 0) << c.line;
     EXPECT_EQ(input.postDirectionalAlternativeCount, c.count) << c.line;
     if (c.count == 1) {
       EXPECT_EQ(input.postDirectionalAlternatives[0], c.code) << c.line;
@@ -155,7 +155,7 @@ TEST(GridHouseNumberTest, AnUnreadableCharacterStandsForTheDirectionalsItsReadin
     StreetSearchInput input;
     input.preDirectionalAlternativeCount = 7;
     const WordAlternative& w = engine.TextTable().groups[0].words[2];
-    const int n = engine.StreetNameEnds().AddUnreadablePredirectionals(w, w.first, input);
+    const int n = engine.Street().StreetNameEnds().AddUnreadablePredirectionals(w, w.first, input);
     ASSERT_EQ(n, static_cast<int>(c.codes.size())) << c.line;
     EXPECT_EQ(input.preDirectionalAlternativeCount, n) << c.line;
     for (int i = 0; i < n; ++i) {

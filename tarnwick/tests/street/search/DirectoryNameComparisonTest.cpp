@@ -112,7 +112,7 @@ TEST(DirectoryNameComparisonTest, PositionsOfAClassAreCountedWithinThirtyTwo) {
       {-4, 8, kClassLetter, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine.StreetNameRules().CountPositionsOfClass(c.start, c.count, c.cls), c.answer)
+    EXPECT_EQ(engine.Street().StreetNameRules().CountPositionsOfClass(c.start, c.count, c.cls), c.answer)
         << c.start << " " << c.count << " " << c.cls;
   }
 }
@@ -244,7 +244,7 @@ TEST(DirectoryNameComparisonTest, AMatchFitsItsCandidateByTheWordsThatFollow) {
       k.wordIndex = w.index;
       k.numericClass = c.numericClass;
     }
-    EXPECT_EQ(engine.StreetNameMatchEvaluation().MatchFitsCandidate(c.length, c.a), c.answer)
+    EXPECT_EQ(engine.Street().StreetNameMatchEvaluation().MatchFitsCandidate(c.length, c.a), c.answer)
         << c.line << " length " << c.length;
   }
 }

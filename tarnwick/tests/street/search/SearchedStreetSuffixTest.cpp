@@ -53,10 +53,10 @@ TEST(SearchedStreetSuffixTest, OnlyTheShortSuffixFormsAreKept) {
     input.preferredSuffixCode = c.preferred;
     input.suffixCodeCount = 1;
     input.suffixCodes[0] = 93;
-    EXPECT_EQ(engine.StreetNameEnds().TakeSearchedSuffix(x, input), c.step) << c.line;
+    EXPECT_EQ(engine.Street().StreetNameEnds().TakeSearchedSuffix(x, input), c.step) << c.line;
     EXPECT_EQ(SearchedCodes(input), c.codes) << c.line;
-    EXPECT_EQ(engine.StreetNameEnds().bestSuffixPosition, c.best ? x.first : 0) << c.line;
-    EXPECT_EQ(engine.StreetNameEnds().bestSuffixWord, c.best ? x.index : 0) << c.line;
+    EXPECT_EQ(engine.Street().StreetNameEnds().bestSuffixPosition, c.best ? x.first : 0) << c.line;
+    EXPECT_EQ(engine.Street().StreetNameEnds().bestSuffixWord, c.best ? x.index : 0) << c.line;
   }
 }
 
@@ -87,9 +87,9 @@ TEST(SearchedStreetSuffixTest, WordsWithMatchesOrWithoutTheSearchFlagAreNotSearc
     StreetSearchInput input;
     input.suffixSearch = c.search;
     input.preferredSuffixCode = 98;
-    EXPECT_EQ(engine.StreetNameEnds().TakeSearchedSuffix(x, input), c.step) << int{c.matchClass};
+    EXPECT_EQ(engine.Street().StreetNameEnds().TakeSearchedSuffix(x, input), c.step) << int{c.matchClass};
     EXPECT_EQ(input.suffixCodeCount, 0) << int{c.matchClass};
-    EXPECT_EQ(engine.StreetNameEnds().bestSuffixPosition, 0);
+    EXPECT_EQ(engine.Street().StreetNameEnds().bestSuffixPosition, 0);
   }
 }
 

@@ -79,7 +79,7 @@ TEST(StreetAlternativeMatchesTest, TheWordsShapeChoosesTheCodes) {
     w.lexiconCount = 0;
     StreetEvaluation e;
     e.nameMatchCount = 5;  // cleared first
-    EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches({}, w.first, engine.TextTable().groups[0], e),
+    EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches({}, w.first, engine.TextTable().groups[0], e),
               c.answer)
         << c.name;
     EXPECT_EQ(NameCodes(e), c.codes) << c.name;
@@ -101,14 +101,14 @@ TEST(StreetAlternativeMatchesTest, AFirstNumberWordBecomesDigitsAndIsSearchedOnl
   w.kind = kWordLetters;
   tarnwicktest::GiveMatches(engine.Lexicon(), w, {{13, 12, 100, 0}});
   StreetEvaluation e;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches({}, w.first, engine.TextTable().groups[0], e), 0);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches({}, w.first, engine.TextTable().groups[0], e), 0);
   EXPECT_EQ(e.recordCount, 1);
   EXPECT_EQ(std::string(e.records[0].readingCharacters), "21");  // units first
   // With the record flag the word is searched as well; the name code 3 is
   // not taken from a last street-name word that is a number word.
   engine.StreetWorkspace().recordFlag = 1;
   StreetEvaluation searched;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches({}, w.first, engine.TextTable().groups[0], searched), 2);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches({}, w.first, engine.TextTable().groups[0], searched), 2);
   EXPECT_EQ(NameCodes(searched), (std::vector<int>{1, 2}));
   EXPECT_EQ(searched.recordCount, 1);
 }
@@ -123,7 +123,7 @@ TEST(StreetAlternativeMatchesTest, OwnEntriesSkipAShortEntryReachingTheLineEndAn
   // end only when the line ends there.
   tarnwicktest::GiveMatches(engine.Lexicon(), main, {{1, 7, 90, 0, 3, 0}, {1, 9, 95, 0, 2, 0}});
   StreetEvaluation e;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches({}, main.first, g, e), 2);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches({}, main.first, g, e), 2);
   EXPECT_EQ(NameCodes(e), (std::vector<int>{7, 9}));
 
   // On the one-letter N, a value-7 entry of length 3 is recorded for the
@@ -131,7 +131,7 @@ TEST(StreetAlternativeMatchesTest, OwnEntriesSkipAShortEntryReachingTheLineEndAn
   WordAlternative& n = LineWord(engine, 2);
   tarnwicktest::GiveMatches(engine.Lexicon(), n, {{1, 7, 90, 0, 3, 0}, {2, 8, 99, 0}});
   StreetEvaluation moved;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches({}, n.first, g, moved), 1);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches({}, n.first, g, moved), 1);
   const MatchSlot& slot = engine.StreetWorkspace().matchSlots.names[0];
   EXPECT_EQ(slot.wordIndex, 3);
   EXPECT_EQ(slot.position, LineWord(engine, 3).first);
@@ -145,7 +145,7 @@ TEST(StreetAlternativeMatchesTest, OwnEntriesSkipAShortEntryReachingTheLineEndAn
     tarnwicktest::GiveMatches(shortLine.Lexicon(), n2, {{1, 6, 90, 0, 3, 0}});
     StreetEvaluation reached;
     EXPECT_EQ(
-        shortLine.WordNameMatches().CollectAlternativeMatches({}, n2.first, shortLine.TextTable().groups[0], reached),
+        shortLine.Street().WordNameMatches().CollectAlternativeMatches({}, n2.first, shortLine.TextTable().groups[0], reached),
         1)
         << text;
     EXPECT_EQ(NameCodes(reached), (std::vector<int>{std::string(text) == "X N ST" ? 21 : 6})) << text;
@@ -162,7 +162,7 @@ TEST(StreetAlternativeMatchesTest, AFractionAfterASlashWordIsNotedWhenTheSearchF
   WordAlternative& w = LineWord(engine, 2);
   ASSERT_EQ(engine.TextTable().positions[static_cast<std::size_t>(w.first + 2)].cls, kClassSlash);
   StreetEvaluation e;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches({}, w.first, g, e), 1);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches({}, w.first, g, e), 1);
   EXPECT_EQ(NameCodes(e), (std::vector<int>{7}));
   EXPECT_EQ(e.fractionPosition, w.first + 3);
 }
@@ -179,11 +179,11 @@ TEST(StreetAlternativeMatchesTest, TheOneLetterNeighbourRuleTakesTheNextWordsEnt
   StreetEvaluationInput neighbour;
   neighbour.modeBits = StreetEvaluationInput::kOneLetterNeighbour;
   StreetEvaluation e;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches(neighbour, unknown.first, g, e), 1);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches(neighbour, unknown.first, g, e), 1);
   EXPECT_EQ(NameCodes(e), (std::vector<int>{3}));
   // Elsewhere the rule searches from the position: MAIN gives its codes.
   StreetEvaluation searched;
-  EXPECT_EQ(engine.WordNameMatches().CollectAlternativeMatches(neighbour, LineWord(engine, 1).first, g, searched), 2);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectAlternativeMatches(neighbour, LineWord(engine, 1).first, g, searched), 2);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(StreetAnalysisLinesTest, TheStreetOfTheInputZipIsStoredAndAMissingOneIsRepo
     e.Bfbuf().kind_flag_a = 1;
     e.Afbuf().zip = row.inputZip;
     e.Afbuf().zip_present = 1;
-    e.listThreeOff = 1;
+    e.Street().listThreeOff = 1;
     EXPECT_EQ(e.street_analysis(e.TextTable().groups[1].words[0].first), row.answer);
     EXPECT_EQ(e.Bfbuf().result_code, row.code);
     EXPECT_EQ(e.Bfbuf().match.zip, row.zip);

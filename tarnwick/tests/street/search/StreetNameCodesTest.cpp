@@ -43,7 +43,7 @@ TEST(StreetNameCodesTest, TheNameListTakesEightMatchesAndNoMore) {
     entry.flags = i;
     const LexiconCode code{1, 'N', static_cast<std::uint8_t>(20 + i)};
     entry.code = &code;
-    EXPECT_EQ(engine.WordNameMatches().AddLexiconNameMatch(w, entry, e), std::min(i + 1, 8)) << i;
+    EXPECT_EQ(engine.Street().WordNameMatches().AddLexiconNameMatch(w, entry, e), std::min(i + 1, 8)) << i;
   }
   EXPECT_EQ(e.nameMatchCount, 8);
   EXPECT_EQ(CodeValues(e.nameCodes.data(), 8), (std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27}));
@@ -62,7 +62,7 @@ TEST(StreetNameCodesTest, AWordsOwnClassOneMatchesAreTakenAsTheirScoresRise) {
   GiveMatches(engine, w, {{1, 5, 80, 0}, {1, 6, 70, 0}, {2, 7, 95, 0}, {1, 8, 80, 4}, {1, 9, 90, 0}});
   StreetEvaluation e;
   e.nameMatchCount = 3;
-  EXPECT_EQ(engine.WordNameMatches().CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 3);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 3);
   EXPECT_EQ(CodeValues(e.nameCodes.data(), 3), (std::vector<int>{5, 8, 9}));
   EXPECT_EQ(engine.StreetWorkspace().matchSlots.names[1].flags, 4);
   EXPECT_EQ(engine.StreetWorkspace().matchSlots.names[2].score, 90);
@@ -70,12 +70,12 @@ TEST(StreetNameCodesTest, AWordsOwnClassOneMatchesAreTakenAsTheirScoresRise) {
   // Words of digits, unrecognised characters or punctuation give none.
   for (const int kind : {kWordDigits, kWordUnrecognised, kWordPunctuation}) {
     w.kind = kind;
-    EXPECT_EQ(engine.WordNameMatches().CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 0) << kind;
+    EXPECT_EQ(engine.Street().WordNameMatches().CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 0) << kind;
   }
   // A longer word without entries is not searched.
   w.kind = 0;
   w.lexiconCount = 0;
-  EXPECT_EQ(engine.WordNameMatches().CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 0);
+  EXPECT_EQ(engine.Street().WordNameMatches().CollectWordNameMatches(w.first, engine.TextTable().groups[0], e), 0);
 }
 
 // Dictionary words MAIN of class 1, values 1 to count (12 by default).
@@ -92,7 +92,7 @@ TEST(StreetNameCodesTest, ASearchMatchingMoreCodesThanTheNameListHoldsKeepsTheFi
   WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
   engine.StreetWorkspace().matchSlots.alternatives[0].score = -7;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 2, e), 8);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 2, e), 8);
   EXPECT_EQ(e.nameMatchCount, 8);
   const std::set<int> names(e.nameCodes.begin(), e.nameCodes.end());
   EXPECT_EQ(names.size(), 8u);
@@ -106,7 +106,7 @@ TEST(StreetNameCodesTest, ASearchMatchingMoreCodesThanTheNameListHoldsKeepsTheFi
 
   // The alternative list has room for all twelve.
   StreetEvaluation alternatives;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 4, alternatives), 12);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 4, alternatives), 12);
   std::vector<int> all = CodeValues(alternatives.alternativeCodes.data(), 12);
   std::sort(all.begin(), all.end());
   EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
@@ -119,10 +119,10 @@ TEST(StreetNameCodesTest, PuertoRicanNamesOfSubclassTwoAreSkippedForPuertoRico) 
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
   WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 2, e), 8);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 2, e), 8);
   engine.Afbuf().puerto_rico = 1;
   StreetEvaluation pr;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 2, pr), 0);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 2, pr), 0);
   EXPECT_EQ(pr.nameMatchCount, 0);
 }
 
@@ -132,7 +132,7 @@ TEST(StreetNameCodesTest, ASearchFromASeparatorStartsAtTheWordBefore) {
   WordAlternative& st = CodesWord(engine, 0);
   StreetEvaluation e;
   // From the blank after MAIN (scan position 2) the search moves to MAIN.
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(st.first + st.length, st, 4, e), 12);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(st.first + st.length, st, 4, e), 12);
   EXPECT_EQ(engine.StreetWorkspace().matchSlots.alternatives[0].position, CodesWord(engine, 1).first);
   EXPECT_EQ(engine.StreetWorkspace().matchSlots.alternatives[0].wordIndex, 1);
 }
@@ -141,7 +141,7 @@ TEST(StreetNameCodesTest, WithoutADictionaryTheSearchAnswersMinusOne) {
   tarnwicktest::LastLineEngine engine({"MAIN ST"});
   WordAlternative& w = CodesWord(engine, 1);
   StreetEvaluation e;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 2, e), -1);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 2, e), -1);
   EXPECT_EQ(e.nameMatchCount, 0);
 }
 
@@ -159,7 +159,7 @@ TEST(StreetNameCodesTest, TheNextWordsOwnMatchesFollowUnlessAnExactNameWasFound)
   // The alternative list takes the three found, then OAK's class-1 matches
   // of rising score.
   StreetEvaluation alternatives;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 4, alternatives), 5);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 4, alternatives), 5);
   EXPECT_EQ(alternatives.alternativeCodes[3], 40);
   EXPECT_EQ(alternatives.alternativeCodes[4], 43);
   const MatchSlot& slot = engine.StreetWorkspace().matchSlots.alternatives[4];
@@ -168,11 +168,11 @@ TEST(StreetNameCodesTest, TheNextWordsOwnMatchesFollowUnlessAnExactNameWasFound)
   EXPECT_EQ(slot.score, 80);
   // The name list stops at the exact MAIN.
   StreetEvaluation names;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 2, names), 3);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 2, names), 3);
   // Outside the street-name span the next word is not looked at.
   engine.StreetWorkspace().matchSlots.streetNameSpanWords = 2;
   StreetEvaluation inside;
-  EXPECT_EQ(engine.WordNameMatches().SearchStreetNameCodes(w.first, w, 4, inside), 3);
+  EXPECT_EQ(engine.Street().WordNameMatches().SearchStreetNameCodes(w.first, w, 4, inside), 3);
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ struct EndLine {
     name.word = &g.words[static_cast<std::size_t>(nameWord)];
     name.start = name.word->first;
     name.wordIndex = nameWord;
-    engine.locateDesignatorSpan = [this](int p) { designatorSpans.push_back(p); };
-    engine.locateStreetNameSpan = [this](int p) { streetNameSpans.push_back(p); };
+    engine.Street().locateDesignatorSpan = [this](int p) { designatorSpans.push_back(p); };
+    engine.Street().locateStreetNameSpan = [this](int p) { streetNameSpans.push_back(p); };
   }
   WordAlternative& Word(int n) { return engine.TextTable().groups[0].words[static_cast<std::size_t>(n)]; }
   void Give(int n, const std::vector<GivenMatch>& matches) { tarnwicktest::GiveMatches(engine.Lexicon(), Word(n), matches); }
-  int Locate() { return engine.StreetNameEnds().LocateStreetNameEnd(name, input, zip); }
+  int Locate() { return engine.Street().StreetNameEnds().LocateStreetNameEnd(name, input, zip); }
   std::vector<int> Suffixes() const {
     return std::vector<int>(input.suffixCodes.begin(), input.suffixCodes.begin() + input.suffixCodeCount);
   }
@@ -51,8 +51,8 @@ TEST(StreetNameEndTest, ASuffixAfterTheNameIsCollectedAndBecomesTheBestSuffix) {
   line.Give(0, {{0, 166, 100, 0, 2, 0}});
   EXPECT_EQ(line.Locate(), 0);
   EXPECT_EQ(line.Suffixes(), (std::vector<int>{166}));
-  EXPECT_EQ(line.engine.StreetNameEnds().bestSuffixPosition, line.Word(0).first);
-  EXPECT_EQ(line.engine.StreetNameEnds().bestSuffixWord, 0);
+  EXPECT_EQ(line.engine.Street().StreetNameEnds().bestSuffixPosition, line.Word(0).first);
+  EXPECT_EQ(line.engine.Street().StreetNameEnds().bestSuffixWord, 0);
   // MAIN has no strong directional code: the candidate's start is the end.
   EXPECT_EQ(line.engine.Street().streetNameEnd, line.Word(1).first);
   EXPECT_TRUE(line.designatorSpans.empty());
@@ -110,7 +110,7 @@ TEST(StreetNameEndTest, ASearchedDaSuffixReadsAsTheInputsPreferredCode) {
     line.Locate();
     EXPECT_EQ(line.Suffixes(), (std::vector<int>{preferred == 98 ? 98 : 93})) << int{preferred};
     EXPECT_TRUE(line.designatorSpans.empty());
-    EXPECT_EQ(line.engine.StreetNameEnds().bestSuffixPosition, line.Word(0).first);
+    EXPECT_EQ(line.engine.Street().StreetNameEnds().bestSuffixPosition, line.Word(0).first);
   }
   // EUA at the line's end stops; before another word the word after it is
   // looked at.

@@ -55,9 +55,9 @@ struct Evaluation {
   StreetMatchWorkspace& Workspace() { return Engine().StreetWorkspace(); }
   const WordAlternative& Word(int k) { return Engine().TextTable().groups[1].words[static_cast<std::size_t>(k)]; }
   int Add(int k) { return Workspace().AddStreetNameCandidate(Engine().Lexicon(), Word(k), 0, 0, false); }
-  int Search(int i) { return Engine().StreetNameSearch().search_for_street_name(i, nullptr, true, 0, false); }
+  int Search(int i) { return Engine().Street().StreetNameSearch().search_for_street_name(i, nullptr, true, 0, false); }
   int Evaluate(int i) {
-    return Engine().StreetNameMatchEvaluation().process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
+    return Engine().Street().StreetNameMatchEvaluation().process_street_name_matches(i, 0, 0, 0, summary, chosen, input, 0);
   }
   std::string NameOf(const DirectoryMatch& m) {
     std::string text, codes;
@@ -156,7 +156,7 @@ TEST(StreetNameEvaluationTest, AnEarlierHitKeepsADirectionalTailFromLevelOne) {
     Evaluation ev("12 10 SOUTX", {}, {"10 SOUTH"});
     ev.Add(0);
     ASSERT_EQ(ev.Search(0), 0);
-    const int answer = ev.Engine().StreetNameMatchEvaluation().process_street_name_matches(
+    const int answer = ev.Engine().Street().StreetNameMatchEvaluation().process_street_name_matches(
         0, earlierHit, 0, 0, ev.summary, ev.chosen, ev.input, 0);
     const Accepted accepted = ev.Accepted();
     EXPECT_EQ(answer, AnswerFor(accepted));
@@ -225,11 +225,11 @@ TEST(StreetNameEvaluationTest, AMatchZipWithoutAStreetNameListStopsTheEvaluation
 struct FirstMatchState {
   FirstMatchState(Evaluation& ev) {
     state.entryIndex = 0;
-    ok = ev.Engine().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state);
+    ok = ev.Engine().Street().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state);
     StreetMatchWorkspace& ws = ev.Workspace();
     state.BeginMatch(&ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])]);
     ws.currentMatch = state.m;
-    ok = ok && ev.Engine().StreetNameMatchEvaluation().ScoreStreetNameMatch(state) == MatchVerdict::kGoOn;
+    ok = ok && ev.Engine().Street().StreetNameMatchEvaluation().ScoreStreetNameMatch(state) == MatchVerdict::kGoOn;
   }
   StreetNameEvaluation state;
   bool ok = false;
@@ -247,7 +247,7 @@ TEST(StreetNameEvaluationTest, StreetsNamedAfterAPersonStartAtTheWeakestLevel) {
     ASSERT_EQ(ev.Search(0), 0);
     FirstMatchState s(ev);
     ASSERT_TRUE(s.ok) << c.line;
-    EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().ApplyStreetNameWordRules(s.state), MatchVerdict::kGoOn);
+    EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().ApplyStreetNameWordRules(s.state), MatchVerdict::kGoOn);
     EXPECT_EQ(s.state.level, c.level) << c.line << " / " << c.name;
   }
 }
@@ -305,7 +305,7 @@ TEST(StreetNameEvaluationTest, AnAvenueWordOnePointFromAnAvEName) {
       s.state.d = c.penalty;
       s.state.length = c.length;
       const MatchVerdict expected = avenue ? c.verdict : MatchVerdict::kGoOn;
-      EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().ApplyStreetNameWordRules(s.state), expected)
+      EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().ApplyStreetNameWordRules(s.state), expected)
           << avenue << " " << c.flags;
     }
   }
@@ -337,7 +337,7 @@ TEST(StreetNameEvaluationTest, RecreationRoadThreeIsTakenWhateverItsScore) {
     s.state.percent = 10;
     s.state.threshold = StreetScoreThreshold(s.state.length);
     s.state.weak = true;
-    const bool accepted = ev.Engine().StreetNameMatchEvaluation().OwnZipLevel(s.state);
+    const bool accepted = ev.Engine().Street().StreetNameMatchEvaluation().OwnZipLevel(s.state);
     EXPECT_EQ(accepted && s.state.accept && s.state.level == 18, c.taken) << c.line << " " << c.name;
   }
 }
@@ -356,14 +356,14 @@ TEST(StreetNameEvaluationTest, AWordPastTheEndOfItsGroupReadsAsAnEmptyWord) {
       g.words[2].index = 2;
     }
     for (const int k : {1, 2, 3}) {
-      const WordAlternative& w = ev.Engine().StreetNameRules().WordBeside(ev.Word(1), k);
+      const WordAlternative& w = ev.Engine().Street().StreetNameRules().WordBeside(ev.Word(1), k);
       EXPECT_EQ(w.kind, 0) << k;
       EXPECT_EQ(w.length, 0) << k;
       EXPECT_EQ(w.lexiconCount, 0) << k;
       EXPECT_FALSE(ev.Engine().WordReadings().HasReading(w, 0, 0)) << k;
     }
-    EXPECT_EQ(ev.Engine().StreetNameRules().WordBeside(ev.Word(0), -1).length, 0);
-    EXPECT_EQ(&ev.Engine().StreetNameRules().WordBeside(ev.Word(0), 1), &ev.Word(1));
+    EXPECT_EQ(ev.Engine().Street().StreetNameRules().WordBeside(ev.Word(0), -1).length, 0);
+    EXPECT_EQ(&ev.Engine().Street().StreetNameRules().WordBeside(ev.Word(0), 1), &ev.Word(1));
     // The evaluation from the group's last word reads no stale word.
     ev.Add(1);
     ASSERT_EQ(ev.Search(0), 0);
@@ -383,19 +383,19 @@ TEST(StreetNameEvaluationTest, OnFileCandidatesComeFirstUnderTheOrderingMark) {
   ev.Add(0);
   StreetNameEvaluation state;
   state.entryIndex = 0;
-  ASSERT_TRUE(ev.Engine().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state));
+  ASSERT_TRUE(ev.Engine().Street().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state));
   StreetMatchWorkspace& ws = ev.Workspace();
   ws.orderList = {0, 1, 2, 3};
   for (int i = 0; i < 4; ++i) ws.zipCandidates[static_cast<std::size_t>(i)].onFile = i % 2;
   state.j = 4;
   state.orderingMark = true;
-  ev.Engine().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
+  ev.Engine().Street().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
   EXPECT_EQ(ws.orderList, (std::vector<std::int32_t>{1, 3, 0, 2}));
   EXPECT_EQ(ws.candidateCount, 4);
   // None on file: the order stays and, without a ZIP Code, the mark goes.
   for (int i = 0; i < 4; ++i) ws.zipCandidates[static_cast<std::size_t>(i)].onFile = 0;
   ws.orderList = {0, 1, 2, 3};
-  ev.Engine().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
+  ev.Engine().Street().StreetNameMatchEvaluation().OrderAcceptedCandidates(state);
   EXPECT_EQ(ws.orderList, (std::vector<std::int32_t>{0, 1, 2, 3}));
   EXPECT_FALSE(state.orderingMark);
 }
@@ -405,13 +405,13 @@ TEST(StreetNameEvaluationTest, SummariesComeFromTheBestCandidate) {
   ev.Add(0);
   StreetNameEvaluation state;
   state.entryIndex = 0;
-  ASSERT_TRUE(ev.Engine().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state));
+  ASSERT_TRUE(ev.Engine().Street().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state));
   StreetMatchWorkspace& ws = ev.Workspace();
   StreetNameCandidate& e = ws.entries[0];
   // Nothing processed: the entry's result code.
   e.entryResult = 104;
   StreetMatchOutcome outcome;
-  EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().FinishStreetMatchSummaries(state, outcome, ev.summary, ev.chosen),
+  EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().FinishStreetMatchSummaries(state, outcome, ev.summary, ev.chosen),
             104);
   // Two processed; the best carries a mark and no percentage was kept: the
   // other, eight points off with nothing unreadable, takes its place.
@@ -428,7 +428,7 @@ TEST(StreetNameEvaluationTest, SummariesComeFromTheBestCandidate) {
   ws.processedCount = 2;
   outcome.bestCandidate = 0;
   outcome.processed = {0, 1};
-  EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().FinishStreetMatchSummaries(state, outcome, ev.summary, ev.chosen),
+  EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().FinishStreetMatchSummaries(state, outcome, ev.summary, ev.chosen),
             0);
   EXPECT_EQ(e.entryResult, 0);
   EXPECT_EQ(ev.chosen.percentScore, 2 * 7 + 100);
@@ -441,7 +441,7 @@ TEST(StreetNameEvaluationTest, SummariesComeFromTheBestCandidate) {
   // With a kept percentage the best stays.
   outcome.bestPercent = 90;
   outcome.bestLength = 6;
-  EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().FinishStreetMatchSummaries(state, outcome, ev.summary, ev.chosen),
+  EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().FinishStreetMatchSummaries(state, outcome, ev.summary, ev.chosen),
             0);
   EXPECT_EQ(ev.chosen.matchedLength, 6);
   EXPECT_EQ(ev.summary.percentScore, 90);
@@ -453,7 +453,7 @@ TEST(StreetNameEvaluationTest, CandidatesOutsideTheZipAreSkippedAndWeakerOnesSto
   ev.Add(0);
   StreetNameEvaluation state;
   state.entryIndex = 0;
-  ASSERT_TRUE(ev.Engine().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state));
+  ASSERT_TRUE(ev.Engine().Street().StreetNameMatchEvaluation().SetUpStreetNameEvaluation(state));
   state.inputZip = 15201;
   StreetMatchWorkspace& ws = ev.Workspace();
   StreetNameCandidate& e = ws.entries[0];
@@ -493,7 +493,7 @@ TEST(StreetNameEvaluationTest, CandidatesOutsideTheZipAreSkippedAndWeakerOnesSto
     ws.bestLength = c.best;
     bool shortened = false;
     StreetNameCandidate copy;
-    EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy),
+    EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy),
               c.screen);
   }
   // A shortened candidate starts one position later; the one after it one
@@ -503,13 +503,13 @@ TEST(StreetNameEvaluationTest, CandidatesOutsideTheZipAreSkippedAndWeakerOnesSto
   bool shortened = false;
   StreetNameCandidate copy;
   candidate(15201, 4, 100, 1, 0);
-  EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy),
+  EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy),
             CandidateScreen::kProcess);
   EXPECT_EQ(copy.start, e.start + 1);
   EXPECT_EQ(copy.firstMatch.length, 3);
   EXPECT_TRUE(shortened);
   candidate(15201, 4, 100, 0, 0);
-  EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy),
+  EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().ScreenAcceptedCandidate(state, 0, shortened, input, 0, copy),
             CandidateScreen::kProcess);
   EXPECT_EQ(copy.start, e.start - 1);
   EXPECT_EQ(copy.firstMatch.length, 5);
@@ -553,7 +553,7 @@ TEST(StreetNameEvaluationTest, MatchesWeakerThanTheFirstPassTheGateWeakOrStop) {
     st.d = c.maxScore - c.score;
     st.k = c.k;
     st.flags = 0;
-    EXPECT_EQ(ev.Engine().StreetNameMatchEvaluation().WeakerMatchGate(st), c.verdict);
+    EXPECT_EQ(ev.Engine().Street().StreetNameMatchEvaluation().WeakerMatchGate(st), c.verdict);
     if (c.verdict == MatchVerdict::kGoOn) {
       EXPECT_TRUE(st.weak);
     }

@@ -96,10 +96,10 @@ TEST(StreetNameRuleTestsTest, TheEngineKeepsTheNameItsCodesAndTheirNumber) {
   EXPECT_FALSE(e.DirectoryName().DirectoryNameIs("COUNTY RD"));
   EXPECT_TRUE(e.DirectoryName().DirectoryNameContains("Y RD"));
   EXPECT_FALSE(e.DirectoryName().DirectoryNameContains("RD 13"));
-  EXPECT_TRUE(e.StreetNameRules().LastNameWordIs("12"));
-  EXPECT_FALSE(e.StreetNameRules().LastNameWordIs("RD"));
+  EXPECT_TRUE(e.Street().StreetNameRules().LastNameWordIs("12"));
+  EXPECT_FALSE(e.Street().StreetNameRules().LastNameWordIs("RD"));
   l.SetName("COUNTY");
-  EXPECT_FALSE(e.StreetNameRules().LastNameWordIs("COUNTY"));
+  EXPECT_FALSE(e.Street().StreetNameRules().LastNameWordIs("COUNTY"));
 }
 
 TEST(StreetNameRuleTestsTest, OcrPairsAndTheLastLetter) {
@@ -123,7 +123,7 @@ TEST(StreetNameRuleTestsTest, OcrPairsAndTheLastLetter) {
   };
   for (const auto& c : cases) {
     RuleLine l(c.line, {}, c.name);
-    EXPECT_EQ(l.Engine().StreetNameRules().LastLetterAgrees(l.Word(0).first), c.agrees) << c.line << " " << c.name;
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().LastLetterAgrees(l.Word(0).first), c.agrees) << c.line << " " << c.name;
   }
 }
 
@@ -153,7 +153,7 @@ TEST(StreetNameRuleTestsTest, CountyRoadNumbersAndTheWordOneAgainstNe) {
     RuleLine l(c.line, {{2, 0, 0, 98}}, c.name);
     ASSERT_EQ(l.began, 0) << c.line;
     const WordAlternative& x = l.Word(0);
-    EXPECT_EQ(l.Engine().StreetNameRules().IsRejectedCountyRoadOrOne(x, x.first), c.rejected)
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().IsRejectedCountyRoadOrOne(x, x.first), c.rejected)
         << c.line << " / " << c.name;
   }
 }
@@ -162,22 +162,22 @@ TEST(StreetNameRuleTestsTest, RouteWordsAndWordsAroundTheName) {
   {
     RuleLine l("12 US 30", {}, "US HIGHWAY 30");
     int index = -1;
-    EXPECT_TRUE(l.Engine().StreetNameRules().CountRouteWords(l.Word(0), index, 0));
+    EXPECT_TRUE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(0), index, 0));
     EXPECT_EQ(index, 2);
-    EXPECT_FALSE(l.Engine().StreetNameRules().CountRouteWords(l.Word(1), index, 0));
+    EXPECT_FALSE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(1), index, 0));
     l.SetName("HIGHWAY30");
-    EXPECT_FALSE(l.Engine().StreetNameRules().CountRouteWords(l.Word(0), index, 0));
+    EXPECT_FALSE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(0), index, 0));
   }
   {
     RuleLine l("12 RT30 X", {}, "STATE ROUTE 30");
     int index = -1;
-    EXPECT_FALSE(l.Engine().StreetNameRules().CountRouteWords(l.Word(1), index, 0));
-    EXPECT_TRUE(l.Engine().StreetNameRules().CountRouteWords(l.Word(1), index, 1));
+    EXPECT_FALSE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(1), index, 0));
+    EXPECT_TRUE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(1), index, 1));
     EXPECT_EQ(index, 5);
     l.SetName("STATE ROUTE 31");
-    EXPECT_FALSE(l.Engine().StreetNameRules().CountRouteWords(l.Word(1), index, 1));
+    EXPECT_FALSE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(1), index, 1));
     // A word without a digit.
-    EXPECT_FALSE(l.Engine().StreetNameRules().CountRouteWords(l.Word(0), index, 1));
+    EXPECT_FALSE(l.Engine().Street().StreetNameRules().CountRouteWords(l.Word(0), index, 1));
   }
   const struct {
     const char* line;
@@ -194,7 +194,7 @@ TEST(StreetNameRuleTestsTest, RouteWordsAndWordsAroundTheName) {
     // before it.
     RuleLine l(c.line, {}, c.name);
     const StreetNameCandidate k = l.Candidate(1);
-    EXPECT_EQ(l.Engine().StreetNameRules().WordsBeforeName(l.Word(1), l.Group(), k, 5), c.before)
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().WordsBeforeName(l.Word(1), l.Group(), k, 5), c.before)
         << c.line << " / " << c.name;
   }
 }
@@ -217,7 +217,7 @@ TEST(StreetNameRuleTestsTest, AOneLetterDirectionalFirstWordMustBeReadAtItsPlace
   for (const auto& c : cases) {
     RuleLine l(c.line, {}, c.name);
     const StreetNameCandidate k = l.Candidate(1);
-    EXPECT_EQ(l.Engine().StreetNameRules().WordSpanFits(l.Word(1), l.Group(), k, 5), c.fits)
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().WordSpanFits(l.Word(1), l.Group(), k, 5), c.fits)
         << c.line << " / " << c.name;
   }
 }
@@ -250,7 +250,7 @@ TEST(StreetNameRuleTestsTest, NameSpanOfASuffixWord) {
     SCOPED_TRACE(c.row);
     RuleLine l(c.line, c.entries, c.name);
     int weak = 0;
-    EXPECT_EQ(l.Engine().StreetNameRules().CheckNameSpan(l.Word(0), 3, 0, c.score, c.maxScore, weak, 0), c.holds);
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().CheckNameSpan(l.Word(0), 3, 0, c.score, c.maxScore, weak, 0), c.holds);
     EXPECT_EQ(weak, c.weak);
   }
 }
@@ -273,7 +273,7 @@ TEST(StreetNameRuleTestsTest, QualifyingSuffixesAndTheSuffixSeenFlag) {
   for (const auto& c : cases) {
     RuleLine l(std::string("12 ") + c.word, c.entries, "MAIN");
     l.Engine().BinaryWorkspace().suffixSeen = 0;
-    EXPECT_EQ(l.Engine().StreetNameRules().HasQualifyingSuffix(l.Word(0)), c.qualifies) << c.word;
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().HasQualifyingSuffix(l.Word(0)), c.qualifies) << c.word;
     EXPECT_EQ(l.Engine().BinaryWorkspace().suffixSeen, c.seen) << c.word;
   }
 }
@@ -294,21 +294,21 @@ TEST(StreetNameRuleTestsTest, WordsNextToTheNameAgainstItsOtherWords) {
   };
   for (const auto& c : next) {
     RuleLine l(c.line, c.entries, c.name);
-    EXPECT_EQ(l.Engine().StreetNameRules().NextWordRejects(&l.Word(1), l.Word(0)), c.rejects)
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().NextWordRejects(&l.Word(1), l.Word(0)), c.rejects)
         << c.line << " / " << c.name;
   }
   RuleLine l("12 WASH ST", {{0, kSuffix, 0, 108}}, "WASHINGTON ST");
-  EXPECT_EQ(l.Engine().StreetNameRules().NextWordRejects(nullptr, l.Word(0)), false);
-  EXPECT_TRUE(l.Engine().StreetNameRules().WordAfterRejects(l.Word(1), true));
-  EXPECT_TRUE(l.Engine().StreetNameRules().WordAfterRejects(l.Word(1), false));
+  EXPECT_EQ(l.Engine().Street().StreetNameRules().NextWordRejects(nullptr, l.Word(0)), false);
+  EXPECT_TRUE(l.Engine().Street().StreetNameRules().WordAfterRejects(l.Word(1), true));
+  EXPECT_TRUE(l.Engine().Street().StreetNameRules().WordAfterRejects(l.Word(1), false));
   l.SetName("WASHI ST");
-  EXPECT_FALSE(l.Engine().StreetNameRules().WordAfterRejects(l.Word(1), false));  // lengths within two
+  EXPECT_FALSE(l.Engine().Street().StreetNameRules().WordAfterRejects(l.Word(1), false));  // lengths within two
   l.SetName("WASHXYZ ST");
-  EXPECT_TRUE(l.Engine().StreetNameRules().WordAfterRejects(l.Word(1), true));  // WASH does not hold WASHXYZ
+  EXPECT_TRUE(l.Engine().Street().StreetNameRules().WordAfterRejects(l.Word(1), true));  // WASH does not hold WASHXYZ
   l.SetName("WA ST");
-  EXPECT_FALSE(l.Engine().StreetNameRules().WordAfterRejects(l.Word(1), true));  // WASH holds WA
+  EXPECT_FALSE(l.Engine().Street().StreetNameRules().WordAfterRejects(l.Word(1), true));  // WASH holds WA
   l.SetName("WASHINGTON");
-  EXPECT_FALSE(l.Engine().StreetNameRules().WordAfterRejects(l.Word(1), true));  // no blank
+  EXPECT_FALSE(l.Engine().Street().StreetNameRules().WordAfterRejects(l.Word(1), true));  // no blank
 }
 
 TEST(StreetNameRuleTestsTest, VariantsAndMarginsOfTheCurrentMatch) {
@@ -330,13 +330,13 @@ TEST(StreetNameRuleTestsTest, VariantsAndMarginsOfTheCurrentMatch) {
     m.flags = c.flags;
     m.score = c.score;
     m.idealScore = c.maxScore;
-    EXPECT_EQ(e.StreetNameRules().IsOneWordVariant(start, 0), c.oneWord) << c.flags << " " << c.maxScore;
-    EXPECT_EQ(e.StreetNameRules().IsEightPointVariant(start, 0), c.eightPoint) << c.flags << " " << c.maxScore;
+    EXPECT_EQ(e.Street().StreetNameRules().IsOneWordVariant(start, 0), c.oneWord) << c.flags << " " << c.maxScore;
+    EXPECT_EQ(e.Street().StreetNameRules().IsEightPointVariant(start, 0), c.eightPoint) << c.flags << " " << c.maxScore;
   }
   l.SetName("MAIX");
   m.score = 20;
   m.idealScore = 28;
-  EXPECT_TRUE(e.StreetNameRules().IsEightPointVariant(start, 0));
+  EXPECT_TRUE(e.Street().StreetNameRules().IsEightPointVariant(start, 0));
 
   // The margin: the name's length matched, not exact, and the position d
   // does not read the name's first character.
@@ -346,15 +346,15 @@ TEST(StreetNameRuleTestsTest, VariantsAndMarginsOfTheCurrentMatch) {
   sm.flags = 0;
   const int m3 = s.Word(1).first + 3;  // reads M
   const int m0 = s.Word(1).first;      // reads N
-  EXPECT_FALSE(s.Engine().StreetNameRules().ScoreMarginTest(60, 45, 4, m3));
-  EXPECT_TRUE(s.Engine().StreetNameRules().ScoreMarginTest(60, 45, 4, m0));
-  EXPECT_FALSE(s.Engine().StreetNameRules().ScoreMarginTest(40, 45, 4, m0));  // below the threshold
-  EXPECT_FALSE(s.Engine().StreetNameRules().ScoreMarginTest(60, 45, 3, m0));  // n below L
+  EXPECT_FALSE(s.Engine().Street().StreetNameRules().ScoreMarginTest(60, 45, 4, m3));
+  EXPECT_TRUE(s.Engine().Street().StreetNameRules().ScoreMarginTest(60, 45, 4, m0));
+  EXPECT_FALSE(s.Engine().Street().StreetNameRules().ScoreMarginTest(40, 45, 4, m0));  // below the threshold
+  EXPECT_FALSE(s.Engine().Street().StreetNameRules().ScoreMarginTest(60, 45, 3, m0));  // n below L
   sm.flags = 0x80;
-  EXPECT_FALSE(s.Engine().StreetNameRules().ScoreMarginTest(60, 45, 4, m0));  // exact
+  EXPECT_FALSE(s.Engine().Street().StreetNameRules().ScoreMarginTest(60, 45, 4, m0));  // exact
   sm.flags = 0;
   sm.keyIndex = 5;
-  EXPECT_FALSE(s.Engine().StreetNameRules().ScoreMarginTest(60, 45, 5, m0));  // L is not the name's length
+  EXPECT_FALSE(s.Engine().Street().StreetNameRules().ScoreMarginTest(60, 45, 5, m0));  // L is not the name's length
 }
 
 TEST(StreetNameRuleTestsTest, SuffixWordsThatDifferAndSuffixesARecordConfirms) {
@@ -373,15 +373,15 @@ TEST(StreetNameRuleTestsTest, SuffixWordsThatDifferAndSuffixesARecordConfirms) {
   for (const auto& c : cases) {
     RuleLine l(c.line, {}, "MAIN");
     l.match.keyIndex = c.length;
-    EXPECT_EQ(l.Engine().StreetNameRules().SuffixWordDiffers(l.Word(0), c.flags, l.Word(0).first), c.differs)
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().SuffixWordDiffers(l.Word(0), c.flags, l.Word(0).first), c.differs)
         << c.line << " " << c.flags << " " << c.length;
   }
   RuleLine r("12 MAIN ST", {{0, kSuffix, 0, 108}, {1, kSuffix, 0, 108}}, "MAIN ST");
-  EXPECT_FALSE(r.Engine().StreetNameRules().RecordConfirmsSuffix(r.Word(0), 108));  // the name ends with ST
+  EXPECT_FALSE(r.Engine().Street().StreetNameRules().RecordConfirmsSuffix(r.Word(0), 108));  // the name ends with ST
   r.SetName("MAIN STREET");
-  EXPECT_TRUE(r.Engine().StreetNameRules().RecordConfirmsSuffix(r.Word(0), 108));
-  EXPECT_FALSE(r.Engine().StreetNameRules().RecordConfirmsSuffix(r.Word(0), 98));
-  EXPECT_FALSE(r.Engine().StreetNameRules().RecordConfirmsSuffix(r.Word(1), 108));  // not word 0
+  EXPECT_TRUE(r.Engine().Street().StreetNameRules().RecordConfirmsSuffix(r.Word(0), 108));
+  EXPECT_FALSE(r.Engine().Street().StreetNameRules().RecordConfirmsSuffix(r.Word(0), 98));
+  EXPECT_FALSE(r.Engine().Street().StreetNameRules().RecordConfirmsSuffix(r.Word(1), 108));  // not word 0
 }
 
 TEST(StreetNameRuleTestsTest, WeakMatchesAndStrongEvidence) {
@@ -406,7 +406,7 @@ TEST(StreetNameRuleTestsTest, WeakMatchesAndStrongEvidence) {
     l.Engine().Afbuf().zip_present = 1;
     l.Engine().Afbuf().zip = 15201;
     const StreetNameCandidate k = l.Candidate(0);
-    EXPECT_EQ(l.Engine().StreetNameRules().AcceptWeakMatch(l.Word(0), c.length, c.flags, c.zip, k), c.accepted);
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().AcceptWeakMatch(l.Word(0), c.length, c.flags, c.zip, k), c.accepted);
   }
   // The margin test holds when the span's first letter (M) does not read
   // the name's first character.
@@ -415,21 +415,21 @@ TEST(StreetNameRuleTestsTest, WeakMatchesAndStrongEvidence) {
   e.Afbuf().zip_present = 1;
   s.match.keyIndex = 4;
   const WordAlternative& q = s.Word(1);
-  EXPECT_FALSE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 60, 45));
-  EXPECT_TRUE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 40, 45));  // below the threshold
-  EXPECT_FALSE(e.StreetNameRules().StrongEvidence(q, false, 15201, 15201, 0, 4, q.first, 40, 45));  // no change
-  EXPECT_FALSE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15201, 4, 4, q.first, 40, 45));   // a dropped word
-  EXPECT_TRUE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15203, 0, 4, q.first, 40, 45));
+  EXPECT_FALSE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 60, 45));
+  EXPECT_TRUE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 40, 45));  // below the threshold
+  EXPECT_FALSE(e.Street().StreetNameRules().StrongEvidence(q, false, 15201, 15201, 0, 4, q.first, 40, 45));  // no change
+  EXPECT_FALSE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15201, 4, 4, q.first, 40, 45));   // a dropped word
+  EXPECT_TRUE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15203, 0, 4, q.first, 40, 45));
   e.StreetWorkspace().severalZips = 1;
-  EXPECT_FALSE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15203, 0, 4, q.first, 40, 45));
+  EXPECT_FALSE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15203, 0, 4, q.first, 40, 45));
   e.Afbuf().zip_present = 0;
-  EXPECT_FALSE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 40, 45));
+  EXPECT_FALSE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 40, 45));
   e.Afbuf().zip_present = 1;
   s.SetName("MAIN");
-  EXPECT_TRUE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 60, 45));
+  EXPECT_TRUE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 60, 45));
   s.SetName("RAIN");
   e.TextTable().groups[1].parenthesisSeen = 1;
-  EXPECT_TRUE(e.StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 60, 45));
+  EXPECT_TRUE(e.Street().StreetNameRules().StrongEvidence(q, true, 15201, 15201, 0, 4, q.first, 60, 45));
 }
 
 TEST(StreetNameRuleTestsTest, PuertoRicoCalleNames) {
@@ -445,9 +445,9 @@ TEST(StreetNameRuleTestsTest, PuertoRicoCalleNames) {
   for (const auto& c : cases) {
     RuleLine l("CALLE LUNA 12 B", {}, c.name);
     l.Engine().Afbuf().puerto_rico = 1;
-    EXPECT_EQ(l.Engine().StreetNameRules().AreaWordRejects(l.Word(1)), c.rejects) << c.name;
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().AreaWordRejects(l.Word(1)), c.rejects) << c.name;
     l.Engine().Afbuf().puerto_rico = 0;
-    EXPECT_FALSE(l.Engine().StreetNameRules().AreaWordRejects(l.Word(1))) << c.name;
+    EXPECT_FALSE(l.Engine().Street().StreetNameRules().AreaWordRejects(l.Word(1))) << c.name;
   }
 }
 
@@ -475,7 +475,7 @@ TEST(StreetNameRuleTestsTest, StreetWordsAreClassifiedByTheirNeighbours) {
     SCOPED_TRACE(c.row);
     RuleLine l(c.line, c.entries, c.name);
     const StreetNameCandidate k = l.Candidate(c.word);
-    EXPECT_EQ(l.Engine().StreetNameRules().ClassifyStreetWords(k, l.Word(c.word), c.length), c.result);
+    EXPECT_EQ(l.Engine().Street().StreetNameRules().ClassifyStreetWords(k, l.Word(c.word), c.length), c.result);
   }
 }
 

@@ -98,7 +98,7 @@ struct SearchSetUp {
     return Workspace().AddStreetNameCandidate(engine.engine->Lexicon(), Word(k), offset, 0, false);
   }
   int Search(int i, ZipIndexList* zips = nullptr) {
-    return engine.engine->StreetNameSearch().search_for_street_name(i, zips, true, 0, false);
+    return engine.engine->Street().StreetNameSearch().search_for_street_name(i, zips, true, 0, false);
   }
 
   WrittenStreetData data;
@@ -484,10 +484,10 @@ TEST(StreetNameSearchTest, ParsedLinesGetStartsWhoseSearchesFindTheirStreets) {
                            engine.TextTable(), engine.Lexicon(), engine.Bfbuf()),
               0);
     StreetSearchInput input;
-    ASSERT_GT(engine.StreetNameStarts().SelectStreetNameStarts(input), 0);
+    ASSERT_GT(engine.Street().StreetNameStarts().SelectStreetNameStarts(input), 0);
     int exactKind = -1;
     for (int i = 0; i < ws.entryCount && i < 12 && exactKind < 0; ++i) {
-      if (engine.StreetNameSearch().search_for_street_name(i, nullptr, true, 0, false) != 0 ||
+      if (engine.Street().StreetNameSearch().search_for_street_name(i, nullptr, true, 0, false) != 0 ||
           ws.nameCandidates.count == 0)
         continue;
       const DirectoryMatch& best = ws.nameSearch.matches[static_cast<std::size_t>(ws.nameSearch.order[0])];

@@ -222,7 +222,7 @@ TEST(StreetNameStartsTest, TheRunOnFlagIsSetByAFollowingS) {
 TEST(StreetNameStartsTest, TheRulesLocateTheDesignatorSpanAtTheDesignatorWord) {
   StreetStartEngine setUp({"PITTSBURGH PA 15201", "12 MAIN ST APT 4"}, 1, {{1, 2, 0, 8}});
   std::vector<int> located;
-  setUp.engine->locateDesignatorSpan = [&](int position) { located.push_back(position); };
+  setUp.engine->Street().locateDesignatorSpan = [&](int position) { located.push_back(position); };
   ASSERT_EQ(setUp.Begin(), 0);
   setUp.Select();
   EXPECT_EQ(located, std::vector<int>{setUp.engine->TextTable().groups[1].words[1].first});

@@ -49,7 +49,7 @@ TEST(StreetSuffixCollectionTest, AWordsSuffixMatchesBelowTheLimitAreCollected) {
   StreetSearchInput input;
   input.suffixCodeCount = 9;
   // Every suffix match starts below the word's last position + 1.
-  EXPECT_EQ(engine.StreetNameEnds().CollectSuffixEntries(w, w.first + 6, input), 3);
+  EXPECT_EQ(engine.Street().StreetNameEnds().CollectSuffixEntries(w, w.first + 6, input), 3);
   EXPECT_EQ(SuffixCodesOf(input), (std::vector<int>{5, 7, 9}));
   const MatchSlot& slot = engine.StreetWorkspace().matchSlots.suffixes[1];
   EXPECT_EQ(slot.position, w.first + 4);
@@ -57,7 +57,7 @@ TEST(StreetSuffixCollectionTest, AWordsSuffixMatchesBelowTheLimitAreCollected) {
   EXPECT_EQ(slot.length, 2);
   EXPECT_EQ(slot.score, 80);
   // A limit at the word's fourth position keeps the matches starting below.
-  EXPECT_EQ(engine.StreetNameEnds().CollectSuffixEntries(w, w.first + 3, input), 2);
+  EXPECT_EQ(engine.Street().StreetNameEnds().CollectSuffixEntries(w, w.first + 3, input), 2);
   EXPECT_EQ(SuffixCodesOf(input), (std::vector<int>{5, 9}));
 }
 
@@ -75,7 +75,7 @@ TEST(StreetSuffixCollectionTest, APartialBoulevardOnAWordStartingWithBIsNotCount
     tarnwicktest::LastLineEngine engine({c.line});
     WordAlternative& w = GiveSuffixMatches(engine, 0, {{0, 98, 0, 2, 90, c.flags}, {0, 5, 0, 2, 80, 0}});
     StreetSearchInput input;
-    EXPECT_EQ(engine.StreetNameEnds().CollectSuffixEntries(w, 1000, input), static_cast<int>(c.codes.size())) << c.line;
+    EXPECT_EQ(engine.Street().StreetNameEnds().CollectSuffixEntries(w, 1000, input), static_cast<int>(c.codes.size())) << c.line;
     EXPECT_EQ(SuffixCodesOf(input), c.codes) << c.line << " flags " << c.flags;
   }
 }
@@ -89,7 +89,7 @@ TEST(StreetSuffixCollectionTest, DirectionalsFollowTheFirstOnesStartAndScore) {
                                           {1, 3, 0, 1, 80, 0},   // a lower score
                                           {1, 7, 0, 2, 90, 0}});
   StreetSearchInput input;
-  EXPECT_EQ(engine.StreetNameEnds().CollectDirectionalEntries(w, input), 2);
+  EXPECT_EQ(engine.Street().StreetNameEnds().CollectDirectionalEntries(w, input), 2);
   EXPECT_EQ(std::vector<int>(input.directionalCodes.begin(), input.directionalCodes.begin() + 2),
             (std::vector<int>{5, 7}));
   EXPECT_EQ(engine.StreetWorkspace().matchSlots.directionals[1].score, 90);
@@ -97,7 +97,7 @@ TEST(StreetSuffixCollectionTest, DirectionalsFollowTheFirstOnesStartAndScore) {
   std::vector<SuffixMatch> many;
   for (std::uint8_t v = 1; v <= 10; ++v) many.push_back({1, v, 0, 2, 90, 0});
   WordAlternative& m = GiveSuffixMatches(engine, 1, many);
-  EXPECT_EQ(engine.StreetNameEnds().CollectDirectionalEntries(m, input), 8);
+  EXPECT_EQ(engine.Street().StreetNameEnds().CollectDirectionalEntries(m, input), 8);
 }
 
 TEST(StreetSuffixCollectionTest, ASearchedWordAddsItsUnflaggedSuffixCodes) {
@@ -108,7 +108,7 @@ TEST(StreetSuffixCollectionTest, ASearchedWordAddsItsUnflaggedSuffixCodes) {
   StreetSearchInput input;
   input.suffixCodeCount = 1;
   input.suffixCodes[0] = 30;
-  EXPECT_EQ(engine.StreetNameEnds().SearchSuffixWord(w.first, w, input), 3);
+  EXPECT_EQ(engine.Street().StreetNameEnds().SearchSuffixWord(w.first, w, input), 3);
   std::vector<int> added = SuffixCodesOf(input);
   EXPECT_EQ(added[0], 30);
   std::sort(added.begin() + 1, added.end());

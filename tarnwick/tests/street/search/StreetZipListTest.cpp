@@ -68,7 +68,7 @@ TEST(StreetZipListTest, TheZipListFollowsTheLastLinesZipEntry) {
     candidate.start = c.start;
     StreetNameEvaluation ev;
     ev.e = &candidate;
-    engine.StreetNameMatchEvaluation().RefillStreetZipList(ev);
+    engine.Street().StreetNameMatchEvaluation().RefillStreetZipList(ev);
     EXPECT_EQ(ListTexts(engine.BinaryWorkspace().zipList), c.expected) << c.name;
     lookupOptions = saved;
   }
