@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 namespace AddressMatching::MatchingLogic {
 
 struct CElementEntry {
@@ -31,7 +33,10 @@ struct CElementEntry {
 
   friend bool operator==(const CElementEntry&, const CElementEntry&) = default;
 };
-using CElementList = std::vector<CElementEntry>;
+// A composed text holds a few elements: they stay inside the list itself,
+// so that composing an answer's texts does not allocate per list.
+inline constexpr std::size_t kInlineElements = 8;
+using CElementList = boost::container::small_vector<CElementEntry, kInlineElements>;
 
 // One field's text, as it came with the input or before correction.
 struct CElementText {
