@@ -63,6 +63,8 @@ void AppendSeparatedTextWithElements(std::string_view separator, std::string_vie
                                      const CElementList& textElements, std::string& target, CElementList& elements);
 
 std::string FormatElementList(const CElementList& elements);
+// The same text written over text (its storage kept).
+void FormatElementList(const CElementList& elements, std::string& text);
 
 // Every "id:offset:length" item whose three parts are all present (each read
 // as a decimal number); other items are skipped. Replaces the list.
