@@ -166,7 +166,10 @@ bool CStreetVariants::TryWordAsStreet(const std::string& word) {
 
 bool CStreetVariants::TryTextKeys(const std::string& text, const CPhoneticKey& key) {
   const Parsing::CSemanticStringTable* table = Table();
-  CNormStringKeyList keys;
+  // The calling thread's list, its storage kept from variant to variant: the
+  // parser takes a copy of the keys before the search, and nothing reads
+  // them after it.
+  thread_local CNormStringKeyList keys;
   if (table == nullptr || !table->NormalizeToKeyList(text, keys) || keys.IsEmpty()) return true;
   return TryStreetKeys(key, keys);
 }
