@@ -194,7 +194,11 @@ void CParsedInputPreparation::MarkDuplicateLines(Parsing::CAddressBlockParser& p
 void CParsedInputPreparation::PrepareParsedInput(const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
                                                  CMatchingPrefs& prefs, CMatchingOutput& output) const {
   output.Clear();
-  AddressLineList lines;
+  // The calling thread's lines, their room kept from address to address:
+  // the parser takes its copy of them below, and no step here prepares
+  // another input meanwhile.
+  thread_local AddressLineList lines;
+  lines.clear();
   LastLineOptions options;
   CollectInputLines(input, prefs, output, lines, options);
   prefs.addressBlock = false;
