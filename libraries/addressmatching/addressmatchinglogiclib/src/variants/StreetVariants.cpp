@@ -68,7 +68,10 @@ void CStreetVariants::TryStreetVariants(CDrillDownLogic& drill, CParsedAddressIn
                                         CAnswerStackInterface& stack) {
   SetContext(&drill, parser, lastLine, stack);
   bool more = parser.SelectFirstAlternative();
-  CNormStringKeyList keys;
+  // The calling thread's list, its storage kept from address to address:
+  // each alternative's keys are read into it just before the one test that
+  // reads them.
+  thread_local CNormStringKeyList keys;
   while (more) {
     parser.GetStreetKeys(keys);
     if (parser.GetCandidateKind() == kStreetReadingKind && (options == nullptr || !options->SkipsAlternative(parser)) &&
