@@ -18,6 +18,7 @@
 // error (a CGenericError of type 11 with result and code E_INVALIDARG), and
 // nothing is changed.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -33,8 +33,6 @@ bool StartsWithLayoutMarker(std::string_view piece) {
          Parsing::CLineLayoutMap::kMarker;
 }
 
-// The trimmed line in capitals: two lines that give the same key repeat
-// each other.
 // The lines of a usual input: the lines seen by the duplicate test are kept
 // inside its list up to this many.
 constexpr std::size_t kLinesKeptInline = 8;
