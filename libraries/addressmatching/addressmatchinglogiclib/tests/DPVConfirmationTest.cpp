@@ -507,6 +507,9 @@ TEST(DPVQueryTest, FieldsFromTheAnswerAndFromTheSecondaryGiven) {
        [](ML::CMatchingOutput& o, FakeLastLine&) { o.CarrierRoute.clear(); }, true, false,
        "12345|6789|123|N|MAIN|ST|SW|5|APT|PMB|12| 0000000"},
   };
+  // One query written over row after row (as the engine keeps one per
+  // thread) holds each row's fields alone: the flags of the row before go.
+  ML::CDPVQuery kept;
   for (const Row& row : rows) {
     ML::CMatchingOutput answer = StreetOutput(123);
     answer.PreDirectional = "N";
@@ -522,6 +525,8 @@ TEST(DPVQueryTest, FieldsFromTheAnswerAndFromTheSecondaryGiven) {
     const ML::CDPVQuerySecondary secondary = row.answersOwnSecondary ? ML::CDPVQuerySecondary::Of(answer) : given;
     EXPECT_EQ(QueryFields(ML::BuildDPVQuery(answer, secondary, lastLine, row.secondaryLineTest)), row.fields)
         << row.what;
+    ML::BuildDPVQuery(answer, secondary, lastLine, row.secondaryLineTest, kept);
+    EXPECT_EQ(QueryFields(kept), row.fields) << row.what << ", written over the query of the row before";
   }
 }
 

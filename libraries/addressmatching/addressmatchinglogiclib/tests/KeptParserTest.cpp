@@ -18,6 +18,7 @@ std::string AnswerText(const ML::CMatchingOutput& o, const ErrorHandling::CGener
   std::string text = o.GetAddressKey("|") + "#" + o.GetComponentKey("|");
   for (const std::string* field :
        {&o.AddOn, &o.CarrierRoute, &o.DeliveryPoint, &o.CheckDigit, &o.AddressBlock, &o.AddressBlockElements,
+        &o.PrimaryAddressLine, &o.DeliveryAddressLine, &o.SecondaryAddressLine,
         &o.LastLineElements, &o.MatcherText, &o.DPVFootnotes, &o.LACSLinkFootnote, &o.SuiteLinkFootnote,
         &o.CountyName, &o.CityAbbreviated, &o.ExtraneousSecondary, &o.ExtraneousPMB, &o.RemainderAddress,
         &o.AddressSuggestionList}) {
@@ -43,7 +44,7 @@ std::string AnsweredBy(ML::CMatchingModule& module, const Record& record, const 
 
 // Records that leave different state behind in a parser, a drill-down and
 // an answer stack: plain and unit addresses, a unit on the second line, a
-// block, a firm line, an address that matches nothing, a last line alone, a
+// block, a block that repeats a line in other case, a firm line, an address that matches nothing, a last line alone, a
 // line with two '#' signs, one without a suffix that two streets answer and
 // a street the last line's city lacks (its search goes on to the street
 // variants).
@@ -57,6 +58,9 @@ std::vector<Record> VariedRecords(const testkit::StreetCorpus& corpus) {
   ML::CMatchingInput block;
   block.AddressBlock = first.line1 + "\r\n" + first.lastLine;
   records.push_back({"block", block});
+  ML::CMatchingInput repeated;
+  repeated.AddressBlock = "ACME WIDGETS\r\n" + first.line1 + "\r\n  acme widgets \r\n" + first.lastLine;
+  records.push_back({"block with a repeated line", repeated});
   ML::CMatchingInput firm = PipelineInput(first.line1, first.lastLine);
   firm.Business = "ACME WIDGETS";
   records.push_back({"firm", firm});
@@ -75,7 +79,7 @@ TEST(KeptParserTest, EachRecordAfterOthersIsAnsweredAsAlone) {
   ML::CMatchingPrefs prefs = PipelinePrefs();
   prefs.suggestionListRequested = true;
   const std::vector<Record> records = VariedRecords(data.corpus);
-  ASSERT_EQ(records.size(), 13u);
+  ASSERT_EQ(records.size(), 14u);
 
   std::vector<std::string> alone;
   for (const Record& record : records) {

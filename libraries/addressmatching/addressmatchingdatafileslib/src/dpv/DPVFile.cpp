@@ -40,6 +40,14 @@ constexpr std::uint32_t kMapBucketSize = 6;
 constexpr std::uint64_t kPageSize = 4096;
 constexpr std::uint64_t kInMemoryWindowLimit = 32768;
 
+// The calling thread's room for one window read into memory (every search
+// copies the record it finds out of it); made on the thread's first search.
+std::uint8_t* ThreadSearchWindow() {
+  thread_local const std::unique_ptr<std::uint8_t[]> window =
+      std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(kInMemoryWindowLimit));
+  return window.get();
+}
+
 [[noreturn]] void RaiseInvalidVersion() { throw InvalidVersionNumberError(); }
 
 [[noreturn]] void RaiseCorrupt(const std::string& fileName) {
@@ -267,11 +275,10 @@ TDPVTableFlat::Outcome TDPVTableFlat::SearchBlock(std::uint64_t blockStart, std:
     outcome.index = first;
     return outcome;
   }
-  // Left unset: the read fills every byte or raises.
-  const auto window = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(bytes));
-  ReadAt(header_.File(), blockStart + first * recordSize_, window.get(), static_cast<std::uint32_t>(bytes));
-  return Interpolate(first, end, value,
-                     [&](std::uint64_t i) { return window.get() + (i - first) * recordSize_; });
+  // The read fills every byte it is asked for or raises.
+  std::uint8_t* const window = ThreadSearchWindow();
+  ReadAt(header_.File(), blockStart + first * recordSize_, window, static_cast<std::uint32_t>(bytes));
+  return Interpolate(first, end, value, [&](std::uint64_t i) { return window + (i - first) * recordSize_; });
 }
 
 void TDPVTableFlat::Decode(const Outcome& found, const DPVDigest& digest, DPVRecordFields& fields) {

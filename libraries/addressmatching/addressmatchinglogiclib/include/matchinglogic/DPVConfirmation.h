@@ -61,6 +61,9 @@ struct CDPVQuerySecondary {
 // military from the last line.
 CDPVQuery BuildDPVQuery(const CMatchingOutput& answer, CDPVQuerySecondary secondary,
                         const DataFiles::CLastLineInterface& lastLine, bool secondaryLineTest);
+// The same query written over query, every field (its texts' storage kept).
+void BuildDPVQuery(const CMatchingOutput& answer, CDPVQuerySecondary secondary,
+                   const DataFiles::CLastLineInterface& lastLine, bool secondaryLineTest, CDPVQuery& query);
 
 // The answer of one query; every field at its default before the lookup.
 struct CDPVResultBlock {

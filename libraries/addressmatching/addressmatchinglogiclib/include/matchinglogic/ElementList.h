@@ -18,9 +18,12 @@
 // error (a CGenericError of type 11 with result and code E_INVALIDARG), and
 // nothing is changed.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 namespace AddressMatching::MatchingLogic {
 
@@ -31,7 +34,10 @@ struct CElementEntry {
 
   friend bool operator==(const CElementEntry&, const CElementEntry&) = default;
 };
-using CElementList = std::vector<CElementEntry>;
+// A composed text holds a few elements: they stay inside the list itself,
+// so that composing an answer's texts does not allocate per list.
+inline constexpr std::size_t kInlineElements = 8;
+using CElementList = boost::container::small_vector<CElementEntry, kInlineElements>;
 
 // One field's text, as it came with the input or before correction.
 struct CElementText {
@@ -58,6 +64,8 @@ void AppendSeparatedTextWithElements(std::string_view separator, std::string_vie
                                      const CElementList& textElements, std::string& target, CElementList& elements);
 
 std::string FormatElementList(const CElementList& elements);
+// The same text written over text (its storage kept).
+void FormatElementList(const CElementList& elements, std::string& text);
 
 // Every "id:offset:length" item whose three parts are all present (each read
 // as a decimal number); other items are skipped. Replaces the list.

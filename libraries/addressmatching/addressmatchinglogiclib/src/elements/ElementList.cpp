@@ -74,6 +74,12 @@ void AppendSeparatedTextWithElements(std::string_view separator, std::string_vie
 
 std::string FormatElementList(const CElementList& elements) {
   std::string text;
+  FormatElementList(elements, text);
+  return text;
+}
+
+void FormatElementList(const CElementList& elements, std::string& text) {
+  text.clear();
   text.reserve(elements.size() * 30);
   char entry[48];
   for (const CElementEntry& e : elements) {
@@ -85,7 +91,6 @@ std::string FormatElementList(const CElementList& elements) {
     end = std::to_chars(end, end + 12, e.length).ptr;
     text.append(entry, end);
   }
-  return text;
 }
 
 void ParseElementList(std::string_view text, CElementList& elements) {

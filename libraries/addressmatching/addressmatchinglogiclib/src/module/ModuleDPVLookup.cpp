@@ -37,9 +37,12 @@ DataFiles::CDPVQuickCheck CMatchingModule::LookupDPV(const CMatchingInput& input
       CZip4CandidateMatcher::BuildDPVQueryAnswer(*parser, lastLine, candidate, !secondaryAsIs, *cityState);
   const bool secondaryPresent = ModuleLookupHasSecondary(*parser, output);
 
+  // The calling thread's query, its texts' storage kept from candidate to
+  // candidate.
+  thread_local CDPVQuery query;
+  BuildDPVQuery(output, CDPVQuerySecondary::Of(output), lastLine, secondaryPresent, query);
   CDPVResultBlock reply;
-  CDPVReaderAdapter(*reader).LookupDPV(
-      input, BuildDPVQuery(output, CDPVQuerySecondary::Of(output), lastLine, secondaryPresent), reply);
+  CDPVReaderAdapter(*reader).LookupDPV(input, query, reply);
 
   const char confirmation = reply.confirmation;
   check.indicatorY = confirmation == 'Y';

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "matchinglogic/CountryNames.h"
 #include "matchinglogic/MatchingInput.h"
@@ -30,9 +33,9 @@ bool StartsWithLayoutMarker(std::string_view piece) {
          Parsing::CLineLayoutMap::kMarker;
 }
 
-// The trimmed line in capitals: two lines that give the same key repeat
-// each other.
-std::string RepeatedLineKey(const std::string& line) { return platform::ToUpperAscii(Parsing::TrimmedCopy(line)); }
+// The lines of a usual input: the lines seen by the duplicate test are kept
+// inside its list up to this many.
+constexpr std::size_t kLinesKeptInline = 8;
 
 // Whether the text ends in a ZIP Code: five digits, or five digits, a
 // hyphen and four digits, as its last word.
@@ -166,21 +169,22 @@ void CParsedInputPreparation::ResolveCountry(bool treatAsForeign, std::string_vi
 void CParsedInputPreparation::MarkDuplicateLines(Parsing::CAddressBlockParser& parser, const AddressLineList& lines) {
   // One pass with the keys seen so far: a line repeats an earlier line that
   // was not marked before the pass (lines marked during the pass repeat a
-  // key already seen, so they need not be looked at again).
+  // key already seen, so they need not be looked at again). Marking line i
+  // marks no other line, so a line's mark when the pass reaches it is its
+  // mark from before the pass.
   const int last = static_cast<int>(lines.size()) - 1;
-  std::vector<bool> markedBefore(lines.size(), false);
-  for (int i = 0; i < last; ++i) markedBefore[static_cast<std::size_t>(i)] = parser.IsLineMarkedUsed(i);
-  // A handful of lines: the keys seen are searched one by one.
-  std::vector<std::string> seen;
-  seen.reserve(lines.size());
+  // A handful of lines: the keys seen (the trimmed lines, compared without
+  // case) are searched one by one.
+  boost::container::small_vector<std::string_view, kLinesKeptInline> seen;
   for (int i = 0; i < last; ++i) {
-    if (markedBefore[static_cast<std::size_t>(i)]) continue;
-    std::string key = RepeatedLineKey(lines[static_cast<std::size_t>(i)]);
+    if (parser.IsLineMarkedUsed(i)) continue;
+    const std::string_view key = Parsing::TrimmedView(lines[static_cast<std::size_t>(i)]);
     if (key.empty()) continue;
-    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+    const auto same = [key](std::string_view other) { return platform::EqualsNoCaseAscii(key, other); };
+    if (std::find_if(seen.begin(), seen.end(), same) != seen.end()) {
       parser.MarkLineUsed(i);
     } else {
-      seen.push_back(std::move(key));
+      seen.push_back(key);
     }
   }
 }
@@ -188,7 +192,11 @@ void CParsedInputPreparation::MarkDuplicateLines(Parsing::CAddressBlockParser& p
 void CParsedInputPreparation::PrepareParsedInput(const CMatchingInput& input, Parsing::CAddressBlockParser& parser,
                                                  CMatchingPrefs& prefs, CMatchingOutput& output) const {
   output.Clear();
-  AddressLineList lines;
+  // The calling thread's lines, their room kept from address to address:
+  // the parser takes its copy of them below, and no step here prepares
+  // another input meanwhile.
+  thread_local AddressLineList lines;
+  lines.clear();
   LastLineOptions options;
   CollectInputLines(input, prefs, output, lines, options);
   prefs.addressBlock = false;

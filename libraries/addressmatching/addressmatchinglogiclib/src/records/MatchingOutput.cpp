@@ -168,7 +168,7 @@ std::int32_t CMatchingOutput::GetRecordType() const {
 
 void CMatchingOutput::SwapVanityElements(CElementList& elements) {
   elements.swap(VanityBlockEntries);
-  VanityAddressBlockElements = FormatElementList(VanityBlockEntries);
+  FormatElementList(VanityBlockEntries, VanityAddressBlockElements);
 }
 
 void CMatchingOutput::SetVanityElements(CElementList& elements) {
@@ -178,7 +178,7 @@ void CMatchingOutput::SetVanityElements(CElementList& elements) {
 
 void CMatchingOutput::SwapLastLineElements(CElementList& elements) {
   elements.swap(LastLineEntries);
-  LastLineElements = FormatElementList(LastLineEntries);
+  FormatElementList(LastLineEntries, LastLineElements);
 }
 
 void CMatchingOutput::FillResultSummary(CMatchResultSummary& summary) const {

@@ -68,7 +68,10 @@ void CStreetVariants::TryStreetVariants(CDrillDownLogic& drill, CParsedAddressIn
                                         CAnswerStackInterface& stack) {
   SetContext(&drill, parser, lastLine, stack);
   bool more = parser.SelectFirstAlternative();
-  CNormStringKeyList keys;
+  // The calling thread's list, its storage kept from address to address:
+  // each alternative's keys are read into it just before the one test that
+  // reads them.
+  thread_local CNormStringKeyList keys;
   while (more) {
     parser.GetStreetKeys(keys);
     if (parser.GetCandidateKind() == kStreetReadingKind && (options == nullptr || !options->SkipsAlternative(parser)) &&
@@ -166,7 +169,10 @@ bool CStreetVariants::TryWordAsStreet(const std::string& word) {
 
 bool CStreetVariants::TryTextKeys(const std::string& text, const CPhoneticKey& key) {
   const Parsing::CSemanticStringTable* table = Table();
-  CNormStringKeyList keys;
+  // The calling thread's list, its storage kept from variant to variant: the
+  // parser takes a copy of the keys before the search, and nothing reads
+  // them after it.
+  thread_local CNormStringKeyList keys;
   if (table == nullptr || !table->NormalizeToKeyList(text, keys) || keys.IsEmpty()) return true;
   return TryStreetKeys(key, keys);
 }

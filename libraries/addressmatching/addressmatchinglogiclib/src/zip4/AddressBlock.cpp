@@ -125,8 +125,11 @@ void CZip4CandidateMatcher::BuildStandardAddressBlock(const CParsedAddressInterf
   output.LineSeparator = LineSeparator(input);
   if (!prefs.addressBlockOption) return;
   const bool standardized = matched || prefs.INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS;
-  std::string block;
-  CElementList elements;
+  // The block is written over the output's own: no step of the walk reads it.
+  std::string& block = output.AddressBlock;
+  CElementList& elements = output.BlockEntries;
+  block.clear();
+  elements.clear();
   CBlockLineWalk walk{prefs, parser, output, standardized, LastLineTerms::IsMilitary(lastLine)};
   int line = 0;
   const int count = parser.GetLineCount();
@@ -146,9 +149,7 @@ void CZip4CandidateMatcher::BuildStandardAddressBlock(const CParsedAddressInterf
   if (prefs.inputLinesOption) {
     for (; line < count; ++line) walk.Take(line, block, elements);
   }
-  output.AddressBlock = std::move(block);
-  output.AddressBlockElements = FormatElementList(elements);
-  output.BlockEntries = std::move(elements);
+  FormatElementList(elements, output.AddressBlockElements);
 }
 
 }  // namespace AddressMatching::MatchingLogic

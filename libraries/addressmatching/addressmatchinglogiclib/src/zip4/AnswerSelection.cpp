@@ -324,12 +324,11 @@ void CZip4CandidateMatcher::Run(const CMatchingInput& components, std::int32_t r
   output.SecondaryAddressLine = output.SecondaryText;
   if (!output.SecondaryAddressLine.empty() && !output.PMBInfo.empty()) output.SecondaryAddressLine += ' ';
   output.SecondaryAddressLine += output.PMBInfo;
-  std::string block;
-  CElementList elements;
-  AppendLastLineElements(prefs, output, block, elements);
-  output.AddressBlock = std::move(block);
-  output.AddressBlockElements = FormatElementList(elements);
-  output.BlockEntries = std::move(elements);
+  // The block is written over the output's own (no step above reads it).
+  output.AddressBlock.clear();
+  output.BlockEntries.clear();
+  AppendLastLineElements(prefs, output, output.AddressBlock, output.BlockEntries);
+  FormatElementList(output.BlockEntries, output.AddressBlockElements);
 }
 
 }  // namespace AddressMatching::MatchingLogic

@@ -105,14 +105,20 @@ void RestoreMilitaryWord(const CMatchingPrefs& prefs, std::int32_t resultType, s
   if (resultType == 16) ReplaceEveryWord(street, "Opc", "OPC");
 }
 
-std::string StreetNameOfAnswer(const CMatchingPrefs& prefs, int form, bool military, std::int32_t resultType,
-                               const DataFiles::CNormStringKeyList& keys) {
-  if (form == kFillFormPoBox) return CZip4CandidateMatcher::FormatBoxDesignator(form, prefs, "");
-  if (IsBoxForm(form)) return CZip4CandidateMatcher::FormatBoxDesignator(form, prefs, LastKeyText(keys));
-  std::string street = FillWordTable().GetKeyListText(keys);
+// The answer's street name, written over street (its storage kept).
+void StreetNameOfAnswer(const CMatchingPrefs& prefs, int form, bool military, std::int32_t resultType,
+                        const DataFiles::CNormStringKeyList& keys, std::string& street) {
+  if (form == kFillFormPoBox) {
+    street = CZip4CandidateMatcher::FormatBoxDesignator(form, prefs, "");
+    return;
+  }
+  if (IsBoxForm(form)) {
+    street = CZip4CandidateMatcher::FormatBoxDesignator(form, prefs, LastKeyText(keys));
+    return;
+  }
+  FillWordTable().GetKeyListText(keys, street);
   ApplyOutputCasing(prefs, prefs.CASING, MilitaryKind(military, CasingKinds::Street), street);
   if (form == kFillFormMilitary) RestoreMilitaryWord(prefs, resultType, street);
-  return street;
 }
 
 // Format 3 follows how the input wrote the directional.
@@ -359,7 +365,7 @@ void CZip4CandidateMatcher::FillStreetComponents(const CMatchingPrefs& prefs, CP
 
   output.PrimaryNumber = AnswerNumberMatch(answer).Format();
   UpperCaseWhenCasing(prefs, output.PrimaryNumber);
-  output.StreetName = StreetNameOfAnswer(prefs, ParsedTerms::GetParseForm(parser), military, output.MatchType, keys);
+  StreetNameOfAnswer(prefs, ParsedTerms::GetParseForm(parser), military, output.MatchType, keys, output.StreetName);
   if (!platform::EqualsNoCaseAscii(output.StreetName, ParsedTerms::GetStreetText(parser))) {
     output.JobFileStatusCode |= ChangeBits::StreetText;
   }

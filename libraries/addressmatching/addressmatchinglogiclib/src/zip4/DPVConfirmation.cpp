@@ -130,8 +130,10 @@ void CZip4CandidateMatcher::ConfirmDPVWithSecondary(const CMatchingInput& input,
   if (!prefs.dpvEnabled && !prefs.dsf2Enabled) return;
   IDPVConfirmationLookup* lookup = prefs.dsf2Enabled ? lookups.dsf2 : lookups.dpv;
   if (lookup == nullptr) return;
-  const CDPVQuery query =
-      BuildDPVQuery(output, QuerySecondary(plain, output, leftoverSecondary, twoPoundSigns), lastLine, secondaryLineFlag);
+  // The calling thread's query, its texts' storage kept from answer to answer.
+  thread_local CDPVQuery query;
+  BuildDPVQuery(output, QuerySecondary(plain, output, leftoverSecondary, twoPoundSigns), lastLine, secondaryLineFlag,
+                query);
   CDPVResultBlock block;
   lookup->LookupDPV(input, query, block);
   StoreResult(prefs, answer, parser, lastLine, block, output);

@@ -15,7 +15,13 @@ CDPVQuerySecondary CDPVQuerySecondary::Of(const CMatchingOutput& answer) {
 
 CDPVQuery BuildDPVQuery(const CMatchingOutput& answer, CDPVQuerySecondary secondary,
                         const DataFiles::CLastLineInterface& lastLine, bool secondaryLineTest) {
-  CDPVQuery q;
+  CDPVQuery query;
+  BuildDPVQuery(answer, std::move(secondary), lastLine, secondaryLineTest, query);
+  return query;
+}
+
+void BuildDPVQuery(const CMatchingOutput& answer, CDPVQuerySecondary secondary,
+                   const DataFiles::CLastLineInterface& lastLine, bool secondaryLineTest, CDPVQuery& q) {
   q.zip = answer.ZipCode;
   q.addOn = answer.AddOn;
   q.primary = answer.PrimaryNumber;
@@ -35,7 +41,6 @@ CDPVQuery BuildDPVQuery(const CMatchingOutput& answer, CDPVQuerySecondary second
   q.addOnSuppressed = answer.AddOnSuppressed != 0;
   q.secondaryLineTest = secondaryLineTest;
   q.passThrough = answer.MatchedToDefault != 0;
-  return q;
 }
 
 }  // namespace AddressMatching::MatchingLogic

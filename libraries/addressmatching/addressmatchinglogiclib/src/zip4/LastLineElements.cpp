@@ -26,7 +26,10 @@ void AppendLastLineWord(const std::string& part, std::string& line) {
 
 void CZip4CandidateMatcher::BuildLastLineElements(const DataFiles::CLastLineInterface& lastLine,
                                                   CMatchingOutput& output) {
-  std::string line;
+  // The line only places the elements: the calling thread's text, its
+  // storage kept from answer to answer.
+  thread_local std::string line;
+  line.clear();
   AppendLastLineWord(lastLine.GetCityText(), line);
   AppendLastLineWord(lastLine.GetStateText(), line);
 

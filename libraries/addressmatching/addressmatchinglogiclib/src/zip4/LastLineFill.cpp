@@ -145,7 +145,9 @@ void CZip4CandidateMatcher::FillLastLine(const CMatchingPrefs& prefs, const Data
   std::int32_t answerCity = location.recordNumber;
   CLastLineCityChoice choice = ChooseAnswerCity(prefs, lastLine, zip, answerCity, cityState, output);
 
-  DataFiles::CLastLineKeys keys;
+  // The calling thread's keys, their storage kept from answer to answer (the
+  // lookup clears them first).
+  thread_local DataFiles::CLastLineKeys keys;
   if (cityState.GetCityKeys(choice.shown, keys)) output.FoundLastLineKeys = keys;
   const CCityNames names = NameCity(prefs, LastLineTerms::GetLongNameFlag(lastLine), choice.shown, cityState);
   WriteCityNames(names, output);

@@ -155,10 +155,11 @@ void CZip4CandidateMatcher::ConfirmDPV(const CMatchingInput& input, const CMatch
 }
 
 void CZip4CandidateMatcher::ComposePrimaryLine(const CMatchingPrefs& prefs, CMatchingOutput& output) {
-  std::string text;
-  // At most one entry per part.
-  CElementList elements;
-  elements.reserve(5);
+  // Written over the output's own line, which no part below reads.
+  std::string& text = output.PrimaryAddressLine;
+  CElementList& elements = output.PrimaryLineEntries;
+  text.clear();
+  elements.clear();
   const std::int32_t boxType = IsBoxOrRouteResultType(output.MatchType)        ? output.MatchType
                                : IsBoxOrRouteResultType(output.SavedMatchType) ? output.SavedMatchType
                                                                                : -1;
@@ -176,8 +177,6 @@ void CZip4CandidateMatcher::ComposePrimaryLine(const CMatchingPrefs& prefs, CMat
     AppendComposedPart(LineTags::Suffix, output.Suffix, text, elements);
     AppendComposedPart(LineTags::Postdirectional, output.PostDirectional, text, elements);
   }
-  output.PrimaryAddressLine = text;
-  output.PrimaryLineEntries = std::move(elements);
 }
 
 void CZip4CandidateMatcher::BuildDualAddressLine(const CMatchingPrefs& prefs,

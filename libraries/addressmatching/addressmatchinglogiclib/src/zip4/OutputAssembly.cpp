@@ -174,8 +174,11 @@ bool CollectAssembledSecondary(const CMatchingPrefs& prefs, CParsedAddressInterf
 // PMB_OUTPUT 0).
 void WriteDeliveryAndSecondaryLines(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
                                     const CAnswerCandidate& answer, CMatchingOutput& output, CAssembledSecondary& s) {
-  std::string delivery;
-  CElementList deliveryElements;
+  // Written over the output's own line, which no step here reads.
+  std::string& delivery = output.DeliveryAddressLine;
+  CElementList& deliveryElements = output.DeliveryLineEntries;
+  delivery.clear();
+  deliveryElements.clear();
   AppendTrimmedElementWithChildren(AssemblyIds::PrimaryAddressLine, output.PrimaryAddressLine,
                                    output.PrimaryLineEntries, delivery, deliveryElements);
   AppendTrimmedElementWithChildren(AssemblyIds::SecondaryAddressLine, s.combined, s.combinedElements, delivery,
@@ -186,8 +189,6 @@ void WriteDeliveryAndSecondaryLines(const CMatchingPrefs& prefs, CParsedAddressI
   if (!output.ExtraneousPMB.empty() && s.leftover.find(output.ExtraneousPMB) == std::string::npos) {
     AppendTrimmedElement(AssemblyIds::ExtraneousPmb, output.ExtraneousPMB, delivery, deliveryElements);
   }
-  output.DeliveryAddressLine = std::move(delivery);
-  output.DeliveryLineEntries = std::move(deliveryElements);
 
   if (!prefs.CT_OUTPUT_POUND_SIGN_SECONDARIES_AS_SECONDARYINFO) {
     std::string designated;

@@ -184,7 +184,7 @@ void CZip4CandidateMatcher::BuildVanityAddressBlock(const CParsedAddressInterfac
   if (!prefs.inputLinesOption) {
     output.VanityAddressBlock = output.AddressBlock;
     output.VanityBlockEntries = output.BlockEntries;
-    output.VanityAddressBlockElements = FormatElementList(output.VanityBlockEntries);
+    FormatElementList(output.VanityBlockEntries, output.VanityAddressBlockElements);
     return;
   }
   const bool standardized = matched || prefs.INTERNAL_STANDARDIZE_UNCERTIFIED_ADDRESS;
@@ -240,7 +240,7 @@ void CZip4CandidateMatcher::BuildVanityAddressBlock(const CParsedAddressInterfac
     AppendTextWithElements(output.LineSeparator, line.text, line.elements, block, elements);
   }
   output.VanityAddressBlock = std::move(block);
-  output.VanityAddressBlockElements = FormatElementList(elements);
+  FormatElementList(elements, output.VanityAddressBlockElements);
   output.VanityBlockEntries = std::move(elements);
 }
 

@@ -126,6 +126,8 @@ class CSemanticStringTable final : public DataFiles::ISemanticKeyNormalizer {
   void GetAllFormTexts(const DataFiles::CNormStringKey& key, std::vector<std::string>& texts) const;
   std::string GetWordForm(int semanticIndex, int roleBit) const;
   std::string GetKeyListText(const DataFiles::CNormStringKeyList& keys) const;
+  // The same text written over text (its storage kept).
+  void GetKeyListText(const DataFiles::CNormStringKeyList& keys, std::string& text) const;
   int GetSemanticIdInClass(const CSemanticStringEntry* entry, int bit) const;
   // Whether some word of the class (WordClass::Suffix, Unit or Directional)
   // starts, or ends, with the character: a text whose first (last)

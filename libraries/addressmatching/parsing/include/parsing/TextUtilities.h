@@ -37,6 +37,8 @@ void TrimLeft(std::string& text);
 void TrimRight(std::string& text);
 void TrimString(std::string& text);
 std::string TrimmedCopy(std::string_view text);
+// The text without the white space at either end.
+std::string_view TrimmedView(std::string_view text);
 // The state's FIPS code as two digits; empty for an abbreviation that is not
 // in the table or has no code (exact, case-sensitive match).
 platform::CString GetStateFipsCode(const platform::CString& abbreviation);

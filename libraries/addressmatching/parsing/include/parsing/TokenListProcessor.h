@@ -184,8 +184,8 @@ class CTokenListProcessor {
   // digits and a letter: a list whose last word may tell it apart from a
   // list of as many words.
   static bool EndsInNumberedWord(const CAvailableTokenList& list);
-  // The letters of each word of the list, in order.
-  static std::vector<DataTypes::CLetterSet> WordLetters(const CAvailableTokenList& list);
+  // The letters of each word of the list, in order, written over letters.
+  static void WordLetters(const CAvailableTokenList& list, std::vector<DataTypes::CLetterSet>& letters);
   void CompareKeyList(const CNameCompareOptions& options, const DataFiles::CNormStringKeyList& keyList,
                       const CAvailableTokenList& input, std::vector<std::string>& textCache,
                       std::vector<std::string>& codeCache, DataTypes::CStreetMatchScore& score);

@@ -101,11 +101,13 @@ void TrimString(std::string& text) {
   TrimLeft(text);
 }
 
-std::string TrimmedCopy(std::string_view text) {
-  std::string copy(text);
-  TrimString(copy);
-  return copy;
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && ascii::IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && ascii::IsSpace(text.back())) text.remove_suffix(1);
+  return text;
 }
+
+std::string TrimmedCopy(std::string_view text) { return std::string(TrimmedView(text)); }
 
 CString GetStateFipsCode(const CString& abbreviation) {
   const auto found = stateFipsCodes.find(abbreviation.str());

@@ -654,11 +654,10 @@ bool CTokenListProcessor::MayReachKind2(const CNameCompareOptions& options, cons
          WordByWordMayReachKind2(options, candidate, input, prepared);
 }
 
-std::vector<DataTypes::CLetterSet> CTokenListProcessor::WordLetters(const CAvailableTokenList& list) {
-  std::vector<DataTypes::CLetterSet> letters;
+void CTokenListProcessor::WordLetters(const CAvailableTokenList& list, std::vector<DataTypes::CLetterSet>& letters) {
+  letters.clear();
   letters.reserve(static_cast<std::size_t>(list.GetCount()));
   for (int i = 0; i < list.GetCount(); ++i) letters.emplace_back(list.GetAt(i).GetText());
-  return letters;
 }
 
 namespace {

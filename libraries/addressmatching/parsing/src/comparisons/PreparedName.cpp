@@ -224,7 +224,7 @@ std::span<const std::uint32_t> CNameOrder::Of(int first, int last) const {
 void CPreparedInput::Prepare(const CAvailableTokenList& input) {
   words = input.GetCount();
   digitOrFinalLetter = CTokenListProcessor::HasDigitOrFinalLetter(input);
-  wordLetters = CTokenListProcessor::WordLetters(input);
+  CTokenListProcessor::WordLetters(input, wordLetters);
   wordCounts.clear();
   for (int i = 0; i < input.GetCount(); ++i) wordCounts.emplace_back(input.GetAt(i).GetText());
   concatLength = SummedTextLength(input);

@@ -513,12 +513,17 @@ std::string CSemanticStringTable::GetWordForm(int semanticIndex, int roleBit) co
 }
 
 std::string CSemanticStringTable::GetKeyListText(const CNormStringKeyList& keys) const {
-  std::string out;
+  std::string text;
+  GetKeyListText(keys, text);
+  return text;
+}
+
+void CSemanticStringTable::GetKeyListText(const CNormStringKeyList& keys, std::string& text) const {
+  text.clear();
   for (int i = 0; i < keys.GetCount(); ++i) {
-    if (i > 0) out += ' ';
-    out += GetKeyText(keys.GetAt(i));
+    if (i > 0) text += ' ';
+    text += GetKeyText(keys.GetAt(i));
   }
-  return out;
 }
 
 int CSemanticStringTable::GetSemanticIdInClass(const CSemanticStringEntry* entry, int bit) const {
