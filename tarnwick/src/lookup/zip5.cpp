@@ -17,7 +17,6 @@
 #include "result/inquiry/ocr_detail_record_stage.h"
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/extraneous_text_stage.h"
-#include "result/standardization/standardization_builder.h"
 #include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/numbers/house_number_stage.h"
@@ -101,12 +100,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   addons_ = std::make_unique<ResultAddonsStage>(ResultAddonsStageInputs{
       *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, StreetWorkspace(),
       BinaryWorkspace(), Candidates(), Secondary(), *resultFinishing_, lookupContext,
-      [this](vqm::LookupData& data, bool poBoxFlag) {
-        constexpr std::size_t kLacsQueryLineSize = 128;
-        std::array<char, kLacsQueryLineSize> line{};
-        StandardizationBuilder::Build(data, *this, 1, nullptr, 1).BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
-        return std::string(FixedText(line));
-      },
+      [this](vqm::LookupData& data, bool poBoxFlag) { return LacsQueryLine(data, poBoxFlag); },
       [this] { return CurrentDpvTables(); }, [this](const WordAlternative& w) { return IsSpelledDirectional(w); }});
   ocrDetail_ = std::make_unique<OcrDetailRecordStage>(
       OcrDetailRecordStageInputs{InputWords(*textTable_), *bfbuf_, lookupContext});
