@@ -15,6 +15,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "street/candidates/street_match_workspace.h"
+#include "street/street_stage.h"
 #include "street_data_fixture.h"
 #include "street_start_fixture.h"
 

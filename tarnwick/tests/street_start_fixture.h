@@ -19,6 +19,7 @@
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
 #include "street/search/street_name_start_stage.h"
+#include "street/street_stage.h"
 
 namespace tarnwicktest {
 

@@ -12,6 +12,7 @@
 #include "result/standardization/extraneous_text_stage.h"
 #include "result/standardization/extraneous_words.h"
 #include "street/search/street_name_rule_tests.h"
+#include "street/street_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
