@@ -10,6 +10,7 @@
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "street/secondary/secondary_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/candidates/street_span_input.h"
+#include "street/street_stage.h"
 
 namespace {
 

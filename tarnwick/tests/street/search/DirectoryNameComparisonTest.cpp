@@ -13,6 +13,7 @@
 #include "street/search/directory_name_comparison.h"
 #include "street/search/street_name_evaluation_stage.h"
 #include "street/search/street_name_rule_tests.h"
+#include "street/street_stage.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "lookup/word_lexicon.h"
 #include "street/binary/street_search_input.h"
 #include "street/search/street_name_end_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 

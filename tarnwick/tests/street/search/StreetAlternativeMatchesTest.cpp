@@ -12,6 +12,7 @@
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/word_name_match_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 

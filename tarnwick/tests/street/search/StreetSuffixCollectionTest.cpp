@@ -13,6 +13,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/street_name_end_stage.h"
+#include "street/street_stage.h"
 
 namespace {
 
