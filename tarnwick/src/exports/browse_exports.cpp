@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "exports/browse_call.h"
+#include "exports/browse_next.h"
 #include "exports/record_walk.h"
 #include "platform/export.h"
 #include "tarnwick/tarnwick.h"

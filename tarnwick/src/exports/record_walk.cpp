@@ -11,7 +11,6 @@
 #include "database/open/state_city_name_index.h"
 #include "exports/browse_readers.h"
 #include "exports/export_log.h"
-#include "exports/street_lists.h"
 #include "lookup/address_lookup_interface.h"
 
 namespace {
@@ -119,10 +118,8 @@ void vqm::AddressLookupInterface::RestartBrowse() {
   browseCursor = browseZips.Begin();
 }
 
-int WalkNextRecord(ADDR_REC& record, vqm::AddressLookupInterface& lookup) {
+int WalkZipRecord(ADDR_REC& record, vqm::AddressLookupInterface& lookup) {
   lookup.reserved = 0;
-  if (lookup.browseMode == kStreetNameMode) return NextStreetName(record, lookup);
-  if (lookup.browseMode == kStreetRangeMode) return NextStreetRange(record, lookup);
   return record_walk_parts::WalkZipRecords(record, lookup);
 }
 
@@ -137,7 +134,7 @@ void StartZipBrowse(std::int32_t zip, vqm::AddressLookupInterface& lookup) {
 int StartZipRecordBrowse(ADDR_REC& record, std::int32_t zip, vqm::AddressLookupInterface& lookup) {
   lookup.cityKeyFilter.clear();
   StartZipBrowse(zip, lookup);
-  return WalkNextRecord(record, lookup);
+  return WalkZipRecord(record, lookup);
 }
 
 std::optional<std::int32_t> BrowseZipOf(const char* text) {
@@ -183,5 +180,5 @@ int StartFinanceBrowse(ADDR_REC& record, char* key, vqm::AddressLookupInterface&
   if (lookup.browseZips.Empty()) return 1;
   ListFinanceZips(lookup);
   lookup.browseCursor = lookup.browseZips.Begin();
-  return WalkNextRecord(record, lookup);
+  return WalkZipRecord(record, lookup);
 }

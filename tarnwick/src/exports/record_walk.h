@@ -25,9 +25,10 @@ inline constexpr std::int32_t kZipWalkMode = 1;
 inline constexpr std::int32_t kStreetNameMode = 2;
 inline constexpr std::int32_t kStreetRangeMode = 3;
 
-// The next record of the interface's walk or street list into record: 0 a
-// record was delivered, 1 none (the record is then untouched by the walk).
-int WalkNextRecord(ADDR_REC& record, vqm::AddressLookupInterface& lookup);
+// The next record of the interface's ZIP Code walk into record: 0 a record
+// was delivered, 1 none (the record is then untouched by the walk). The
+// next step of a browse or street list is WalkNextRecord (browse_next.h).
+int WalkZipRecord(ADDR_REC& record, vqm::AddressLookupInterface& lookup);
 
 // Makes the interface's walk one over zip alone, from its first record.
 void StartZipBrowse(std::int32_t zip, vqm::AddressLookupInterface& lookup);

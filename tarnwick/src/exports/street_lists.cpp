@@ -114,7 +114,7 @@ void CollectStreetNames(const ADDR_REC& record, vqm::AddressLookupInterface& loo
     const StreetPerRecordScope perStreet(lookup);
     ADDR_REC local = ZeroRecordWithSlot(SlotOf(record));
     lookup.browseMode = kZipWalkMode;
-    while (WalkNextRecord(local, lookup) == kDelivered) {
+    while (WalkZipRecord(local, lookup) == kDelivered) {
       if (!inquiry_fields::FieldText(local.str_name).empty() && FilterAllows(lookup, local))
         lookup.streetNames.try_emplace(StreetTextOf(local), local);
       std::memset(&local, 0, sizeof local);
@@ -161,7 +161,7 @@ int NextStreetRange(ADDR_REC& record, vqm::AddressLookupInterface& lookup) {
   const RangeModeScope rangeMode(lookup);
   ADDR_REC local = ZeroRecordWithSlot(slot);
   // Fields a record's reader does not write keep the earlier record's.
-  while (WalkNextRecord(local, lookup) == kDelivered) {
+  while (WalkZipRecord(local, lookup) == kDelivered) {
     if (StreetTextOf(local) != lookup.targetStreet || !FilterAllows(lookup, local)) continue;
     std::memcpy(&record, &local, sizeof record);
     if (slot != 0) lookup.reserved = 1;
@@ -194,5 +194,6 @@ int ListStreetRanges(ADDR_REC& record, vqm::AddressLookupInterface& lookup) {
   lookup.browseMode = kStreetRangeMode;
   lookup.targetStreet = StreetTextOf(record);
   lookup.RestartBrowse();
-  return WalkNextRecord(record, lookup);
+  lookup.reserved = 0;
+  return NextStreetRange(record, lookup);
 }

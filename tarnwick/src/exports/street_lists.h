@@ -2,7 +2,7 @@
 // The street lists: the distinct street names of a ZIP Code or of a city,
 // and the address records of one street, both over the record walk of the
 // interface (record_walk.h). Each start delivers its first item; the
-// record walk's next step (z4adrnxt) delivers the others.
+// browse's next step (z4adrnxt, browse_next.h) delivers the others.
 //
 // A street's text is pre-direction, street name, suffix and
 // post-direction joined by one blank each, so a street without

@@ -26,7 +26,6 @@ namespace {
 constexpr int kHintTextLimit = 800;
 constexpr std::int32_t kTermZipUnconfirmed = 50;
 constexpr int kLineClassPoBox = 2;
-constexpr std::int32_t kHighriseDeliveryPoint = 99;
 
 bool OptionSet(Option position) { return lookupOptions.Get(position) != 0; }
 

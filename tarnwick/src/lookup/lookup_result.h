@@ -38,6 +38,9 @@ class AmsDatabase;
 class InputTextTable;
 class LookupOptions;
 
+// The delivery point a listed high-rise ZIP+4 on file is given.
+inline constexpr std::int32_t kHighriseDeliveryPoint = 99;
+
 class LookupResult {
  public:
   // Bytes of statusBytes, counted from 0.

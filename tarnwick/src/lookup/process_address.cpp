@@ -28,7 +28,6 @@ constexpr int kStrongFormatValue = 18;
 // The binary match's flag bytes cleared with its pass word.
 constexpr std::size_t kPassFlagBytes = 3;
 constexpr int kCompleteLastLineClass = 3;
-constexpr std::int32_t kHighriseDeliveryPoint = 99;
 constexpr std::int32_t kAddressRecordTypeBits = 0x3F;
 constexpr std::int32_t kHighriseDefaultType = 33;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accessor_fixture.h"
+#include "exports/browse_next.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
 #include "finance_zip_lines.h"

@@ -16,6 +16,7 @@
 #include "database/access/loaded_directory.h"
 #include "database/access/six_bit_code.h"
 #include "database/access/zip_index_list.h"
+#include "exports/browse_next.h"
 #include "exports/record_walk.h"
 #include "exports/street_lists.h"
 #include "finance_zip_lines.h"
