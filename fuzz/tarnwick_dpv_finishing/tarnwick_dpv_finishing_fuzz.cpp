@@ -28,6 +28,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "result/record/lookup_classification.h"
 #include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
@@ -163,12 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.ResultFinishing().MarkBareDesignator(false);
   if (bareBefore && r.GetSuiteLinkCandidateFlag() == 0) std::abort();
   const bool suiteLinkOn = lookupOptions.Get(Option::kSuiteLink) != 0 && engine.suiteLinkThisCall != 0;
-  engine.SuiteLinkProcessing(&lookup);
+  engine.Addons().SuiteLinkProcessing(&lookup);
   if (suiteLinkOn && r.recordTypeLetter != ' ') std::abort();
   r.recordTypeLetter = "SHRPFG X"[options % 8];
   const char letterBefore = r.recordTypeLetter;
   const std::int32_t codeBefore = r.recordTypeCode;
-  engine.DpvProcessing();
+  engine.Addons().DpvProcessing();
   CheckDpvStep(r, letterBefore, codeBefore, std::string_view(table).substr(0, directoryData.rectypeSize));
   std::uint8_t lacs = 9;
   const int value = ClassifyLookupResult(r, &lacs);

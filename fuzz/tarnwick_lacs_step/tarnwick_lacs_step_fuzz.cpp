@@ -31,6 +31,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
 #include "testing/tempdir.h"
@@ -184,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lookup.lines.AddLine(line.data(), static_cast<int>(line.size()));
   }
   engine.Candidates().ScanLines(lookup.lines);
-  engine.LacsProcessing(&lookup);
+  engine.Addons().LacsProcessing(&lookup);
   const LookupResult& r = lookup.result;
   CheckTerminated(r.deliveryLine);
   CheckTerminated(r.lacsStatusText);

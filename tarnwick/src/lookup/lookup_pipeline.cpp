@@ -11,7 +11,9 @@
 #include "lookup/lookup_result.h"
 #include "lookup/second_pass_rule.h"
 #include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "result/inquiry/detail_record.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
 #include "result/record/lookup_classification.h"
 #include "result/record/result_finishing_stage.h"
 #include "result/standardization/standardization_builder.h"
@@ -192,7 +194,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   LookupResult& result = data->result;
   const AFBUF& a = Afbuf();
   finishing.MarkBareDesignator(false);
-  SuiteLinkProcessing(data);
+  Addons().SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
   finishing.MarkZipDefaults();
   finishing.AssignCarrierRoute();
@@ -205,7 +207,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   result.pipeline.binaryMatchFlag = BinaryWorkspace().matchFlag;
   finishing.AssignCityKey();
   finishing.AssignUrbanizationKey();
-  SetAddressTypeAfterLacs(lacsConversionKind);
+  Addons().SetAddressTypeAfterLacs(lacsConversionKind);
   if (data->lines.count != 0) SetTheParsedInput(data);
   finishing.CheckComponentChange();
   finishing.CopyLineFormTexts();
@@ -272,7 +274,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   }
   if (OptionSet(Option::kDpv) && dpvThisCall != 0) {
     StartTiming("DpvProcessing");
-    DpvProcessing();
+    Addons().DpvProcessing();
     StopTiming("DpvProcessing");
     if (result.pipeline.secondPass != 0) result.pipeline.secondPass = 0;
   }
@@ -280,7 +282,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
 
 void ZIP5::RunLacsLinkStep(vqm::LookupData* data) {
   StartTiming("LacsProcessing");
-  LacsProcessing(data);
+  Addons().LacsProcessing(data);
   StopTiming("LacsProcessing");
 }
 
@@ -314,7 +316,7 @@ void ZIP5::StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType,
     StandardizationBuilder::Build(*data, *this, 1, nullptr, 0);
     StopTiming("eStandardization");
   }
-  if (detail != nullptr) FormatOutputFields(*detail, requestType);
+  if (detail != nullptr) OcrDetail().FormatOutputFields(*detail, requestType);
   data->result.RateZipAgainstInput(ParseValuesOf(Afbuf()), vqm::EngineValues{});
   if (report) {
     data->ReportLookupStatistics();

@@ -13,6 +13,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "result/record/result_finishing_stage.h"
 #include "support/fixed_text.h"
 
@@ -129,7 +130,7 @@ bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
   LookupResult& result = data->result;
   ResultFinishing().CopyLinesIntoResult(data);
   ResultFinishing().MarkBareDesignator(false);
-  SuiteLinkProcessing(data);
+  Addons().SuiteLinkProcessing(data);
   result.SetRecordTypeLetter(lookupOptions);
   ResultFinishing().AssignLacsIndicator();
   RunLacsLinkStep(data);
@@ -139,7 +140,7 @@ bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
   }
   if (!OptionOn(Option::kDpv) || dpvThisCall == 0) return false;
   StartTiming("DpvProcessing");
-  DpvProcessing();
+  Addons().DpvProcessing();
   StopTiming("DpvProcessing");
   return true;
 }

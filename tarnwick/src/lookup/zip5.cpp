@@ -19,6 +19,10 @@
 #include "street/search/directory_name_comparison.h"
 #include "street/search/street_name_word_readings.h"
 #include "street/secondary/secondary_stage.h"
+#include "result/addons/result_addons_stage.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
+#include "result/standardization/standardization_builder.h"
+#include "support/fixed_text.h"
 
 namespace {
 
@@ -99,11 +103,26 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
   componentBuilder_->SetLexiconList(lexicon_);
   WireKindSearches();
+  addons_ = std::make_unique<ResultAddonsStage>(ResultAddonsStageInputs{
+      *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, *streetWorkspace_,
+      *binaryWorkspace_, *candidateList_, *secondary_, *resultFinishing_, lookupContext, lacsConversionKind,
+      nineDigitHandled, lacsLinkThisCall, suiteLinkThisCall,
+      [this](vqm::LookupData& data, bool poBoxFlag) {
+        constexpr std::size_t kLacsQueryLineSize = 128;
+        std::array<char, kLacsQueryLineSize> line{};
+        StandardizationBuilder::Build(data, *this, 1, nullptr, 1).BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
+        return std::string(FixedText(line));
+      },
+      [this] { return CurrentDpvTables(); }, [this](const WordAlternative& w) { return IsSpelledDirectional(w); }});
+  ocrDetail_ = std::make_unique<OcrDetailRecordStage>(
+      OcrDetailRecordStageInputs{InputWords(*textTable_), *bfbuf_, lookupContext});
 }
 
 // Destruction runs in the order the engine lets go of its parts: the work
 // areas, the input, the database, then the rest.
 ZIP5::~ZIP5() {
+  ocrDetail_.reset();
+  addons_.reset();
   lineKind_.reset();
   lastLine_.reset();
   zip4Assignment_.reset();
@@ -192,3 +211,5 @@ int ZIP5::MatchRuralRouteForZip(std::int32_t zip) { return lineKind_->MatchRural
 int ZIP5::AddZipBlockKey(std::int32_t zip) { return lineKind_->AddZipBlockKey(zip); }
 
 int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return lineKind_->MergeZipBlocks(list); }
+
+void ZIP5::FractionAfter(char* out, int position) const { ocrDetail_->FractionAfter(out, position); }

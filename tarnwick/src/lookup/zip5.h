@@ -79,6 +79,8 @@ class DirectoryNameComparison;
 class StreetNameWordReadings;
 class ExtraneousTextStage;
 class ResultFinishingStage;
+class ResultAddonsStage;
+class OcrDetailRecordStage;
 
 // The upper bounds of the street analysis's two search counters.
 struct StreetAnalysisLimits {
@@ -1069,86 +1071,6 @@ class ZIP5 {
   void SetZipOnlyResult(std::int32_t zip);
   void RestoreResultWithCandidate(const LookupResult& saved);
 
-  // Result: the OCR detail record of an inquiry (result/inquiry/).
-  // The OCR detail record of the finished lookup (detail_record.h): blank,
-  // then the matched address by the match's record type, the readings of
-  // the two lines above its line, and the ZIP Code and add-on. mode is the
-  // inquiry's reading mode (1 and 2 add confusion alternatives, 3 reorders
-  // readings, 1, 2 and 4 mend I/L and O/0 in the secondary number). Every
-  // field is written within its width. Answers 0.
-  int FormatOutputFields(DetailRecord& record, int mode);
-  // Primary number to post-directional into the address area (fields is
-  // the record from its primary-number field on); answers the delivery
-  // line.
-  int FormatPrimaryFields(char* fields);
-  // The secondary number: form 1 into the primary-number field, form 0
-  // into the designator, secondary and second-reading fields. Answers the
-  // secondary line, 0 when nothing was written.
-  int FormatSecondaryFields(char* fields, int form);
-  // The fraction that follows the number at the input position ("1/2")
-  // into out (4 bytes); empty when there is none.
-  void FractionAfter(char* out, int position);
-  // The first, second and third readings of input line `line` and of the
-  // line above it, when there is one, into their reading fields.
-  void FillLineReadings(DetailRecord& record, int line, int mode);
-  // Confusion alternatives of reading modes 1 and 2 over the three reading
-  // texts of a line (60 places each).
-  static void AddReadingAlternativesA(char* first, char* second, char* third);
-  static void AddReadingAlternativesB(char* first, char* second, char* third);
-  // A numeral read as I's split by blanks ("I II") is joined ("III").
-  static void JoinSplitNumeral(char* first, char* second, char* third, int position);
-  static bool AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch);
-
-  // Result: the LACSLink, DPV and SuiteLink steps (result/addons/).
-  // The LACSLink step of one lookup (timed "LacsProcessing" by its
-  // caller): with option kLacsLinkInMemory or kLacsLinkFromDisk and the call's LACSLink switch on, an
-  // eligible or listed result is sent to the LACSLink tables; a converted
-  // address replaces the match and sets record type, address type and
-  // lacsConversionKind, an address not converted gets the return code
-  // (unless its PO Box ZIP Code differs from the input's).
-  void LacsProcessing(vqm::LookupData* data);
-  // The query texts from the current result: the standardized line (else
-  // the matched input line), street, primary and secondary number, unit
-  // designator, and the ZIP Code ("%05ld"; the input's with
-  // poBoxZipDifference). Answers 1.
-  int BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
-                               std::string& secondary, std::string& unit, std::string& zip, bool poBoxZipDifference);
-  // Whether the LACSLink street table holds the query's street; an empty
-  // street is taken from the line by its class, or rebuilt from the words
-  // of the street line (which may fill primary, secondary and unit).
-  bool LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip, std::string& primary,
-                          std::string& secondary, std::string& unit, const std::shared_ptr<lacs::Lookup>& lookup);
-  // The street text from the words of the street line, walked leftwards
-  // from the unit designator, the level designator or the match start;
-  // empty primary, secondary and unit texts are filled on the way.
-  void RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
-                             bool streetCheck);
-  // An empty text becomes the text of a word that covers a position.
-  void FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const;
-  // The current result's address type after the LACSLink step from the
-  // conversion kind (1 PO Box, 2 street, 4 rural route, 0 none).
-  void SetAddressTypeAfterLacs(std::int32_t kind);
-  // A query without a primary number whose line begins with "RR ", "HC "
-  // or "PO " takes what follows "BOX " as its primary number and drops its
-  // secondary number.
-  static void TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary);
-
-  // The DPV step of the finishing: the result's DPV ZIP-on-file indicator
-  // and ZIP-source word, the DPV lookup of the result, under option kProfileNineRules the
-  // record type letter of the directory's record-type table (for a ZIP Code
-  // on file that DPV did not deny), and under option kRdi the residential
-  // delivery indicator of a result with a delivery point (a blank when
-  // footnote R7 was recorded).
-  void DpvProcessing();
-  // The SuiteLink step of the finishing, timed "SuiteLinkProcessing": with
-  // option kSuiteLink or kSuiteLinkFromDisk and the per-call switch on, a high-rise default (record
-  // type 33 or 34, delivery point 99, no bare designator) or a street
-  // default (record type 17) is looked up in SuiteLink; a suite found
-  // becomes the result's secondary with the add-on of its record, and the
-  // return code tells the outcome. It always leaves a blank record type
-  // letter for the finishing to set again.
-  void SuiteLinkProcessing(vqm::LookupData* data);
-
   // The public work values of the engine, in the order they are made.
 
 
@@ -1399,4 +1321,18 @@ class ZIP5 {
   // The finishing stages.
   std::unique_ptr<ExtraneousTextStage> extraneousText_;
   std::unique_ptr<ResultFinishingStage> resultFinishing_;
+
+  // addons154
+  // Result: the stages of the result steps the engine owns (result/).
+ public:
+  // The LACSLink, DPV and SuiteLink steps after the match.
+  ResultAddonsStage& Addons() { return *addons_; }
+  // The OCR detail record of an inquiry.
+  const OcrDetailRecordStage& OcrDetail() const { return *ocrDetail_; }
+  // For the house numbers' fraction: the detail record's FractionAfter.
+  void FractionAfter(char* out, int position) const;
+
+ private:
+  std::unique_ptr<ResultAddonsStage> addons_;
+  std::unique_ptr<OcrDetailRecordStage> ocrDetail_;
 };

@@ -22,8 +22,8 @@
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
-#include "result/standardization/standardization_builder.h"
+#include "result/addons/result_addons_stage.h"
+#include "street/binary/binary_match_workspace.h"
 #include "support/fixed_text.h"
 #include "support/text_helpers.h"
 
@@ -43,7 +43,6 @@ constexpr std::array<std::int32_t, 5> kLacsSecondLineClasses{7, 10, 12, 14, 15};
 constexpr std::int32_t kLacsHighestLine = 12;
 constexpr std::size_t kLacsInputLineLimit = 800;
 constexpr std::size_t kLacsUnitLimit = 4;
-constexpr std::size_t kLacsLineBuffer = 128;
 constexpr std::int32_t kLacsTakenLineResult = 18;
 
 std::int32_t LacsRecordType(const LookupResult& r) { return r.recordTypeCode & 0x3F; }
@@ -82,9 +81,9 @@ class LacsCurrentResult {
 
 }  // namespace
 
-void ZIP5::SetAddressTypeAfterLacs(std::int32_t kind) {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+void ResultAddonsStage::SetAddressTypeAfterLacs(std::int32_t kind) {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
   if (LacsRecordType(r) != 0) {
     r.recordKind = kind;
     return;
@@ -94,14 +93,14 @@ void ZIP5::SetAddressTypeAfterLacs(std::int32_t kind) {
     r.recordKind = kind;
     return;
   }
-  const BFBUF& bf = *bfbuf_;
+  const BFBUF& bf = in_.bfbuf;
   const bool lineTaken = bf.lineResult > kLacsTakenLineResult ||
-                         (bf.lineResult == kLacsTakenLineResult && binaryWorkspace_->currentRecord.recordFlag != 0);
-  const bool poBoxLine = bf.BestLineFormat() == 2 && formatAnalyzer_->markerFlag == 0;
+                         (bf.lineResult == kLacsTakenLineResult && in_.binaryWorkspace.currentRecord.recordFlag != 0);
+  const bool poBoxLine = bf.BestLineFormat() == 2 && in_.formatAnalyzer.markerFlag == 0;
   if (kind == kLacsPoBoxKind ? poBoxLine && lineTaken : bf.BestLineFormat() == 3 && lineTaken) r.recordKind = kind;
 }
 
-void ZIP5::TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary) {
+void ResultAddonsStage::TakeLacsBoxNumber(const std::string& line, std::string& primary, std::string& secondary) {
   if (!primary.empty() || !(line.starts_with("RR ") || line.starts_with("HC ") || line.starts_with("PO "))) return;
   const std::size_t box = line.find("BOX ");
   if (box == std::string::npos) return;
@@ -109,15 +108,15 @@ void ZIP5::TakeLacsBoxNumber(const std::string& line, std::string& primary, std:
   secondary.clear();
 }
 
-void ZIP5::FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const {
-  if (w.length >= 1 && text.empty()) text = textTable_->AlternativeText(&w);
+void ResultAddonsStage::FillFromWordIfEmpty(const WordAlternative& w, std::string& text) const {
+  if (w.length >= 1 && text.empty()) text = TextTable().AlternativeText(&w);
 }
 
-int ZIP5::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
+int ResultAddonsStage::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
                                    std::string& secondary, std::string& unit, std::string& zip,
                                    bool poBoxZipDifference) {
   LookupResult& r = data.result;
-  const BFBUF& bf = *bfbuf_;
+  const BFBUF& bf = in_.bfbuf;
   int index = -1;
   if (std::find(kLacsSecondLineClasses.begin(), kLacsSecondLineClasses.end(), bf.BestLineFormat()) !=
       kLacsSecondLineClasses.end()) {
@@ -126,12 +125,9 @@ int ZIP5::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std
     index = bf.BestLine();
   }
   line = index >= 0 ? data.lines.LineText(index).substr(0, kLacsInputLineLimit) : std::string();
-  std::array<char, kLacsLineBuffer> buffer{};
-  StandardizationBuilder builder = StandardizationBuilder::Build(data, *this, 1, nullptr, 1);
-  const bool poBoxFlag = LacsRecordType(r) == kLacsPoBoxType && binaryWorkspace_->currentRecord.boxFlag != 0;
-  builder.BuildLacsLinkQueryLine(buffer.data(), poBoxFlag ? 1 : 0);
-  const std::string_view standardized = FixedText(buffer);
-  if (standardized.size() > 2) line = std::string(standardized);
+  const bool poBoxFlag = LacsRecordType(r) == kLacsPoBoxType && in_.binaryWorkspace.currentRecord.boxFlag != 0;
+  const std::string standardized = in_.lacsQueryLine(data, poBoxFlag);
+  if (standardized.size() > 2) line = standardized;
   street = std::string(FixedText(r.streetName));
   primary = std::string(FixedText(r.primaryNumber));
   if (primary.empty()) primary = std::string(FixedText(r.nineDigit.matchedPrimaryNumber));
@@ -139,26 +135,26 @@ int ZIP5::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std
   std::array<char, kLacsUnitLimit + 2> designator{};
   r.GetUnitDesignator(designator.data());
   unit = std::string(FixedText(designator.data(), kLacsUnitLimit));
-  long number = poBoxZipDifference ? afbuf_->fiveDigitZip : r.assignedCodes.zip;
+  long number = poBoxZipDifference ? in_.afbuf.fiveDigitZip : r.assignedCodes.zip;
   const std::string_view lastLineZip = FixedText(r.inputZip.data(), 5);
   if (number == 0 && !lastLineZip.empty()) number = LacsLeadingNumber(lastLineZip);
   zip = LacsZipText(number);
   return 1;
 }
 
-bool ZIP5::LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip,
+bool ResultAddonsStage::LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip,
                               std::string& primary, std::string& secondary, std::string& unit,
                               const std::shared_ptr<lacs::Lookup>& lookup) {
-  if (currentResult == nullptr || !lookup) return false;
-  const LookupResult& r = *currentResult;
+  if (CurrentResult() == nullptr || !lookup) return false;
+  const LookupResult& r = *CurrentResult();
   bool streetCheck = false;
   std::string suffix;
   if (street.empty()) {
     const std::size_t box = line.find("BOX");
-    if (bfbuf_->BestLineFormat() == 3) {
+    if (in_.bfbuf.BestLineFormat() == 3) {
       street = box == std::string::npos ? line : line.substr(0, box == 0 ? 0 : box - 1);
       streetCheck = true;
-    } else if (bfbuf_->BestLineFormat() == 2) {
+    } else if (in_.bfbuf.BestLineFormat() == 2) {
       street = box == std::string::npos ? line : line.substr(0, box + 3);
       streetCheck = true;
     } else {
@@ -175,22 +171,22 @@ bool ZIP5::LacsStreetPrecheck(std::string& street, const std::string& line, cons
   return lookup->IsLacsStreet(street, suffix, zip, streetCheck, post, pre);
 }
 
-void ZIP5::LacsProcessing(vqm::LookupData* data) {
+void ResultAddonsStage::LacsProcessing(vqm::LookupData* data) {
   if (data == nullptr) return;
   if ((lookupOptions.Get(Option::kLacsLinkInMemory) == 0 && lookupOptions.Get(Option::kLacsLinkFromDisk) == 0) ||
-      lacsLinkThisCall == 0) {
+      in_.lacsLinkThisCall == 0) {
     return;
   }
   ncla::UseLacsLinkFileNames();
   LookupResult& r = data->result;
-  const LacsCurrentResult current(currentResult, r);
+  const LacsCurrentResult current(CurrentResult(), r);
   const std::int32_t type = LacsRecordType(r);
-  const BFBUF& bf = *bfbuf_;
-  const std::int32_t inputZip = afbuf_->fiveDigitZip;
+  const BFBUF& bf = in_.bfbuf;
+  const std::int32_t inputZip = in_.afbuf.fiveDigitZip;
   const bool poBoxZipDiffers = type == kLacsPoBoxType && inputZip != 0 && inputZip != bf.match.zip;
-  const bool poBoxZipDifference = poBoxZipDiffers && nineDigitHandled == 0;
+  const bool poBoxZipDifference = poBoxZipDiffers && in_.nineDigitHandled == 0;
   bool eligible = type == kLacsRuralRouteType;
-  if (nineDigitHandled == 0) {
+  if (in_.nineDigitHandled == 0) {
     eligible = eligible ||
                std::find(kLacsEligibleTermcodes.begin(), kLacsEligibleTermcodes.end(), bf.match.termcode) !=
                    kLacsEligibleTermcodes.end() ||
@@ -205,7 +201,7 @@ void ZIP5::LacsProcessing(vqm::LookupData* data) {
   std::string secondary;
   std::string unit;
   std::string zip;
-  if (nineDigitHandled != 0) {
+  if (in_.nineDigitHandled != 0) {
     line = std::string(FixedText(r.deliveryLine));
     street = std::string(FixedText(r.parsed.parsedStreetName));
     primary = std::string(FixedText(r.parsed.parsedPrimaryNumber));
@@ -226,22 +222,19 @@ void ZIP5::LacsProcessing(vqm::LookupData* data) {
       TrimTrailingChar(line, ' ');
       // The urbanization words and the blank before them; a span longer
       // than the line leaves the empty line.
-      const std::int64_t cut = std::int64_t{afbuf_->urbanization_word2} + 1;
+      const std::int64_t cut = std::int64_t{in_.afbuf.urbanization_word2} + 1;
       const std::int64_t kept = static_cast<std::int64_t>(line.size()) - std::max<std::int64_t>(cut, 0);
       line.resize(static_cast<std::size_t>(std::max<std::int64_t>(kept, 0)));
     }
-  } else if (nineDigitHandled == 0) {
-    std::array<char, kLacsLineBuffer> buffer{};
-    StandardizationBuilder builder = StandardizationBuilder::Build(*data, *this, 1, nullptr, 1);
-    const bool poBoxFlag = type == kLacsPoBoxType && binaryWorkspace_->currentRecord.boxFlag != 0;
-    builder.BuildLacsLinkQueryLine(buffer.data(), poBoxFlag ? 1 : 0);
-    line = std::string(FixedText(buffer));
+  } else if (in_.nineDigitHandled == 0) {
+    const bool poBoxFlag = type == kLacsPoBoxType && in_.binaryWorkspace.currentRecord.boxFlag != 0;
+    line = in_.lacsQueryLine(*data, poBoxFlag);
   }
   TakeLacsBoxNumber(line, primary, secondary);
-  if (nineDigitHandled == 0) TrimTrailingChar(line, ' ');
+  if (in_.nineDigitHandled == 0) TrimTrailingChar(line, ' ');
   if (!lookup) lookup = std::make_shared<lacs::Lookup>(dpv::DpvUsesSha256.load(), true);
   r.lacsAttempted = 1;
-  if (!lookup->Convert(line, primary, secondary, unit, zip, Database().ReverseLookup())) {
+  if (!lookup->Convert(line, primary, secondary, unit, zip, in_.database.ReverseLookup())) {
     if (!poBoxZipDifference) r.SetLacsStatus(lookup->GetOutput().returnCode, std::string());
     return;
   }
@@ -250,15 +243,15 @@ void ZIP5::LacsProcessing(vqm::LookupData* data) {
   // the line of the match it replaces.
   r.standardization.lacsConverted = 1;
   if (r.IsPoBoxConversion()) {
-    lacsConversionKind = kLacsPoBoxKind;
+    in_.lacsConversionKind = kLacsPoBoxKind;
     SetAddressTypeAfterLacs(kLacsPoBoxKind);
     r.recordTypeCode = kLacsPoBoxType;
   } else if (r.IsRuralConversion()) {
-    lacsConversionKind = kLacsRuralKind;
+    in_.lacsConversionKind = kLacsRuralKind;
     SetAddressTypeAfterLacs(kLacsRuralKind);
     r.recordTypeCode = kLacsRuralType;
   } else {
-    lacsConversionKind = kLacsStreetKind;
+    in_.lacsConversionKind = kLacsStreetKind;
     SetAddressTypeAfterLacs(kLacsStreetKind);
     r.recordTypeCode = r.recordTypeLetter == 'H' ? kLacsHighriseType : kLacsStreetType;
   }

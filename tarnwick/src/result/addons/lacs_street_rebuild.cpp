@@ -10,7 +10,7 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
 #include "lookup/parsed_input_words.h"
-#include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "street/candidates/street_match_workspace.h"
 #include "support/fixed_text.h"
 
@@ -22,15 +22,15 @@ bool LacsRebuildInUse(const InputTextTable& t, std::int64_t p) { return p >= 0 &
 
 }  // namespace
 
-void ZIP5::RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
+void ResultAddonsStage::RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
                                  bool streetCheck) {
-  const InputTextTable& t = *textTable_;
-  const StreetMatchWorkspace& ws = *streetWorkspace_;
+  const InputTextTable& t = TextTable();
+  const StreetMatchWorkspace& ws = in_.streetWorkspace;
   const WordAlternative* w = &InputTextTable::EmptyWord();
   if (ws.spanState.designatorStart != 0 || ws.spanState.designatorEntry != 0) {
     const WordAlternative& designator = t.WordCovering(ws.spanState.designatorStart);
-    const bool designatorWord = ParsedWordHasCode(lexicon_, designator, kParsedUnitCode) ||
-                                ParsedWordHasCode(lexicon_, designator, kParsedLevelCode);
+    const bool designatorWord = ParsedWordHasCode(&in_.lexicon, designator, kParsedUnitCode) ||
+                                ParsedWordHasCode(&in_.lexicon, designator, kParsedLevelCode);
     if (designatorWord && designator.length >= 1 && unit.empty()) unit = t.AlternativeText(&designator);
     if (designator.length >= 1) FillFromWordIfEmpty(t.StepWord(designator, -1), secondary);
     w = &t.StepWord(designator, 1);
@@ -40,19 +40,19 @@ void ZIP5::RebuildLacsStreetName(std::string& street, std::string& primary, std:
     w = &t.StepWord(level, 1);
   } else {
     w = &t.WordCovering(ws.startPosition);
-    const AFBUF& af = *afbuf_;
+    const AFBUF& af = in_.afbuf;
     const std::int64_t past = std::int64_t{af.urbanization_word} + af.urbanization_word2 + 1;
-    if (currentResult != nullptr && !FixedText(currentResult->urbanization).empty() &&
+    if (CurrentResult() != nullptr && !FixedText(CurrentResult()->urbanization).empty() &&
         LacsRebuildInUse(t, past) && LacsRebuildInUse(t, ws.startPosition) &&
         t.WordAt(static_cast<int>(past)) == t.WordAt(ws.startPosition)) {
       w = &t.WordCovering(static_cast<int>(past));
-      currentResult->urbanizationTrailsStreetLine = 1;
+      CurrentResult()->urbanizationTrailsStreetLine = 1;
     }
   }
   const std::int64_t limit = std::int64_t{ws.matchWordCount} + (streetCheck ? 1 : 0);
   bool firstOfWalk = true;
   for (std::int64_t n = 0; n < limit && w->length > 0; ++n, w = &t.StepWord(*w, 1)) {
-    if (HasDirectionalEntry(*w) && IsSpelledDirectional(*w)) continue;
+    if (in_.isSpelledDirectional(*w)) continue;
     const std::string text = t.AlternativeText(w);
     if (t.IsLastAlternative(*w) && LacsRebuildHoldsDigit(text)) break;
     street = text + (firstOfWalk ? "" : " ") + street;

@@ -10,8 +10,8 @@
 #include "lookup/bfbuf.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "result/inquiry/detail_record.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -90,13 +90,13 @@ void MendSecondaryReadings(char* record) {
 
 }  // namespace
 
-int ZIP5::FormatOutputFields(DetailRecord& record, int mode) {
+int OcrDetailRecordStage::FormatOutputFields(DetailRecord& record, int mode) const {
   char* bytes = record.bytes.data();
   record.bytes.fill(' ');
-  if (currentResult == nullptr) return 0;
-  const LookupResult& r = *currentResult;
+  if (CurrentResult() == nullptr) return 0;
+  const LookupResult& r = *CurrentResult();
   char* fields = bytes + detail_fields::kAddressArea;
-  const std::int32_t type = Bfbuf().match.record_type_code & kDetailTypeMask;
+  const std::int32_t type = in_.bfbuf.match.record_type_code & kDetailTypeMask;
   int line = -1;
   if (IsDetailStreetType(type)) {
     line = std::max(FormatPrimaryFields(fields), FormatSecondaryFields(fields, 0));
@@ -135,9 +135,9 @@ int ZIP5::FormatOutputFields(DetailRecord& record, int mode) {
   return 0;
 }
 
-int ZIP5::FormatPrimaryFields(char* fields) {
-  if (currentResult == nullptr) return 0;
-  const LookupResult& r = *currentResult;
+int OcrDetailRecordStage::FormatPrimaryFields(char* fields) const {
+  if (CurrentResult() == nullptr) return 0;
+  const LookupResult& r = *CurrentResult();
   std::string primary(FixedText(r.primaryNumber));
   if (r.fractionPosition >= 0) {
     std::array<char, 4> fraction{};
@@ -157,9 +157,9 @@ int ZIP5::FormatPrimaryFields(char* fields) {
   return r.chosenLineIndex;
 }
 
-int ZIP5::FormatSecondaryFields(char* fields, int form) {
-  if (currentResult == nullptr) return 0;
-  const LookupResult& r = *currentResult;
+int OcrDetailRecordStage::FormatSecondaryFields(char* fields, int form) const {
+  if (CurrentResult() == nullptr) return 0;
+  const LookupResult& r = *CurrentResult();
   const std::string_view number = FixedText(r.numberText);
   if (number.empty()) return 0;
   if (form == 1) {

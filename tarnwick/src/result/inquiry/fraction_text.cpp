@@ -4,7 +4,7 @@
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ char FractionDigit(const InputTextTable& table, int p, char low, char high) {
 
 }  // namespace
 
-void ZIP5::FractionAfter(char* out, int position) {
+void OcrDetailRecordStage::FractionAfter(char* out, int position) const {
   out[0] = '\0';
   const InputTextTable& table = TextTable();
   if (!IsFractionDigit(table, position)) return;

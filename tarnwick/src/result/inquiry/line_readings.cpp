@@ -8,8 +8,8 @@
 
 #include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
-#include "lookup/zip5.h"
 #include "result/inquiry/detail_record.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void AddConfusionAlternatives(char* first, char* second, char* third, std::span<
     if (lone && blanks <= 2) {
       third[i] = ' ';
     } else if (blanks > 2 && i < kNumeralLast) {
-      ZIP5::JoinSplitNumeral(first, second, third, i);
+      OcrDetailRecordStage::JoinSplitNumeral(first, second, third, i);
     }
     AddPairAlternatives(first, second, third, i, pairs);
   }
@@ -124,7 +124,7 @@ void AddConfusionAlternatives(char* first, char* second, char* third, std::span<
 
 }  // namespace
 
-void ZIP5::FillLineReadings(DetailRecord& record, int line, int mode) {
+void OcrDetailRecordStage::FillLineReadings(DetailRecord& record, int line, int mode) const {
   const InputTextTable& table = TextTable();
   for (std::size_t k = 0; k < detail_fields::kLineReadings.size(); ++k) {
     const int group = line + static_cast<int>(k);
@@ -148,20 +148,20 @@ void ZIP5::FillLineReadings(DetailRecord& record, int line, int mode) {
   }
 }
 
-void ZIP5::AddReadingAlternativesA(char* first, char* second, char* third) {
+void OcrDetailRecordStage::AddReadingAlternativesA(char* first, char* second, char* third) {
   AddConfusionAlternatives(first, second, third, kConfusionPairsA);
 }
 
-void ZIP5::AddReadingAlternativesB(char* first, char* second, char* third) {
+void OcrDetailRecordStage::AddReadingAlternativesB(char* first, char* second, char* third) {
   AddConfusionAlternatives(first, second, third, kConfusionPairsB);
 }
 
-bool ZIP5::AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch) {
+bool OcrDetailRecordStage::AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch) {
   if (position < 0 || position >= kReadingPlaces) return false;
   return first[position] == ch || second[position] == ch || third[position] == ch;
 }
 
-void ZIP5::JoinSplitNumeral(char* first, char* second, char* third, int position) {
+void OcrDetailRecordStage::JoinSplitNumeral(char* first, char* second, char* third, int position) {
   auto isI = [&](int k) { return AnyTextHasChar(first, second, third, k, 'I'); };
   auto blank = [&](int k) { return k >= 0 && k < kReadingPlaces && first[k] == ' '; };
   const int i = position;

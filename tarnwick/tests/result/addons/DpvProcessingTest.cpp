@@ -20,6 +20,7 @@
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "result/addons/dpv_step_inputs.h"
+#include "result/addons/result_addons_stage.h"
 #include "testing/directory_writer.h"
 #include "testing/dpv_set_writer.h"
 #include "testing/environment.h"
@@ -113,7 +114,7 @@ TEST_F(DpvProcessingTest, TheRecordTypeTableGivesTheLetterOnlyForAZipOnFileThatD
     Prepare(result, c.zip, c.addOn, c.primary);
     engine.currentResult = &result;
     engine.Afbuf().zip_source_word = 3;
-    engine.DpvProcessing();
+    engine.Addons().DpvProcessing();
     EXPECT_EQ(result.dpvZipOnFile, c.onFile);
     EXPECT_EQ(result.zipSourceWord, 3);
     EXPECT_EQ(result.dpv.Confirmation(), c.confirmation);
@@ -150,7 +151,7 @@ TEST_F(DpvProcessingTest, TheResidentialIndicatorIsLookedUpUnlessFootnoteR7WasRe
     result.carrierRouteCode = c.route;
     result.rdiIndicator = 'x';
     engine.currentResult = &result;
-    engine.DpvProcessing();
+    engine.Addons().DpvProcessing();
     EXPECT_EQ(result.rdiIndicator, c.indicator) << result.dpv.Confirmation();
     EXPECT_EQ(result.GetDpvFootnoteFlag("R7"), c.route == kRoute777 ? 1 : 0);
   }
@@ -162,7 +163,7 @@ TEST_F(DpvProcessingTest, AUniqueZipIsConfirmedWithoutTheTablesAndItsFootnotesAr
   Prepare(result, kOnFileZip, 7, "999");
   result.uniqueZip = 1;
   engine.currentResult = &result;
-  engine.DpvProcessing();
+  engine.Addons().DpvProcessing();
   EXPECT_EQ(result.dpv.Confirmation(), 'Y');
   EXPECT_EQ(result.GetDpvFootnoteFlag("U1"), 1);
   EXPECT_EQ(result.dpvFootnotes.Codes().size(), 2u);
@@ -191,7 +192,7 @@ TEST_F(DpvProcessingTest, AStreetMatchIsConfirmedWithoutItsHouseNumberAsUnit) {
     SetFixedText(result.parsed.parsedSecondaryNumber, c.parsedSecondary);
     engine.Bfbuf().match.record_type_code = 17;
     engine.currentResult = &result;
-    engine.DpvProcessing();
+    engine.Addons().DpvProcessing();
     EXPECT_EQ(result.dpv.Confirmation(), c.confirmation);
     EXPECT_EQ(result.GetDpvFootnoteFlag("BB"), c.footnoteBB ? 1 : 0);
     EXPECT_EQ(result.GetDpvFootnoteFlag("CC"), c.footnoteCC ? 1 : 0);

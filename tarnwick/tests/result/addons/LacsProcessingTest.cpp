@@ -21,6 +21,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "result/addons/result_addons_stage.h"
 #include "support/fixed_text.h"
 
 namespace tarnwicktest {
@@ -116,7 +117,7 @@ TEST_F(LacsProcessingTest, ConversionsTakeTheRecordTypeAndAddressTypeOfTheirNewL
     RuralRouteMatch(row.box);
     // Bits above the six of the record type are dropped with it.
     r.recordTypeCode = 20 | 0x40;
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, 1);
     EXPECT_EQ(FixedText(r.deliveryLine), row.line);
     EXPECT_EQ(r.recordTypeLetter, row.letter);
@@ -137,7 +138,7 @@ TEST_F(LacsProcessingTest, AddressesNotConvertedKeepTheirMatchAndGetTheReturnCod
   for (const Row& row : rows) {
     SCOPED_TRACE(row.box);
     RuralRouteMatch(row.box);
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, 1);
     EXPECT_EQ(FixedText(r.lacsStatusText), row.returnCode);
     EXPECT_EQ(r.recordTypeCode, 20);
@@ -158,7 +159,7 @@ TEST_F(LacsProcessingTest, OptionsFortyAndFortyOneAndTheCallSwitchDecideWhetherT
     lookupOptions.Set(Option::kLacsLinkInMemory, row.inMemory);
     lookupOptions.Set(Option::kLacsLinkFromDisk, row.fromDisk);
     engine_.lacsLinkThisCall = row.thisCall;
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, row.attempted);
     EXPECT_EQ(r.recordTypeCode, row.attempted != 0 ? 17 : 20);
     EXPECT_EQ(FixedText(r.lacsStatusText), row.attempted != 0 ? "A " : "Initial");
@@ -213,7 +214,7 @@ TEST_F(LacsProcessingTest, EligibleResultsAreQueriedAndOthersAreNot) {
     engine_.nineDigitHandled = row.nineDigit;
     SetFixedText(r.parsed.parsedStreetName, "OAK");
     SetFixedText(r.deliveryLine, "100 OAK ST");
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, row.attempted);
   }
 }
@@ -244,7 +245,7 @@ TEST_F(LacsProcessingTest, APoBoxWhoseZipCodeDiffersIsQueriedInTheInputZipCodeWi
     engine_.Bfbuf().match.zip = 15299;
     engine_.Afbuf().fiveDigitZip = row.inputZip;
     r.nineDigit.lacsListed = 1;
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, 1);
     EXPECT_EQ(FixedText(r.deliveryLine), row.line);
     EXPECT_EQ(FixedText(r.lacsStatusText), row.returnCode);
@@ -263,7 +264,7 @@ TEST_F(LacsProcessingTest, TheStreetPrecheckStopsAStreetTheTablesDoNotHoldUnless
     StreetMatch(row.street);
     engine_.Bfbuf().match.termcode = 104;
     r.nineDigit.lacsListed = row.listed;
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, row.attempted);
     EXPECT_EQ(FixedText(r.lacsStatusText), row.attempted != 0 ? "00" : "Initial");
     EXPECT_EQ(r.recordTypeCode, 17);
@@ -276,7 +277,7 @@ TEST_F(LacsProcessingTest, ABoxLineWithoutPrimaryNumberIsQueriedWithTheBoxNumber
   SetFixedText(r.streetName, "RR 2");
   SetFixedText(r.nineDigit.matchedSecondaryNumber, "9");
   r.nineDigit.lacsListed = 1;
-  engine_.LacsProcessing(&data_);
+  engine_.Addons().LacsProcessing(&data_);
   EXPECT_EQ(FixedText(r.deliveryLine), "100 OAK ST");
   EXPECT_EQ(FixedText(r.lacsStatusText), "A ");
   struct Row {
@@ -293,7 +294,7 @@ TEST_F(LacsProcessingTest, ABoxLineWithoutPrimaryNumberIsQueriedWithTheBoxNumber
     SCOPED_TRACE(row.line);
     std::string primary = row.primaryIn;
     std::string secondary = "9";
-    ZIP5::TakeLacsBoxNumber(row.line, primary, secondary);
+    ResultAddonsStage::TakeLacsBoxNumber(row.line, primary, secondary);
     EXPECT_EQ(primary, row.primary);
     EXPECT_EQ(secondary, row.secondary);
   }
@@ -322,7 +323,7 @@ TEST_F(LacsProcessingTest, TrailingUrbanizationWordsLeaveTheLineButNeverMoreThan
     r.nineDigit.lacsListed = 1;
     r.urbanizationTrailsStreetLine = 1;
     engine_.Afbuf().urbanization_word2 = row.urbanizationLength;
-    engine_.LacsProcessing(&data_);
+    engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, 1);
     EXPECT_EQ(FixedText(r.deliveryLine), row.line);
     EXPECT_EQ(FixedText(r.lacsStatusText), row.returnCode);
@@ -357,7 +358,7 @@ TEST_F(LacsProcessingTest, ThePrecheckTakesTheStreetOfABoxOrRouteLineFromTheLine
     std::string primary;
     std::string secondary;
     std::string unit;
-    EXPECT_EQ(engine_.LacsStreetPrecheck(street, row.line, row.zip, primary, secondary, unit, lookup), row.found);
+    EXPECT_EQ(engine_.Addons().LacsStreetPrecheck(street, row.line, row.zip, primary, secondary, unit, lookup), row.found);
     EXPECT_EQ(street, row.street);
   }
   engine_.currentResult = nullptr;
@@ -368,7 +369,7 @@ TEST_F(LacsProcessingTest, TheStepChoosesTheLacsLinkFileNamesForItsThread) {
   // preloaded images of the LACSLink tables.
   RuralRouteMatch("1");
   ncla::SetThreadFileSet(ncla::kNcoaLinkFileSet);
-  engine_.LacsProcessing(&data_);
+  engine_.Addons().LacsProcessing(&data_);
   EXPECT_EQ(ncla::GetThreadFileSet(), ncla::kLacsLinkFileSet);
   EXPECT_EQ(FixedText(r.deliveryLine), "100 OAK ST");
   EXPECT_EQ(r.recordTypeCode, 17);
@@ -419,7 +420,7 @@ TEST_F(LacsAddressTypeTest, TheKindIsStoredByTheRecordTypeAndTheLineItCameFrom) 
     engine_.FormatAnalysis().markerFlag = row.formatFlag;
     engine_.Bfbuf().lineResult = row.lineResult;
     engine_.BinaryWorkspace().currentRecord.recordFlag = row.recordFlag;
-    engine_.SetAddressTypeAfterLacs(row.kind);
+    engine_.Addons().SetAddressTypeAfterLacs(row.kind);
     EXPECT_EQ(r.recordKind, row.addressType);
   }
 }

@@ -16,6 +16,7 @@
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "matched_street_fixture.h"
+#include "result/addons/result_addons_stage.h"
 #include "result/standardization/standardization_builder.h"
 #include "support/fixed_text.h"
 
@@ -189,7 +190,7 @@ TEST_F(LacsQueryLineTest, TheQueryTextsComeFromTheResultTheInputLineAndTheZipCod
     engine_.Afbuf().fiveDigitZip = row.fiveDigitZip;
     std::string line, street, primary, secondary, unit, zip;
     EXPECT_EQ(
-        engine_.BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, row.poBoxZipDifference),
+        engine_.Addons().BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, row.poBoxZipDifference),
         1);
     EXPECT_EQ(line, row.line);
     EXPECT_EQ(zip, row.zipText);
@@ -204,7 +205,7 @@ TEST_F(LacsQueryLineTest, TheQueryTakesTheMatchedNumbersAndFourCharactersOfTheUn
   SetFixedText(r.nineDigit.matchedSecondaryNumber, "5B");
   r.SetUnitDesignator("APTXY");
   std::string line, street, primary, secondary, unit, zip;
-  engine_.BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, false);
+  engine_.Addons().BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, false);
   EXPECT_EQ(primary, "77");
   EXPECT_EQ(secondary, "5B");
   EXPECT_EQ(unit, "APTX");

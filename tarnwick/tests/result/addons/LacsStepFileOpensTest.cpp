@@ -23,6 +23,7 @@
 #include "lookup/module_starts.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "result/addons/result_addons_stage.h"
 #include "support/fixed_text.h"
 #include "testing/tempdir.h"
 
@@ -148,7 +149,7 @@ TEST_F(LacsStepFileOpensTest, AfterAStartTheStepOpensNoFile) {
         SCOPED_TRACE(row.box);
         RuralRouteMatch(row.box);
         SetFixedText(r.deliveryLine, std::string("RR 1 BOX ") + row.box);
-        engine_.LacsProcessing(&data_);
+        engine_.Addons().LacsProcessing(&data_);
         ++lookups;
         EXPECT_EQ(r.lacsAttempted, 1);
         EXPECT_EQ(FixedText(r.deliveryLine), row.line);

@@ -11,6 +11,7 @@
 
 #include "lookup/zip5.h"
 #include "parsed_input_fixture.h"
+#include "result/addons/result_addons_stage.h"
 #include "support/fixed_text.h"
 
 namespace tarnwicktest {
@@ -21,7 +22,7 @@ struct RebuildTexts {
 };
 
 RebuildTexts Rebuild(ParsedInputEngine& e, bool streetCheck, RebuildTexts in = {}) {
-  e.engine->RebuildLacsStreetName(in.street, in.primary, in.secondary, in.unit, streetCheck);
+  e.engine->Addons().RebuildLacsStreetName(in.street, in.primary, in.secondary, in.unit, streetCheck);
   return in;
 }
 
@@ -99,11 +100,11 @@ TEST(LacsStreetRebuildTest, AWordFillsOnlyAnEmptyText) {
   ParsedInputEngine e({"PITTSBURGH PA 15201", "123 MAIN ST"});
   ASSERT_TRUE(e.scanned);
   std::string text;
-  e.engine->FillFromWordIfEmpty(InputTextTable::EmptyWord(), text);
+  e.engine->Addons().FillFromWordIfEmpty(InputTextTable::EmptyWord(), text);
   EXPECT_EQ(text, "");
-  e.engine->FillFromWordIfEmpty(e.Word("MAIN"), text);
+  e.engine->Addons().FillFromWordIfEmpty(e.Word("MAIN"), text);
   EXPECT_EQ(text, "MAIN");
-  e.engine->FillFromWordIfEmpty(e.Word("ST"), text);
+  e.engine->Addons().FillFromWordIfEmpty(e.Word("ST"), text);
   EXPECT_EQ(text, "MAIN");
 }
 

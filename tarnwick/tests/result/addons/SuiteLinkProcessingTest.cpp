@@ -16,6 +16,7 @@
 #include "lookup/lookup_result.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "result/addons/result_addons_stage.h"
 #include "secondary_block_fixture.h"
 #include "street_data_fixture.h"
 #include "suitelink_fixture.h"
@@ -107,7 +108,7 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
     r.AddRoomList(records, count, kSecondaryBlockZip);
     engine.currentResult = &r;
     engine.suiteLinkThisCall = row.switchOn ? 1 : 0;
-    engine.SuiteLinkProcessing(&data);
+    engine.Addons().SuiteLinkProcessing(&data);
     EXPECT_EQ(r.suiteLinkAttempted, row.attempted ? 1 : 0);
     EXPECT_EQ(r.recordTypeCode, row.recordTypeAfter);
     EXPECT_EQ(r.assignedCodes.zip4, row.addOnAfter);
@@ -182,7 +183,7 @@ TEST(SuiteLinkProcessingTimingTest, TheStepIsTimedOnlyWhenSuiteLinkIsOn) {
     data.result.recordTypeLetter = 'R';
     engine.currentResult = &data.result;
     SetStepTiming(true);
-    engine.SuiteLinkProcessing(&data);
+    engine.Addons().SuiteLinkProcessing(&data);
     SetStepTiming(false);
     bool timed = false;
     for (const auto& timer : engine.lookupContext.stepTimer.Timers()) timed = timed || timer->Name() == std::string("SuiteLinkProcessing");

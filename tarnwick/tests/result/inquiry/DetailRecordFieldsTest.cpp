@@ -17,6 +17,7 @@
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
 #include "result/inquiry/detail_record.h"
+#include "result/inquiry/ocr_detail_record_stage.h"
 #include "support/fixed_text.h"
 
 namespace tarnwicktest {
@@ -37,7 +38,7 @@ class DetailEngine {
     engine.Bfbuf().match.record_type_code = recordType;
     DetailRecord record;
     record.bytes.fill('x');
-    EXPECT_EQ(engine.FormatOutputFields(record, mode), 0);
+    EXPECT_EQ(engine.OcrDetail().FormatOutputFields(record, mode), 0);
     return std::string(record.bytes.data(), record.bytes.size());
   }
   // The word of a line counted from its first word in reading order.
@@ -218,7 +219,7 @@ TEST(DetailRecordFieldsTest, AOneAndUnreadableAfterItsSuffixLetterIsNoSecondaryN
     e.result.secondaryLineIndex = 2;
     std::string fields(detail_fields::kAddressAreaWidth, ' ');
     fields.replace(40, 4, c.suffix);
-    const int line = e.engine.FormatSecondaryFields(fields.data(), 0);
+    const int line = e.engine.OcrDetail().FormatSecondaryFields(fields.data(), 0);
     EXPECT_EQ(line, c.written ? 2 : 0) << c.suffix << c.number;
     EXPECT_EQ(fields.substr(46, 12), c.written ? BlankPadded("#", 4) + BlankPadded(c.number, 8) : std::string(12, ' '));
   }
@@ -276,15 +277,15 @@ TEST(DetailRecordFieldsTest, FractionTextNeedsADigitSlashAndDigit) {
   DetailEngine e({"7 1/2 3/ /4 X", "PITTSBURGH PA 15201"});
   ASSERT_TRUE(e.scanned);
   std::array<char, 4> out{'x', 'x', 'x', 'x'};
-  e.engine.FractionAfter(out.data(), e.Word(1, 1).LastPosition());
+  e.engine.OcrDetail().FractionAfter(out.data(), e.Word(1, 1).LastPosition());
   EXPECT_STREQ(out.data(), "1/2");
-  e.engine.FractionAfter(out.data(), e.Word(1, 2).LastPosition());  // "3/" then a blank and "/4"
+  e.engine.OcrDetail().FractionAfter(out.data(), e.Word(1, 2).LastPosition());  // "3/" then a blank and "/4"
   EXPECT_STREQ(out.data(), "");
-  e.engine.FractionAfter(out.data(), e.Word(1, 0).LastPosition());  // the single digit 7 stands alone
+  e.engine.OcrDetail().FractionAfter(out.data(), e.Word(1, 0).LastPosition());  // the single digit 7 stands alone
   EXPECT_STREQ(out.data(), "");
-  e.engine.FractionAfter(out.data(), -5);
+  e.engine.OcrDetail().FractionAfter(out.data(), -5);
   EXPECT_STREQ(out.data(), "");
-  e.engine.FractionAfter(out.data(), 5000);
+  e.engine.OcrDetail().FractionAfter(out.data(), 5000);
   EXPECT_STREQ(out.data(), "");
 }
 
@@ -349,14 +350,14 @@ TEST(DetailRecordFieldsTest, SplitNumeralsOfIsAreJoined) {
     std::string first = BlankPadded(c.first, 60);
     std::string second(60, ' ');
     std::string third(60, ' ');
-    ZIP5::JoinSplitNumeral(first.data(), second.data(), third.data(), 0);
+    OcrDetailRecordStage::JoinSplitNumeral(first.data(), second.data(), third.data(), 0);
     EXPECT_EQ(first, BlankPadded(c.joined, 60)) << c.first;
   }
   // An I of the second or third reading counts too, and all three texts move.
   std::string first = BlankPadded("L L  X", 60);
   std::string second = BlankPadded("I    Y", 60);
   std::string third = BlankPadded("  I  Z", 60);
-  ZIP5::JoinSplitNumeral(first.data(), second.data(), third.data(), 0);
+  OcrDetailRecordStage::JoinSplitNumeral(first.data(), second.data(), third.data(), 0);
   EXPECT_EQ(first, BlankPadded("LL  X", 60));
   EXPECT_EQ(second, BlankPadded("I   Y", 60));
   EXPECT_EQ(third, BlankPadded(" I  Z", 60));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addons/dpv/acquisition.h"
+#include "database/open/ams_database.h"
 #include "database/open/directory_data.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
@@ -14,9 +15,9 @@
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "result/addons/dpv_step.h"
 #include "result/addons/dpv_step_inputs.h"
+#include "result/addons/result_addons_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -72,17 +73,17 @@ DpvStepMatch DpvMatchOf(const LookupResult& r, int lineType) {
   return match;
 }
 
-void ZIP5::DpvProcessing() {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
-  r.dpvZipOnFile = Database().IsZipOnFile(r.assignedCodes.zip) != 0 ? 1 : 0;
-  r.zipSourceWord = Afbuf().zip_source_word;
+void ResultAddonsStage::DpvProcessing() {
+  if (CurrentResult() == nullptr) return;
+  LookupResult& r = *CurrentResult();
+  r.dpvZipOnFile = in_.database.IsZipOnFile(r.assignedCodes.zip) != 0 ? 1 : 0;
+  r.zipSourceWord = in_.afbuf.zip_source_word;
   vqm::DpvLookupInterface lookup;
-  const int recordType = Bfbuf().match.record_type_code;
-  const int lineType = DpvLineTypeOf(lacsConversionKind, recordType);
+  const int recordType = in_.bfbuf.match.record_type_code;
+  const int lineType = DpvLineTypeOf(in_.lacsConversionKind, recordType);
   DpvStepMatch match = DpvMatchOf(r, lineType);
-  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), Afbuf().street_start), &recordType, lineType, match,
-                CurrentDpvTables());
+  lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), in_.afbuf.street_start), &recordType, lineType, match,
+                in_.dpvTables());
   if (lookupOptions.Get(Option::kProfileNineRules) != 0 && r.dpv.Confirmation() != 'N' && r.dpvZipOnFile == 1) {
     const char letter = TableRecordTypeLetter(r);
     if (letter != ' ') r.ApplyRecordTypeLetter(letter);

@@ -13,10 +13,11 @@
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
+#include "result/addons/result_addons_stage.h"
 #include "result/addons/suitelink_step.h"
 #include "result/record/result_finishing_stage.h"
 #include "street/secondary/secondary_groups.h"
+#include "street/secondary/secondary_stage.h"
 #include "support/fixed_text.h"
 
 namespace {
@@ -63,17 +64,17 @@ int SuiteWordGroupOf(const InputTextTable& table, int position) {
 
 }  // namespace
 
-void ZIP5::SuiteLinkProcessing(vqm::LookupData* data) {
-  if (currentResult == nullptr || data == nullptr) return;
+void ResultAddonsStage::SuiteLinkProcessing(vqm::LookupData* data) {
+  if (CurrentResult() == nullptr || data == nullptr) return;
   if (lookupOptions.Get(Option::kSuiteLink) == 0 && lookupOptions.Get(Option::kSuiteLinkFromDisk) == 0) return;
-  if (suiteLinkThisCall == 0) return;
-  const StepTimer::Scope timer(lookupContext.stepTimer, "SuiteLinkProcessing");
-  LookupResult& r = *currentResult;
+  if (in_.suiteLinkThisCall == 0) return;
+  const StepTimer::Scope timer(in_.lookup.stepTimer, "SuiteLinkProcessing");
+  LookupResult& r = *CurrentResult();
   if (SuiteLinkApplies(r)) {
     const std::int64_t start = SuiteNowMilliseconds();
     {
-      SuiteLinkStep step(lacsConversionKind, r, TextTable(), SuiteWordGroupOf(TextTable(), Afbuf().street_start), *data,
-                         Candidates());
+      SuiteLinkStep step(in_.lacsConversionKind, r, TextTable(), SuiteWordGroupOf(TextTable(), in_.afbuf.street_start),
+                         *data, in_.candidates);
       step.Run();
     }
     r.suiteLinkAttempted = 1;
@@ -81,9 +82,9 @@ void ZIP5::SuiteLinkProcessing(vqm::LookupData* data) {
       r.SetSuiteLinkSecondary();
       std::string number(FixedText(r.suiteLinkSecondary.data() + kSuiteNumberStart, kSuiteNumberWidth + 1));
       const std::string designator(FixedText(r.suiteLinkSecondary.data(), kSuiteNumberStart));
-      AssignSuiteLinkSecondary(SuiteGroupsOf(r), number, designator);
+      in_.secondary.AssignSuiteLinkSecondary(SuiteGroupsOf(r), number, designator);
       if (number.empty()) std::fill(r.suiteLinkSecondary.begin() + kSuiteNumberStart, r.suiteLinkSecondary.end(), '\0');
-      if ((r.recordTypeCode & 0x3F) != kSuiteHighriseExact) ResultFinishing().MarkBareDesignator(true);
+      if ((r.recordTypeCode & 0x3F) != kSuiteHighriseExact) in_.finishing.MarkBareDesignator(true);
     }
     r.suiteLinkMilliseconds = SuiteNowMilliseconds() - start;
     r.SetSuiteLinkCodes();
