@@ -181,7 +181,7 @@ void BM_FirstControlStep(benchmark::State& state) {
   PlaceImages(directory.description);
   ZIP5 engine;
   LookupResult result;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   engine.LastLine().stateNames = directory.stateNames;
   std::size_t i = 0;
   std::int64_t goesOn = 0;

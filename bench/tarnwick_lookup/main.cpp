@@ -73,7 +73,7 @@ void BM_Lookup(benchmark::State& state) {
     state.SkipWithError("the sample directory did not open");
     return;
   }
-  engine.dpvThisCall = static_cast<std::uint8_t>(state.range(0));
+  engine.lookupContext.dpvThisCall = static_cast<std::uint8_t>(state.range(0));
   std::size_t next = 0;
   std::int64_t answered = 0;
   std::int32_t sequence = 0;
@@ -85,7 +85,7 @@ void BM_Lookup(benchmark::State& state) {
     benchmark::DoNotOptimize(data->result.assignedCodes.zip4);
     next = (next + 1) % inquiries.size();
   }
-  engine.dpvThisCall = 1;
+  engine.lookupContext.dpvThisCall = 1;
   state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["goal/s"] = kGoalPerSecond;
   state.counters["answered"] =

@@ -361,7 +361,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZIP5 engine;
     AllocateBlockCaches(engine.Database().ScfList());
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     RunLine(engine, line, way, start);
     engine.Database().ReleaseCurrentBlocks();
   }

@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookupOptions.Set(Option::kProfileNineRules, options & 1);
   lookupOptions.Set(Option::kRdi, (options >> 1) & 1);
   lookupOptions.Set(Option::kSuiteLink, (options >> 2) & 1);
-  engine.suiteLinkThisCall = (options >> 3) & 1;
-  engine.nineDigitHandled = (options >> 4) & 1;
+  engine.lookupContext.suiteLinkThisCall = (options >> 3) & 1;
+  engine.lookupContext.nineDigitHandled = (options >> 4) & 1;
   const std::string table(reinterpret_cast<const char*>(data + kDpvFieldBytes), size - kDpvFieldBytes);
   directoryData.rectype.bytes = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(table.size(), 1));
   std::copy(table.begin(), table.end(), directoryData.rectype.bytes.get());
@@ -157,13 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vqm::LookupData lookup;
   LookupResult& r = lookup.result;
   FillDpvResult(fields, r);
-  engine.currentResult = &r;
-  engine.currentData = &lookup;
+  engine.lookupContext.currentResult = &r;
+  engine.lookupContext.currentData = &lookup;
 
   const bool bareBefore = r.GetSuiteLinkCandidateFlag() != 0;
   engine.ResultFinishing().MarkBareDesignator(false);
   if (bareBefore && r.GetSuiteLinkCandidateFlag() == 0) std::abort();
-  const bool suiteLinkOn = lookupOptions.Get(Option::kSuiteLink) != 0 && engine.suiteLinkThisCall != 0;
+  const bool suiteLinkOn = lookupOptions.Get(Option::kSuiteLink) != 0 && engine.lookupContext.suiteLinkThisCall != 0;
   engine.Addons().SuiteLinkProcessing(&lookup);
   if (suiteLinkOn && r.recordTypeLetter != ' ') std::abort();
   r.recordTypeLetter = "SHRPFG X"[options % 8];
@@ -176,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (value < 0 || value > 4 || lacs > 1) std::abort();
   engine.ResultFinishing().MarkBareDesignator(true);
 
-  engine.currentResult = nullptr;
-  engine.currentData = nullptr;
+  engine.lookupContext.currentResult = nullptr;
+  engine.lookupContext.currentData = nullptr;
   directoryData.rectype.Reset();
   directoryData.rectypeSize = 0;
   return 0;

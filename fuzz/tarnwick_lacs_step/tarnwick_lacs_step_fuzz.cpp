@@ -158,11 +158,11 @@ void FillStep(StepInput& in, LookupResult& r, ZIP5& engine) {
   ws.spanState.levelStart = in.Small();
   ws.startPosition = in.Small();
   ws.matchWordCount = in.Wide();
-  engine.nineDigitHandled = in.Byte() & 1;
+  engine.lookupContext.nineDigitHandled = in.Byte() & 1;
   engine.BinaryWorkspace().currentRecord.boxFlag = in.Byte() & 1;
   engine.FormatAnalysis().markerFlag = in.Byte() & 1;
   engine.BinaryWorkspace().currentRecord.recordFlag = in.Byte() & 1;
-  engine.lacsLinkThisCall = (in.Byte() & 7) != 0 ? 1 : 0;
+  engine.lookupContext.lacsLinkThisCall = (in.Byte() & 7) != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.standardizationInputs = StandardizationInputs();
   engine.Afbuf().Clear();
   engine.Bfbuf().Clear();
-  engine.lacsConversionKind = 0;
+  engine.lookupContext.lacsConversionKind = 0;
   ncla::UseLacsLinkFileNames();
   vqm::LookupData lookup;
   StepInput in(data, size);
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTerminated(r.primaryNumber);
   CheckTerminated(r.standardization.thirdLine);
   CheckTerminated(r.standardization.secondaryNumber);
-  const std::int32_t kind = engine.lacsConversionKind;
+  const std::int32_t kind = engine.lookupContext.lacsConversionKind;
   if (kind != 0 && kind != 1 && kind != 2 && kind != 4) std::abort();
   if (kind != 0 && r.recordTypeCode != 17 && r.recordTypeCode != 36 && r.recordTypeCode != 48 &&
       r.recordTypeCode != 50) {

@@ -44,7 +44,7 @@ constexpr std::array<std::pair<char, char>, 6> kBracketPairs = {
 
 class FuzzEngine : public ZIP5 {
  public:
-  FuzzEngine() { currentResult = &result; }
+  FuzzEngine() { lookupContext.currentResult = &result; }
   LookupResult result;
 };
 

@@ -97,7 +97,7 @@ void CheckOutcome(ZIP5& engine, LookupResult& result) {
   (void)engine.ResultFinishing().IsCityStateZipInvalid();
   (void)engine.ResultFinishing().IsWithinPreviousStreetSpan();
   engine.ResetForNineDigitPath();
-  if (result.nineDigit.nineDigitPathReset != 1 || engine.nineDigitHandled != 0) std::abort();
+  if (result.nineDigit.nineDigitPathReset != 1 || engine.lookupContext.nineDigitHandled != 0) std::abort();
   CheckResult(result);
 }
 
@@ -143,12 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.Afbuf().matched_word_position = size > 1 ? static_cast<std::int8_t>(data[size - 2]) * 3 : 0;
     for (const std::uint8_t lenient : {static_cast<std::uint8_t>((head >> 4) & 1), static_cast<std::uint8_t>(((head >> 4) & 1) ^ 1)}) {
       LookupResult result;
-      engine.currentResult = &result;
+      engine.lookupContext.currentResult = &result;
       const bool accepted =
           engine.ComponentBuilder().NineDigitZipProcessor(engine.TextTable().GroupStart(0), lenient);
       CheckResult(result);
       if (accepted) CheckOutcome(engine, result);
-      engine.currentResult = nullptr;
+      engine.lookupContext.currentResult = nullptr;
     }
     CheckAnalysisSteps(engine, static_cast<std::int8_t>(data[size - 1]));
   }

@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine->StreetWorkspace().ResetForLookup();
   engine->CandidateMatcher().ResetForLookup();
   engine->BinaryWorkspace().currentRecord = {};
-  engine->currentResult = &result;
+  engine->lookupContext.currentResult = &result;
   GiveEntries(*engine, in);
   SetMarks(*engine, in, flags);
   SetChoice(*engine, in);
@@ -165,6 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(text.size() <= before);
   engine->StoreExtraneousText(texts.empty() ? "" : texts.front(), (flags & 64) != 0);
   Check(FixedText(p.parsedSecondaryText).size() <= 63);
-  engine->currentResult = nullptr;
+  engine->lookupContext.currentResult = nullptr;
   return 0;
 }

@@ -89,8 +89,8 @@ std::int32_t TimeUp() { return --timeChecksLeft == 0 ? 1 : 0; }
 void CheckResult(const tarnwicktest::AddressBlockDriver& driver) {
   const LookupResult& r = driver.Result();
   Check(driver.lookupContext.stepTimer.Depth() == 0);
-  Check(driver.lacsConversionKind == 0 || driver.lacsConversionKind == 1 || driver.lacsConversionKind == 2 || driver.lacsConversionKind == 4 ||
-          driver.lacsConversionKind == 8);
+  const std::int32_t kind = driver.lookupContext.lacsConversionKind;
+  Check(kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 8);
   Check(r.assignedCodes.zip >= 0 && r.assignedCodes.zip <= kHighestZip);
   Check(r.assignedCodes.deliveryPoint >= -1 && r.assignedCodes.deliveryPoint <= 99);
   Check(r.terminationCode >= 0 && r.terminationCode < 256);
@@ -118,14 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarnwicktest::AddressBlockDriver driver(
       {tarnwicktest::JoinedDeliveryStateNames(), tarnwicktest::JoinedDeliverySpecialNames()});
   timeChecksLeft = data[1];
-  driver.timeoutCheck = timeChecksLeft != 0 ? TimeUp : nullptr;
+  driver.lookupContext.timeoutCheck = timeChecksLeft != 0 ? TimeUp : nullptr;
   bool timedOut = false;
   try {
     driver.Run(fuzzing::Lines(data + 2, size - 2, kMostLines));
   } catch (const MailProcessingTimeoutException&) {
     timedOut = true;
   }
-  driver.timeoutCheck = nullptr;
+  driver.lookupContext.timeoutCheck = nullptr;
   if (!timedOut) {
     CheckResult(driver);
     CheckParsedInput(driver);

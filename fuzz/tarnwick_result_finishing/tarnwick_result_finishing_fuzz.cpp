@@ -179,12 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step <= engine.TextTable().groupCount && engine.RunFormatAnalysisStep() == 0; ++step) {
     }
   }
-  engine.currentResult = &lookup.result;
+  engine.lookupContext.currentResult = &lookup.result;
   FillResult(fields, lookup.result);
   FillBuffers(fields, engine);
   Finish(engine, lookup);
   CheckResult(lookup.result);
-  engine.currentResult = nullptr;
+  engine.lookupContext.currentResult = nullptr;
   engine.streetNameStart = 0;
   lookupOptions.Set(Option::kPartialProfileRules, 0);
   lookupOptions.Set(Option::kProfileNineRules, 0);

@@ -147,7 +147,7 @@ void Walk(const std::uint8_t* data, std::size_t size) {
   {
     ZIP5 engine;
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     const std::uint8_t options = in.Byte();
     lookupOptions.Set(Option::kPartialProfileRules, options & 1);
     lookupOptions.Set(Option::kStreetMatchRules, options & 2);

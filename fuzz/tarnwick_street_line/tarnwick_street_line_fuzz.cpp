@@ -152,7 +152,7 @@ std::int32_t TimeCheck() { return ++timeChecks > kTimeCheckBudget ? 1 : 0; }
 // code, or meets the time limit; the workspace stays within its tables.
 void RunStreetStep(ZIP5& engine, int start) {
   timeChecks = 0;
-  engine.timeoutCheck = &TimeCheck;
+  engine.lookupContext.timeoutCheck = &TimeCheck;
   engine.StreetWorkspace().ResetForLookup();
   int answer = 0;
   bool timedOut = false;
@@ -164,7 +164,7 @@ void RunStreetStep(ZIP5& engine, int start) {
     // with the code the step had reached.
     timedOut = true;
   }
-  engine.timeoutCheck = nullptr;
+  engine.lookupContext.timeoutCheck = nullptr;
   const StreetMatchWorkspace& ws = engine.StreetWorkspace();
   Check(answer >= 0 && ws.entryCount >= 0 && ws.entryCount <= StreetMatchWorkspace::kEntries);
   Check(ws.zipCandidateCount >= 0 && ws.zipCandidateCount <= StreetMatchWorkspace::kZipCandidates);
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int bit = 0; bit < 8; ++bit) lookupOptions.Set(kOptionBits[bit], (data[0] >> bit) & 1);
   static ZIP5* engine = new ZIP5();
   static LookupResult result;
-  engine->currentResult = &result;
+  engine->lookupContext.currentResult = &result;
   result.zipConfirmed = 0;
   InputLines lines;
   for (std::string line : fuzzing::Lines(data + 4, size - 4, 5)) {

@@ -210,8 +210,8 @@ StreetSearchInput InquiryInput(const std::array<std::uint8_t, kInquiryBytes>& q)
 }
 
 void PrepareEngine(ZIP5& engine, LookupResult& result, const std::array<std::uint8_t, kInquiryBytes>& q) {
-  engine.currentResult = &result;
-  engine.dpvThisCall = 1;
+  engine.lookupContext.currentResult = &result;
+  engine.lookupContext.dpvThisCall = 1;
   result.pipeline.secondPass = (q[0] & 4) != 0 ? 1 : 0;
   BinaryMatchWorkspace& workspace = engine.BinaryWorkspace();
   workspace.designatorCode = (q[0] & 8) != 0 ? 5 : 0;
@@ -256,7 +256,7 @@ void AssignEveryRecord(ZIP5& engine, const std::array<std::uint8_t, kInquiryByte
       }
     }
   }
-  engine.currentResult = nullptr;
+  engine.lookupContext.currentResult = nullptr;
 }
 
 // The street steps around the assignment: each street selected and
@@ -300,7 +300,7 @@ void RunStreetSteps(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>&
   pool.keyCount = 0;
   for (int i = 0; i < (q[26] & 3); ++i) pool.AddKey(q[40 + i]);
   engine.Zip4Assignment().ChooseStreetRecord(pool);
-  engine.currentResult = nullptr;
+  engine.lookupContext.currentResult = nullptr;
 }
 
 // The time-out check answers true at the inquiry's chosen call.
@@ -333,18 +333,18 @@ void WalkEveryStreet(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>
     if ((q[44] & 0x20) != 0) workspace.zipList.push_back({"15201", static_cast<std::uint8_t>(q[44] >> 6 & 1)});
     workspace.alternativeFlag = q[44] >> 7 & 1;
     engine.StreetWorkspace().suffixSixWatch = q[26] >> 2 & 1;
-    engine.acceptAlternatives = q[26] >> 3 & 1;
+    engine.lookupContext.acceptAlternatives = q[26] >> 3 & 1;
     walkChecksLeft = q[27] >> 2;
-    engine.timeoutCheck = walkChecksLeft != 0 ? WalkTimeUp : nullptr;
+    engine.lookupContext.timeoutCheck = walkChecksLeft != 0 ? WalkTimeUp : nullptr;
     try {
       ProcessStreetBinary walk(engine, input, workspace, engine.CandidatePool(), engine.Database());
     } catch (const MailProcessingTimeoutException&) {
     }
-    engine.timeoutCheck = nullptr;
+    engine.lookupContext.timeoutCheck = nullptr;
   }
   workspace.zipList.clear();
   engine.CandidatePool().namesWeighed = 0;
-  engine.currentResult = nullptr;
+  engine.lookupContext.currentResult = nullptr;
 }
 
 // The firm-name search's word results and its choice among scored firm
@@ -373,7 +373,7 @@ void SearchFirmNames(ZIP5& engine, const std::array<std::uint8_t, kInquiryBytes>
   search.CollectWordMatches(0);
   search.SelectBestRecords();
   workspace.selectedRecords.clear();
-  engine.currentResult = nullptr;
+  engine.lookupContext.currentResult = nullptr;
 }
 
 }  // namespace

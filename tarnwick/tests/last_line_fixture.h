@@ -22,7 +22,7 @@ class LastLineEngine : public ZIP5 {
     scanned = Candidates().ScanLines(lines);
     Afbuf().Clear();
     Bfbuf().Clear();
-    currentResult = result.get();
+    lookupContext.currentResult = result.get();
   }
   // The lowest position of the n-th word in scan order (word 0 is the first
   // line's last word): the word's last printed character.

@@ -39,7 +39,7 @@ class NineDigitEngine {
     database_->WaitForLoader();
     opened_ = DatabaseStatus.load() == kStatusOpen;
     engine_ = std::make_unique<ZIP5>();
-    engine_->currentResult = &result;
+    engine_->lookupContext.currentResult = &result;
   }
   ~NineDigitEngine() {
     engine_.reset();

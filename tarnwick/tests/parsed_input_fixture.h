@@ -41,9 +41,9 @@ struct ParsedInputEngine {
     engine->Bfbuf().Clear();
     engine->StreetWorkspace().ResetForLookup();
     engine->CandidateMatcher().ResetForLookup();
-    engine->currentResult = &result;
+    engine->lookupContext.currentResult = &result;
   }
-  ~ParsedInputEngine() { engine->currentResult = nullptr; }
+  ~ParsedInputEngine() { engine->lookupContext.currentResult = nullptr; }
   ParsedInputEngine(const ParsedInputEngine&) = delete;
   ParsedInputEngine& operator=(const ParsedInputEngine&) = delete;
 

@@ -48,7 +48,7 @@ struct AnalysisLine {
     e.Afbuf().zip = zip;
     e.Afbuf().zip_present = 1;
     e.listThreeOff = 1;
-    e.currentResult = &result;
+    e.lookupContext.currentResult = &result;
   }
   ZIP5& Engine() { return *engine.engine; }
   StreetMatchWorkspace& Workspace() { return Engine().StreetWorkspace(); }

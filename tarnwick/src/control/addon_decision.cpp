@@ -36,17 +36,17 @@ void TakeMatchAddonAd(LookupResult& result, const MatchRecord& m) {
 }  // namespace
 
 void ZIP5::SetResultRecordTypeFromKind() {
-  LookupResult& result = *currentResult;
+  LookupResult& result = *lookupContext.currentResult;
   SetRecordTypeFromKind(result.recordTypeLetter, result.unitDesignator[0] != '\0');
 }
 
 void ZIP5::DecideAddonAndDeliveryPoint(int line, int kind) {
-  if (currentResult == nullptr) return;
+  if (lookupContext.currentResult == nullptr) return;
   if (lookupOptions.Get(Option::kInputAddOnRules) == 0 && lookupOptions.Get(Option::kCycleNRules) == 0) {
     DecideAddonWithoutInputOptions(line, kind);
     return;
   }
-  LookupResult& result = *currentResult;
+  LookupResult& result = *lookupContext.currentResult;
   const AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const MatchRecord& m = b.match;
@@ -89,7 +89,7 @@ void ZIP5::DecideAddonAndDeliveryPoint(int line, int kind) {
 }
 
 void ZIP5::DecideAddonWithoutInputOptions(int line, int kind) {
-  LookupResult& result = *currentResult;
+  LookupResult& result = *lookupContext.currentResult;
   const AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const MatchRecord& m = b.match;

@@ -107,7 +107,7 @@ bool AddressComponentBuilder::NumberInRange(std::string number, std::string low,
 
 bool AddressComponentBuilder::JoinOrdinalWord(const WordAlternative& word, std::string& street,
                                               std::string_view recordStreet, std::int32_t& count) {
-  result_ = owner_->currentResult;
+  result_ = owner_->lookupContext.currentResult;
   const WordAlternative* next = RightOf(&word);
   if (next == nullptr || result_ == nullptr) return false;
   if (recordStreet.find(street) == std::string_view::npos || street.size() >= recordStreet.size() || count != 0) {
@@ -160,7 +160,7 @@ bool AddressComponentBuilder::MatchStreetNameVariant(const WordAlternative& word
 }
 
 bool AddressComponentBuilder::IsFirmLine(std::int32_t, const Zip4DetailRecord& record) {
-  result_ = owner_->currentResult;
+  result_ = owner_->lookupContext.currentResult;
   if (result_ == nullptr) return false;
   const std::int32_t top = table_->groupCount - 1;
   result_->nineDigit.firmLineIndex = top;

@@ -139,8 +139,8 @@ void NameCityOfMovedZipFin(LookupResult& r, AFBUF& a, MatchRecord& m) {
 }  // namespace
 
 void ZIP5::FinishControlKind(int kind) {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+  if (lookupContext.currentResult == nullptr) return;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   CopyRecordLocator(a.result_city, a.city);
@@ -159,7 +159,7 @@ void ZIP5::FinishControlKind(int kind) {
   if (b.addon_settled != 0) {
     const std::int32_t zipBefore = r.assignedCodes.zip;
     RetryInMovedZip(kind);
-    if (standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
+    if (lookupContext.standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
     if (r.zipMoveMark != 0 && r.assignedCodes.zip != zipBefore) NameCityOfMovedZipFin(r, Afbuf(), b.match);
     if (r.assignedCodes.zip4 == kFinNoDeliveryPointAddon) {
       ClearDeliveryPointFin(r);
@@ -172,7 +172,7 @@ void ZIP5::FinishControlKind(int kind) {
 }
 
 void ZIP5::RetryInMovedZip(int kind) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
   if (lookupOptions.Get(Option::kZipMove) == 0 || (kind != kFinStreetKind && kind != kFinRouteKind)) return;
@@ -218,7 +218,7 @@ bool ZIP5::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& saved, std::i
 }
 
 void ZIP5::ChooseResultCity() {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   MatchRecord& m = Bfbuf().match;
   CopyRecordLocator(a.result_city, a.city);
@@ -257,7 +257,7 @@ void ZIP5::NoteCityTakenFromZip(std::int32_t zip) {
   const std::int32_t given = a.result_city.CityEntry();
   const std::int32_t taken = a.city.CityEntry();
   if (given < 0 || taken < 0 || taken == given) return;
-  ResultFootnoteConditions& c = currentResult->footnoteConditions;
+  ResultFootnoteConditions& c = lookupContext.currentResult->footnoteConditions;
   c.cityFromRecord = 1;
   c.zipCityMarked = AmsDatabase::ZipCityHasFlag40(given, a.result_city.StateIndex(), zip) != 0 ? 1 : 0;
   // The named city was spelled otherwise than the directory spells it.
@@ -265,7 +265,7 @@ void ZIP5::NoteCityTakenFromZip(std::int32_t zip) {
 }
 
 void ZIP5::StoreDefaultCity(std::int32_t zip, std::int32_t state) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   MatchRecord& m = Bfbuf().match;
   const std::int32_t d = AmsDatabase::ResolveZipCityArgs(-1, state, zip);
@@ -277,7 +277,7 @@ void ZIP5::StoreDefaultCity(std::int32_t zip, std::int32_t state) {
 }
 
 void ZIP5::ChooseCityOfZipKindOne(std::int32_t z) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   MatchRecord& m = Bfbuf().match;
   CityKeyChoice found;
@@ -301,7 +301,7 @@ void ZIP5::ChooseCityOfZipKindOne(std::int32_t z) {
 }
 
 void ZIP5::ChooseCityOfOtherZipKind(std::int32_t z) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -389,7 +389,7 @@ void ZIP5::LookForCityInOtherStates(std::int32_t z, CityKeyChoice& key) {
 }
 
 void ZIP5::FinishWithoutDeliveryMatch(int kind) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   const bool usable = a.zip_present != 0 && a.last_line_doubtful == 0 &&
                       ((a.zip_kind != 1 && a.zip_kind != 2) || (a.zip_kind == 1 && r.stateIndex == -1));
@@ -405,7 +405,7 @@ void ZIP5::FinishWithoutDeliveryMatch(int kind) {
 }
 
 void ZIP5::FinishZipOnlyAnswer(int kind) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -460,7 +460,7 @@ void ZIP5::FinishZipOnlyAnswer(int kind) {
 }
 
 void ZIP5::RetryMovedAddons() {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -493,7 +493,7 @@ void ZIP5::RetryMovedAddons() {
 }
 
 void ZIP5::FinishUnusableLastLine() {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;

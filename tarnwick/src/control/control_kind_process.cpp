@@ -217,8 +217,8 @@ int ZIP5::PrepareStreetZips() {
 }
 
 int ZIP5::ProcessControlKind(int kind, int line, int position, int& streetLine) {
-  if (currentResult == nullptr) return 3;
-  LookupResult& r = *currentResult;
+  if (lookupContext.currentResult == nullptr) return 3;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;
@@ -349,12 +349,13 @@ bool ZIP5::RunEwsCheck(int line) {
     return false;
   if (m.candidate.grade == kCkpExactGrade && m.candidate.ewsFlag != 0 && (m.code2 & 0x80) != 0) return false;
   const InputTextTable& table = TextTable();
-  if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups || currentResult == nullptr) return false;
+  if (line < 0 || line >= table.groupCount || line >= kMaxWordGroups || lookupContext.currentResult == nullptr)
+    return false;
   StartTiming("EWSProcessing");
   bool matched = false;
   const std::optional<EwsIndexEntry> entry = FindEwsEntry(EarlyWarningTable, m.zip);
   if (entry) {
-    const LookupResult& r = *currentResult;
+    const LookupResult& r = *lookupContext.currentResult;
     const EwsPartCodes input = LineStreetCodesCkp(table.groups[static_cast<std::size_t>(line)], Lexicon());
     const EwsPartCodes street{r.preDirectionalCode, r.suffixCode, r.postDirectionalCode};
     matched = MatchesEwsStreet(EarlyWarningTable, *entry, input, FixedText(r.streetName), street, m.candidate.grade);

@@ -138,12 +138,12 @@ void ZIP5::OrderFormatCandidates(IntQuad* candidates, int* order, int count) {
 
 void ZIP5::TakeWorkTextOfLine(int line) {
   const InputTextTable& table = TextTable();
-  if (!LineInTableFc(table, line) || currentResult == nullptr) return;
+  if (!LineInTableFc(table, line) || lookupContext.currentResult == nullptr) return;
   const ::WordGroup& g = table.groups[static_cast<std::size_t>(line)];
   const int n = std::min(g.wordCount, kMaxGroupWords);
   if (n <= 1) return;
   const LexiconEntryList& list = Lexicon();
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   const WordAlternative* previous = nullptr;
   for (int xi = 1; xi < n; ++xi) {
     const WordAlternative& x = g.words[static_cast<std::size_t>(xi)];

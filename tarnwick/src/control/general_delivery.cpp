@@ -87,8 +87,8 @@ std::int32_t ZIP5::ChooseGeneralDeliveryZip() {
 }
 
 int ZIP5::ProcessGeneralDelivery(int line) {
-  if (currentResult == nullptr) return 1;
-  LookupResult& r = *currentResult;
+  if (lookupContext.currentResult == nullptr) return 1;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   MatchRecord& m = b.match;

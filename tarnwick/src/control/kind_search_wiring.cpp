@@ -52,7 +52,7 @@ void ZIP5::RecordBoxNumberAnchors() {
   const PoBoxWorkspace& w = BinaryWorkspace().poBox;
   BinaryMatchWorkspace& binary = BinaryWorkspace();
   const InputTextTable& table = TextTable();
-  if (currentResult != nullptr) currentResult->nineDigit.poBoxLine = w.wordGroup;
+  if (lookupContext.currentResult != nullptr) lookupContext.currentResult->nineDigit.poBoxLine = w.wordGroup;
   const int last = w.box.endPosition;
   if (w.box.length <= 0 || w.wordGroup < 0 || w.wordGroup >= table.groupCount || w.wordGroup >= kMaxWordGroups) return;
   // The box number is the rightmost word from its lowest position on that
@@ -85,7 +85,8 @@ int ZIP5::RuralRouteSearch(int position) {
   m.delivery_point = block.recordKind == kRouteAndBoxKind ? BinaryWorkspace().route.foundDeliveryPoint : -1;
   m.termcode = 0;
   m.record_type_code = block.recordKind;
-  if (currentResult != nullptr) currentResult->nineDigit.ruralRouteLine = BinaryWorkspace().route.lineGroup;
+  if (lookupContext.currentResult != nullptr)
+    lookupContext.currentResult->nineDigit.ruralRouteLine = BinaryWorkspace().route.lineGroup;
   return kWiringMatched;
 }
 

@@ -49,8 +49,10 @@ bool ZIP5::WordsBeforeCity() {
   if (!IsTablePosition(table, a.city_position)) return false;
   const int n = table.GroupAt(a.city_position)->wordCount;
   const WordAlternative* city = table.AlternativeAt(a.city_position);
-  const int nameLength =
-      currentResult == nullptr ? 0 : LastLineFieldLength(currentResult->cityName.data(), currentResult->cityName.size());
+  const int nameLength = lookupContext.currentResult == nullptr
+                             ? 0
+                             : LastLineFieldLength(lookupContext.currentResult->cityName.data(),
+                                                   lookupContext.currentResult->cityName.size());
   if (city->length == nameLength && city->index + 1 < n) return true;
   if (!IsTablePosition(table, a.city_end_position)) return false;
   return table.AlternativeAt(a.city_end_position)->index + 1 < n;
@@ -62,8 +64,10 @@ bool ZIP5::LastLineIsDoubtful() {
   AFBUF& a = *afbuf_;
   const bool stateKnown = IsTablePosition(table, a.state_position);
   const int u = stateKnown ? table.CountUnrecognised(a.state_position) : 0;
-  const char* cityName = currentResult == nullptr ? "" : currentResult->cityName.data();
-  const int cityLength = currentResult == nullptr ? 0 : LastLineFieldLength(cityName, currentResult->cityName.size());
+  const char* cityName = lookupContext.currentResult == nullptr ? "" : lookupContext.currentResult->cityName.data();
+  const int cityLength = lookupContext.currentResult == nullptr
+                             ? 0
+                             : LastLineFieldLength(cityName, lookupContext.currentResult->cityName.size());
   // The best state candidate's state, when the city step had one.
   const bool firstStateDiffers = a.stateCandidateCount != 0 && a.stateCandidates[0].stateCode >= 0 &&
                                  a.stateCandidates[0].stateCode != a.city.StateIndex();

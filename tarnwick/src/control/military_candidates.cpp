@@ -188,7 +188,7 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
     StreetProfileScan scan;
     scan.Init(input, Database(), pool, scanResult);
     binary.resultCode = scan.Run(zip, record);
-    if (currentResult != nullptr && currentResult->stopWord == 1) return kMilitaryTimedOut;
+    if (lookupContext.currentResult != nullptr && lookupContext.currentResult->stopWord == 1) return kMilitaryTimedOut;
     if (binary.resultCode == 0) {
       if ((k == 0 || entry.pendingFlag != 0) && boxWord != nullptr) LoadNumberAlternatives(ws, entry, *boxWord, before);
       MilitaryItemsToForms(entry, input);
@@ -197,7 +197,8 @@ int ZIP5::BuildMilitaryCandidates(StreetMatchWorkspace& ws, int boxPosition, int
       binary.ReferenceCandidate().grade = 1;
       pool.matchCount = 0;
       ProcessStreetBinary walk(*this, input, binary, pool, Database());
-      if (currentResult != nullptr && currentResult->stopWord == 1) return kMilitaryTimedOut;
+      if (lookupContext.currentResult != nullptr && lookupContext.currentResult->stopWord == 1)
+        return kMilitaryTimedOut;
       if (binary.resultCode == 0 && pool.matchCount > 0) {
         const StreetRecordCandidate& chosen = binary.ChosenCandidate();
         ws.resultZip = zip;

@@ -130,7 +130,7 @@ int ZIP5::MilitaryLineStep(int start) {
   const AFBUF& afbuf = Afbuf();
   const bool hasZip = afbuf.zip != 0;
   const bool expected = lookupOptions.Get(Option::kPartialProfileRules) != 0;
-  const std::int32_t zipFound = currentResult != nullptr ? currentResult->zipFound : 0;
+  const std::int32_t zipFound = lookupContext.currentResult != nullptr ? lookupContext.currentResult->zipFound : 0;
   const int lastPass = expected && hasZip && zipFound != 0 ? 0 : 1;
   for (int pass = hasZip ? 0 : 1; pass <= lastPass; ++pass) {
     const std::int8_t searched = SearchMilitaryStreetNames(ws, keyStart, pass == 1);
@@ -144,8 +144,9 @@ int ZIP5::MilitaryLineStep(int start) {
       continue;
     }
     ws.resultAddOn = MilitaryPlainAddOn(ws.resultAddOn);
-    if (expected && currentResult != nullptr && currentResult->zipFound != 0 && currentResult->expectedAddOn != 0)
-      return ws.resultAddOn == currentResult->expectedAddOn ? StoreMilitaryResult() : kMilitaryStored;
+    if (expected && lookupContext.currentResult != nullptr && lookupContext.currentResult->zipFound != 0 &&
+        lookupContext.currentResult->expectedAddOn != 0)
+      return ws.resultAddOn == lookupContext.currentResult->expectedAddOn ? StoreMilitaryResult() : kMilitaryStored;
     if (ws.resultAddOn != 0) {
       ws.startPosition = start;
       return StoreMilitaryResult();
@@ -158,7 +159,7 @@ int ZIP5::MilitaryLineStep(int start) {
 int ZIP5::StoreMilitaryResult() {
   StreetMatchWorkspace& ws = StreetWorkspace();
   BFBUF& bfbuf = Bfbuf();
-  LookupResult* result = currentResult;
+  LookupResult* result = lookupContext.currentResult;
   bfbuf.match.zip = ws.resultZip;
   if (result != nullptr && (ws.resultZip != 0 || result->zipFound != 0)) result->SetCityFromZip(bfbuf.match.zip);
   const std::int32_t addOn = MilitaryPlainAddOn(ws.resultAddOn);

@@ -19,7 +19,7 @@ std::int32_t ZIP5::PrepareMovedZipRetry() {
   BFBUF& b = Bfbuf();
   b.zip_moved = 1;
   b.kind_flag_a = 1;
-  b.retry_zip = currentResult != nullptr ? currentResult->assignedCodes.zip : 0;
+  b.retry_zip = lookupContext.currentResult != nullptr ? lookupContext.currentResult->assignedCodes.zip : 0;
   b.match.Reset();
   // The street step searches the match's ZIP Code when it is handed no ZIP
   // list: the retry searches the ZIP Code it was prepared for.
@@ -34,7 +34,7 @@ std::int32_t ZIP5::PrepareMovedZipRetry() {
 void ZIP5::RestoreMovedZip(std::int32_t zip) {
   // A failed retry answers the ZIP Code alone.
   SetZipOnlyResult(zip);
-  LookupResult& result = *currentResult;
+  LookupResult& result = *lookupContext.currentResult;
   result.deliveryPointCheck = -1;
   result.terminationCode = kMzrNoMatchTermcode;
 }

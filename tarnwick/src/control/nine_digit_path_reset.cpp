@@ -18,15 +18,15 @@ constexpr std::size_t kPathResetFlagBytes = 3;
 }  // namespace
 
 void ZIP5::ResetForNineDigitPath() {
-  nineDigitHandled = 0;
-  LookupResult* result = currentResult;
+  lookupContext.nineDigitHandled = 0;
+  LookupResult* result = lookupContext.currentResult;
   if (result != nullptr) {
     // The reset keeps the names and clears every text the nine-digit
     // answer wrote (the alternate line and the street texts among them).
     result->Reset();
     result->standardizedFlag = 1;
   }
-  standardize = 1;
+  lookupContext.standardize = 1;
   bfbuf_->ClearRecordTypeWords();
   BinaryMatchWorkspace& binary = *binaryWorkspace_;
   binary.pass = 0;

@@ -62,7 +62,7 @@ bool IsDesignatorWord(const std::string& text) {
 
 bool AddressComponentBuilder::NineDigitZipProcessor(std::int32_t start, std::uint8_t lenient) {
   owner_->StartTiming("NineDigitZipProcessor");
-  result_ = owner_->currentResult;
+  result_ = owner_->lookupContext.currentResult;
   bool found = false;
   bool stopAfterLine = false;
   Zip4ReverseLookup* details = database_ != nullptr ? database_->ReverseLookup() : nullptr;

@@ -87,7 +87,7 @@ std::string TwoDigits(std::int32_t value) {
 }  // namespace
 
 void AddressComponentBuilder::StoreDeliveryPoint(std::int32_t value) {
-  result_ = owner_->currentResult;
+  result_ = owner_->lookupContext.currentResult;
   if (result_ == nullptr) return;
   result_->assignedCodes.deliveryPoint = value;
   result_->assignedCodes.Normalize();
@@ -173,7 +173,7 @@ void AddressComponentBuilder::DeliveryPointFromSecondary(std::string_view number
 }
 
 void AddressComponentBuilder::BuildResult(const Zip4DetailRecord& record, const NineDigitMatch& match) {
-  result_ = owner_->currentResult;
+  result_ = owner_->lookupContext.currentResult;
   if (result_ == nullptr) return;
   const char type = record.Type.empty() ? '\0' : record.Type[0];
   const WordAlternative* last = match.lastWord;
@@ -340,7 +340,6 @@ void AddressComponentBuilder::BuildLines(const Zip4DetailRecord& record, const N
     r.addonHigh = ValueOf(record.AddonHigh);
   }
   if (table_->AlternativeCount(line) > 0) afbuf_->address_line_position = table_->FirstAlternative(line)->first;
-  owner_->addressKind = r.recordKind;
   r.financeNumber = ValueOf(record.FinanceNumber);
   r.countyCode = record.GetCountyCode();
   r.congressionalDistrict = static_cast<std::int16_t>(ValueOf(record.CongressionalDistrict));

@@ -152,12 +152,12 @@ void ZIP5::StoreUrbanization(int position, int length, std::int32_t entry, std::
   a.urbanization_word = position;
   a.urbanization_word2 = length;
   a.code.Load(&LoadedDirectory(), entry, stateCode);
-  if (currentResult == nullptr) return;
-  currentResult->urbanization.fill('\0');
-  name.copy(currentResult->urbanization.data(),
-            std::min<std::size_t>(kUrbUrbanizationNameLength, currentResult->urbanization.size() - 1));
+  if (lookupContext.currentResult == nullptr) return;
+  lookupContext.currentResult->urbanization.fill('\0');
+  name.copy(lookupContext.currentResult->urbanization.data(),
+            std::min<std::size_t>(kUrbUrbanizationNameLength, lookupContext.currentResult->urbanization.size() - 1));
   const InputTextTable& table = *textTable_;
-  currentResult->urbanizationLine = OnTableUrb(table, position) ? table.WordAt(position) : -1;
+  lookupContext.currentResult->urbanizationLine = OnTableUrb(table, position) ? table.WordAt(position) : -1;
 }
 
 // Whether the exact urbanization at m of the given length stands at the

@@ -137,9 +137,9 @@ struct ControlWalk {
 };
 
 void ZIP5::b_control_processor(vqm::LookupData* data) {
-  if (currentResult == nullptr) return;
+  if (lookupContext.currentResult == nullptr) return;
   const StepTimer::Scope timer(lookupContext.stepTimer, "b_control_processor");
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   InputTextTable& table = TextTable();
@@ -161,7 +161,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
   }
   walk.g = g;
   if ((g < 1 && table.positionCount <= s + 6) || g > 5 || !OnLineScs(table, g)) {
-    lacsConversionKind = 0;
+    lookupContext.lacsConversionKind = 0;
     FinishControlKind(0);
     return;
   }
@@ -181,7 +181,7 @@ void ZIP5::b_control_processor(vqm::LookupData* data) {
     const int position = std::max(a.street_start, LineStartScs(table, h));
     int streetLine = h;
     if (ProcessControlKind(kScsMilitaryKind, h, position, streetLine) == 0) CopyZipOnFileScs(*this);
-    lacsConversionKind = kScsMilitaryKind;
+    lookupContext.lacsConversionKind = kScsMilitaryKind;
     FinishControlKind(kScsMilitaryKind);
     return;
   }
@@ -283,7 +283,7 @@ int ZIP5::WalkFormatCandidates(ControlWalk& walk) {
 }
 
 void ZIP5::FinishGeneralDeliveryLine(int format, int kind) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   MatchRecord& m = Bfbuf().match;
   if (format == kScsDeliveryWordFormat) {
     CopyZipOnFileScs(*this);
@@ -299,7 +299,7 @@ void ZIP5::FinishGeneralDeliveryLine(int format, int kind) {
       r.recordTypeCode = kScsDefaultRecordType;
     }
   }
-  lacsConversionKind = kind;
+  lookupContext.lacsConversionKind = kind;
   FinishControlKind(kind);
 }
 
@@ -334,7 +334,7 @@ bool ZIP5::LineHasRouteNumberWord(int line) {
 }
 
 void ZIP5::FinishAfterWalk(ControlWalk& walk) {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
   const InputTextTable& table = TextTable();
@@ -362,11 +362,11 @@ void ZIP5::FinishAfterWalk(ControlWalk& walk) {
       CopyZipOnFileScs(*this);
     }
   }
-  lacsConversionKind = walk.kind;
+  lookupContext.lacsConversionKind = walk.kind;
   if (lookupOptions.Get(Option::kNineDigitRules) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
       std::strlen(a.barcode_digits) > 8 && a.zip_kind == 3) {
-    nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
-    if (nineDigitHandled != 0) {
+    lookupContext.nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
+    if (lookupContext.nineDigitHandled != 0) {
       // The nine-digit answer is complete: the control kind's finishing
       // would put the ZIP-only defaults over its add-on and delivery point.
       CompleteNineDigitZip(walk.data);
@@ -405,15 +405,15 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
         box = ProcessControlKind(kScsPoBoxKind, line, position, walk.streetLine);
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
         box = ProcessControlKind(kScsPoBoxKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine);
-        NoteDualAddressScs(*currentResult, walk.data, box == 0 ? line : (*c2)[2]);
+        NoteDualAddressScs(*lookupContext.currentResult, walk.data, box == 0 ? line : (*c2)[2]);
       }
       if (box == 0) {
         walk.kind = kScsPoBoxKind;
-        currentResult->ReleaseSharedLists();
+        lookupContext.currentResult->ReleaseSharedLists();
       }
     }
     CopyZipOnFileScs(*this);
-    lacsConversionKind = walk.kind;
+    lookupContext.lacsConversionKind = walk.kind;
     FinishControlKind(walk.kind);
     return;
   }
@@ -429,7 +429,7 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
       } else if ((*c2)[2] > line && (*c2)[1] > 17 && m.count_a < 80) {
         const bool street =
             ProcessControlKind(kScsStreetKind, (*c2)[2], LineStartScs(table, (*c2)[2]), walk.streetLine) == 0;
-        NoteDualAddressScs(*currentResult, walk.data, street ? line : (*c2)[2]);
+        NoteDualAddressScs(*lookupContext.currentResult, walk.data, street ? line : (*c2)[2]);
         if (street) {
           CopyZipOnFileScs(*this);
           walk.kind = kScsStreetKind;
@@ -438,13 +438,13 @@ void ZIP5::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
     }
   } else if (f == kScsStreetFormat && first && designators.unitFound != 0) {
     if (ProcessControlKind(kScsPoBoxKind, line, LineStartScs(table, line), walk.streetLine) == 0) {
-      currentResult->ReleaseSharedLists();
+      lookupContext.currentResult->ReleaseSharedLists();
       walk.kind = kScsPoBoxKind;
     }
   } else if (walk.r == 2 && OnLineScs(table, line + 1) && table.groups[static_cast<std::size_t>(line + 1)].formatCount == 1) {
     int scratch = line + 1;
     if (ProcessControlKind(kScsStreetKind, line + 1, LineStartScs(table, line + 1), scratch) == 0) walk.kind = kScsStreetKind;
   }
-  lacsConversionKind = walk.kind;
+  lookupContext.lacsConversionKind = walk.kind;
   FinishControlKind(walk.kind);
 }

@@ -35,7 +35,7 @@ void PackMoveCode(PackedCode& key, std::string_view text) {
 }  // namespace
 
 void ZIP5::ApplyZipMove(std::int32_t zip, std::uint16_t addOn) {
-  LookupResult* result = currentResult;
+  LookupResult* result = lookupContext.currentResult;
   if (result == nullptr) return;
   std::int32_t number = -1, low = 0;
   LocationCodes::FindZipMoveRange(zip, addOn, number, low);

@@ -59,9 +59,9 @@ class CandidateListScope {
  public:
   CandidateListScope(vqm::AddressLookupInterface& lookup, std::shared_ptr<vqm::AddressRecordList> list)
       : lookup_(lookup) {
-    lookup_.rangeRecords = std::move(list);
+    lookup_.lookupContext.rangeRecords = std::move(list);
   }
-  ~CandidateListScope() { lookup_.rangeRecords.reset(); }
+  ~CandidateListScope() { lookup_.lookupContext.rangeRecords.reset(); }
   CandidateListScope(const CandidateListScope&) = delete;
   CandidateListScope& operator=(const CandidateListScope&) = delete;
 
@@ -175,7 +175,7 @@ int RunInquiry(ZIP4_PARM& parm, const char* lines, int count, vqm::AddressLookup
     const CandidateListScope scope(lookup, candidates);
     lookup.LookupTheAddress(data.get(), 0, static_cast<std::int32_t>(sequence), 0, nullptr, 0);
   }
-  if (lookup.dataErrorCode != 0) return kFailed;
+  if (lookup.lookupContext.dataErrorCode != 0) return kFailed;
   lookup.SetPreviousLastLine(LastLineReusable(data->result) ? lastLine : std::string());
   WriteInquiryResult(parm, *data, lookup, candidates, sequence);
   lookup.ClearStepTimings();

@@ -37,7 +37,7 @@ void AddInputLine(vqm::LookupData& data, const GET_ZIPCODE_STRUCT& block) {
 void SetLookupSwitches(vqm::AddressLookupInterface& lookup, LookupResult& result) {
   result.standardizedFlag = 1;
   lookup.candidateList = false;
-  lookup.dpvThisCall = 0;
+  lookup.lookupContext.dpvThisCall = 0;
   for (const std::size_t request : DpvDetailRecord::kRequests) result.dpv.SetRequested(request, false);
   result.dpv.rdiRequested = false;
 }

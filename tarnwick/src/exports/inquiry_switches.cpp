@@ -37,10 +37,10 @@ constexpr std::array<TableRequest, 10> kTableRequests{{
 bool OptionSet(Option position) { return lookupOptions.Get(position) != 0; }
 
 void ApplyDpvSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, LookupResult& result) {
-  lookup.dpvThisCall = 1;
+  lookup.lookupContext.dpvThisCall = 1;
   const char dpv = Tail(parm, Z4_RSVD4_DPV_SWITCH);
   if (dpv == 'N') {
-    lookup.dpvThisCall = 0;
+    lookup.lookupContext.dpvThisCall = 0;
     return;
   }
   if (dpv != 'Y') return;
@@ -52,15 +52,15 @@ void ApplyDpvSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup, 
 
 void ApplySuiteLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
   if (!open_options::SuiteLinkOpened()) {
-    lookup.suiteLinkThisCall = 0;
+    lookup.lookupContext.suiteLinkThisCall = 0;
   } else if (IsYes(parm, Z4_RSVD4_STELNK_ON)) {
-    lookup.suiteLinkThisCall = 1;
+    lookup.lookupContext.suiteLinkThisCall = 1;
   }
 }
 
 void ApplyLacsLinkSwitch(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
   const bool lacsLink = open_options::LacsLinkOpened();
-  lookup.lacsLinkThisCall = lacsLink && Tail(parm, Z4_RSVD4_LLK_OFF) == 'N' ? 0 : 1;
+  lookup.lookupContext.lacsLinkThisCall = lacsLink && Tail(parm, Z4_RSVD4_LLK_OFF) == 'N' ? 0 : 1;
 }
 
 }  // namespace inquiry_switch_parts
@@ -71,7 +71,7 @@ void ApplyInquirySwitches(const ZIP4_PARM& parm, vqm::AddressLookupInterface& lo
   lookup.candidateList = IsYes(parm, Z4_RSVD4_CAND_LIST);
   ApplyDpvSwitch(parm, lookup, result);
   lookup.alternateOrder = IsYes(parm, Z4_RSVD4_ALT_ORDER);
-  lookup.standardizationSwitch = IsYes(parm, Z4_RSVD4_ABCTY_PREF) ? 1 : 0;
+  lookup.lookupContext.standardizationSwitch = IsYes(parm, Z4_RSVD4_ABCTY_PREF) ? 1 : 0;
   ApplySuiteLinkSwitch(parm, lookup);
   ApplyLacsLinkSwitch(parm, lookup);
   lookup.fiveDigitCheck = IsYes(parm, Z4_RSVD4_ZIP5_CHECK);

@@ -36,12 +36,12 @@ const BrowseCallForm kOcrInquiryForm{
 // DPV unless the library was opened without it (then 'N' in the block),
 // SuiteLink on; LACSLink and standardization as the interface has them.
 void SetEngineSwitches(ZIP4_PARM& parm, vqm::AddressLookupInterface& lookup) {
-  lookup.dpvThisCall = 1;
+  lookup.lookupContext.dpvThisCall = 1;
   if (!DpvAllowed()) {
-    lookup.dpvThisCall = 0;
+    lookup.lookupContext.dpvThisCall = 0;
     Tail(parm, Z4_RSVD4_DPV_SWITCH) = kDpvOff;
   }
-  lookup.suiteLinkThisCall = 1;
+  lookup.lookupContext.suiteLinkThisCall = 1;
 }
 
 void WriteResponseStack(ZIP4_PARM& parm, LookupResult& result, vqm::AddressLookupInterface& lookup) {

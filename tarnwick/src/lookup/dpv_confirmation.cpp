@@ -36,7 +36,7 @@ bool DpvAnswerConfirms(char indicator) { return indicator == 'Y' || indicator ==
 
 bool ZIP5::DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& primary,
                        const std::string& secondary, std::int32_t designatorCode) {
-  if (lookupOptions.Get(Option::kDpv) == 0 || dpvTablesReady == 0) return false;
+  if (lookupOptions.Get(Option::kDpv) == 0 || lookupContext.dpvTablesReady == 0) return false;
   if (zip < 0 || zip > kHighestZip || addOn < 1 || addOn > kHighestAddOn) return false;
   DpvDetailRecord request;
   char zip4[10];
@@ -44,8 +44,8 @@ bool ZIP5::DpvConfirms(std::int32_t zip, std::int32_t addOn, const std::string& 
   std::memcpy(request.zip4Text.data(), zip4, request.zip4Text.size());
   CopyIntoBlanks(request.primaryNumber, primary);
   CopyIntoBlanks(request.unitNumber, secondary);
-  if (currentResult != nullptr) {
-    const DpvDetailRecord own = currentResult->dpv;
+  if (lookupContext.currentResult != nullptr) {
+    const DpvDetailRecord own = lookupContext.currentResult->dpv;
     std::copy_n(own.bytes.begin() + kCopiedFirst, kCopiedCount, request.bytes.begin() + kCopiedFirst);
   }
   const char* designator = designatorCode != 0 ? GetUnitDesignatorText(designatorCode & kConfirmedDesignatorBits) : nullptr;

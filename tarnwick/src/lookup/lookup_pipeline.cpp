@@ -56,13 +56,14 @@ vqm::ParseValues ParseValuesOf(const AFBUF& a) {
 }  // namespace
 
 void ZIP5::RecordDataError(std::int32_t code) {
-  dataErrorCode = code;
+  lookupContext.dataErrorCode = code;
   directoryErrorState.errorKind = code;
 }
 
 void ZIP5::ClearDataError() {
-  if (dataErrorCode != 0 && directoryErrorState.errorKind == dataErrorCode) directoryErrorState.errorKind = 0;
-  dataErrorCode = 0;
+  const std::int32_t code = lookupContext.dataErrorCode;
+  if (code != 0 && directoryErrorState.errorKind == code) directoryErrorState.errorKind = 0;
+  lookupContext.dataErrorCode = 0;
 }
 
 ZIP5::LookupInputs ZIP5::SaveLookupInputs(const LookupResult& result) const {
@@ -80,9 +81,9 @@ ZIP5::LookupInputs ZIP5::SaveLookupInputs(const LookupResult& result) const {
 }
 
 void ZIP5::StoreLookupInputs(LookupResult& result, const LookupInputs& inputs, std::int32_t callerWord) const {
-  result.pipeline.inquirySequence = inquirySequence;
+  result.pipeline.inquirySequence = lookupContext.inquirySequence;
   result.pipeline.callerWord = callerWord;
-  result.standardizedFlag = standardize;
+  result.standardizedFlag = lookupContext.standardize;
   result.urbanizationGiven = inputs.urbanizationGiven;
   result.thirdLineGiven = inputs.thirdLineGiven;
   result.noLastLineFields = inputs.noLastLineFields;
@@ -124,21 +125,20 @@ void ZIP5::LookUpABL(vqm::LookupData* data, std::int32_t callerWord, std::int32_
                      DetailRecord* detail, std::int32_t mode, bool report) {
   const HeldBlocksRelease release(Database());
   const StepTimer::Scope timer(lookupContext.stepTimer, "LookUpABL");
-  lacsConversionKind = 0;
-  currentData = data;
-  currentResult = &data->result;
+  lookupContext.lacsConversionKind = 0;
+  lookupContext.currentData = data;
+  lookupContext.currentResult = &data->result;
   LookupResult& result = data->result;
-  if (dpvThisCall == 0) {
+  if (lookupContext.dpvThisCall == 0) {
     for (const std::size_t request : {DpvDetailRecord::kHscRequest, DpvDetailRecord::kHsvRequest,
                                       DpvDetailRecord::kHsxRequest}) {
       result.dpv.SetRequested(request, false);
     }
   }
   const LookupInputs inputs = SaveLookupInputs(result);
-  standardize = OptionSet(Option::kStandardize) ? 1 : result.standardizedFlag;
-  this->requestType = requestType == 1 || requestType == 2 || requestType == 4 ? 1 : 0;
+  lookupContext.standardize = OptionSet(Option::kStandardize) ? 1 : result.standardizedFlag;
   Candidates().ResetScan();
-  inquirySequence = sequence;
+  lookupContext.inquirySequence = sequence;
   ResetStreetMatchForLookup();
   if (data->recheck[0] == 0) {
     // A new lookup has no street of an earlier pass.
@@ -180,7 +180,7 @@ ZIP5::PassEnd ZIP5::RunPass(vqm::LookupData* data, std::int32_t mode, std::uint8
     } else {
       ProcessAddress(data, mode);
     }
-    if (nineDigitHandled != 0) return PassEnd::kEndedEarly;
+    if (lookupContext.nineDigitHandled != 0) return PassEnd::kEndedEarly;
     result.recordTypeCode = b.match.record_type_code;
     FinishPassResult(data);
   } catch (const MailProcessingTimeoutException&) {
@@ -207,7 +207,7 @@ void ZIP5::FinishPassResult(vqm::LookupData* data) {
   result.pipeline.binaryMatchFlag = BinaryWorkspace().matchFlag;
   finishing.AssignCityKey();
   finishing.AssignUrbanizationKey();
-  Addons().SetAddressTypeAfterLacs(lacsConversionKind);
+  Addons().SetAddressTypeAfterLacs(lookupContext.lacsConversionKind);
   if (data->lines.count != 0) SetTheParsedInput(data);
   finishing.CheckComponentChange();
   finishing.CopyLineFormTexts();
@@ -229,7 +229,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
   LookupResult& result = data->result;
   AFBUF& a = Afbuf();
   BFBUF& b = Bfbuf();
-  currentData = nullptr;
+  lookupContext.currentData = nullptr;
   finishing.NoteZip4Match();
   finishing.NoteClassOneWord();
   SetFixedText(result.pipeline.terminationText, TermcodeText(result.terminationCode));
@@ -272,7 +272,7 @@ void ZIP5::FinishAfterPass(vqm::LookupData* data) {
     result.hasDeliveryPoint = 1;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  if (OptionSet(Option::kDpv) && dpvThisCall != 0) {
+  if (OptionSet(Option::kDpv) && lookupContext.dpvThisCall != 0) {
     StartTiming("DpvProcessing");
     Addons().DpvProcessing();
     StopTiming("DpvProcessing");
@@ -287,7 +287,7 @@ void ZIP5::RunLacsLinkStep(vqm::LookupData* data) {
 }
 
 bool ZIP5::SecondPassWanted(const LookupResult& result) {
-  if (!OptionSet(Option::kDpv) || dpvThisCall == 0) return false;
+  if (!OptionSet(Option::kDpv) || lookupContext.dpvThisCall == 0) return false;
   SecondPassFacts facts;
   facts.secondPass = result.pipeline.secondPass;
   facts.classification = ClassifyLookupResult(result, nullptr);

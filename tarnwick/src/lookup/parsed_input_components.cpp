@@ -75,8 +75,8 @@ bool ContainsText(std::string_view text, const std::string& part) {
 }  // namespace
 
 void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
-  if (currentResult == nullptr) return;
-  LookupResult& r = *currentResult;
+  if (lookupContext.currentResult == nullptr) return;
+  LookupResult& r = *lookupContext.currentResult;
   ParsedParts& parsed = r.parsed;
   StartTiming("SetTheParsedInput");
   SetFixedText(parsed.parsedStreetName, ParsedStreetName(data));
@@ -113,15 +113,15 @@ void ZIP5::SetTheParsedInput(vqm::LookupData* data) {
 }
 
 void ZIP5::StoreExtraneousText(std::string text, bool wholeSegment) {
-  if (currentResult == nullptr) return;
+  if (lookupContext.currentResult == nullptr) return;
   static constexpr std::string_view kBareMarks[] = {"#", "-", ")", "!", "?", "- ", "( )"};
   if (std::find(std::begin(kBareMarks), std::end(kBareMarks), text) != std::end(kBareMarks)) text.clear();
   if (!wholeSegment) ExtraneousText().CleanExtraneousText(text);
-  SetFixedText(currentResult->parsed.parsedSecondaryText, text);
+  SetFixedText(lookupContext.currentResult->parsed.parsedSecondaryText, text);
 }
 
 std::string ZIP5::ParsedSecondaryNumber() {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const std::int32_t a = ws.secondaryNumberPosition;
   const bool unitIsNumber = ws.spanState.designatorStart == a && r.candidateSecondaryFlag != 0;
@@ -146,7 +146,7 @@ std::string ZIP5::SecondaryNumberFromChoices() {
     std::stable_sort(m.choices.begin(), m.choices.end(),
                      [](const StreetChoice& a, const StreetChoice& b) { return a.SortsBefore(b); });
   }
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   const int streetLine = textTable_->WordCovering(afbuf_->streetLinePosition).length > 0
                              ? textTable_->WordAt(afbuf_->streetLinePosition)
                              : -1;
@@ -174,7 +174,7 @@ std::string ZIP5::SecondaryNumberFromChoices() {
 }
 
 std::string ZIP5::ParsedUnitDesignator() {
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   StreetMatchWorkspace& ws = *streetWorkspace_;
   const std::int32_t u = ws.spanState.designatorStart;
   if (r.matchSecondaryFlag != 0 && FixedText(r.nineDigit.matchedSecondaryNumber).empty() &&
@@ -274,7 +274,7 @@ std::string ZIP5::ParsedPredirectional() {
     return CodedWord(value, kDirectionalWord).GetText();
   }
   const std::string text = ParsedPredirectionalText(true);
-  return ContainsText(FixedText(currentResult->parsed.parsedStreetName), text) ? std::string() : text;
+  return ContainsText(FixedText(lookupContext.currentResult->parsed.parsedStreetName), text) ? std::string() : text;
 }
 
 std::string ZIP5::ParsedPredirectionalText(bool standardForm) {
@@ -319,7 +319,7 @@ std::string ZIP5::ParsedPostdirectional() {
     return CodedWord(value, kDirectionalWord).GetText();
   }
   const std::string text = ParsedPostdirectionalText();
-  return ContainsText(FixedText(currentResult->parsed.parsedStreetName), text) ? std::string() : text;
+  return ContainsText(FixedText(lookupContext.currentResult->parsed.parsedStreetName), text) ? std::string() : text;
 }
 
 std::string ZIP5::ParsedPostdirectionalText() {

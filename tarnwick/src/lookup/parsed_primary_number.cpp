@@ -61,7 +61,7 @@ std::string DecodePackedNumber(const std::array<std::uint8_t, kPackedNumberBytes
 }  // namespace
 
 std::string ZIP5::ParsedPrimaryNumber() {
-  const LookupResult& r = *currentResult;
+  const LookupResult& r = *lookupContext.currentResult;
   const std::int32_t type = ParsedRecordType(r);
   if (type == kNumberFirmRecord) return {};
   std::string number = PrimaryNumberFromWords();
@@ -80,16 +80,16 @@ std::string ZIP5::ParsedPrimaryNumber() {
 
 std::string ZIP5::ParsedPrimaryNumberCopy() {
   // The same number, without extending the matched number a second time.
-  const auto matched = currentResult->nineDigit.matchedPrimaryNumber;
+  const auto matched = lookupContext.currentResult->nineDigit.matchedPrimaryNumber;
   std::string number = ParsedPrimaryNumber();
-  currentResult->nineDigit.matchedPrimaryNumber = matched;
+  lookupContext.currentResult->nineDigit.matchedPrimaryNumber = matched;
   return number;
 }
 
 std::string ZIP5::PrimaryNumberFromWords() {
   const InputTextTable& t = *textTable_;
   const StreetMatchWorkspace& ws = *streetWorkspace_;
-  LookupResult& r = *currentResult;
+  LookupResult& r = *lookupContext.currentResult;
   const AFBUF& af = *afbuf_;
   int line = ws.wordGroup;
   if (r.uniqueZip == 1 || ws.wordGroup == -1) {
@@ -174,7 +174,8 @@ std::string ZIP5::PrimaryNumberFromLineEnd() {
   if (w1.kind != kWordLetters || e1.kind == kNumberPunctuation || (e1.kind == kWordLetters && e2.kind != kNumberPunctuation)) {
     return {};
   }
-  if (currentResult->recordKind == kNumberRouteAddress && e1.LastPosition() == binaryWorkspace_->currentRecord.routeEndPosition) {
+  if (lookupContext.currentResult->recordKind == kNumberRouteAddress &&
+      e1.LastPosition() == binaryWorkspace_->currentRecord.routeEndPosition) {
     return {};
   }
   std::string number = ParsedWordText(t, e1);

@@ -53,7 +53,7 @@ int EndReachingLeftWord(ZIP5& engine, int s, const WordAlternative& q, const Wor
 // the word r left of it.
 std::string StreetNameFromSpan(ZIP5& engine) {
   const InputTextTable& t = engine.TextTable();
-  const LookupResult& res = *engine.currentResult;
+  const LookupResult& res = *engine.lookupContext.currentResult;
   const StreetMatchWorkspace& ws = engine.StreetWorkspace();
   const int s = engine.streetNameStart;
   const int l = engine.streetNameLength;
@@ -100,7 +100,7 @@ std::string StreetNameFromChosenWord(ZIP5& engine) {
 }  // namespace
 
 std::string ZIP5::ParsedStreetName(vqm::LookupData* /*data*/) {
-  const LookupResult& r = *currentResult;
+  const LookupResult& r = *lookupContext.currentResult;
   const std::int32_t type = ParsedRecordType(r);
   std::string text;
   if (type == kNothingMatched && r.recordKind == kStreetNamePoBoxAddress) return "PO BOX";

@@ -80,7 +80,7 @@ bool IsLastLineWord(const InputTextTable& t, const AFBUF& af, int line) {
 std::string ZIP5::RebuildStreetName() {
   const InputTextTable& t = *textTable_;
   StreetMatchWorkspace& ws = *streetWorkspace_;
-  const LookupResult& r = *currentResult;
+  const LookupResult& r = *lookupContext.currentResult;
   const std::int32_t type = ParsedRecordType(r);
   bool restart = false;
   if (type == kRebuildNothingMatched && bfbuf_->BestLineFormat() == 0 && bfbuf_->BestLine() != -1 &&

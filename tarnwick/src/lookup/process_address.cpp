@@ -48,9 +48,9 @@ bool HoldsStrongDeliveryFormat(const ::WordGroup& group) {
 }  // namespace
 
 bool ZIP5::ProcessAddress(vqm::LookupData* data, std::int32_t) {
-  nineDigitHandled = 0;
+  lookupContext.nineDigitHandled = 0;
   if (data == nullptr || data->lines.count == 0 || !LoadLookupInput(data)) return false;
-  currentResult = &data->result;
+  lookupContext.currentResult = &data->result;
   ClearDataError();
   Bfbuf().ClearRecordTypeWords();
   BinaryMatchWorkspace& binary = BinaryWorkspace();
@@ -103,11 +103,11 @@ bool ZIP5::RunNineDigitPath(vqm::LookupData* data) {
   LookupResult& result = data->result;
   if (OptionOn(Option::kNineDigitRules) && a.zip != 0 && a.zip_spans.count == 1 && a.nine_digit_text.size() > 8 &&
       a.line_class == kCompleteLastLineClass) {
-    nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.nine_digit_start, 0) ? 1 : 0;
-    if (nineDigitHandled != 0) ResultFinishing().CopyLinesIntoResult(data);
+    lookupContext.nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.nine_digit_start, 0) ? 1 : 0;
+    if (lookupContext.nineDigitHandled != 0) ResultFinishing().CopyLinesIntoResult(data);
   }
   if (result.nineDigit.secondLineFlag != 0) LeaveNineDigitPath(data);
-  if (nineDigitHandled == 0) return false;
+  if (lookupContext.nineDigitHandled == 0) return false;
   FinishNineDigitAnswer(data);
   return DpvAnswerConfirms(result.dpv.Confirmation());
 }
@@ -138,7 +138,7 @@ bool ZIP5::CompleteNineDigitZip(vqm::LookupData* data) {
     result.assignedCodes.deliveryPoint = kHighriseDeliveryPoint;
     result.deliveryPointCopy = kHighriseDeliveryPoint;
   }
-  if (!OptionOn(Option::kDpv) || dpvThisCall == 0) return false;
+  if (!OptionOn(Option::kDpv) || lookupContext.dpvThisCall == 0) return false;
   StartTiming("DpvProcessing");
   Addons().DpvProcessing();
   StopTiming("DpvProcessing");
@@ -213,11 +213,12 @@ void ZIP5::RunUrbanizationStep() {
 // The finance number is the value of the city's segment whose ZIP Code
 // blocks hold the ZIP Code: the directory keeps no other.
 void ZIP5::NoteDirectoryFacts() {
-  const std::int32_t zip = currentResult->assignedCodes.zip;
+  const std::int32_t zip = lookupContext.currentResult->assignedCodes.zip;
   if (zip == 0) return;
   BFBUF& bf = Bfbuf();
   if (AmsDatabase::IsZipOnFile(zip) != 0) bf.OnFileFlag() = 1;
   std::int32_t city = -1, state = -1;
   if (AmsDatabase::FindZipCityByKey(zip, bf.match.code.code, &city, &state) != 0 || city < 0 || state < 0) return;
-  if (currentResult->zipMoveMark == 0) bf.finance_number = AmsDatabase::FindSegmentForZip(state, city, zip);
+  if (lookupContext.currentResult->zipMoveMark == 0)
+    bf.finance_number = AmsDatabase::FindSegmentForZip(state, city, zip);
 }

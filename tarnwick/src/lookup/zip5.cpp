@@ -73,7 +73,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   wordReadings_ = std::make_unique<StreetNameWordReadings>(InputWords(*textTable_), *lexicon_);
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       *database_, *afbuf_, *bfbuf_, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
-      lookupContext, *textRanges_, *secondary_, dpvThisCall,
+      lookupContext, *textRanges_, *secondary_, lookupContext.dpvThisCall,
       [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
         return IsSuffixLetterDirectional(input, pre, post, allowLonger);
       }});
@@ -81,7 +81,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       LastLineStageInputs{*database_, *searchStep_, *textTable_, *afbuf_, *bfbuf_, lookupContext,
                           [this](HouseNumberCompletion& completion) { return CompleteHouseNumber(completion); }});
   lineKind_ = std::make_unique<LineKindStage>(LineKindStageInputs{
-      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_, lookupContext, addressKind,
+      *database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *binaryWorkspace_, lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); },
       [this](int position) { return IsFractionAt(position); },
@@ -95,7 +95,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   resultFinishing_ = std::make_unique<ResultFinishingStage>(
       ResultFinishingStageInputs{*database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_,
                                  *streetWorkspace_, *binaryWorkspace_, lineForm, *extraneousText_, lookupContext,
-                                 streetNameStart, previousStreetNameStart, previousStreetNameLength, nineDigitHandled});
+                                 streetNameStart, previousStreetNameStart, previousStreetNameLength});
   locateDesignatorSpan = [this](int position) { candidateMatcher_->LocateDesignatorSpan(position); };
   locateStreetNameSpan = [this](int position) { candidateMatcher_->LocateStreetNameSpan(position); };
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
@@ -105,8 +105,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   WireKindSearches();
   addons_ = std::make_unique<ResultAddonsStage>(ResultAddonsStageInputs{
       *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, *streetWorkspace_,
-      *binaryWorkspace_, *candidateList_, *secondary_, *resultFinishing_, lookupContext, lacsConversionKind,
-      nineDigitHandled, lacsLinkThisCall, suiteLinkThisCall,
+      *binaryWorkspace_, *candidateList_, *secondary_, *resultFinishing_, lookupContext,
       [this](vqm::LookupData& data, bool poBoxFlag) {
         constexpr std::size_t kLacsQueryLineSize = 128;
         std::array<char, kLacsQueryLineSize> line{};

@@ -1092,49 +1092,13 @@ class ZIP5 {
   // Per-lookup values.
   // What the lookup hands the stages; the result is also read here.
   LookupContext lookupContext;
-  LookupResult*& currentResult = lookupContext.currentResult;
-  // The engine's processing time-out check (the lookup context's).
-  std::int32_t (*&timeoutCheck)() = lookupContext.timeoutCheck;
-  // The lookup's data (the lookup context's).
-  vqm::LookupData*& currentData = lookupContext.currentData;
-  std::int32_t inquirySequence = 0;
-  // The kind of the address (1 PO Box, 2 street, 4 rural route or highway
-  // contract, 8 military; 0 none): decided by the second control step for
-  // the kind it matched, and by the LACSLink step for a converted address;
-  // the result's address type, the DPV and the SuiteLink steps take it.
-  std::int32_t lacsConversionKind = 0;
-  // The standardize byte: option kStandardize or the inquiry's own switch; it also
-  // lets a matched lookup choose its city among the ZIP Code's cities.
-  std::uint8_t standardize = 0;
-  std::uint8_t requestType = 0;
-  std::uint8_t nineDigitHandled = 0;
 
-  // Per-call switches, set by the interface layer before each inquiry.
-  std::uint8_t dpvThisCall = 1;
-  std::uint8_t lacsLinkThisCall = 1;
-  std::uint8_t suiteLinkThisCall = 1;
-  std::uint8_t standardizationSwitch = 1;
-  // The two per-inquiry switches taken from the caller's block. Each engine
-  // has its own, so inquiries on other threads cannot change them.
-  std::uint8_t inquirySwitchA = 1;
-  std::uint8_t inquirySwitchB = 1;
   // Street-matching bytes.
   std::uint8_t streetAnalysisByte = 0;
   std::uint8_t streetMatchedByte = 0;
   // Set by the street-record decoding; cleared when a span moves past a
   // punctuation word before its designator.
   std::uint8_t recordTextFlag = 0;
-  // The address type of the last answer (1 PO Box, 2 street, 4 route).
-  std::int32_t addressKind = 0;
-  // The binary street match: the expiry flag read when no time-out check is
-  // set; the accept-alternatives flag byte (read with option kDpv); the two
-  // flag bytes of the control record (read by the suffix-only record test)
-  // and of the format-analysis record (cleared when a record of suffix code
-  // 6 is met).
-  std::uint8_t timeExpired = 0;
-  std::uint8_t acceptAlternatives = 0;
-  std::array<std::uint8_t, 2> controlRecordFlags{};
-  std::array<std::uint8_t, 2> formatAnalysisFlags{};
 
   std::string streetWorkText1;
   std::string streetWorkText2;
@@ -1156,12 +1120,6 @@ class ZIP5 {
   // candidate matcher's, unless replaced; none is called while unset.
   std::function<void(int)> locateDesignatorSpan;
   std::function<void(int)> locateStreetNameSpan;
-
-  // Set when the directory's DPV tables were loaded for this engine.
-  std::uint8_t dpvTablesReady = 0;
-
-  // The running inquiry's candidate list (the lookup context's).
-  std::shared_ptr<vqm::AddressRecordList>& rangeRecords = lookupContext.rangeRecords;
 
   // The searches the control kinds hand their line to: the street
   // analysis, the PO Box, rural-route and military searches (position in,
@@ -1199,13 +1157,6 @@ class ZIP5 {
   // for the standardized output.
   LineSplitRecord lineSplit;
   StandardizationInputs standardizationInputs;
-
-  // The directory-data error code of this engine's lookup (0 none). A
-  // recorded code is also copied to the process-wide error record that
-  // z4geterror reads; clearing it at the start of a lookup clears only the
-  // engine's own code, and the process-wide record only when it still
-  // holds the code this engine put there.
-  std::int32_t dataErrorCode = 0;
 
  private:
   // Lookup: the pipeline of one lookup and the address processing (lookup/).

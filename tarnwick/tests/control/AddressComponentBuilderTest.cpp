@@ -24,7 +24,7 @@ namespace {
 // group 0) and whose current result is its own.
 class BuilderEngine {
  public:
-  BuilderEngine() { engine.currentResult = &result; }
+  BuilderEngine() { engine.lookupContext.currentResult = &result; }
   void Scan(const std::vector<std::string>& block) {
     InputLines lines;
     AddLines(lines, std::vector<std::string>(block.rbegin(), block.rend()));

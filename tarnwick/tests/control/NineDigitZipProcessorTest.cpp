@@ -141,7 +141,6 @@ TEST(NineDigitZipProcessorTest, TheResultTakesTheRecordsCodesAndTheNineDigits) {
   EXPECT_EQ(open.Engine().BinaryWorkspace().lacsByte, 1);
   EXPECT_EQ(r.hasDeliveryPoint, 1);
   EXPECT_EQ(r.addonLow, 1001);
-  EXPECT_EQ(open.Engine().addressKind, 2);
   EXPECT_EQ(open.Engine().Bfbuf().address_line, 1);
 }
 
@@ -247,7 +246,7 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
       data->lines.AddLine(text.data(), static_cast<int>(text.size()));
     }
     ZIP5& engine = open.Engine();
-    engine.currentResult = &data->result;
+    engine.lookupContext.currentResult = &data->result;
     engine.kindSearches.street = [](int) { return 1; };
     data->result.nineDigit.ordinalSuffixFlag = 1;
     data->result.nineDigit.joinedWordFlag = 1;
@@ -263,9 +262,9 @@ TEST(NineDigitZipProcessorTest, TheSecondControlStepCompletesTheLenientAnswer) {
     a.addon_count = 1;
     std::strcpy(a.barcode_digits, "152011001");
     engine.b_control_processor(data.get());
-    engine.currentResult = &open.result;
+    engine.lookupContext.currentResult = &open.result;
     const LookupResult& r = data->result;
-    EXPECT_EQ(engine.nineDigitHandled, c.answered ? 1 : 0);
+    EXPECT_EQ(engine.lookupContext.nineDigitHandled, c.answered ? 1 : 0);
     EXPECT_EQ(r.GetNineDigitMatch(), c.answered ? 1 : 0);
     if (c.answered) {
       EXPECT_EQ(r.assignedCodes.zip, 15201);

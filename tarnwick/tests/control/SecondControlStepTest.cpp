@@ -106,9 +106,9 @@ TEST(SecondControlStepTest, AStartOnTheLastLineWithFewPositionsLeftTriesNothing)
   SecondStepBlock block({"12 A"}, 12201);
   block.engine.Afbuf().street_start = 0;
   block.Formats(0, {{0, 30}});
-  block.engine.lacsConversionKind = 5;
+  block.engine.lookupContext.lacsConversionKind = 5;
   block.Run();
-  EXPECT_EQ(block.engine.lacsConversionKind, 0);
+  EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, 0);
   EXPECT_TRUE(block.searches.empty());
   EXPECT_EQ(block.engine.lookupContext.stepTimer.Depth(), 0);
 }
@@ -121,7 +121,7 @@ TEST(SecondControlStepTest, AMilitaryBlockAlwaysEndsWithTheMilitaryKind) {
     block.Formats(1, {{0, 40}});
     block.engine.kindSearches.military = [&](int) { return block.searches.emplace_back(8, 1), answer; };
     block.Run();
-    EXPECT_EQ(block.engine.lacsConversionKind, 8) << answer;
+    EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, 8) << answer;
     EXPECT_EQ(block.searches, (Searches{{8, 1}})) << answer;
   }
 }
@@ -133,7 +133,7 @@ TEST(SecondControlStepTest, ASecondStreetCandidateOfTheSameLineAndScoreIsNeverTr
   block.Run();
   EXPECT_EQ(block.searches, (Searches{{2, 1}}));
   // The kind of the last candidate tried, matched or not.
-  EXPECT_EQ(block.engine.lacsConversionKind, 2);
+  EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, 2);
 }
 
 TEST(SecondControlStepTest, AnUnmatchedPoBoxCandidateEndsTheWalk) {
@@ -144,7 +144,7 @@ TEST(SecondControlStepTest, AnUnmatchedPoBoxCandidateEndsTheWalk) {
   block.Formats(2, {{0, 10}});
   block.Run();
   EXPECT_EQ(block.searches, (Searches{{1, 1}}));
-  EXPECT_EQ(block.engine.lacsConversionKind, 1);
+  EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, 1);
 }
 
 TEST(SecondControlStepTest, AWeakPoBoxLineIsTriedAfterTheWalk) {
@@ -156,7 +156,7 @@ TEST(SecondControlStepTest, AWeakPoBoxLineIsTriedAfterTheWalk) {
   block.boxAnswer = 0;
   block.Run();
   EXPECT_EQ(block.searches, (Searches{{2, 1}, {1, 2}}));
-  EXPECT_EQ(block.engine.lacsConversionKind, 1);
+  EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, 1);
   EXPECT_EQ(block.engine.Bfbuf().po_box_line, 2);
   EXPECT_EQ(block.engine.result->assignedCodes.zip4, 5);
   EXPECT_EQ(block.engine.result->assignedCodes.deliveryPoint, 25);
@@ -175,7 +175,7 @@ TEST(SecondControlStepTest, AGeneralDeliveryLineFinishesAtOnce) {
   EXPECT_EQ(r.assignedCodes.zip, 12203);
   EXPECT_EQ(r.assignedCodes.zip4, 9999);
   EXPECT_EQ(r.assignedCodes.deliveryPoint, 99);
-  EXPECT_EQ(block.engine.lacsConversionKind, 0);
+  EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, 0);
 }
 
 TEST(SecondControlStepTest, WithoutCandidatesTheFirstDeliveryLineIsMatchedAsAStreet) {
@@ -185,7 +185,7 @@ TEST(SecondControlStepTest, WithoutCandidatesTheFirstDeliveryLineIsMatchedAsAStr
     block.streetAnswer = answer;
     block.Run();
     EXPECT_EQ(block.searches, (Searches{{2, 1}})) << answer;
-    EXPECT_EQ(block.engine.lacsConversionKind, answer == 0 ? 2 : 0) << answer;
+    EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, answer == 0 ? 2 : 0) << answer;
     if (answer == 0) {
       EXPECT_EQ(block.engine.result->assignedCodes.zip4, 7);
     }
@@ -282,7 +282,7 @@ TEST(SecondControlStepTest, TheCandidateThatLeftTheWalkDecidesTheLastTries) {
     block.laterStreetAnswers = c.later;
     block.Run();
     EXPECT_EQ(block.searches, c.searches) << c.name;
-    EXPECT_EQ(block.engine.lacsConversionKind, c.kind) << c.name;
+    EXPECT_EQ(block.engine.lookupContext.lacsConversionKind, c.kind) << c.name;
   }
 }
 

@@ -427,7 +427,7 @@ TEST(AddressInquiryTest, TheSwitchesOfAnInquiryStayWithItsInterface) {
   EXPECT_FALSE(PooledLookupInterface(2)->alternateOrder);
   EXPECT_FALSE(PooledLookupInterface(2)->fiveDigitCheck);
   // No interface keeps the engine's candidate list after its inquiry.
-  EXPECT_EQ(PooledLookupInterface(1)->rangeRecords, nullptr);
+  EXPECT_EQ(PooledLookupInterface(1)->lookupContext.rangeRecords, nullptr);
   // Two interfaces: no last lookup is kept for the DPV exports.
   EXPECT_EQ(LastLookupData(), nullptr);
 }

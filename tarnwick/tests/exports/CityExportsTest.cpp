@@ -439,7 +439,7 @@ TEST(CityExportsTest, AFailureInsideTheLookupSaysSoAndAnswers1) {
   ASSERT_EQ(library.OpenCode(), 0);
   vqm::AddressLookupInterface* lookup = AcquireLookupInterface(nullptr);
   ASSERT_NE(lookup, nullptr);
-  lookup->timeoutCheck = ThrowingTimeoutCheck;
+  lookup->lookupContext.timeoutCheck = ThrowingTimeoutCheck;
   ReleaseLookupInterface(lookup);
   const testkit::SampleInquiry& q = library.Library().InquiryOfKind("street");
   GET_ZIPCODE_STRUCT block = ZipBlock(q.line1 + " " + q.city + " " + q.state + " " + q.zip);
@@ -454,7 +454,7 @@ TEST(CityExportsTest, AFailureInsideTheLookupSaysSoAndAnswers1) {
   // The interface went back to the pool.
   lookup = AcquireLookupInterface(nullptr);
   ASSERT_NE(lookup, nullptr);
-  lookup->timeoutCheck = nullptr;
+  lookup->lookupContext.timeoutCheck = nullptr;
   ReleaseLookupInterface(lookup);
   EXPECT_EQ(z4getzip(&block), 0);
 }

@@ -46,9 +46,9 @@ TEST(InquirySwitchesTest, EachInterfaceKeepsTheSwitchesOfItsOwnInquiry) {
   const ZIP4_PARM standardize = SwitchBlockWith({{Z4_RSVD4_ABCTY_PREF, 'Y'}});
   ApplyInquirySwitches(standardize, first, result);
   EXPECT_FALSE(first.alternateOrder);
-  EXPECT_EQ(first.standardizationSwitch, 1);
+  EXPECT_EQ(first.lookupContext.standardizationSwitch, 1);
   ApplyInquirySwitches(off, first, result);
-  EXPECT_EQ(first.standardizationSwitch, 0);
+  EXPECT_EQ(first.lookupContext.standardizationSwitch, 0);
 }
 
 TEST(InquirySwitchesTest, TheDpvSwitchTurnsDpvOffOrTakesTheTableRequestsOfOpenTables) {
@@ -75,9 +75,9 @@ TEST(InquirySwitchesTest, TheDpvSwitchTurnsDpvOffOrTakesTheTableRequestsOfOpenTa
       parm.rsvd4[ask] = 'Y';
     }
     LookupResult result;
-    lookup.dpvThisCall = 0;
+    lookup.lookupContext.dpvThisCall = 0;
     ApplyInquirySwitches(parm, lookup, result);
-    EXPECT_EQ(lookup.dpvThisCall, c.dpvThisCall) << c.name;
+    EXPECT_EQ(lookup.lookupContext.dpvThisCall, c.dpvThisCall) << c.name;
     for (const std::size_t request : {DpvDetailRecord::kHscRequest, DpvDetailRecord::kHsvRequest,
                                       DpvDetailRecord::kHsxRequest, DpvDetailRecord::kHsdRequest}) {
       EXPECT_EQ(result.dpv.Requested(request), c.requested) << c.name << " " << request;
@@ -119,13 +119,13 @@ TEST(InquirySwitchesTest, SuiteLinkAndLacsLinkFollowTheirOptionsAndBytes) {
     if (c.suiteLinkOpen) lookupOptions.Set(Option::kSuiteLink, 1);
     if (c.lacsLinkOpen) lookupOptions.Set(Option::kLacsLinkFromDisk, 1);
     vqm::AddressLookupInterface lookup(0, 0);
-    lookup.suiteLinkThisCall = c.suiteLinkBefore;
-    lookup.lacsLinkThisCall = 0;
+    lookup.lookupContext.suiteLinkThisCall = c.suiteLinkBefore;
+    lookup.lookupContext.lacsLinkThisCall = 0;
     LookupResult result;
     ApplyInquirySwitches(SwitchBlockWith({{Z4_RSVD4_STELNK_ON, c.suiteLinkByte}, {Z4_RSVD4_LLK_OFF, c.lacsLinkByte}}),
                          lookup, result);
-    EXPECT_EQ(lookup.suiteLinkThisCall, c.suiteLink) << c.name;
-    EXPECT_EQ(lookup.lacsLinkThisCall, c.lacsLink) << c.name;
+    EXPECT_EQ(lookup.lookupContext.suiteLinkThisCall, c.suiteLink) << c.name;
+    EXPECT_EQ(lookup.lookupContext.lacsLinkThisCall, c.lacsLink) << c.name;
   }
 }
 

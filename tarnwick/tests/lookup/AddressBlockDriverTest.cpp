@@ -47,7 +47,7 @@ void ExpectDeliveryKind(const DeliveryKindCase& c) {
   AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
   ASSERT_TRUE(driver.Run(c.lines)) << c.name;
   const LookupResult& r = driver.Result();
-  EXPECT_EQ(driver.lacsConversionKind, c.controlKind) << c.name;
+  EXPECT_EQ(driver.lookupContext.lacsConversionKind, c.controlKind) << c.name;
   EXPECT_EQ(r.assignedCodes.zip, c.zip) << c.name;
   EXPECT_EQ(r.assignedCodes.zip4, c.addOn) << c.name;
   EXPECT_EQ(r.assignedCodes.deliveryPoint, c.deliveryPoint) << c.name;
@@ -207,7 +207,7 @@ TEST(AddressBlockDriverTest, AStreetBlockGetsTheAddOnOfTheRangeHoldingItsNumber)
   for (const auto& c : cases) {
     AddressBlockDriver driver({JoinedDeliveryStateNames(), JoinedDeliverySpecialNames()});
     ASSERT_TRUE(driver.Run(c.lines)) << c.name;
-    EXPECT_EQ(driver.lacsConversionKind, 2) << c.name;
+    EXPECT_EQ(driver.lookupContext.lacsConversionKind, 2) << c.name;
     EXPECT_EQ(driver.Bfbuf().kind_flag_a, 1) << c.name;
     const MatchRecord& m = driver.Bfbuf().match;
     EXPECT_EQ(m.zip, c.zip) << c.name;
@@ -256,7 +256,7 @@ TEST(AddressBlockDriverTest, AMilitaryLastLineGivesTheCityItsStateAndTheMilitary
     EXPECT_EQ(driver.PrepareKindZips(8), 1) << c.name;
     EXPECT_EQ(searches, 1) << c.name;
     EXPECT_EQ(searchedLine, 1) << c.name;
-    EXPECT_EQ(driver.lacsConversionKind, 8) << c.name;
+    EXPECT_EQ(driver.lookupContext.lacsConversionKind, 8) << c.name;
     EXPECT_EQ(driver.Result().assignedCodes.zip, c.zip) << c.name;
     EXPECT_EQ(driver.lookupContext.stepTimer.Depth(), 0) << c.name;
   }

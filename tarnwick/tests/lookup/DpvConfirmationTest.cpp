@@ -40,7 +40,7 @@ class DpvConfirmationTest : public ::testing::Test {
     dpv::SetDpvFolder(dir_.Join("dpv/"));
     kept_ = std::make_unique<dpv::Acquisition>();
     tarnwicktest::ReadRegisteredBlocks();
-    engine_.dpvTablesReady = 1;
+    engine_.lookupContext.dpvTablesReady = 1;
   }
   ~DpvConfirmationTest() override { kept_.reset(); }
 
@@ -78,9 +78,9 @@ TEST_F(DpvConfirmationTest, NoQueryIsMadeOutsideTheNumbersOrWithoutDpv) {
   EXPECT_FALSE(engine_.DpvConfirms(15201, 0, "123", "", 0));
   EXPECT_FALSE(engine_.DpvConfirms(15201, 10000, "123", "", 0));
   EXPECT_FALSE(engine_.DpvConfirms(100000, 1, "123", "", 0));
-  engine_.dpvTablesReady = 0;
+  engine_.lookupContext.dpvTablesReady = 0;
   EXPECT_FALSE(engine_.DpvConfirms(15201, 1, "123", "", 0));
-  engine_.dpvTablesReady = 1;
+  engine_.lookupContext.dpvTablesReady = 1;
   lookupOptions.Set(Option::kDpv, 0);
   EXPECT_FALSE(engine_.DpvConfirms(15201, 1, "123", "", 0));
   lookupOptions.Set(Option::kDpv, 1);
@@ -184,7 +184,7 @@ TEST_F(DpvConfirmationTest, CandidateZipsAreConfirmedByTheirAddOnOrTheirPairs) {
 TEST_F(DpvConfirmationTest, WithoutDpvEveryCandidateZipIsConfirmedUnchanged) {
   for (const bool optionOff : {true, false}) {
     lookupOptions.Set(Option::kDpv, optionOff ? 0 : 1);
-    engine_.dpvTablesReady = optionOff ? 1 : 0;
+    engine_.lookupContext.dpvTablesReady = optionOff ? 1 : 0;
     ZipCandidate k = CandidateZip(10003, "124", {{1, "124"}});
     EXPECT_TRUE(engine_.ConfirmZipCandidate(k));
     EXPECT_EQ(k.addOn, 10003);
@@ -194,7 +194,7 @@ TEST_F(DpvConfirmationTest, WithoutDpvEveryCandidateZipIsConfirmedUnchanged) {
     EXPECT_FALSE(engine_.DpvConfirms(15201, 1, "123", "", 0));
   }
   lookupOptions.Set(Option::kDpv, 1);
-  engine_.dpvTablesReady = 1;
+  engine_.lookupContext.dpvTablesReady = 1;
 }
 
 }  // namespace

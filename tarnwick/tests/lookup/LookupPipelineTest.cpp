@@ -90,7 +90,7 @@ TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
     EXPECT_EQ(lookup->lookupContext.stepTimer.Depth(), 0) << c.name;
     EXPECT_TRUE(lookup->Database().CurrentPoBoxBlock().empty()) << c.name;
     EXPECT_EQ(lookup->CurrentLookupData(), data.get()) << c.name;
-    EXPECT_EQ(lookup->currentData, nullptr) << c.name;
+    EXPECT_EQ(lookup->lookupContext.currentData, nullptr) << c.name;
   }
 }
 
@@ -147,7 +147,7 @@ TEST(LookupPipelineTest, TheInquirysInputsSurviveTheResetsOfTheLookup) {
   // not asked for; the others stay asked.
   auto off = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
   for (const std::size_t request : DpvDetailRecord::kRequests) off->result.dpv.SetRequested(request, true);
-  lookup->dpvThisCall = 0;
+  lookup->lookupContext.dpvThisCall = 0;
   lookup->LookupTheAddress(off.get(), 0, 2, 0, nullptr, 0);
   for (const std::size_t request : DpvDetailRecord::kRequests) {
     const bool cleared = request == DpvDetailRecord::kHscRequest || request == DpvDetailRecord::kHsvRequest ||
@@ -215,7 +215,7 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   const LoadedLookupDirectory directory;
   const OptionScope dpv(Option::kDpv, 1);
   auto lookup = JoinedInterface();
-  lookup->timeoutCheck = [] { return std::int32_t{1}; };
+  lookup->lookupContext.timeoutCheck = [] { return std::int32_t{1}; };
   auto data = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
   const std::int32_t counted = vqm::TotalSortStatisticsSubject().lookups.load();
   SetStepTiming(true);
@@ -232,7 +232,7 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
   EXPECT_NE(r.pipeline.finishedAt, 0u);
   EXPECT_EQ(lookup->lookupContext.stepTimer.Depth(), 0);
   // Without the time-out the same engine finds the street.
-  lookup->timeoutCheck = nullptr;
+  lookup->lookupContext.timeoutCheck = nullptr;
   auto again = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
   lookup->LookupTheAddress(again.get(), 0, 6, 0, nullptr, 0);
   EXPECT_EQ(again->result.assignedCodes.zip, 15201);
@@ -245,11 +245,11 @@ TEST(LookupPipelineTest, ATimeOutInTheStreetStepEndsThePassButNotTheLookup) {
 TEST(LookupPipelineTest, AnExceptionLeavesTheLookupAndTheEngineServesTheNextOne) {
   const LoadedLookupDirectory directory;
   auto lookup = JoinedInterface();
-  lookup->timeoutCheck = []() -> std::int32_t { throw std::runtime_error("broken step"); };
+  lookup->lookupContext.timeoutCheck = []() -> std::int32_t { throw std::runtime_error("broken step"); };
   auto failing = DataOf({"PITTSBURGH PA 15201", "123 MAIN ST"});
   EXPECT_THROW(lookup->LookupTheAddress(failing.get(), 0, 1, 0, nullptr, 0), std::runtime_error);
   EXPECT_TRUE(lookup->Database().CurrentPoBoxBlock().empty());
-  lookup->timeoutCheck = nullptr;
+  lookup->lookupContext.timeoutCheck = nullptr;
   auto next = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
   lookup->LookupTheAddress(next.get(), 0, 2, 0, nullptr, 0);
   EXPECT_EQ(next->result.assignedCodes.zip, 15201);
@@ -320,10 +320,10 @@ TEST(LookupPipelineTest, TheDataErrorCodeBelongsToTheEngineThatRecordedIt) {
   EXPECT_EQ(directoryErrorState.errorKind, kErrorFileRead);
   auto data = DataOf({"PITTSBURGH PA 15201", "PO BOX 123"});
   b->LookupTheAddress(data.get(), 0, 1, 0, nullptr, 0);
-  EXPECT_EQ(a->dataErrorCode, kErrorFileRead);
+  EXPECT_EQ(a->lookupContext.dataErrorCode, kErrorFileRead);
   EXPECT_EQ(directoryErrorState.errorKind, kErrorFileRead);
   a->LookupTheAddress(data.get(), 0, 2, 0, nullptr, 0);
-  EXPECT_EQ(a->dataErrorCode, 0);
+  EXPECT_EQ(a->lookupContext.dataErrorCode, 0);
   EXPECT_EQ(directoryErrorState.errorKind, 0);
   // A code another engine recorded since stays in the process-wide record.
   a->RecordDataError(kErrorFileRead);
@@ -431,7 +431,7 @@ class NineDigitAnsweringInterface : public vqm::AddressLookupInterface {
   bool ProcessAddress(vqm::LookupData* data, std::int32_t value) override {
     const bool processed = ZIP5::ProcessAddress(data, value);
     data->result.SetNineDigitMatch();
-    nineDigitHandled = 1;
+    lookupContext.nineDigitHandled = 1;
     return processed;
   }
 };

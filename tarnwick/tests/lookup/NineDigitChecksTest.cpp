@@ -404,7 +404,7 @@ TEST(NineDigitThreadsTest, FirstLookupsOnEightEnginesAtOnceAgree) {
     threads.emplace_back([&, t] {
       ZIP5 engine;
       LookupResult result;
-      engine.currentResult = &result;
+      engine.lookupContext.currentResult = &result;
       InputLines lines;
       AddLines(lines, {"PITTSBURGH PA 15201-1001", "123 MAIN ST", "APT 4"});
       if (!engine.Candidates().ScanLines(lines)) return;

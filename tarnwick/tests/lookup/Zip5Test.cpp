@@ -59,31 +59,26 @@ TEST(Zip5Test, OptionFourSetsTheLimitsAndTheHintRecordOfEachEngine) {
 TEST(Zip5Test, ALaterEngineLeavesTheLimitsAndSwitchesOfTheOthers) {
   tarnwicktest::SavedOptions saved;
   ZIP5 plain;
-  plain.inquirySwitchA = 0;
-  plain.dpvThisCall = 0;
+  plain.lookupContext.dpvThisCall = 0;
   lookupOptions.Set(Option::kExtendedSearch, 1);
   ZIP5 withHints;
   EXPECT_EQ(plain.Limits().first, 9);
   EXPECT_EQ(plain.Limits().second, 9);
-  EXPECT_EQ(plain.inquirySwitchA, 0);
-  EXPECT_EQ(plain.dpvThisCall, 0);
-  EXPECT_EQ(withHints.inquirySwitchA, 1);
+  EXPECT_EQ(plain.lookupContext.dpvThisCall, 0);
+  EXPECT_EQ(withHints.lookupContext.dpvThisCall, 1);
   EXPECT_EQ(withHints.Limits().second, 20);
 }
 
 TEST(Zip5Test, AFreshEngineHasEverySwitchSetAndNothingOfALookup) {
   ZIP5 engine;
-  EXPECT_EQ(engine.dpvThisCall, 1);
-  EXPECT_EQ(engine.lacsLinkThisCall, 1);
-  EXPECT_EQ(engine.suiteLinkThisCall, 1);
-  EXPECT_EQ(engine.standardizationSwitch, 1);
-  EXPECT_EQ(engine.inquirySwitchA, 1);
-  EXPECT_EQ(engine.inquirySwitchB, 1);
+  EXPECT_EQ(engine.lookupContext.dpvThisCall, 1);
+  EXPECT_EQ(engine.lookupContext.lacsLinkThisCall, 1);
+  EXPECT_EQ(engine.lookupContext.suiteLinkThisCall, 1);
+  EXPECT_EQ(engine.lookupContext.standardizationSwitch, 1);
   EXPECT_EQ(engine.streetAnalysisByte, 0);
   EXPECT_EQ(engine.streetMatchedByte, 0);
-  EXPECT_EQ(engine.requestType, 0);
-  EXPECT_EQ(engine.lacsConversionKind, 0);
-  EXPECT_EQ(engine.currentData, nullptr);
+  EXPECT_EQ(engine.lookupContext.lacsConversionKind, 0);
+  EXPECT_EQ(engine.lookupContext.currentData, nullptr);
   EXPECT_EQ(engine.streetSpanWords, (std::array<std::int32_t, ZIP5::kStreetSpanWords>{}));
   EXPECT_EQ(engine.Secondary().PairTable(), nullptr);
   EXPECT_TRUE(engine.StreetRecords().empty());

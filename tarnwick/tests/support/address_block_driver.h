@@ -35,8 +35,8 @@ class AddressBlockDriver : public ZIP5 {
     LastLine().stateNames = names.states;
     LastLine().specialNames = names.special;
     LastLine().firstForeignCode = names.firstForeignCode;
-    currentData = data.get();
-    currentResult = &data->result;
+    lookupContext.currentData = data.get();
+    lookupContext.currentResult = &data->result;
   }
 
   // The lines as handed in: the last line first. True when the address

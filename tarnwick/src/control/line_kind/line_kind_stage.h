@@ -40,9 +40,6 @@ struct LineKindStageInputs {
   BFBUF& bfbuf;
   BinaryMatchWorkspace& binaryWorkspace;
   LookupContext& lookup;
-  // The address type of the last answer (1 PO Box, 4 route), which the
-  // standardization reads.
-  std::int32_t& addressKind;
   DpvConfirmation dpvConfirms;
   // A fraction word at the input position.
   std::function<bool(int position)> isFractionAt;

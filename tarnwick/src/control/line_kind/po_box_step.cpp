@@ -220,7 +220,6 @@ void LineKindStage::WritePoBoxResult() {
   r.resultCode = 0;
   r.recordTypeCode = kPoBoxResultType;
   r.present = 1;
-  in_.addressKind = 1;
   NotePoBoxRecord(r.zip);
   char box[11] = {};
   std::memcpy(box, w.boxNumberText.data(), w.boxNumberText.size());

@@ -446,7 +446,6 @@ int LineKindStage::WriteRouteOutcome(int walked, bool citySearch, bool hasBox) {
 
 void LineKindStage::WriteRouteResult(std::int32_t zip, std::int32_t addOn, std::int32_t kind, const char* boxText) {
   RouteWorkspace& route = BinaryWorkspace().route;
-  in_.addressKind = 4;
   if (in_.lookup.currentResult == nullptr) return;
   LookupResult& result = *in_.lookup.currentResult;
   result.assignedCodes.zip = zip;

@@ -80,7 +80,7 @@ void ResultAddonsStage::DpvProcessing() {
   r.zipSourceWord = in_.afbuf.zip_source_word;
   vqm::DpvLookupInterface lookup;
   const int recordType = in_.bfbuf.match.record_type_code;
-  const int lineType = DpvLineTypeOf(in_.lacsConversionKind, recordType);
+  const int lineType = DpvLineTypeOf(in_.lookup.lacsConversionKind, recordType);
   DpvStepMatch match = DpvMatchOf(r, lineType);
   lookup.Lookup(r, &TextTable(), DpvWordGroupOf(TextTable(), in_.afbuf.street_start), &recordType, lineType, match,
                 in_.dpvTables());

@@ -174,7 +174,7 @@ bool ResultAddonsStage::LacsStreetPrecheck(std::string& street, const std::strin
 void ResultAddonsStage::LacsProcessing(vqm::LookupData* data) {
   if (data == nullptr) return;
   if ((lookupOptions.Get(Option::kLacsLinkInMemory) == 0 && lookupOptions.Get(Option::kLacsLinkFromDisk) == 0) ||
-      in_.lacsLinkThisCall == 0) {
+      in_.lookup.lacsLinkThisCall == 0) {
     return;
   }
   ncla::UseLacsLinkFileNames();
@@ -184,9 +184,9 @@ void ResultAddonsStage::LacsProcessing(vqm::LookupData* data) {
   const BFBUF& bf = in_.bfbuf;
   const std::int32_t inputZip = in_.afbuf.fiveDigitZip;
   const bool poBoxZipDiffers = type == kLacsPoBoxType && inputZip != 0 && inputZip != bf.match.zip;
-  const bool poBoxZipDifference = poBoxZipDiffers && in_.nineDigitHandled == 0;
+  const bool poBoxZipDifference = poBoxZipDiffers && in_.lookup.nineDigitHandled == 0;
   bool eligible = type == kLacsRuralRouteType;
-  if (in_.nineDigitHandled == 0) {
+  if (in_.lookup.nineDigitHandled == 0) {
     eligible = eligible ||
                std::find(kLacsEligibleTermcodes.begin(), kLacsEligibleTermcodes.end(), bf.match.termcode) !=
                    kLacsEligibleTermcodes.end() ||
@@ -201,7 +201,7 @@ void ResultAddonsStage::LacsProcessing(vqm::LookupData* data) {
   std::string secondary;
   std::string unit;
   std::string zip;
-  if (in_.nineDigitHandled != 0) {
+  if (in_.lookup.nineDigitHandled != 0) {
     line = std::string(FixedText(r.deliveryLine));
     street = std::string(FixedText(r.parsed.parsedStreetName));
     primary = std::string(FixedText(r.parsed.parsedPrimaryNumber));
@@ -226,12 +226,12 @@ void ResultAddonsStage::LacsProcessing(vqm::LookupData* data) {
       const std::int64_t kept = static_cast<std::int64_t>(line.size()) - std::max<std::int64_t>(cut, 0);
       line.resize(static_cast<std::size_t>(std::max<std::int64_t>(kept, 0)));
     }
-  } else if (in_.nineDigitHandled == 0) {
+  } else if (in_.lookup.nineDigitHandled == 0) {
     const bool poBoxFlag = type == kLacsPoBoxType && in_.binaryWorkspace.currentRecord.boxFlag != 0;
     line = in_.lacsQueryLine(*data, poBoxFlag);
   }
   TakeLacsBoxNumber(line, primary, secondary);
-  if (in_.nineDigitHandled == 0) TrimTrailingChar(line, ' ');
+  if (in_.lookup.nineDigitHandled == 0) TrimTrailingChar(line, ' ');
   if (!lookup) lookup = std::make_shared<lacs::Lookup>(dpv::DpvUsesSha256.load(), true);
   r.lacsAttempted = 1;
   if (!lookup->Convert(line, primary, secondary, unit, zip, in_.database.ReverseLookup())) {
@@ -243,15 +243,15 @@ void ResultAddonsStage::LacsProcessing(vqm::LookupData* data) {
   // the line of the match it replaces.
   r.standardization.lacsConverted = 1;
   if (r.IsPoBoxConversion()) {
-    in_.lacsConversionKind = kLacsPoBoxKind;
+    in_.lookup.lacsConversionKind = kLacsPoBoxKind;
     SetAddressTypeAfterLacs(kLacsPoBoxKind);
     r.recordTypeCode = kLacsPoBoxType;
   } else if (r.IsRuralConversion()) {
-    in_.lacsConversionKind = kLacsRuralKind;
+    in_.lookup.lacsConversionKind = kLacsRuralKind;
     SetAddressTypeAfterLacs(kLacsRuralKind);
     r.recordTypeCode = kLacsRuralType;
   } else {
-    in_.lacsConversionKind = kLacsStreetKind;
+    in_.lookup.lacsConversionKind = kLacsStreetKind;
     SetAddressTypeAfterLacs(kLacsStreetKind);
     r.recordTypeCode = r.recordTypeLetter == 'H' ? kLacsHighriseType : kLacsStreetType;
   }

@@ -3,8 +3,8 @@
 // default gets a firm's suite), LACSLink (an address converted to its new
 // form) and DPV (the delivery point confirmed, with the record type letter
 // and the residential indicator). The stage keeps nothing of its own; it
-// is given the buffers and workspaces the earlier stages filled and the
-// lookup's per-call switches.
+// is given the buffers and workspaces the earlier stages filled; the
+// lookup context holds the call's switches.
 
 #include <cstdint>
 #include <functional>
@@ -48,14 +48,10 @@ struct ResultAddonsStageInputs {
   const CandidateList& candidates;
   SecondaryStage& secondary;
   ResultFinishingStage& finishing;
+  // The lookup context: also the address kind the steps read and the
+  // LACSLink step sets for a converted address, and whether the nine-digit
+  // path answered.
   LookupContext& lookup;
-  // The address kind the steps read and the LACSLink step sets for a
-  // converted address, whether the nine-digit path answered, and the
-  // call's LACSLink and SuiteLink switches.
-  std::int32_t& lacsConversionKind;
-  const std::uint8_t& nineDigitHandled;
-  const std::uint8_t& lacsLinkThisCall;
-  const std::uint8_t& suiteLinkThisCall;
   // The LACSLink query line the standardization builds of the lookup's
   // match (a PO Box whose box flag is set may lose its box prefix).
   std::function<std::string(vqm::LookupData& data, bool poBoxFlag)> lacsQueryLine;

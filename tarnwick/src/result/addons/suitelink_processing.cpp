@@ -67,14 +67,14 @@ int SuiteWordGroupOf(const InputTextTable& table, int position) {
 void ResultAddonsStage::SuiteLinkProcessing(vqm::LookupData* data) {
   if (CurrentResult() == nullptr || data == nullptr) return;
   if (lookupOptions.Get(Option::kSuiteLink) == 0 && lookupOptions.Get(Option::kSuiteLinkFromDisk) == 0) return;
-  if (in_.suiteLinkThisCall == 0) return;
+  if (in_.lookup.suiteLinkThisCall == 0) return;
   const StepTimer::Scope timer(in_.lookup.stepTimer, "SuiteLinkProcessing");
   LookupResult& r = *CurrentResult();
   if (SuiteLinkApplies(r)) {
     const std::int64_t start = SuiteNowMilliseconds();
     {
-      SuiteLinkStep step(in_.lacsConversionKind, r, TextTable(), SuiteWordGroupOf(TextTable(), in_.afbuf.street_start),
-                         *data, in_.candidates);
+      SuiteLinkStep step(in_.lookup.lacsConversionKind, r, TextTable(),
+                         SuiteWordGroupOf(TextTable(), in_.afbuf.street_start), *data, in_.candidates);
       step.Run();
     }
     r.suiteLinkAttempted = 1;

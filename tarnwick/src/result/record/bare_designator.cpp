@@ -36,8 +36,8 @@ void ResultFinishingStage::MarkBareDesignator(bool mode) {
     if (IsDesignatorWithoutNumber(designator)) r.SetSuiteLinkCandidateFlag(1);
     return;
   }
-  designator = in_.nineDigitHandled != 0 ? std::string(FixedText(r.nineDigit.matchedUnitDesignator))
-                                     : BareDesignatorText(r.standardization.unitDesignatorCode);
+  designator = in_.lookup.nineDigitHandled != 0 ? std::string(FixedText(r.nineDigit.matchedUnitDesignator))
+                                                : BareDesignatorText(r.standardization.unitDesignatorCode);
   if (designator.empty()) return;
   const bool numberFree = secondary.empty() || secondary == designator;
   const bool oneLine = r.nineDigit.streetLine == r.nineDigit.unitLine;

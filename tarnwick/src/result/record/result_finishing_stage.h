@@ -38,12 +38,11 @@ struct ResultFinishingStageInputs {
   const LineFormRecord& lineForm;
   const ExtraneousTextStage& extraneousText;
   const LookupContext& lookup;
-  // The street name's lowest position (0 none), the previous lookup's
-  // street-name span, and whether the nine-digit path answered.
+  // The street name's lowest position (0 none) and the previous lookup's
+  // street-name span.
   const std::int32_t& streetNameStart;
   const std::int32_t& previousStreetNameStart;
   const std::int32_t& previousStreetNameLength;
-  const std::uint8_t& nineDigitHandled;
 };
 
 class ResultFinishingStage {

@@ -15,8 +15,8 @@ constexpr std::int32_t kZipOnlyResultCode = 50;
 
 void ZIP5::SetZipOnlyResult(std::int32_t zip) {
   Bfbuf().match.record_type_code = 0;
-  if (currentResult == nullptr) return;
-  LookupResult& result = *currentResult;
+  if (lookupContext.currentResult == nullptr) return;
+  LookupResult& result = *lookupContext.currentResult;
   result.SetZip(zip);
   result.assignedCodes.zip4 = 0;
   result.assignedCodes.Normalize();
@@ -28,8 +28,8 @@ void ZIP5::SetZipOnlyResult(std::int32_t zip) {
 }
 
 void ZIP5::RestoreResultWithCandidate(const LookupResult& saved) {
-  if (currentResult == nullptr) return;
-  LookupResult& result = *currentResult;
+  if (lookupContext.currentResult == nullptr) return;
+  LookupResult& result = *lookupContext.currentResult;
   const MatchRecord& candidate = Bfbuf().match;
   LookupResult restored = saved;
   if (candidate.zip > 0) restored.headers = result.headers;

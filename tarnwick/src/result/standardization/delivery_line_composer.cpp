@@ -212,7 +212,7 @@ void StandardizationBuilder::ChooseDirectionals(vqm::HeaderInfo* alternate) {
   const bool alternateCodes = f.alternateNameFlag != 0 && r.GetTextOverrideFlag() == 0;
   const bool officialAlternate = lookupOptions.Get(Option::kProfileNineRules) != 0 && f.officialNameByte != 0 &&
                                  (r.aliasTypeCode == 'O' || r.aliasTypeCode == 'A');
-  if (engine_->nineDigitHandled != 0) {
+  if (engine_->lookupContext.nineDigitHandled != 0) {
     // The nine-digit path left the detail record's texts in the street parts.
     preDirectional_ = r.streetParts.texts[LookupResultTexts::kPreDirection];
     suffix_ = r.streetParts.texts[LookupResultTexts::kSuffix];
@@ -247,7 +247,7 @@ bool StandardizationBuilder::ChooseUnitDesignator(std::string& secondary) {
                        r.GetPmbNumber().empty();
   bool suffixEqual = false;
   unitDesignator_.clear();
-  if (engine_->nineDigitHandled != 0) {
+  if (engine_->lookupContext.nineDigitHandled != 0) {
     unitDesignator_ = std::string(FixedText(r.unitDesignatorText).substr(0, 5));
   } else if (code == 0) {
     if (!secondary.empty() && f.secondaryLineIndex == f.streetLineIndex) {

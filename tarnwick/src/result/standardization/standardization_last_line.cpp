@@ -149,7 +149,7 @@ std::string StandardizationBuilder::LastLineCity(bool& abbreviated) {
   }
   const bool abbreviations =
       lookupOptions.Get(Option::kInputAddOnRules) != 0 || lookupOptions.Get(Option::kCycleNRules) != 0;
-  if (!abbreviations || engine_->standardizationSwitch == 0) return std::string(FixedText(f.outputCity));
+  if (!abbreviations || engine_->lookupContext.standardizationSwitch == 0) return std::string(FixedText(f.outputCity));
   // The key is the city key the finishing gave the answer (its record's
   // city code).
   std::string key(FixedText(reinterpret_cast<const char*>(r.cityKey.code), kCityKeyLength));

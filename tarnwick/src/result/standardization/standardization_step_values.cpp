@@ -45,7 +45,7 @@ bool StandardizationBuilder::StreetNameHoldsPeriod() const {
 // The box number of a PO Box or route line; a military line's box (PSC
 // n BOX b) makes no box line.
 int StandardizationBuilder::BoxPosition() const {
-  if (engine_->lacsConversionKind == kMilitaryKind) return -1;
+  if (engine_->lookupContext.lacsConversionKind == kMilitaryKind) return -1;
   const std::int32_t position = engine_->BinaryWorkspace().boxNumberPosition;
   return position > 0 ? position : -1;
 }

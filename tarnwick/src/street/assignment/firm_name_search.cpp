@@ -177,7 +177,7 @@ std::int32_t FirmNameSearch::SelectBestRecords() {
   workspace_.resultCode = engine_.Zip4Assignment().ChooseStreetRecord(pool);
   if (workspace_.resultCode <= kFirmChoiceMade) return 0;
   const std::int32_t status = workspace_.status;
-  LookupResult* result = engine_.currentResult;
+  LookupResult* result = engine_.lookupContext.currentResult;
   if (result != nullptr) {
     GiveMatchedWords(*result);
     if (workspace_.secondaryLowText[0] != 0)

@@ -375,7 +375,8 @@ std::int32_t ProcessStreetBinary::TestSuffixOnly(bool& stop, StreetRecordCandida
           } else if (q == 0 && p != 0 && readings == 2 && records <= 2) {
             working.grade = kLevel1;
           } else if (records <= 2 && readings == 1 && present && !beginsWithSlash(streetWorkspace_.startPosition) &&
-                     engine_.controlRecordFlags[0] == 0 && engine_.controlRecordFlags[1] == 0) {
+                     engine_.lookupContext.controlRecordFlags[0] == 0 &&
+                     engine_.lookupContext.controlRecordFlags[1] == 0) {
             working.grade = kLevel1;
           }
         }

@@ -215,14 +215,14 @@ const std::uint8_t* ProcessStreetBinary::NextRecord(const std::uint8_t* record) 
 }
 
 bool ProcessStreetBinary::TimeIsUp(std::int32_t& status) {
-  if (engine_.timeoutCheck != nullptr) {
-    if (engine_.timeoutCheck() == 0) return false;
+  if (engine_.lookupContext.timeoutCheck != nullptr) {
+    if (engine_.lookupContext.timeoutCheck() == 0) return false;
     workspace_.resultCode = kBinaryTimedOut;
     workspace_.status = kBinaryTimedOut;
     workspace_.walkActive = 0;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (engine_.timeExpired == 0) return false;
+  if (engine_.lookupContext.timeExpired == 0) return false;
   workspace_.resultCode = kBinaryTimedOut;
   status = workspace_.SetStatus(kBinaryTimedOut);
   return true;
@@ -394,8 +394,7 @@ void ProcessStreetBinary::WorkOutZipListed(const std::uint8_t* record) {
 // records that own them):
 // - street-match workspace: unitRangeLow = -1, unitRangeHigh = -1,
 //   unitRangeCount = 0, suffixSixSeen = 1;
-// - binary-match workspace: unitWordPosition = -1, walkWord = 0;
-// - engine: both formatAnalysisFlags cleared.
+// - binary-match workspace: unitWordPosition = -1, walkWord = 0.
 void ProcessStreetBinary::NoteSuffixSix(const std::uint8_t* record) {
   if (streetWorkspace_.suffixSixWatch == 0 || working_.extraSuffix == 0 ||
       RecordSuffixCode(record) != kWalkUnitSuffixCode)
@@ -406,7 +405,6 @@ void ProcessStreetBinary::NoteSuffixSix(const std::uint8_t* record) {
   streetWorkspace_.suffixSixSeen = 1;
   workspace_.unitWordPosition = -1;
   workspace_.walkWord = 0;
-  engine_.formatAnalysisFlags = {};
 }
 
 bool ProcessStreetBinary::EntersExamined(std::int32_t recordNumber) {
@@ -450,7 +448,7 @@ std::int32_t ProcessStreetBinary::AssignRecord(const std::uint8_t* record, std::
 
 bool ProcessStreetBinary::AnyNameWeighedStrictly() const {
   if (pool_.namesWeighed <= 1) return false;
-  if (lookupOptions.Get(Option::kDpv) != 0 && engine_.acceptAlternatives != 0) return false;
+  if (lookupOptions.Get(Option::kDpv) != 0 && engine_.lookupContext.acceptAlternatives != 0) return false;
   if (lookupOptions.Get(Option::kStreetMatchRules) != 0 && working_.option25Bit != 0) return false;
   return true;
 }

@@ -341,14 +341,14 @@ RecordInputsEnd ZIP5::MatchRecordInputs(StreetNameEvaluation& ev, ZipCandidate& 
 
 bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   BinaryMatchWorkspace& binary = *binaryWorkspace_;
-  if (currentResult == nullptr) return false;
+  if (lookupContext.currentResult == nullptr) return false;
   if (binary.resultCode != kBinaryNoCandidate && binary.resultCode != kBinaryOutsideSpan) return false;
   const StreetSearchInput walked = input;
   const StreetRecordCandidate chosen = binary.ChosenCandidate();
   const std::int32_t status = binary.status;
-  const std::uint8_t streetDefault = currentResult->streetDefault;
-  const std::size_t rangeRecordCount = rangeRecords ? rangeRecords->size() : 0;
-  currentResult->streetDefault = 0;
+  const std::uint8_t streetDefault = lookupContext.currentResult->streetDefault;
+  const std::size_t rangeRecordCount = lookupContext.rangeRecords ? lookupContext.rangeRecords->size() : 0;
+  lookupContext.currentResult->streetDefault = 0;
   binary.ChosenCandidate().Reset();
   // The walk has put every record of the street to the assignment under
   // its grading; what the street adds as a whole is its header's default,
@@ -357,7 +357,8 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   const bool numberless = !HasHouseNumber(input);
   if (Zip4Assignment().SelectStreetRecord(input) == 0 &&
       (numberless || Zip4Assignment().CurrentStreetOpensWithHeader()) &&
-      Zip4Assignment().AssignZip4ForCurrentStreet(input) == 0 && (numberless || currentResult->streetDefault != 0)) {
+      Zip4Assignment().AssignZip4ForCurrentStreet(input) == 0 &&
+      (numberless || lookupContext.currentResult->streetDefault != 0)) {
     const StreetRecordCandidate& assigned = binary.ChosenCandidate();
     if (assigned.assignmentResult > 0 && assigned.detail.addOn >= 1 && assigned.detail.addOn <= kAcceptedHighestAddOn) {
       binary.resultCode = 0;
@@ -367,8 +368,9 @@ bool ZIP5::AssignCurrentStreetAfterWalk(StreetSearchInput& input) {
   input = walked;
   binary.ChosenCandidate() = chosen;
   binary.status = status;
-  currentResult->streetDefault = streetDefault;
-  if (rangeRecords && rangeRecords->size() > rangeRecordCount) rangeRecords->resize(rangeRecordCount);
+  lookupContext.currentResult->streetDefault = streetDefault;
+  std::shared_ptr<vqm::AddressRecordList>& rangeList = lookupContext.rangeRecords;
+  if (rangeList && rangeList->size() > rangeRecordCount) rangeList->resize(rangeRecordCount);
   return false;
 }
 
@@ -417,6 +419,7 @@ void ZIP5::TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& z, std::
   FillStreetMatchDetail(z.matchDetail, r, current, run.spanStart, run.spanLength);
   z.matchDetail.processingMark = processingMark;
   if (confirmed) z.matchDetail.suffixConfirmed = 1;
-  if (currentResult != nullptr) currentResult->fractionPosition = r.fractionWord > 0 ? r.fractionWord : -1;
+  if (lookupContext.currentResult != nullptr)
+    lookupContext.currentResult->fractionPosition = r.fractionWord > 0 ? r.fractionWord : -1;
   ++ws.processedCount;
 }

@@ -131,12 +131,12 @@ bool ZIP5::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& nam
 }
 
 bool ZIP5::AcceptedCandidateTimedOut(std::int32_t& code) {
-  if (timeoutCheck != nullptr) {
-    if (timeoutCheck() == 0) return false;
+  if (lookupContext.timeoutCheck != nullptr) {
+    if (lookupContext.timeoutCheck() == 0) return false;
     Bfbuf().result_code = kTimedOutLineCode;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (timeExpired == 0) return false;
+  if (lookupContext.timeExpired == 0) return false;
   Bfbuf().result_code = kTimedOutLineCode;
   code = BinaryWorkspace().resultCode;
   return true;

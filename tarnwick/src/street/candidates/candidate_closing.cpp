@@ -65,10 +65,11 @@ void ZIP5::EvaluateRecordResult(StreetSearchInput& input, BinaryMatchWorkspace& 
         detail.defaultFlag = 0;
         detail.addOn = static_cast<std::uint32_t>(BcdToInt(word));
         detail.recordFlag = detail.candidate.recordFlags;
-        if (currentResult != nullptr) currentResult->zipDefaultFlag = 1;
+        if (lookupContext.currentResult != nullptr) lookupContext.currentResult->zipDefaultFlag = 1;
       }
     } else if ((firm & kFirmFoundBits) == kFirmFoundBits) {
-      if (IsStreetRecordCode(code) && currentResult != nullptr) currentResult->firmReplacementFlag = 1;
+      if (IsStreetRecordCode(code) && lookupContext.currentResult != nullptr)
+        lookupContext.currentResult->firmReplacementFlag = 1;
       code = kSettledCode;
       h.copyToSecondary = 0;
       detail.defaultFlag = 0;

@@ -123,7 +123,8 @@ bool ZIP5::ChoiceRejects(std::int32_t exactFlag, StreetSearchInput& input, std::
   if (matchedLength <= kShortestFallbackLength) return false;
   StreetCandidateMatcher& matcher = CandidateMatcher();
   if (matcher.choices.empty() || !input.FillFromText(matcher.choices.front().text)) return true;
-  if (input.suffixTextMark == 1 && currentResult != nullptr) currentResult->suffixTextFlag = 1;
+  if (input.suffixTextMark == 1 && lookupContext.currentResult != nullptr)
+    lookupContext.currentResult->suffixTextFlag = 1;
   const StreetChoice& first = matcher.choices.front();
   if (first.spareFlag != 0 && !first.text.empty()) {
     matcher.ApplyFirstChoice(input);

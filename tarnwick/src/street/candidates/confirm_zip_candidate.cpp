@@ -16,7 +16,7 @@ constexpr std::int32_t kCandidateUnitBits = 0x3F;
 }  // namespace
 
 bool ZIP5::ConfirmZipCandidate(ZipCandidate& candidate) {
-  if (lookupOptions.Get(Option::kDpv) == 0 || dpvTablesReady == 0) return true;
+  if (lookupOptions.Get(Option::kDpv) == 0 || lookupContext.dpvTablesReady == 0) return true;
   StreetRecordCandidate& work = BinaryWorkspace().candidates[0];
   if (!candidate.bestRecord.detail.numberedTexts.empty()) {
     candidate.addOn = ChooseConfirmedSecondary(candidate);

@@ -11,7 +11,7 @@
 
 void ZIP5::KeepPairsOfFirstRoute(std::list<std::pair<std::uint32_t, std::string>>& pairs) {
   if (pairs.empty()) return;
-  const std::int32_t zip = currentResult != nullptr ? currentResult->assignedCodes.zip : 0;
+  const std::int32_t zip = lookupContext.currentResult != nullptr ? lookupContext.currentResult->assignedCodes.zip : 0;
   const auto routeOf = [this, zip](std::uint32_t addOn) {
     return Database().FindCarrierRoute(zip, static_cast<std::int32_t>(addOn), "", "", '\0');
   };

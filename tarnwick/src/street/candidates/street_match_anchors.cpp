@@ -116,8 +116,8 @@ void ZIP5::RecordStreetMatchAnchors(const StreetNameCandidate& entry, std::int32
   sel.streetSpanTrim = SkippedLetterTrim(t, entry.start, sel.streetSpanLength);
   sel.candidateRecordKind = entry.record.grade;
   sel.candidateZipFlag = entry.ownZip;
-  if (currentResult != nullptr) {
-    LookupResult& r = *currentResult;
+  if (lookupContext.currentResult != nullptr) {
+    LookupResult& r = *lookupContext.currentResult;
     r.nineDigit.streetLine = line;
     const NameCodeRecord& matched = r.matchedStreet;
     const NameCodeRecord& preferred = r.preferredStreet.suffixCode != 0 || r.preferredStreet.preDirectionalCode != 0 ||

@@ -322,7 +322,7 @@ bool ZipChoice::Finish(std::int32_t& addOn, std::int32_t& zip, std::int32_t& sco
     addOn = Slot(confirmed).addOn;
     zip = Slot(confirmed).Zip();
     slot = confirmed;
-    if (engine_.currentResult != nullptr) engine_.currentResult->zipConfirmed = 1;
+    if (engine_.lookupContext.currentResult != nullptr) engine_.lookupContext.currentResult->zipConfirmed = 1;
     return true;
   }
   addOn = 0;

@@ -158,14 +158,14 @@ int StreetAnalysisStep::Run(int start) {
 }
 
 bool StreetAnalysisStep::RunPresetStreet(int start) {
-  if (engine_.presetStreet == nullptr || engine_.currentResult == nullptr) return false;
+  if (engine_.presetStreet == nullptr || engine_.lookupContext.currentResult == nullptr) return false;
   const InputTextTable& table = engine_.TextTable();
   if (start >= 0 && start < table.positionCount) ws_.wordGroup = table.WordAt(start);
   StreetSearchInput input;
   PresetStreetStep step;
   return step
       .Init(engine_, input, engine_.BinaryWorkspace(), engine_.CandidatePool(), engine_.Database(),
-            *engine_.presetStreet, engine_.Afbuf(), *engine_.currentResult)
+            *engine_.presetStreet, engine_.Afbuf(), *engine_.lookupContext.currentResult)
       .Run();
 }
 
@@ -313,12 +313,12 @@ void StreetAnalysisStep::StartPassEntries() {
 }
 
 bool StreetAnalysisStep::TimedOut() {
-  if (engine_.timeoutCheck != nullptr) {
-    if (engine_.timeoutCheck() == 0) return false;
+  if (engine_.lookupContext.timeoutCheck != nullptr) {
+    if (engine_.lookupContext.timeoutCheck() == 0) return false;
     engine_.Bfbuf().result_code = kStreetTimedOut;
     throw MailProcessingTimeoutException(0, 0);
   }
-  if (engine_.timeExpired == 0) return false;
+  if (engine_.lookupContext.timeExpired == 0) return false;
   engine_.Bfbuf().result_code = kStreetTimedOut;
   return true;
 }
@@ -361,7 +361,7 @@ std::int32_t StreetAnalysisStep::SearchAndEvaluate(int i) {
 }
 
 void StreetAnalysisStep::NoteOtherZip(std::int32_t result) {
-  const LookupResult* r = engine_.currentResult;
+  const LookupResult* r = engine_.lookupContext.currentResult;
   if (!inputZipPass_ || r == nullptr) return;
   const auto& text = r->inputZip;
   if (strnlen(text.data(), text.size()) < kAnalysisZipDigits) return;
@@ -413,7 +413,8 @@ std::optional<int> StreetAnalysisStep::RunEntry(int i) {
   StreetSpanState& span = ws_.spanState;
   if (span.group == ws_.wordGroup && span.designatorStart == e.start) span.designatorActive = 0;
   if (TimedOut()) return 2;
-  if (engine_.currentResult != nullptr) engine_.currentResult->plainPass = plainPass_ ? 1 : 0;
+  if (engine_.lookupContext.currentResult != nullptr)
+    engine_.lookupContext.currentResult->plainPass = plainPass_ ? 1 : 0;
   if (plainPass_ && SkipsInPlainPass(e, engine_.TextTable())) return std::nullopt;
   const std::int32_t result = SearchAndEvaluate(i);
   if (result >= 0) NoteOtherZip(result);
@@ -455,7 +456,7 @@ std::optional<int> StreetAnalysisStep::TakeCandidates(int i, const StreetSearchR
   noPrior_ = true;
   if (takeNow) return StoreNow(i);
   if (count > 1) several_ = true;
-  LookupResult* r = engine_.currentResult;
+  LookupResult* r = engine_.lookupContext.currentResult;
   if (r != nullptr && count > 1) r->footnoteConditions.multiCandidateFlagA = 1;
   if (count == 1 || chosen_) return AcceptOrWeigh(i, current);
   if (r != nullptr) r->footnoteConditions.multiCandidateFlagC = 1;
@@ -545,7 +546,8 @@ std::optional<int> StreetAnalysisStep::WithoutCandidates(int i) {
       return Stop(kStreetUndecided, 1);
     case kStreetKeptCode: {
       engine_.Bfbuf().result_code = kStreetKeptCode;
-      if (engine_.currentResult != nullptr && e.start == af.secondaryPosition) engine_.currentResult->secondaryKept = 0;
+      if (engine_.lookupContext.currentResult != nullptr && e.start == af.secondaryPosition)
+        engine_.lookupContext.currentResult->secondaryKept = 0;
       const BinaryMatchWorkspace& binary = engine_.BinaryWorkspace();
       if (binary.ChosenCandidate().grade != kAnalysisExactLevel) return std::nullopt;
       if (binary.level18Settled != 0) return 1;

@@ -130,7 +130,8 @@ bool ZIP5::StartsForEntry(int i, const LexiconEntry& entry, int letterPosition, 
     case 10:
       if (streetWorkspace_->spanState.levelActive == 0) {
         // The level search follows the flag the lookup set at its start.
-        if (currentResult != nullptr) candidateMatcher_->levelSearchFlag = currentResult->standardizedFlag;
+        if (lookupContext.currentResult != nullptr)
+          candidateMatcher_->levelSearchFlag = lookupContext.currentResult->standardizedFlag;
         if (locateStreetNameSpan) locateStreetNameSpan(line.W(i).first);
       }
       return false;
@@ -270,23 +271,23 @@ void ZIP5::StartsForMailbox(int i, const LexiconEntry& entry) {
     const int slash = AlternativeSplitAtSlash(table.AlternativeText(&front), front.length);
     const int textIndex = slash >= 0 ? front.packedStart + front.length - slash : front.packedStart;
     if (slash >= 0) length = slash;
-    if (currentResult != nullptr && textIndex >= 0 && textIndex < kInputTextSize) {
+    if (lookupContext.currentResult != nullptr && textIndex >= 0 && textIndex < kInputTextSize) {
       // The decoding reads a few bytes ahead: it is given a copy that ends.
       std::array<std::uint8_t, kStartsMostMailboxText + 1> coded{};
       for (int k = 0; k < kStartsMostMailboxText && textIndex + k < kInputTextSize; ++k) {
         coded[static_cast<std::size_t>(k)] = table.packedText[static_cast<std::size_t>(textIndex + k)];
       }
-      currentResult->SetDecodedText(coded.data(), length, line.Index(i));
-      currentResult->pmbKind = 2;
+      lookupContext.currentResult->SetDecodedText(coded.data(), length, line.Index(i));
+      lookupContext.currentResult->pmbKind = 2;
       // The position that goes with the mailbox: the one just above the
       // number word (in front of it in reading order), or, for a number
       // written after a slash, the word's start less the slash's offset.
-      currentResult->pmbPosition = front.first - slash;
+      lookupContext.currentResult->pmbPosition = front.first - slash;
     }
   }
-  if (currentResult != nullptr && currentResult->workText[0] != '\0' &&
+  if (lookupContext.currentResult != nullptr && lookupContext.currentResult->workText[0] != '\0' &&
       SubcategoryOf(entry) == kStartsReversedMailboxSubcategory) {
-    currentResult->ReverseWorkText();
+    lookupContext.currentResult->ReverseWorkText();
   }
   line.Add(i + 1);
 }

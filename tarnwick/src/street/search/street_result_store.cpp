@@ -172,7 +172,7 @@ bool ZIP5::EntryConfirmedByDpv(const StreetNameCandidate& entry) {
 }
 
 std::int32_t ZIP5::StoreStreetResult(const StreetNameCandidate& entry) {
-  LookupResult* result = currentResult;
+  LookupResult* result = lookupContext.currentResult;
   if (result != nullptr) {
     result->partialRecord = result->recordFlagA = result->recordFlagB = 0;
     result->unitFlags = {};

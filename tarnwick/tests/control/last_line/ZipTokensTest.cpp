@@ -109,7 +109,7 @@ TEST(ZipTokensTest, NoMoreThanFiveTokensAreStoredWhateverTheListSays) {
 
 TEST(ZipTokensTest, TheTimeOutThrowsAfterTheListIsStored) {
   tarnwicktest::LastLineEngine engine({"PITTSBURGH PA 15201"});
-  engine.timeoutCheck = TimeIsUp;
+  engine.lookupContext.timeoutCheck = TimeIsUp;
   int count = -1;
   EXPECT_THROW(engine.LastLine().FindZipTokens(count), MailProcessingTimeoutException);
   EXPECT_EQ(Tokens(engine.Afbuf()), (std::vector<TokenText>{{0, 4, 5}}));

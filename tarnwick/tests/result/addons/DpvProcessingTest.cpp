@@ -112,7 +112,7 @@ TEST_F(DpvProcessingTest, TheRecordTypeTableGivesTheLetterOnlyForAZipOnFileThatD
     ZIP5 engine;
     LookupResult result;
     Prepare(result, c.zip, c.addOn, c.primary);
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     engine.Afbuf().zip_source_word = 3;
     engine.Addons().DpvProcessing();
     EXPECT_EQ(result.dpvZipOnFile, c.onFile);
@@ -150,7 +150,7 @@ TEST_F(DpvProcessingTest, TheResidentialIndicatorIsLookedUpUnlessFootnoteR7WasRe
     Prepare(result, kOnFileZip, c.addOn, c.primary, c.point);
     result.carrierRouteCode = c.route;
     result.rdiIndicator = 'x';
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     engine.Addons().DpvProcessing();
     EXPECT_EQ(result.rdiIndicator, c.indicator) << result.dpv.Confirmation();
     EXPECT_EQ(result.GetDpvFootnoteFlag("R7"), c.route == kRoute777 ? 1 : 0);
@@ -162,7 +162,7 @@ TEST_F(DpvProcessingTest, AUniqueZipIsConfirmedWithoutTheTablesAndItsFootnotesAr
   LookupResult result;
   Prepare(result, kOnFileZip, 7, "999");
   result.uniqueZip = 1;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   engine.Addons().DpvProcessing();
   EXPECT_EQ(result.dpv.Confirmation(), 'Y');
   EXPECT_EQ(result.GetDpvFootnoteFlag("U1"), 1);
@@ -191,7 +191,7 @@ TEST_F(DpvProcessingTest, AStreetMatchIsConfirmedWithoutItsHouseNumberAsUnit) {
     SetFixedText(result.numberText, "123");
     SetFixedText(result.parsed.parsedSecondaryNumber, c.parsedSecondary);
     engine.Bfbuf().match.record_type_code = 17;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     engine.Addons().DpvProcessing();
     EXPECT_EQ(result.dpv.Confirmation(), c.confirmation);
     EXPECT_EQ(result.GetDpvFootnoteFlag("BB"), c.footnoteBB ? 1 : 0);

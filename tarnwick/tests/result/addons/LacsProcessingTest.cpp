@@ -81,9 +81,9 @@ class LacsProcessingTest : public LacsLinkSetTest {
     engine_.Bfbuf().Clear();
     engine_.Afbuf().fiveDigitZip = 0;
     engine_.Afbuf().urbanization_word2 = 0;
-    engine_.nineDigitHandled = 0;
-    engine_.lacsConversionKind = 0;
-    engine_.lacsLinkThisCall = 1;
+    engine_.lookupContext.nineDigitHandled = 0;
+    engine_.lookupContext.lacsConversionKind = 0;
+    engine_.lookupContext.lacsLinkThisCall = 1;
   }
 
   std::string Text(const std::array<char, 128>& field) const { return std::string(FixedText(field)); }
@@ -122,7 +122,7 @@ TEST_F(LacsProcessingTest, ConversionsTakeTheRecordTypeAndAddressTypeOfTheirNewL
     EXPECT_EQ(FixedText(r.deliveryLine), row.line);
     EXPECT_EQ(r.recordTypeLetter, row.letter);
     EXPECT_EQ(r.recordTypeCode, row.type);
-    EXPECT_EQ(engine_.lacsConversionKind, row.kind);
+    EXPECT_EQ(engine_.lookupContext.lacsConversionKind, row.kind);
     EXPECT_EQ(r.recordKind, row.kind);
     EXPECT_EQ(FixedText(r.lacsStatusText).substr(0, 1), row.returnCode);
     EXPECT_EQ(r.assignedCodes.zip, 15203);
@@ -143,7 +143,7 @@ TEST_F(LacsProcessingTest, AddressesNotConvertedKeepTheirMatchAndGetTheReturnCod
     EXPECT_EQ(FixedText(r.lacsStatusText), row.returnCode);
     EXPECT_EQ(r.recordTypeCode, 20);
     EXPECT_EQ(r.assignedCodes.zip, 15201);
-    EXPECT_EQ(engine_.lacsConversionKind, 0);
+    EXPECT_EQ(engine_.lookupContext.lacsConversionKind, 0);
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(LacsProcessingTest, OptionsFortyAndFortyOneAndTheCallSwitchDecideWhetherT
     RuralRouteMatch("1");
     lookupOptions.Set(Option::kLacsLinkInMemory, row.inMemory);
     lookupOptions.Set(Option::kLacsLinkFromDisk, row.fromDisk);
-    engine_.lacsLinkThisCall = row.thisCall;
+    engine_.lookupContext.lacsLinkThisCall = row.thisCall;
     engine_.Addons().LacsProcessing(&data_);
     EXPECT_EQ(r.lacsAttempted, row.attempted);
     EXPECT_EQ(r.recordTypeCode, row.attempted != 0 ? 17 : 20);
@@ -211,7 +211,7 @@ TEST_F(LacsProcessingTest, EligibleResultsAreQueriedAndOthersAreNot) {
     engine_.Afbuf().fiveDigitZip = row.inputZip;
     engine_.Bfbuf().match.zip = row.matchZip;
     r.recordKind = row.addressType;
-    engine_.nineDigitHandled = row.nineDigit;
+    engine_.lookupContext.nineDigitHandled = row.nineDigit;
     SetFixedText(r.parsed.parsedStreetName, "OAK");
     SetFixedText(r.deliveryLine, "100 OAK ST");
     engine_.Addons().LacsProcessing(&data_);
@@ -317,7 +317,7 @@ TEST_F(LacsProcessingTest, TrailingUrbanizationWordsLeaveTheLineButNeverMoreThan
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     RuralRouteMatch("1");
-    engine_.nineDigitHandled = 1;
+    engine_.lookupContext.nineDigitHandled = 1;
     SetFixedText(r.deliveryLine, row.deliveryLine);
     SetFixedText(r.parsed.parsedPrimaryNumber, "1");
     r.nineDigit.lacsListed = 1;
@@ -349,7 +349,7 @@ TEST_F(LacsProcessingTest, ThePrecheckTakesTheStreetOfABoxOrRouteLineFromTheLine
       {"a given street with its suffix", 3, "OAK  ", "RR 1 BOX 5", "15201", "OAK", true},
       {"a given street elsewhere", 3, "OAK", "RR 1 BOX 5", "15209", "OAK", false},
   };
-  engine_.currentResult = &r;
+  engine_.lookupContext.currentResult = &r;
   const auto lookup = std::make_shared<lacs::Lookup>(false, true);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -361,7 +361,7 @@ TEST_F(LacsProcessingTest, ThePrecheckTakesTheStreetOfABoxOrRouteLineFromTheLine
     EXPECT_EQ(engine_.Addons().LacsStreetPrecheck(street, row.line, row.zip, primary, secondary, unit, lookup), row.found);
     EXPECT_EQ(street, row.street);
   }
-  engine_.currentResult = nullptr;
+  engine_.lookupContext.currentResult = nullptr;
 }
 
 TEST_F(LacsProcessingTest, TheStepChoosesTheLacsLinkFileNamesForItsThread) {
@@ -377,7 +377,7 @@ TEST_F(LacsProcessingTest, TheStepChoosesTheLacsLinkFileNamesForItsThread) {
 
 class LacsAddressTypeTest : public ::testing::Test {
  protected:
-  LacsAddressTypeTest() { engine_.currentResult = &r; }
+  LacsAddressTypeTest() { engine_.lookupContext.currentResult = &r; }
 
   ZIP5 engine_;
   LookupResult r;

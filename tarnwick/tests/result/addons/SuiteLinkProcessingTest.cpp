@@ -106,8 +106,8 @@ class SuiteLinkProcessingTest : public suitelinktest::SuiteLinkFixture {
     const std::uint8_t* records = tarnwicktest::SecondaryGroup(engine.Database(), 0, count);
     ASSERT_NE(records, nullptr);
     r.AddRoomList(records, count, kSecondaryBlockZip);
-    engine.currentResult = &r;
-    engine.suiteLinkThisCall = row.switchOn ? 1 : 0;
+    engine.lookupContext.currentResult = &r;
+    engine.lookupContext.suiteLinkThisCall = row.switchOn ? 1 : 0;
     engine.Addons().SuiteLinkProcessing(&data);
     EXPECT_EQ(r.suiteLinkAttempted, row.attempted ? 1 : 0);
     EXPECT_EQ(r.recordTypeCode, row.recordTypeAfter);
@@ -181,7 +181,7 @@ TEST(SuiteLinkProcessingTimingTest, TheStepIsTimedOnlyWhenSuiteLinkIsOn) {
     vqm::LookupData data;
     data.result.recordTypeCode = 20;
     data.result.recordTypeLetter = 'R';
-    engine.currentResult = &data.result;
+    engine.lookupContext.currentResult = &data.result;
     SetStepTiming(true);
     engine.Addons().SuiteLinkProcessing(&data);
     SetStepTiming(false);

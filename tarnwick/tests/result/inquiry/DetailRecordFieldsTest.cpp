@@ -28,7 +28,7 @@ namespace {
 class DetailEngine {
  public:
   explicit DetailEngine(const std::vector<std::string>& block) {
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     InputLines lines;
     AddLines(lines, std::vector<std::string>(block.rbegin(), block.rend()));
     engine.TextTable().Reset();

@@ -52,8 +52,8 @@ TEST(BareDesignatorTest, TheMatchsDesignatorMarksTheResultWhenItStandsAloneOnThe
     SCOPED_TRACE(row.name);
     ZIP5 engine;
     LookupResult result;
-    engine.currentResult = &result;
-    engine.nineDigitHandled = row.nineDigit ? 1 : 0;
+    engine.lookupContext.currentResult = &result;
+    engine.lookupContext.nineDigitHandled = row.nineDigit ? 1 : 0;
     SetFixedText(result.nineDigit.matchedUnitDesignator, row.nineDigitDesignator);
     result.standardization.unitDesignatorCode = row.code;
     SetFixedText(result.numberText, row.secondary);
@@ -88,7 +88,7 @@ TEST(BareDesignatorTest, TheSuiteLinkSuitesDesignatorOrLetterSecondaryMarksTheRe
     SCOPED_TRACE(row.name);
     ZIP5 engine;
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     result.secondaryDesignatorCode = row.code;
     SetFixedText(result.numberText, row.secondary);
     // The lines the finishing compares do not matter after SuiteLink.

@@ -24,7 +24,7 @@ namespace {
 
 // An engine without a directory whose current result is its own.
 struct CheckedEngine {
-  CheckedEngine() { engine.currentResult = &result; }
+  CheckedEngine() { engine.lookupContext.currentResult = &result; }
   ZIP5 engine;
   LookupResult result;
 };
@@ -75,9 +75,9 @@ TEST(LookupOutcomeChecksTest, TheFirmLineIsUsedWhenTheMatchedWordLiesOnAnAnswere
     }
     EXPECT_EQ(engine.ResultFinishing().IsFirmLineUsed(), c.used);
   }
-  engine.currentResult = nullptr;
+  engine.lookupContext.currentResult = nullptr;
   EXPECT_FALSE(engine.ResultFinishing().IsFirmLineUsed());
-  engine.currentResult = &open.result;
+  engine.lookupContext.currentResult = &open.result;
 }
 
 TEST(LookupOutcomeChecksTest, ANineDigitAnswerRecordsWhetherItsFirmLineWasUsed) {
@@ -217,8 +217,8 @@ TEST(LookupOutcomeChecksTest, LeavingTheNineDigitPathResetsTheResultAndTheMatchW
   r.assignedCodes = ZipCodeTriple(15201, 1001, 23, 0);
   r.recordTypeCode = 17;
   r.nineDigit.streetLine = 1;
-  engine.nineDigitHandled = 1;
-  engine.standardize = 0;
+  engine.lookupContext.nineDigitHandled = 1;
+  engine.lookupContext.standardize = 0;
   BFBUF& bfbuf = engine.Bfbuf();
   bfbuf.match.record_type_code = 33;
   bfbuf.match.words2 = {1, 2, 3, 4, 5};
@@ -229,8 +229,8 @@ TEST(LookupOutcomeChecksTest, LeavingTheNineDigitPathResetsTheResultAndTheMatchW
 
   engine.ResetForNineDigitPath();
 
-  EXPECT_EQ(engine.nineDigitHandled, 0);
-  EXPECT_EQ(engine.standardize, 1);
+  EXPECT_EQ(engine.lookupContext.nineDigitHandled, 0);
+  EXPECT_EQ(engine.lookupContext.standardize, 1);
   EXPECT_EQ(r.standardizedFlag, 1);
   EXPECT_EQ(r.nineDigit.nineDigitPathReset, 1);
   EXPECT_EQ(FixedText(r.cityName), "PITTSBURGH");  // the names are kept
@@ -248,11 +248,11 @@ TEST(LookupOutcomeChecksTest, LeavingTheNineDigitPathResetsTheResultAndTheMatchW
   EXPECT_EQ(binary.spareBytes, (std::array<std::uint8_t, 6>{0, 0, 0, 1, 1, 1}));
   EXPECT_EQ(engine.StreetWorkspace().runningPairValues, (std::array<std::int32_t, 2>{0, 0}));
 
-  engine.currentResult = nullptr;  // without a result only the engine's words change
-  engine.nineDigitHandled = 1;
+  engine.lookupContext.currentResult = nullptr;  // without a result only the engine's words change
+  engine.lookupContext.nineDigitHandled = 1;
   bfbuf.match.record_type_code = 33;
   engine.ResetForNineDigitPath();
-  EXPECT_EQ(engine.nineDigitHandled, 0);
+  EXPECT_EQ(engine.lookupContext.nineDigitHandled, 0);
   EXPECT_EQ(bfbuf.match.record_type_code, 0);
 }
 

@@ -482,7 +482,7 @@ TEST(MagnetStreetTest, AStreetNameWordIsAMagnetByItsSuffixAndTheWordLeftOfIt) {
 
 class OutcomeFinishingTest : public ::testing::Test {
  protected:
-  OutcomeFinishingTest() { engine_.currentResult = &data_.result; }
+  OutcomeFinishingTest() { engine_.lookupContext.currentResult = &data_.result; }
   ZIP5 engine_;
   vqm::LookupData data_;
 };

@@ -81,7 +81,7 @@ TEST(CrossReferencedRecordsTest, TheBaseDetailNamingTheSameNumberGivesTheAddOn) 
   for (const auto& c : cases) {
     SCOPED_TRACE("record " + std::to_string(c.record) + " designator " + std::to_string(c.designator));
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     BinaryMatchWorkspace& w = engine.BinaryWorkspace();
     w.designatorCode = c.designator;
     w.matchedLow = {};
@@ -114,15 +114,15 @@ TEST(CrossReferencedRecordsTest, TheBaseDetailNamingTheSameNumberGivesTheAddOn) 
 TEST(CrossReferencedRecordsTest, RangeInformationNamesTheNumberWithKindSixtySix) {
   AssignmentStreets streets(ReferencedStreets());
   ZIP5& engine = streets.engine;
-  engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   StreetRecordCandidate candidate;
   engine.Zip4Assignment().RecordStreetForRangeInfo(kAssignmentZip, candidate);
   StreetRecordDetail working;
   StreetSearchInput input = HouseNumberInput(3, 0x123);
   std::string text;
   ASSERT_EQ(engine.Zip4Assignment().MatchBaseRecordDetail(streets.Record(1), kAssignmentZip, text, working, input), 33);
-  ASSERT_EQ(engine.rangeRecords->size(), 1u);
-  const std::vector<vqm::PrimaryRangeInformation>& ranges = engine.rangeRecords->back()->ranges;
+  ASSERT_EQ(engine.lookupContext.rangeRecords->size(), 1u);
+  const std::vector<vqm::PrimaryRangeInformation>& ranges = engine.lookupContext.rangeRecords->back()->ranges;
   ASSERT_EQ(ranges.size(), 1u);
   EXPECT_EQ(ranges[0].rangeKind, 66);
   EXPECT_EQ(ranges[0].value1, 4567);
@@ -135,7 +135,7 @@ TEST(CrossReferencedRecordsTest, RangeInformationNamesTheNumberWithKindSixtySix)
     StreetRecordCandidate located;
     LocateRecord(located.primaryRange, streets.Record(r), r);
     engine.Zip4Assignment().RecordStreetForRangeInfo(kAssignmentZip, located);
-    const vqm::AddressRecord& street = *engine.rangeRecords->back();
+    const vqm::AddressRecord& street = *engine.lookupContext.rangeRecords->back();
     EXPECT_EQ(street.twoSlot, r == 8 ? 1 : 0) << r;
     EXPECT_EQ(street.directoryData.data(), engine.Database().GetZipStreetNames(kAssignmentZip, false, false)) << r;
     EXPECT_FALSE(street.directoryData.empty()) << r;

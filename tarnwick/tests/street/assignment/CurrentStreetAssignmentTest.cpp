@@ -82,7 +82,7 @@ TEST(CurrentStreetAssignmentTest, RangesHeadersAndStreetsThatCannotBeRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE("street " + std::to_string(c.street) + " number '" + c.number + "'");
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     StreetSearchInput input = CurrentNumber(c.number);
     w.zip = kAssignmentZip;
     w.streetIndex = c.street;

@@ -128,7 +128,7 @@ TEST(FirmNameSearchTest, TheBestScoringFirmRecordsAreListedAndOneChosen) {
     ZIP5 engine;
     LookupResult result;
     result.namesWanted = 1;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     BinaryMatchWorkspace& w = engine.BinaryWorkspace();
     w.zip = kFirmSearchZip;
     // Names of 4, 5 and 6 characters against an expected length of 5.
@@ -279,7 +279,7 @@ TEST(FirmNameSearchTest, AFirmLineAfterTheStreetFindsItsFirmRecord) {
     engine.TextTable().groups[1].formats[0] = {7, 50};
     LookupResult result;
     result.namesWanted = 1;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     engine.StreetWorkspace().wordGroup = 0;
     BinaryMatchWorkspace& w = engine.BinaryWorkspace();
     w.firmMode = 1;

@@ -57,7 +57,7 @@ testkit::DirectoryDescription NumericStreets() {
 TEST(NumericRangeAssignmentTest, RangesByParityListsFractionsMarkersAndDefaults) {
   AssignmentStreets streets(NumericStreets());
   LookupResult result;
-  streets.engine.currentResult = &result;
+  streets.engine.lookupContext.currentResult = &result;
   const struct {
     std::int32_t street;
     std::int32_t digits;
@@ -151,22 +151,22 @@ TEST(NumericRangeAssignmentTest, RangeInformationListsTheStreetAndTheRangesLooke
   StreetSearchInput listed = HouseNumberInput(3, 0x150);
   // Switched off, nothing is kept.
   ASSERT_EQ(streets.Assign(1, detail, listed, nullptr, &candidate), kZip4FromRange);
-  EXPECT_EQ(streets.engine.rangeRecords, nullptr);
+  EXPECT_EQ(streets.engine.lookupContext.rangeRecords, nullptr);
 
   // A detail that already holds the same add-on and delivery point counts
   // the range as the same address again.
   EXPECT_EQ(streets.Assign(1, detail, listed, nullptr, &candidate), kNoZip4);
-  streets.engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  streets.engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   StreetRecordDetail fresh;
   ASSERT_EQ(streets.Assign(1, fresh, listed, nullptr, &candidate), kZip4FromRange);
   StreetRecordDetail room;
   StreetSearchInput number = HouseNumberInput(3, 0x123);
   LookupResult result;
   result.pipeline.secondPass = 1;  // the default record goes through the room step
-  streets.engine.currentResult = &result;
+  streets.engine.lookupContext.currentResult = &result;
   streets.Assign(5, room, number, nullptr, &candidate);
-  streets.engine.currentResult = nullptr;
-  const vqm::AddressRecordList& list = *streets.engine.rangeRecords;
+  streets.engine.lookupContext.currentResult = nullptr;
+  const vqm::AddressRecordList& list = *streets.engine.lookupContext.rangeRecords;
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->zip, kAssignmentZip);
   ASSERT_EQ(list[0]->ranges.size(), 1u);
@@ -319,7 +319,7 @@ TEST(NumericRangeAssignmentTest, ConflictingAddonsAreKeptLowerClearedOrListed) {
   for (const auto& c : cases) {
     AssignmentStreets streets(ConflictStreets(c.routes), c.listed ? std::initializer_list<Option>{Option::kDpv}
                                                                    : std::initializer_list<Option>{});
-    streets.engine.dpvThisCall = 1;
+    streets.engine.lookupContext.dpvThisCall = 1;
     StreetRecordDetail detail;
     StreetSearchInput input = HouseNumberInput(3, 0x123);
     EXPECT_EQ(streets.Assign(0, detail, input), kZip4FromRange) << c.listed;
@@ -373,7 +373,7 @@ std::vector<std::string> ChoiceTexts(ZIP5& engine) {
 TEST(NumericRangeAssignmentTest, TheOtherReadingIsAMatcherChoiceWhileTheRangesAreTried) {
   AssignmentStreets streets(NumericStreets());
   LookupResult result;
-  streets.engine.currentResult = &result;
+  streets.engine.lookupContext.currentResult = &result;
   StreetChoice held;
   held.text = "A";
   held.length = 1;

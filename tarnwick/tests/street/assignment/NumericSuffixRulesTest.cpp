@@ -58,7 +58,7 @@ TEST(NumericSuffixRulesTest, ASuffixLetterDropsTheDefaultAndMarksTheCandidate) {
   for (const auto& c : cases) {
     AssignmentStreets streets(SuffixStreets());
     LookupResult result;
-    streets.engine.currentResult = &result;
+    streets.engine.lookupContext.currentResult = &result;
     StreetRecordDetail detail;
     StreetSearchInput input = HouseNumberInput(3, 0x123);
     if (c.suffix) {

@@ -31,16 +31,16 @@ TEST(RangeInformationRecordsTest, WithoutAListNothingIsRecorded) {
   StreetRecordCandidate candidate;
   engine.Zip4Assignment().RecordStreetForRangeInfo(12345, candidate);
   engine.Zip4Assignment().RecordRangeInformation(0x10, SpanDetail(1200, 1201), "199", "101");
-  EXPECT_EQ(engine.rangeRecords, nullptr);
+  EXPECT_EQ(engine.lookupContext.rangeRecords, nullptr);
 }
 
 TEST(RangeInformationRecordsTest, TheStreetAndItsRangesAreListed) {
   ZIP5 engine;
-  engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   const std::uint8_t streetRecord[17] = {0x05};
   // A range before any street has nowhere to go.
   engine.Zip4Assignment().RecordRangeInformation(0x30, SpanDetail(1, 2), "9", "1");
-  EXPECT_TRUE(engine.rangeRecords->empty());
+  EXPECT_TRUE(engine.lookupContext.rangeRecords->empty());
 
   StreetRecordCandidate first;
   first.primaryRange.recordPointer = streetRecord;
@@ -53,7 +53,7 @@ TEST(RangeInformationRecordsTest, TheStreetAndItsRangesAreListed) {
   engine.Zip4Assignment().RecordRangeInformation(0, SpanDetail(3000, 3000), "", "12");
   engine.Zip4Assignment().RecordRangeInformation(0x20, SpanDetail(3100, 3102), "298", "200");
 
-  const vqm::AddressRecordList& list = *engine.rangeRecords;
+  const vqm::AddressRecordList& list = *engine.lookupContext.rangeRecords;
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->zip, 12345);
   EXPECT_EQ(list[0]->header.recordPointer, streetRecord);
@@ -110,14 +110,14 @@ TEST(RangeInformationRecordsTest, AWideStreetRecordNamesItsCityStateAndFinanceNu
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.street) + (c.wide ? " wide" : " standard"));
     tarnwicktest::AssignmentStreets streets(KeyedStreets(c.wide));
-    streets.engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+    streets.engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
     StreetRecordCandidate candidate;
     candidate.primaryRange.recordPointer = streets.Record(c.street);
     StreetRecordDetail detail;
     StreetSearchInput input = tarnwicktest::HouseNumberInput(3, 0x123);
     EXPECT_EQ(streets.Assign(c.street, detail, input, nullptr, &candidate), kZip4FromRange);
-    ASSERT_EQ(streets.engine.rangeRecords->size(), 1u);
-    const vqm::AddressRecord& record = *streets.engine.rangeRecords->front();
+    ASSERT_EQ(streets.engine.lookupContext.rangeRecords->size(), 1u);
+    const vqm::AddressRecord& record = *streets.engine.lookupContext.rangeRecords->front();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(candidate.primaryRange.code.code)), c.key);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.header.code.code)), c.key);
     EXPECT_EQ(std::string(record.state), c.state);

@@ -68,7 +68,7 @@ TEST(RoomAssignmentTest, DesignatorDefaultInputAddonAndTheDefaultMark) {
                                                           : std::initializer_list<Option>{});
     LookupResult result;
     result.pipeline.secondPass = c.rematch ? 1 : 0;
-    streets.engine.currentResult = &result;
+    streets.engine.lookupContext.currentResult = &result;
     streets.engine.BinaryWorkspace().designatorCode = c.designator;
     if (c.inputAddon) {
       streets.engine.Afbuf().addon_count = 1;
@@ -130,7 +130,7 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
                {nullptr, kZip4FromDefault, 400, 1, 99}};
   for (const auto& c : cases) {
     LookupResult result;
-    streets.engine.currentResult = &result;
+    streets.engine.lookupContext.currentResult = &result;
     streets.engine.CandidateMatcher().choices.clear();
     if (c.unit != nullptr) streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};
     StreetRecordDetail detail;
@@ -139,7 +139,7 @@ TEST(RoomAssignmentTest, TheWalkOfTheSecondaryRangesGivesTheRoomAddon) {
     EXPECT_EQ(detail.addOn, c.addOn);
     EXPECT_EQ(detail.defaultFlag, c.defaultFlag);
     EXPECT_EQ(detail.roomDeliveryPoint, c.roomDeliveryPoint) << (c.unit != nullptr ? c.unit : "none");
-    streets.engine.currentResult = nullptr;
+    streets.engine.lookupContext.currentResult = nullptr;
   }
 }
 
@@ -170,7 +170,7 @@ TEST(RoomAssignmentTest, ABuildingOfOneCodeRegistersItsDefaultOnTheStreetCandida
     SCOPED_TRACE(std::to_string(c.street) + (c.parsed ? " parsed" : "") + (c.unit != nullptr ? " unit" : ""));
     LookupResult result;
     result.componentFlag = c.parsed ? 1 : 0;
-    streets.engine.currentResult = &result;
+    streets.engine.lookupContext.currentResult = &result;
     streets.engine.BinaryWorkspace().roomDefaultMark = 0;
     streets.engine.CandidateMatcher().choices.clear();
     if (c.unit != nullptr) streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};
@@ -181,7 +181,7 @@ TEST(RoomAssignmentTest, ABuildingOfOneCodeRegistersItsDefaultOnTheStreetCandida
     EXPECT_EQ(detail.candidate.addOnCode, c.code);
     EXPECT_EQ(detail.candidate.isDefault, c.zip != 0 ? 1 : 0);
     EXPECT_EQ(detail.candidate.addOnFlag, c.zip != 0 ? 1 : 0);
-    streets.engine.currentResult = nullptr;
+    streets.engine.lookupContext.currentResult = nullptr;
   }
 }
 
@@ -217,7 +217,7 @@ TEST(RoomAssignmentTest, TheDefaultMarkStaysOffWhenTheUnitWordIsNamed) {
     word.kind = c.kind;
     word.lexiconCount = c.lexiconCount;
     LookupResult result;
-    streets.engine.currentResult = &result;
+    streets.engine.lookupContext.currentResult = &result;
     streets.engine.BinaryWorkspace().roomDefaultMark = 0;
     streets.engine.BinaryWorkspace().unitWordPosition = c.position;
     streets.engine.CandidateMatcher().choices = {SecondaryReading("0250")};
@@ -225,7 +225,7 @@ TEST(RoomAssignmentTest, TheDefaultMarkStaysOffWhenTheUnitWordIsNamed) {
     StreetSearchInput input = HouseNumberInput(3, 0x123);
     EXPECT_EQ(streets.Assign(0, detail, input), c.code);
     EXPECT_EQ(detail.addOn, c.addOn);
-    streets.engine.currentResult = nullptr;
+    streets.engine.lookupContext.currentResult = nullptr;
   }
   streets.engine.Afbuf().text_table = nullptr;
 }
@@ -259,13 +259,13 @@ TEST(RoomAssignmentTest, AFloorOfTheBuildingAnswersForItsUnitOverTheStreetRange)
     SCOPED_TRACE(std::string(c.unit) + (c.collect != 0 ? " collected" : ""));
     const OptionScope collect(Option::kSuffixAndUnitRules, c.collect);
     LookupResult result;
-    streets.engine.currentResult = &result;
+    streets.engine.lookupContext.currentResult = &result;
     streets.engine.CandidateMatcher().choices = {SecondaryReading(c.unit)};
     StreetRecordDetail detail;
     StreetSearchInput input = HouseNumberInput(3, 0x150);
     EXPECT_EQ(streets.Assign(0, detail, input), c.code);
     EXPECT_EQ(detail.addOn, c.addOn);
-    streets.engine.currentResult = nullptr;
+    streets.engine.lookupContext.currentResult = nullptr;
   }
 }
 

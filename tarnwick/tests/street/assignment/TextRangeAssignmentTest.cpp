@@ -181,7 +181,7 @@ TEST(TextRangeAssignmentTest, ListParityTheConflictAndTheEndOfTheWalk) {
 // With option 34 and DPV the two add-ons of plain entries are listed.
 TEST(TextRangeAssignmentTest, OptionThirtyFourListsTheAddOnsOfTwoPlainEntries) {
   AssignmentStreets streets(TextStreets(), {Option::kDpv});
-  streets.engine.dpvThisCall = 1;
+  streets.engine.lookupContext.dpvThisCall = 1;
   StreetRecordDetail detail;
   StreetSearchInput input = ScannedNumber("125");
   EXPECT_EQ(streets.Assign(kTwoPlain, detail, input), kZip4FromRange);

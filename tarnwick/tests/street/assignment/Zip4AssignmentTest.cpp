@@ -79,7 +79,7 @@ TEST(Zip4AssignmentTest, InvalidTypesAndDataOutOfReachAreRefusedWithTheirStatus)
 
 TEST(Zip4AssignmentTest, TheStreetIsReportedAndTheDefaultFlagClearedBeforeTheTypeIsLookedAt) {
   AssignmentStreets streets(AssignmentDirectory({OneRange(0, 0x100, 0x198, 0x0101, 0x10)}));
-  streets.engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  streets.engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
   auto* record = const_cast<std::uint8_t*>(streets.Record(0));
   record[1] = 0x40;
   StreetRecordCandidate candidate;
@@ -89,12 +89,12 @@ TEST(Zip4AssignmentTest, TheStreetIsReportedAndTheDefaultFlagClearedBeforeTheTyp
   StreetSearchInput input = HouseNumberInput(3, 0x123);
   EXPECT_EQ(streets.Assign(0, detail, input, nullptr, &candidate), kNoZip4);
   EXPECT_EQ(detail.defaultFlag, 0);
-  ASSERT_EQ(streets.engine.rangeRecords->size(), 1u);
-  EXPECT_EQ((*streets.engine.rangeRecords)[0]->zip, kAssignmentZip);
-  EXPECT_EQ((*streets.engine.rangeRecords)[0]->header.number, 7);
+  ASSERT_EQ(streets.engine.lookupContext.rangeRecords->size(), 1u);
+  EXPECT_EQ((*streets.engine.lookupContext.rangeRecords)[0]->zip, kAssignmentZip);
+  EXPECT_EQ((*streets.engine.lookupContext.rangeRecords)[0]->header.number, 7);
   // Without a candidate nothing is reported.
   EXPECT_EQ(streets.Assign(0, detail, input), kNoZip4);
-  EXPECT_EQ(streets.engine.rangeRecords->size(), 1u);
+  EXPECT_EQ(streets.engine.lookupContext.rangeRecords->size(), 1u);
 }
 
 TEST(Zip4AssignmentTest, TheNextFormFollowsTheCurrentOneAndWrapsAfterTheThird) {

@@ -172,7 +172,7 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
     SCOPED_TRACE(at);
     timeUpAt = at;
     timeChecks = 0;
-    walk.engine.timeoutCheck = TimeUpAtChosenRecord;
+    walk.engine.lookupContext.timeoutCheck = TimeUpAtChosenRecord;
     StreetSearchInput input = WalkInput(3, 0x150, {kWalkSt}, {}, {kWalkN});
     EXPECT_THROW(walk.Walk(kMain, input), MailProcessingTimeoutException);
     EXPECT_EQ(timeChecks, at);
@@ -180,7 +180,7 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
     EXPECT_EQ(walk.Workspace().status, -6);
     EXPECT_EQ(walk.Workspace().walkActive, 0);
     EXPECT_EQ(walk.engine.lookupContext.stepTimer.Depth(), 0);
-    walk.engine.timeoutCheck = nullptr;
+    walk.engine.lookupContext.timeoutCheck = nullptr;
     StreetSearchInput again = WalkInput(3, 0x150, {kWalkSt}, {}, {kWalkN});
     EXPECT_EQ(walk.Walk(kMain, again), 0);
     EXPECT_EQ(walk.Chosen().detail.addOn, 1006u);
@@ -192,13 +192,13 @@ TEST(ProcessStreetBinaryTest, ATimedOutWalkThrowsAndTheNextWalkOnTheEngineAnswer
 
 TEST(ProcessStreetBinaryTest, AnExpiredEngineWithoutACheckEndsWithMinusSix) {
   BinaryWalk walk;
-  walk.engine.timeExpired = 1;
+  walk.engine.lookupContext.timeExpired = 1;
   StreetSearchInput input = WalkInput(3, 0x150, {kWalkSt}, {}, {});
   EXPECT_EQ(walk.Walk(kMain, input), -6);
   EXPECT_EQ(walk.Workspace().status, -6);
   EXPECT_EQ(walk.Chosen().detail.addOn, 0u);
   EXPECT_EQ(walk.Chosen().detail.deliveryPoint, -1);
-  walk.engine.timeExpired = 0;
+  walk.engine.lookupContext.timeExpired = 0;
   StreetSearchInput again = WalkInput(3, 0x150, {kWalkSt}, {}, {});
   EXPECT_EQ(walk.Walk(kMain, again), 0);
   EXPECT_EQ(walk.Chosen().detail.addOn, 1001u);
@@ -217,7 +217,6 @@ TEST(ProcessStreetBinaryTest, ARecordOfSuffixCodeSixUnderTheWatchResetsTheUnitFi
     street.unitRangeLow = street.unitRangeHigh = street.unitRangeCount = 7;
     engine.BinaryWorkspace().unitWordPosition = 9;
     engine.BinaryWorkspace().walkWord = 9;
-    engine.formatAnalysisFlags = {1, 1};
     // No components: the suffix-6 record is graded 12 in pass 3 with the
     // extra-suffix flag.
     StreetSearchInput input = WalkInput(3, 0x150, {}, {}, {});
@@ -230,7 +229,6 @@ TEST(ProcessStreetBinaryTest, ARecordOfSuffixCodeSixUnderTheWatchResetsTheUnitFi
     EXPECT_EQ(street.unitRangeCount, watch != 0 ? 0 : 7);
     EXPECT_EQ(engine.BinaryWorkspace().unitWordPosition, watch != 0 ? -1 : 9);
     EXPECT_EQ(engine.BinaryWorkspace().walkWord, watch != 0 ? 0 : 9);
-    EXPECT_EQ(engine.formatAnalysisFlags[0], watch != 0 ? 0 : 1);
   }
 }
 

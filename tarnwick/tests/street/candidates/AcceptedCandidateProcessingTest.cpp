@@ -332,7 +332,7 @@ TEST(AcceptedCandidateProcessingTest, AFailedLookupOrATimeOutEndsTheCall) {
     AcceptedUpToProcessing p;
     ASSERT_TRUE(p.ready);
     p.Binary().resultCode = 7;
-    p.Engine().timeExpired = 1;
+    p.Engine().lookupContext.timeExpired = 1;
     EXPECT_EQ(p.Process(), 7);
     EXPECT_EQ(p.Engine().Bfbuf().result_code, 120);
     EXPECT_EQ(p.Workspace().processedCount, 0);
@@ -341,7 +341,7 @@ TEST(AcceptedCandidateProcessingTest, AFailedLookupOrATimeOutEndsTheCall) {
     // A time-out check that reports expiry ends the lookup.
     AcceptedUpToProcessing p;
     ASSERT_TRUE(p.ready);
-    p.Engine().timeoutCheck = &ReportExpiry;
+    p.Engine().lookupContext.timeoutCheck = &ReportExpiry;
     EXPECT_THROW(p.Process(), MailProcessingTimeoutException);
     EXPECT_EQ(p.Engine().Bfbuf().result_code, 120);
   }

@@ -199,8 +199,8 @@ TEST(AcceptedCandidateStepsTest, ATimeOutBeforeACandidateEndsTheLine) {
   };
   for (const auto& c : cases) {
     PoolEngine engine;
-    engine.timeoutCheck = c.check;
-    engine.timeExpired = c.expired;
+    engine.lookupContext.timeoutCheck = c.check;
+    engine.lookupContext.timeExpired = c.expired;
     engine.BinaryWorkspace().resultCode = 104;
     engine.Bfbuf().result_code = -1;
     std::int32_t code = 0;

@@ -120,7 +120,7 @@ TEST(CandidatePreparationTest, ThePuertoRicoFallBackToTheFirstChoice) {
     SCOPED_TRACE(c.name);
     ZIP5 engine;
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     engine.Afbuf().puerto_rico = c.puertoRico;
     engine.CandidateMatcher().choices = c.choices;
     engine.StreetWorkspace().choiceValueGuard = c.guard;

@@ -46,7 +46,7 @@ TEST(FirstRoutePairsTest, PairsOutsideTheFirstPairsRouteAreDropped) {
   LookupResult result;
   result.assignedCodes.zip = 12201;
   ZIP5 engine;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   for (const Case& c : cases) {
     Pairs pairs = c.in;
     engine.KeepPairsOfFirstRoute(pairs);
@@ -59,7 +59,7 @@ TEST(FirstRoutePairsTest, AnotherZipCodesRoutesDoNotApply) {
   LookupResult result;
   result.assignedCodes.zip = 12203;
   ZIP5 engine;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   Pairs pairs = {{3, "5"}, {12, "5"}};
   engine.KeepPairsOfFirstRoute(pairs);
   EXPECT_EQ(pairs, (Pairs{{3, "5"}, {12, "5"}}));

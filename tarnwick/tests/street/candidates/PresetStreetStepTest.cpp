@@ -118,10 +118,10 @@ TEST(PresetStreetStepTest, ATimeOutPassesThroughAndTheNextRunMatches) {
   PresetFixture f("N123W456 GRID ST");
   StreetNameCandidate& p = f.engine.StreetWorkspace().preset;
   p.hitRecord = kPresetGrid;
-  f.engine.timeoutCheck = PresetTimeIsUp;
+  f.engine.lookupContext.timeoutCheck = PresetTimeIsUp;
   EXPECT_THROW(f.Run(), MailProcessingTimeoutException);
   EXPECT_EQ(p.addOn, 7777);
-  f.engine.timeoutCheck = nullptr;
+  f.engine.lookupContext.timeoutCheck = nullptr;
   ASSERT_TRUE(f.Run());
   EXPECT_EQ(p.addOn, 101);
 }

@@ -33,7 +33,7 @@ constexpr std::int32_t kPlainBonus = 43;
 // Entry 0 lists the slots; each slot a plain candidate.
 class ChoiceBench {
  public:
-  ChoiceBench() : engine(std::make_unique<ZIP5>()) { engine->currentResult = &result; }
+  ChoiceBench() : engine(std::make_unique<ZIP5>()) { engine->lookupContext.currentResult = &result; }
   StreetMatchWorkspace& Workspace() { return engine->StreetWorkspace(); }
   ZipCandidate& Slot(int k) { return Workspace().zipCandidates[static_cast<std::size_t>(k)]; }
   ZipCandidate& Add(int k, std::int32_t zip, std::int32_t directoryScore) {
@@ -381,7 +381,7 @@ TEST_F(ZipCandidateDpvChoiceTest, OneDpvConfirmedTieWinnerIsChosen) {
   };
   for (const Case& c : cases) {
     ChoiceBench bench;
-    bench.engine->dpvTablesReady = 1;
+    bench.engine->lookupContext.dpvTablesReady = 1;
     bench.Add(0, kCandidateOnFile, 20).addOn = c.addOnA;
     bench.Add(1, kCandidateOnFileToo, 20).addOn = c.addOnB;
     for (int k = 0; k < 2; ++k) std::snprintf(bench.Slot(k).matchDetail.numberTexts[0].data(), 12, "123");
@@ -399,7 +399,7 @@ TEST_F(ZipCandidateDpvChoiceTest, AnUnconfirmedSingleCandidateGetsTheUnconfirmed
   ASSERT_TRUE(kept_->Loaded());
   for (const std::int32_t addOn : {1, 2}) {
     ChoiceBench bench;
-    bench.engine->dpvTablesReady = 1;
+    bench.engine->lookupContext.dpvTablesReady = 1;
     ZipCandidate& c = bench.Add(0, kCandidateOnFile, 20);
     c.addOn = addOn;
     c.bestRecord.needsConfirmation = 1;

@@ -27,7 +27,7 @@ struct PresetStreetLookup {
       : data(streets, false), scanned({line, "PITTSBURGH PA 15201"}) {
     engine.TextTable() = *scanned.table;
     engine.StreetWorkspace().wordGroup = 0;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     engine.Afbuf().zip = kAssignmentZip;
     engine.Afbuf().zip_present = 1;
     engine.BinaryWorkspace().ReferenceCandidate().grade = 1;

@@ -96,7 +96,7 @@ TEST(RangeEntriesTest, TheEngineKeepsTheMarkerValueInTheResult) {
   EXPECT_EQ(engine.Zip4Assignment().ComputeRangeAddon(marker, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn,
             kMarkerAddon);
   LookupResult result;
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   const auto plain = NumericEntry(0x0100, 0x30, 0x100, 0x198);
   EXPECT_EQ(engine.Zip4Assignment().ComputeRangeAddon(plain, {}, 0x123, RangeEntryKind::kNumericEntry, 0).addOn, 100);
   EXPECT_EQ(result.markerValue, 0);

@@ -60,7 +60,7 @@ TEST(StreetAnalysisLinesTest, TheStreetOfTheInputZipIsStoredAndAMissingOneIsRepo
     StreetStartEngine line({"PITTSBURGH PA 15201", row.line}, 1, {});
     ZIP5& e = *line.engine;
     LookupResult result{LookupOptions{}};
-    e.currentResult = &result;
+    e.lookupContext.currentResult = &result;
     e.Bfbuf().match.zip = row.inputZip;
     e.Bfbuf().kind_flag_a = 1;
     e.Afbuf().zip = row.inputZip;

@@ -88,7 +88,7 @@ TEST(StreetAnalysisTest, TheTimeLimitThrowsWithACallbackAndEndsTheStepWithoutOne
   {
     AnalysisLine withCallback("12 OAK AVE");
     calls = 0;
-    withCallback.Engine().timeoutCheck = &ExpiredAtOnce;
+    withCallback.Engine().lookupContext.timeoutCheck = &ExpiredAtOnce;
     try {
       withCallback.Run();
       ADD_FAILURE() << "no exception";
@@ -102,7 +102,7 @@ TEST(StreetAnalysisTest, TheTimeLimitThrowsWithACallbackAndEndsTheStepWithoutOne
   }
 
   AnalysisLine expired("12 OAK AVE");
-  expired.Engine().timeExpired = 1;
+  expired.Engine().lookupContext.timeExpired = 1;
   EXPECT_EQ(expired.Run(), 2);
   EXPECT_EQ(expired.Engine().Bfbuf().result_code, kStreetTimedOut);
   EXPECT_EQ(expired.Workspace().lineSearches, 0);

@@ -246,7 +246,7 @@ TEST(StreetNameStartsTest, ALevelWordTakesTheLookupsFlagIntoTheLevelSearch) {
     StreetStartEngine setUp({"PITTSBURGH PA 15201", "12 MAIN ST FL 4"}, 1, {{1, 10, 1, 0}});
     LookupResult result;
     result.standardizedFlag = c.lookupFlag;
-    setUp.engine->currentResult = &result;
+    setUp.engine->lookupContext.currentResult = &result;
     setUp.engine->CandidateMatcher().levelSearchFlag = 7;
     ASSERT_EQ(setUp.Begin(), 0);
     StreetSpanState& span = setUp.engine->StreetWorkspace().spanState;

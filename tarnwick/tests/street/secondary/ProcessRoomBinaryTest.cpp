@@ -151,11 +151,11 @@ TEST(ProcessRoomBinaryTest, AWalkStopsAfterFourRangeRecords) {
     block.push_back({.addOn = static_cast<std::uint16_t>(0x1001 + k), .secondaryLow = "1", .secondaryHigh = "9"});
   }
   ZIP5 engine;
-  engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
-  engine.rangeRecords->push_back(std::make_shared<vqm::AddressRecord>());
-  engine.rangeRecords->back()->ranges.resize(1);
+  engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  engine.lookupContext.rangeRecords->push_back(std::make_shared<vqm::AddressRecord>());
+  engine.lookupContext.rangeRecords->back()->ranges.resize(1);
   WalkBlock(block, {SecondaryReading("5")}, 0, &engine);
-  const auto& reported = engine.rangeRecords->back()->ranges.back().subRanges;
+  const auto& reported = engine.lookupContext.rangeRecords->back()->ranges.back().subRanges;
   ASSERT_EQ(reported.size(), 4u);
   EXPECT_EQ(reported[0].value1, 1001);
   EXPECT_EQ(reported[3].value1, 1004);

@@ -252,13 +252,13 @@ TEST(SecondaryPickersTest, RangesAreReportedUnderTheLastPrimaryRange) {
   c.recordHighFlags = 0x80;
   c.recordFlags = 0x07;
   engine.Secondary().ReportSecondaryRange(c, nullptr, 1);  // nothing asked for: nothing happens
-  engine.rangeRecords = std::make_shared<vqm::AddressRecordList>();
-  engine.rangeRecords->push_back(std::make_shared<vqm::AddressRecord>());
+  engine.lookupContext.rangeRecords = std::make_shared<vqm::AddressRecordList>();
+  engine.lookupContext.rangeRecords->push_back(std::make_shared<vqm::AddressRecord>());
   engine.Secondary().ReportSecondaryRange(c, nullptr, 3);  // no primary range: only the closing value
-  EXPECT_EQ(engine.rangeRecords->back()->rangeClosingValue, 3);
-  engine.rangeRecords->back()->ranges.resize(2);
+  EXPECT_EQ(engine.lookupContext.rangeRecords->back()->rangeClosingValue, 3);
+  engine.lookupContext.rangeRecords->back()->ranges.resize(2);
   engine.Secondary().ReportSecondaryRange(c, nullptr, 1);
-  const auto& sub = engine.rangeRecords->back()->ranges.back().subRanges;
+  const auto& sub = engine.lookupContext.rangeRecords->back()->ranges.back().subRanges;
   ASSERT_EQ(sub.size(), 1u);
   EXPECT_EQ(sub[0].rangeKind, 0x80);
   EXPECT_EQ(sub[0].value1, 202);
@@ -267,7 +267,7 @@ TEST(SecondaryPickersTest, RangesAreReportedUnderTheLastPrimaryRange) {
   EXPECT_EQ(sub[0].lowText, "A");
   EXPECT_EQ(sub[0].value3, 1);
   EXPECT_EQ(sub[0].designatorCode, 0x85);
-  EXPECT_TRUE(engine.rangeRecords->back()->ranges.front().subRanges.empty());
+  EXPECT_TRUE(engine.lookupContext.rangeRecords->back()->ranges.front().subRanges.empty());
 }
 
 }  // namespace

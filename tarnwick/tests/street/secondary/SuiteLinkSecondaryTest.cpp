@@ -56,7 +56,7 @@ TEST(SuiteLinkSecondaryTest, ASuiteHeldByARecordMakesAHighRiseExactMatch) {
     SCOPED_TRACE(row.name);
     ZIP5 engine;
     LookupResult result;
-    engine.currentResult = &result;
+    engine.lookupContext.currentResult = &result;
     ASSERT_NE(engine.Database().SelectZipStreetHeader(kSecondaryBlockZip), nullptr);
     SecondaryGroupList groups;
     for (const int g : row.groups) {
@@ -81,7 +81,7 @@ TEST(SuiteLinkSecondaryTest, ASuiteHeldByARecordMakesAHighRiseExactMatch) {
   ZIP5 engine;
   LookupResult result;
   result.SetSuiteLinkCandidateFlag(1);
-  engine.currentResult = &result;
+  engine.lookupContext.currentResult = &result;
   ASSERT_NE(engine.Database().SelectZipStreetHeader(kSecondaryBlockZip), nullptr);
   std::int32_t count = 0;
   const std::uint8_t* records = SecondaryGroup(engine.Database(), 0, count);
