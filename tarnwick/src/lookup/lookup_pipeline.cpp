@@ -324,5 +324,5 @@ void ZIP5::StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType,
   }
   previousStreetNameStart = streetNameStart;
   previousStreetNameLength = streetNameLength;
-  streetSpanWords.fill(0);
+  ClearStreetSpanWords();
 }

@@ -58,7 +58,7 @@ bool ZIP5::ProcessAddress(vqm::LookupData* data, std::int32_t) {
   std::fill_n(binary.spareBytes.begin(), kPassFlagBytes, std::uint8_t{0});
   StreetWorkspace().runningPairValues = {};
   if (RunFirstControlStep(data) != 0) {
-    streetSpanWords.fill(0);
+    ClearStreetSpanWords();
   } else {
     if (RunNineDigitPath(data)) return true;
     AnalyseFormats();

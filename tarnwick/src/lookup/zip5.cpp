@@ -212,3 +212,9 @@ int ZIP5::AddZipBlockKey(std::int32_t zip) { return lineKind_->AddZipBlockKey(zi
 int ZIP5::MergeZipBlocks(std::span<const std::uint8_t> list) { return lineKind_->MergeZipBlocks(list); }
 
 void ZIP5::FractionAfter(char* out, int position) const { ocrDetail_->FractionAfter(out, position); }
+
+void ZIP5::ClearStreetSpanWords() {
+  streetNameStart = streetNameLength = 0;
+  suffixPosition = suffixLength = 0;
+  predirectionalPosition = predirectionalLength = 0;
+}

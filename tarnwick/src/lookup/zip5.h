@@ -120,8 +120,6 @@ bool DpvAnswerConfirms(char indicator);
 
 class ZIP5 {
  public:
-  static constexpr int kStreetSpanWords = 9;
-
   // Lookup: the engine object, its work areas, step timing and inline helpers (lookup/).
   ZIP5();
   virtual ~ZIP5();
@@ -1074,20 +1072,18 @@ class ZIP5 {
   // The public work values of the engine, in the order they are made.
 
 
-  // Street-span work words and the previous lookup's street name.
-  std::array<std::int32_t, kStreetSpanWords> streetSpanWords{};
-  std::int32_t previousStreetNameStart = 0;
-  std::int32_t previousStreetNameLength = 0;
-  // The named street-span words, written by the street steps and by the
+  // The street-span words, written by the street steps and by the
   // parsed-input step (positions of the input text table, 0 none): the
   // street name's lowest position and its number of positions, the suffix
-  // span and the predirectional span.
-  std::int32_t& streetNameStart = streetSpanWords[0];
-  std::int32_t& streetNameLength = streetSpanWords[1];
-  std::int32_t& suffixPosition = streetSpanWords[2];
-  std::int32_t& suffixLength = streetSpanWords[3];
-  std::int32_t& predirectionalPosition = streetSpanWords[4];
-  std::int32_t& predirectionalLength = streetSpanWords[5];
+  // span and the predirectional span; and the previous lookup's street name.
+  std::int32_t streetNameStart = 0;
+  std::int32_t streetNameLength = 0;
+  std::int32_t suffixPosition = 0;
+  std::int32_t suffixLength = 0;
+  std::int32_t predirectionalPosition = 0;
+  std::int32_t predirectionalLength = 0;
+  std::int32_t previousStreetNameStart = 0;
+  std::int32_t previousStreetNameLength = 0;
 
   // Per-lookup values.
   // What the lookup hands the stages; the result is also read here.
@@ -1286,4 +1282,7 @@ class ZIP5 {
  private:
   std::unique_ptr<ResultAddonsStage> addons_;
   std::unique_ptr<OcrDetailRecordStage> ocrDetail_;
+  // The street-span words back to 0 (after a lookup, and when the first
+  // control step stops it).
+  void ClearStreetSpanWords();
 };

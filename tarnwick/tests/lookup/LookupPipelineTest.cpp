@@ -91,6 +91,10 @@ TEST(LookupPipelineTest, ALookupFillsTheResultFromTheLinesToItsTimeStamp) {
     EXPECT_TRUE(lookup->Database().CurrentPoBoxBlock().empty()) << c.name;
     EXPECT_EQ(lookup->CurrentLookupData(), data.get()) << c.name;
     EXPECT_EQ(lookup->lookupContext.currentData, nullptr) << c.name;
+    // The street-span words of the match are cleared for the next lookup.
+    for (const std::int32_t word : {lookup->streetNameStart, lookup->streetNameLength, lookup->suffixPosition,
+                                    lookup->suffixLength, lookup->predirectionalPosition, lookup->predirectionalLength})
+      EXPECT_EQ(word, 0) << c.name;
   }
 }
 

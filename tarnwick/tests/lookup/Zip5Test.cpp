@@ -79,7 +79,9 @@ TEST(Zip5Test, AFreshEngineHasEverySwitchSetAndNothingOfALookup) {
   EXPECT_EQ(engine.streetMatchedByte, 0);
   EXPECT_EQ(engine.lookupContext.lacsConversionKind, 0);
   EXPECT_EQ(engine.lookupContext.currentData, nullptr);
-  EXPECT_EQ(engine.streetSpanWords, (std::array<std::int32_t, ZIP5::kStreetSpanWords>{}));
+  for (const std::int32_t word : {engine.streetNameStart, engine.streetNameLength, engine.suffixPosition,
+                                  engine.suffixLength, engine.predirectionalPosition, engine.predirectionalLength})
+    EXPECT_EQ(word, 0);
   EXPECT_EQ(engine.Secondary().PairTable(), nullptr);
   EXPECT_TRUE(engine.StreetRecords().empty());
   EXPECT_TRUE(engine.streetWorkText1.empty());
