@@ -109,7 +109,8 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       [this](vqm::LookupData& data, bool poBoxFlag) {
         constexpr std::size_t kLacsQueryLineSize = 128;
         std::array<char, kLacsQueryLineSize> line{};
-        StandardizationBuilder::Build(data, *this, 1, nullptr, 1).BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
+        StandardizationBuilder::Build(data, *this, 1, nullptr, 1)
+            .BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
         return std::string(FixedText(line));
       },
       [this] { return CurrentDpvTables(); }, [this](const WordAlternative& w) { return IsSpelledDirectional(w); }});

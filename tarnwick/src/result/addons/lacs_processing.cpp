@@ -112,9 +112,9 @@ void ResultAddonsStage::FillFromWordIfEmpty(const WordAlternative& w, std::strin
   if (w.length >= 1 && text.empty()) text = TextTable().AlternativeText(&w);
 }
 
-int ResultAddonsStage::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street, std::string& primary,
-                                   std::string& secondary, std::string& unit, std::string& zip,
-                                   bool poBoxZipDifference) {
+int ResultAddonsStage::BuildLacsQueryFromResult(vqm::LookupData& data, std::string& line, std::string& street,
+                                                std::string& primary, std::string& secondary, std::string& unit,
+                                                std::string& zip, bool poBoxZipDifference) {
   LookupResult& r = data.result;
   const BFBUF& bf = in_.bfbuf;
   int index = -1;
@@ -143,8 +143,8 @@ int ResultAddonsStage::BuildLacsQueryFromResult(vqm::LookupData& data, std::stri
 }
 
 bool ResultAddonsStage::LacsStreetPrecheck(std::string& street, const std::string& line, const std::string& zip,
-                              std::string& primary, std::string& secondary, std::string& unit,
-                              const std::shared_ptr<lacs::Lookup>& lookup) {
+                                           std::string& primary, std::string& secondary, std::string& unit,
+                                           const std::shared_ptr<lacs::Lookup>& lookup) {
   if (CurrentResult() == nullptr || !lookup) return false;
   const LookupResult& r = *CurrentResult();
   bool streetCheck = false;

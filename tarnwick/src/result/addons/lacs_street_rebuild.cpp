@@ -22,8 +22,8 @@ bool LacsRebuildInUse(const InputTextTable& t, std::int64_t p) { return p >= 0 &
 
 }  // namespace
 
-void ResultAddonsStage::RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary, std::string& unit,
-                                 bool streetCheck) {
+void ResultAddonsStage::RebuildLacsStreetName(std::string& street, std::string& primary, std::string& secondary,
+                                              std::string& unit, bool streetCheck) {
   const InputTextTable& t = TextTable();
   const StreetMatchWorkspace& ws = in_.streetWorkspace;
   const WordAlternative* w = &InputTextTable::EmptyWord();
@@ -42,9 +42,8 @@ void ResultAddonsStage::RebuildLacsStreetName(std::string& street, std::string& 
     w = &t.WordCovering(ws.startPosition);
     const AFBUF& af = in_.afbuf;
     const std::int64_t past = std::int64_t{af.urbanization_word} + af.urbanization_word2 + 1;
-    if (CurrentResult() != nullptr && !FixedText(CurrentResult()->urbanization).empty() &&
-        LacsRebuildInUse(t, past) && LacsRebuildInUse(t, ws.startPosition) &&
-        t.WordAt(static_cast<int>(past)) == t.WordAt(ws.startPosition)) {
+    if (CurrentResult() != nullptr && !FixedText(CurrentResult()->urbanization).empty() && LacsRebuildInUse(t, past) &&
+        LacsRebuildInUse(t, ws.startPosition) && t.WordAt(static_cast<int>(past)) == t.WordAt(ws.startPosition)) {
       w = &t.WordCovering(static_cast<int>(past));
       CurrentResult()->urbanizationTrailsStreetLine = 1;
     }

@@ -156,7 +156,8 @@ void OcrDetailRecordStage::AddReadingAlternativesB(char* first, char* second, ch
   AddConfusionAlternatives(first, second, third, kConfusionPairsB);
 }
 
-bool OcrDetailRecordStage::AnyTextHasChar(const char* first, const char* second, const char* third, int position, char ch) {
+bool OcrDetailRecordStage::AnyTextHasChar(const char* first, const char* second, const char* third, int position,
+                                          char ch) {
   if (position < 0 || position >= kReadingPlaces) return false;
   return first[position] == ch || second[position] == ch || third[position] == ch;
 }

@@ -358,7 +358,8 @@ TEST_F(LacsProcessingTest, ThePrecheckTakesTheStreetOfABoxOrRouteLineFromTheLine
     std::string primary;
     std::string secondary;
     std::string unit;
-    EXPECT_EQ(engine_.Addons().LacsStreetPrecheck(street, row.line, row.zip, primary, secondary, unit, lookup), row.found);
+    EXPECT_EQ(engine_.Addons().LacsStreetPrecheck(street, row.line, row.zip, primary, secondary, unit, lookup),
+              row.found);
     EXPECT_EQ(street, row.street);
   }
   engine_.lookupContext.currentResult = nullptr;

@@ -189,9 +189,9 @@ TEST_F(LacsQueryLineTest, TheQueryTextsComeFromTheResultTheInputLineAndTheZipCod
     SetFixedText(r.inputZip, row.inputZip);
     engine_.Afbuf().fiveDigitZip = row.fiveDigitZip;
     std::string line, street, primary, secondary, unit, zip;
-    EXPECT_EQ(
-        engine_.Addons().BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip, row.poBoxZipDifference),
-        1);
+    EXPECT_EQ(engine_.Addons().BuildLacsQueryFromResult(data_, line, street, primary, secondary, unit, zip,
+                                                        row.poBoxZipDifference),
+              1);
     EXPECT_EQ(line, row.line);
     EXPECT_EQ(zip, row.zipText);
     EXPECT_EQ(street, "MAIN");
