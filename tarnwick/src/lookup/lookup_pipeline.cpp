@@ -1,7 +1,9 @@
 // One whole lookup on the engine: resets, the pass under the time-out
 // handler, the finishing after it, the second-pass decision, the
 // standardization and output steps, the statistics and the time stamp.
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "database/open/ams_database.h"
 #include "database/open/directory_errors.h"
@@ -325,4 +327,11 @@ void ZIP5::StandardizeAndReport(vqm::LookupData* data, std::int32_t requestType,
   previousStreetNameStart = streetNameStart;
   previousStreetNameLength = streetNameLength;
   ClearStreetSpanWords();
+}
+
+std::string ZIP5::LacsQueryLine(vqm::LookupData& data, bool poBoxFlag) {
+  constexpr std::size_t kLacsQueryLineSize = 128;
+  std::array<char, kLacsQueryLineSize> line{};
+  StandardizationBuilder::Build(data, *this, 1, nullptr, 1).BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
+  return std::string(FixedText(line));
 }

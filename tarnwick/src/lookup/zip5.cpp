@@ -21,8 +21,6 @@
 #include "street/secondary/secondary_stage.h"
 #include "result/addons/result_addons_stage.h"
 #include "result/inquiry/ocr_detail_record_stage.h"
-#include "result/standardization/standardization_builder.h"
-#include "support/fixed_text.h"
 
 namespace {
 
@@ -106,13 +104,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   addons_ = std::make_unique<ResultAddonsStage>(ResultAddonsStageInputs{
       *database_, InputWords(*textTable_), *lexicon_, *formatAnalyzer_, *afbuf_, *bfbuf_, *streetWorkspace_,
       *binaryWorkspace_, *candidateList_, *secondary_, *resultFinishing_, lookupContext,
-      [this](vqm::LookupData& data, bool poBoxFlag) {
-        constexpr std::size_t kLacsQueryLineSize = 128;
-        std::array<char, kLacsQueryLineSize> line{};
-        StandardizationBuilder::Build(data, *this, 1, nullptr, 1)
-            .BuildLacsLinkQueryLine(line.data(), poBoxFlag ? 1 : 0);
-        return std::string(FixedText(line));
-      },
+      [this](vqm::LookupData& data, bool poBoxFlag) { return LacsQueryLine(data, poBoxFlag); },
       [this] { return CurrentDpvTables(); }, [this](const WordAlternative& w) { return IsSpelledDirectional(w); }});
   ocrDetail_ = std::make_unique<OcrDetailRecordStage>(
       OcrDetailRecordStageInputs{InputWords(*textTable_), *bfbuf_, lookupContext});

@@ -1285,4 +1285,7 @@ class ZIP5 {
   // The street-span words back to 0 (after a lookup, and when the first
   // control step stops it).
   void ClearStreetSpanWords();
+  // For the LACSLink step: the query line the standardization builds of the
+  // lookup's match.
+  std::string LacsQueryLine(vqm::LookupData& data, bool poBoxFlag);
 };
