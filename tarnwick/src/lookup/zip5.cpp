@@ -59,7 +59,7 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       textTable_.get(), lexicon_, lookupOptions.Get(Option::kCompactLists) != 0 ? formatAnalyzer_.get() : nullptr);
   street_ = std::make_unique<StreetStage>(StreetStageInputs{
       *this, *database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, *formatAnalyzer_, *lineDesignators_,
-      lookupContext, lookupContext.dpvThisCall,
+      lookupContext,
       [this](std::int32_t zip, std::int32_t addOn, const std::string& primary, const std::string& secondary,
              std::int32_t designatorCode) { return DpvConfirms(zip, addOn, primary, secondary, designatorCode); }});
   lastLine_ = std::make_unique<LastLineStage>(LastLineStageInputs{
@@ -91,8 +91,6 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
       SecondControlStepInputs{*database_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
                               StreetWorkspace(), CandidateMatcher(), *lineDesignators_, WordSpanTable(),
                               *componentBuilder_, lookupContext, *lastLine_, *lineKind_, secondarySeen,
-                              lookupContext.lacsConversionKind, lookupContext.nineDigitHandled,
-                              lookupContext.standardize,
                               [this](vqm::LookupData* data) { return CompleteNineDigitZip(data); }, *this},
       MilitaryLineSearchInputs{*database_, *searchStep_, *textTable_, *lexicon_, *afbuf_, *bfbuf_, BinaryWorkspace(),
                                CandidatePool(), StreetWorkspace(), lookupContext, *this});

@@ -47,7 +47,7 @@ StreetStage::StreetStage(StreetStageInputs in)
       in.engine, in.textTable, in.lexicon, in.afbuf, *streetWorkspace_, *candidateMatcher_, *wordTests_});
   zip4Assignment_ = std::make_unique<Zip4AssignmentStage>(Zip4AssignmentInputs{
       in.database, in.afbuf, in.bfbuf, *binaryWorkspace_, *candidatePool_, *candidateMatcher_, *streetWorkspace_,
-      in.lookup, *textRanges_, *secondary_, in.dpvThisCall,
+      in.lookup, *textRanges_, *secondary_,
       [this](const StreetSearchInput& input, std::int32_t pre, std::int32_t post, bool allowLonger) {
         return candidates_->IsSuffixLetterDirectional(input, pre, post, allowLonger);
       }});

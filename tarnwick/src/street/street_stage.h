@@ -61,8 +61,6 @@ struct StreetStageInputs {
   FormatAnalyzer& formatAnalyzer;
   LineDesignatorAnalyzer& lineDesignators;
   LookupContext& lookup;
-  // The per-call DPV switch the interface layer sets before each inquiry.
-  const std::uint8_t& dpvThisCall;
   DpvConfirmation dpvConfirms;
 };
 

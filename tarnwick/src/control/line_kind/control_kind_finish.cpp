@@ -160,7 +160,7 @@ void SecondControlStep::FinishControlKind(int kind) {
   if (b.addon_settled != 0) {
     const std::int32_t zipBefore = r.assignedCodes.zip;
     RetryInMovedZip(kind);
-    if (in_.standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
+    if (in_.lookup.standardize != 0 && r.zipMoveMark == 0) ChooseResultCity();
     if (r.zipMoveMark != 0 && r.assignedCodes.zip != zipBefore) NameCityOfMovedZipFin(r, Afbuf(), b.match);
     if (r.assignedCodes.zip4 == kFinNoDeliveryPointAddon) {
       ClearDeliveryPointFin(r);

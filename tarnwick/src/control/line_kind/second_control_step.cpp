@@ -163,7 +163,7 @@ void SecondControlStep::b_control_processor(vqm::LookupData* data) {
   }
   walk.g = g;
   if ((g < 1 && table.positionCount <= s + 6) || g > 5 || !OnLineScs(table, g)) {
-    in_.lacsConversionKind = 0;
+    in_.lookup.lacsConversionKind = 0;
     FinishControlKind(0);
     return;
   }
@@ -183,7 +183,7 @@ void SecondControlStep::b_control_processor(vqm::LookupData* data) {
     const int position = std::max(a.street_start, LineStartScs(table, h));
     int streetLine = h;
     if (ProcessControlKind(kScsMilitaryKind, h, position, streetLine) == 0) CopyZipOnFileScs(Bfbuf(), Afbuf());
-    in_.lacsConversionKind = kScsMilitaryKind;
+    in_.lookup.lacsConversionKind = kScsMilitaryKind;
     FinishControlKind(kScsMilitaryKind);
     return;
   }
@@ -301,7 +301,7 @@ void SecondControlStep::FinishGeneralDeliveryLine(int format, int kind) {
       r.recordTypeCode = kScsDefaultRecordType;
     }
   }
-  in_.lacsConversionKind = kind;
+  in_.lookup.lacsConversionKind = kind;
   FinishControlKind(kind);
 }
 
@@ -364,11 +364,11 @@ void SecondControlStep::FinishAfterWalk(ControlWalk& walk) {
       CopyZipOnFileScs(Bfbuf(), Afbuf());
     }
   }
-  in_.lacsConversionKind = walk.kind;
+  in_.lookup.lacsConversionKind = walk.kind;
   if (lookupOptions.Get(Option::kNineDigitRules) != 0 && walk.r == 1 && a.addon_read != 0 && a.addon_count == 1 &&
       std::strlen(a.barcode_digits) > 8 && a.zip_kind == 3) {
-    in_.nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
-    if (in_.nineDigitHandled != 0) {
+    in_.lookup.nineDigitHandled = ComponentBuilder().NineDigitZipProcessor(a.zip_position, 1) ? 1 : 0;
+    if (in_.lookup.nineDigitHandled != 0) {
       // The nine-digit answer is complete: the control kind's finishing
       // would put the ZIP-only defaults over its add-on and delivery point.
       in_.completeNineDigitZip(walk.data);
@@ -415,7 +415,7 @@ void SecondControlStep::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
       }
     }
     CopyZipOnFileScs(Bfbuf(), Afbuf());
-    in_.lacsConversionKind = walk.kind;
+    in_.lookup.lacsConversionKind = walk.kind;
     FinishControlKind(walk.kind);
     return;
   }
@@ -447,6 +447,6 @@ void SecondControlStep::DecideAfterLeavingWalk(ControlWalk& walk, int i) {
     int scratch = line + 1;
     if (ProcessControlKind(kScsStreetKind, line + 1, LineStartScs(table, line + 1), scratch) == 0) walk.kind = kScsStreetKind;
   }
-  in_.lacsConversionKind = walk.kind;
+  in_.lookup.lacsConversionKind = walk.kind;
   FinishControlKind(walk.kind);
 }

@@ -54,9 +54,6 @@ struct SecondControlStepInputs {
   LastLineStage& lastLine;
   LineKindStage& lineKind;
   std::uint8_t& secondarySeen;
-  std::int32_t& lacsConversionKind;
-  std::uint8_t& nineDigitHandled;
-  const std::uint8_t& standardize;
   std::function<bool(vqm::LookupData* data)> completeNineDigitZip;
   // The street step (street_analysis and its ZIP list) and the result
   // setters after it.

@@ -51,8 +51,6 @@ struct Zip4AssignmentInputs {
   LookupContext& lookup;
   TextRangeStage& textRanges;
   SecondaryStage& secondary;
-  // The per-call DPV switch the interface layer sets before each inquiry.
-  const std::uint8_t& dpvThisCall;
   SuffixLetterTest suffixLetterIsDirectional;
 };
 
@@ -239,7 +237,7 @@ class Zip4AssignmentStage {
   LookupContext& Lookup() { return in_.lookup; }
   TextRangeStage& TextRanges() { return in_.textRanges; }
   SecondaryStage& Secondary() { return in_.secondary; }
-  std::uint8_t DpvThisCall() const { return in_.dpvThisCall; }
+  std::uint8_t DpvThisCall() const { return in_.lookup.dpvThisCall; }
   bool SuffixLetterIsDirectional(const StreetSearchInput& input, std::int32_t pre, std::int32_t post,
                                  bool allowLonger) const {
     return in_.suffixLetterIsDirectional(input, pre, post, allowLonger);
