@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/access/coded_words.h"
@@ -15,8 +16,8 @@
 #include "database/open/ams_database.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
+#include "lookup/lookup_context.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "support/text_helpers.h"
 
 namespace {
@@ -72,12 +73,14 @@ bool PrecedesDetailRecord(const Zip4DetailRecord& a, const Zip4DetailRecord& b) 
   return !a.PostDirection.empty() && b.PostDirection.empty();
 }
 
-AddressComponentBuilder::AddressComponentBuilder(AmsDatabase* database, ZIP5* owner)
+AddressComponentBuilder::AddressComponentBuilder(AmsDatabase* database, AddressComponentBuilderInputs inputs)
     : database_(database),
-      owner_(owner),
-      afbuf_(&owner->Afbuf()),
-      bfbuf_(&owner->Bfbuf()),
-      table_(&owner->TextTable()),
+      lookup_(&inputs.lookup),
+      binaryWorkspace_(&inputs.binaryWorkspace),
+      firmLineUsed_(std::move(inputs.firmLineUsed)),
+      afbuf_(&inputs.afbuf),
+      bfbuf_(&inputs.bfbuf),
+      table_(&inputs.textTable),
       lexicon_(&noLexicon_) {}
 
 bool AddressComponentBuilder::NumberInRange(std::string number, std::string low, std::string high,
@@ -107,7 +110,7 @@ bool AddressComponentBuilder::NumberInRange(std::string number, std::string low,
 
 bool AddressComponentBuilder::JoinOrdinalWord(const WordAlternative& word, std::string& street,
                                               std::string_view recordStreet, std::int32_t& count) {
-  result_ = owner_->lookupContext.currentResult;
+  result_ = lookup_->currentResult;
   const WordAlternative* next = RightOf(&word);
   if (next == nullptr || result_ == nullptr) return false;
   if (recordStreet.find(street) == std::string_view::npos || street.size() >= recordStreet.size() || count != 0) {
@@ -160,7 +163,7 @@ bool AddressComponentBuilder::MatchStreetNameVariant(const WordAlternative& word
 }
 
 bool AddressComponentBuilder::IsFirmLine(std::int32_t, const Zip4DetailRecord& record) {
-  result_ = owner_->lookupContext.currentResult;
+  result_ = lookup_->currentResult;
   if (result_ == nullptr) return false;
   const std::int32_t top = table_->groupCount - 1;
   result_->nineDigit.firmLineIndex = top;

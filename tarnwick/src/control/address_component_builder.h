@@ -11,6 +11,7 @@
 // that engine's lookup.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,9 @@
 class AFBUF;
 class AmsDatabase;
 class BFBUF;
+class BinaryMatchWorkspace;
 class LookupResult;
-class ZIP5;
+struct LookupContext;
 
 // What a line gave for an accepted record, in the order the result is
 // built from it.
@@ -47,9 +49,22 @@ struct NineDigitMatch {
 // with a secondary low, a suffix, a post-directional before those without.
 bool PrecedesDetailRecord(const Zip4DetailRecord& a, const Zip4DetailRecord& b);
 
+// The parts of the lookup the nine-digit path reads and fills besides the
+// database: the engine's buffers and input table, the lookup context (the
+// result, the step timer), the binary match's workspace (its LACS byte) and
+// the finishing's firm-line test.
+struct AddressComponentBuilderInputs {
+  AFBUF& afbuf;
+  BFBUF& bfbuf;
+  InputTextTable& textTable;
+  LookupContext& lookup;
+  BinaryMatchWorkspace& binaryWorkspace;
+  std::function<bool()> firmLineUsed;
+};
+
 class AddressComponentBuilder {
  public:
-  AddressComponentBuilder(AmsDatabase* database, ZIP5* owner);
+  AddressComponentBuilder(AmsDatabase* database, AddressComponentBuilderInputs inputs);
   AddressComponentBuilder(const AddressComponentBuilder&) = delete;
   AddressComponentBuilder& operator=(const AddressComponentBuilder&) = delete;
 
@@ -140,7 +155,9 @@ class AddressComponentBuilder {
   void StoreDeliveryPoint(std::int32_t value);
 
   AmsDatabase* database_;
-  ZIP5* owner_;
+  LookupContext* lookup_;
+  BinaryMatchWorkspace* binaryWorkspace_;
+  std::function<bool()> firmLineUsed_;
   AFBUF* afbuf_;
   BFBUF* bfbuf_;
   InputTextTable* table_;

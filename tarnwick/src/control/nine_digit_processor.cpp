@@ -10,9 +10,9 @@
 #include "database/open/ams_database.h"
 #include "database/reverse/zip4_reverse_lookup.h"
 #include "lookup/afbuf.h"
+#include "lookup/lookup_context.h"
 #include "lookup/lookup_options.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 
 // The texts kept while one line is tried: emptied when the line begins,
 // kept from record to record.
@@ -61,8 +61,8 @@ bool IsDesignatorWord(const std::string& text) {
 }  // namespace
 
 bool AddressComponentBuilder::NineDigitZipProcessor(std::int32_t start, std::uint8_t lenient) {
-  owner_->StartTiming("NineDigitZipProcessor");
-  result_ = owner_->lookupContext.currentResult;
+  lookup_->stepTimer.Start("NineDigitZipProcessor");
+  result_ = lookup_->currentResult;
   bool found = false;
   bool stopAfterLine = false;
   Zip4ReverseLookup* details = database_ != nullptr ? database_->ReverseLookup() : nullptr;
@@ -88,7 +88,7 @@ bool AddressComponentBuilder::NineDigitZipProcessor(std::int32_t start, std::uin
     }
     result_->SetNineDigitMatch();
   }
-  owner_->StopTiming("NineDigitZipProcessor");
+  lookup_->stepTimer.Stop();
   return found;
 }
 

@@ -17,8 +17,8 @@
 #include "database/open/holdouts.h"
 #include "lookup/afbuf.h"
 #include "lookup/bfbuf.h"
+#include "lookup/lookup_context.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 #include "street/binary/binary_match_workspace.h"
 #include "support/fixed_text.h"
 
@@ -87,7 +87,7 @@ std::string TwoDigits(std::int32_t value) {
 }  // namespace
 
 void AddressComponentBuilder::StoreDeliveryPoint(std::int32_t value) {
-  result_ = owner_->lookupContext.currentResult;
+  result_ = lookup_->currentResult;
   if (result_ == nullptr) return;
   result_->assignedCodes.deliveryPoint = value;
   result_->assignedCodes.Normalize();
@@ -173,7 +173,7 @@ void AddressComponentBuilder::DeliveryPointFromSecondary(std::string_view number
 }
 
 void AddressComponentBuilder::BuildResult(const Zip4DetailRecord& record, const NineDigitMatch& match) {
-  result_ = owner_->lookupContext.currentResult;
+  result_ = lookup_->currentResult;
   if (result_ == nullptr) return;
   const char type = record.Type.empty() ? '\0' : record.Type[0];
   const WordAlternative* last = match.lastWord;
@@ -272,7 +272,7 @@ void AddressComponentBuilder::BuildCodes(const Zip4DetailRecord& record, const N
   SetFixedText(r.carrierRoute, record.CarrierRoute, 4);
   r.carrierRouteCode = ParseCarrierRouteText(record.CarrierRoute.substr(0, std::min<std::size_t>(4, record.CarrierRoute.size())));
   r.nineDigit.lacsListed = record.LacsIndicator == 'Y' ? 1 : 0;
-  owner_->BinaryWorkspace().lacsByte = r.nineDigit.lacsListed;
+  binaryWorkspace_->lacsByte = r.nineDigit.lacsListed;
 }
 
 void AddressComponentBuilder::BuildDeliveryPoint(const NineDigitMatch& match, char type) {
@@ -346,7 +346,7 @@ void AddressComponentBuilder::BuildLines(const Zip4DetailRecord& record, const N
   fields.lastLineNumber.fill('\0');
   std::copy_n(record.LastLineKey.begin(), std::min<std::size_t>(7, record.LastLineKey.size()),
               fields.lastLineNumber.begin());
-  fields.firmLineUsed = owner_->IsFirmLineUsed() ? 1 : 0;
+  fields.firmLineUsed = firmLineUsed_() ? 1 : 0;
 }
 
 std::string AddressComponentBuilder::DeliveryLineOf(const Zip4DetailRecord& record,

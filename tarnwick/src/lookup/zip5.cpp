@@ -20,11 +20,10 @@
 #include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_line_word_tests.h"
 #include "street/numbers/house_number_stage.h"
+#include "street/search/directory_name_text.h"
 #include "street/search/street_name_end_stage.h"
 #include "street/search/street_name_evaluation_stage.h"
 #include "street/search/street_name_rule_tests.h"
-#include "street/search/street_name_search_stage.h"
-#include "street/search/street_name_start_stage.h"
 #include "street/search/word_name_match_stage.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/street_stage.h"
@@ -38,12 +37,6 @@ StreetAnalysisLimits LimitsOfOptions() {
 }
 
 }  // namespace
-
-const std::map<char, char>& OcrSubstitutionMap() {
-  static const std::map<char, char> map = {{'S', '5'}, {'I', '1'}, {'l', '1'}, {'O', '0'},
-                                           {'B', '8'}, {'Z', '2'}, {'D', '0'}};
-  return map;
-}
 
 ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
   OcrSubstitutionMap();
@@ -83,7 +76,9 @@ ZIP5::ZIP5() : limits_(LimitsOfOptions()) {
                                  streetNameStart, previousStreetNameStart, previousStreetNameLength});
   if (lookupOptions.Get(Option::kExtendedSearch) != 0) optionFour_ = std::make_unique<OptionFourRecord>();
   FillUnitWordList();
-  componentBuilder_ = std::make_unique<AddressComponentBuilder>(database_.get(), this);
+  componentBuilder_ = std::make_unique<AddressComponentBuilder>(
+      database_.get(), AddressComponentBuilderInputs{*afbuf_, *bfbuf_, *textTable_, lookupContext, BinaryWorkspace(),
+                                                     [this] { return IsFirmLineUsed(); }});
   componentBuilder_->SetLexiconList(lexicon_);
   urbanization_ = std::make_unique<PuertoRicoUrbanization>(
       PuertoRicoUrbanizationInputs{*searchStep_, *textTable_, *lexicon_, *afbuf_, lookupContext});

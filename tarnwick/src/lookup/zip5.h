@@ -104,10 +104,6 @@ struct OptionFourRecord {
   std::array<std::int32_t, 3> values{};
 };
 
-// Letters a reading device takes for digits, for the street-number matching:
-// S 5, I 1, l 1, O 0, B 8, Z 2, D 0. Built once, read only afterwards.
-const std::map<char, char>& OcrSubstitutionMap();
-
 // Notes the grid letter of the code: N or S sets the first two flags, E or
 // W the last two; other codes change nothing.
 void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);

@@ -9,6 +9,7 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "lookup_fixtures.h"
+#include "street/search/directory_name_text.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/street_stage.h"
 

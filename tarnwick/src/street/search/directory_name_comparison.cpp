@@ -18,8 +18,6 @@
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/directory_name_text.h"
-#include "street/search/street_name_evaluation_stage.h"
-#include "street/search/street_name_rule_tests.h"
 
 namespace {
 
@@ -42,16 +40,6 @@ void DirectoryNameComparison::SetDirectoryName(std::span<const std::uint8_t> rec
   for (std::size_t i = 0; i < codes.size() && i < directoryNameCodes.size(); ++i) {
     directoryNameCodes[i] = static_cast<std::uint8_t>(codes[i]);
   }
-}
-
-int StreetNameRuleTests::CountPositionsOfClass(int start, int count, int cls) const {
-  if (count <= 0 || count > kMostComparedPositions || start < 0) return 0;
-  const InputTextTable& table = in_.words.Table();
-  int n = 0;
-  for (int p = start; p < start + count && p < kInputTextSize; ++p) {
-    if (table.positions[static_cast<std::size_t>(p)].cls == cls) ++n;
-  }
-  return n;
 }
 
 bool DirectoryNameComparison::NameHoldsCode(int code) const {
@@ -353,91 +341,4 @@ void DirectoryNameComparison::AdjustMatchSpan(int start, int /*spanWord*/, Direc
   match.penaltyCount = w.swaps;
   match.changeC = missing;
   if (missing == 0 && o < length) match.markC = length - o;
-}
-
-namespace {
-
-constexpr int kSuffixWordClass = 0;
-constexpr int kDirectionalWordClass = 1;
-constexpr int kUnitDesignatorClass = 2;
-constexpr int kLevelDesignatorClass = 10;
-constexpr int kLongestFollowingWord = 10;
-
-bool KindIsOneOf(const WordAlternative* w, std::initializer_list<int> kinds) {
-  if (w == nullptr) return false;
-  for (const int kind : kinds)
-    if (w->kind == kind) return true;
-  return false;
-}
-
-// An unflagged match of the class (mode 1).
-bool HasUnflagged(const LexiconEntryList& list, const WordAlternative* w, int cls) {
-  return w != nullptr && w->HasLexiconCode(list, cls, 1) != 0;
-}
-
-}  // namespace
-
-int StreetNameEvaluationStage::MatchFitsCandidate(int length, int a) {
-  const StreetMatchWorkspace& ws = in_.streetWorkspace;
-  const int n = std::min(ws.entryCount, StreetMatchWorkspace::kEntries);
-  if (a < 0 || a >= n || ws.entries[static_cast<std::size_t>(a)].word == nullptr) return 0;
-  const StreetNameCandidate& k = ws.entries[static_cast<std::size_t>(a)];
-  const WordAlternative& w = *k.word;
-  const InputTextTable& t = in_.words.Table();
-  const LexiconEntryList& list = in_.lexicon;
-  if (!in_.wordTests.PositionInUse(w.first)) return 0;
-  const ::WordGroup& g = *t.GroupAt(w.first);
-  const int c = std::min(g.wordCount, kMaxGroupWords);
-  const auto wordAt = [&](int index) -> const WordAlternative* {
-    return index >= 0 && index < c ? &g.words[static_cast<std::size_t>(index)] : nullptr;
-  };
-  if (length <= 2 && length + 1 < w.length - k.numericClass) return 0;
-  const int startCount =
-      in_.wordTests.PositionInUse(k.start) ? t.positions[static_cast<std::size_t>(k.start)].indexInWord : 0;
-  if (a == n - 1 || w.length < length + startCount) return 1;
-  const WordAlternative* v = nullptr;
-  for (int i = a + 1; i < n && v == nullptr; ++i) {
-    const StreetNameCandidate& next = ws.entries[static_cast<std::size_t>(i)];
-    if (next.wordIndex == k.wordIndex + 1) v = next.word;
-  }
-  if (v == nullptr) return 1;
-
-  const WordAlternative* after = wordAt(w.index + 1);
-  if (after != nullptr && HasUnflagged(list, after, kDirectionalWordClass)) {
-    const bool vLast = v->index == c - 1;
-    const bool vDirectional = v->HasLexiconCode(list, kDirectionalWordClass, 0) != 0;
-    const WordAlternative* beforeV = wordAt(v->index - 1);
-    const bool exception = vDirectional && !vLast &&
-                           ((length == 3 && KindIsOneOf(beforeV, {6})) || (length == 1 && KindIsOneOf(beforeV, {0})));
-    if ((length < 4 || vLast) && !exception) {
-      const WordAlternative* afterV = wordAt(v->index + 1);
-      if (KindIsOneOf(afterV, {0, 8})) {
-        const WordAlternative* twoAfter = wordAt(v->index + 2);
-        return KindIsOneOf(twoAfter, {kWordDigits}) ||
-                       (KindIsOneOf(twoAfter, {kWordPunctuation}) && KindIsOneOf(wordAt(v->index + 3), {kWordDigits}))
-                   ? 1
-                   : 0;
-      }
-      return KindIsOneOf(afterV, {1, 3, 4, 5}) ? 1 : 0;
-    }
-    return 1;
-  }
-  if (c - w.index > 2 || (after != nullptr && after->length > kLongestFollowingWord)) {
-    if (w.index == 0) {
-      if (c >= 3 && KindIsOneOf(wordAt(1), {1, 3}) && KindIsOneOf(wordAt(2), {1, 3})) return 1;
-      if (c == 4 && KindIsOneOf(wordAt(1), {1}) && KindIsOneOf(wordAt(2), {0}) && KindIsOneOf(wordAt(3), {1})) return 1;
-    }
-    if (w.index == 1 && HasUnflagged(list, wordAt(0), kSuffixWordClass) && c == 5 && KindIsOneOf(after, {1})) {
-      const WordAlternative* third = wordAt(w.index + 3);
-      if (HasUnflagged(list, third, kUnitDesignatorClass) || HasUnflagged(list, third, kLevelDesignatorClass) ||
-          (third != nullptr && in_.wordTests.PositionInUse(third->first) &&
-           t.positions[static_cast<std::size_t>(third->first)].cls == kClassNumberSign)) {
-        return 1;
-      }
-    }
-    const bool fractionAfter =
-        c - w.index == 3 && after != nullptr && in_.wordTests.IsFractionWord(*after, after->first + 1, c - 1);
-    return fractionAfter ? 1 : 2;
-  }
-  return 1;
 }

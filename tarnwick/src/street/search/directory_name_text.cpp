@@ -5,7 +5,12 @@
 #include <map>
 
 #include "database/access/six_bit_code.h"
-#include "lookup/zip5.h"
+
+const std::map<char, char>& OcrSubstitutionMap() {
+  static const std::map<char, char> map = {{'S', '5'}, {'I', '1'}, {'l', '1'}, {'O', '0'},
+                                           {'B', '8'}, {'Z', '2'}, {'D', '0'}};
+  return map;
+}
 
 std::string& DecodePackedText(std::string& out, std::span<const std::uint8_t> record, std::size_t offset,
                               std::string& codes, std::int32_t& count, std::uint8_t reverse) {

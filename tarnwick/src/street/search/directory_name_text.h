@@ -4,6 +4,7 @@
 // of a directory-search match under the names the evaluation gives them.
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 
@@ -19,6 +20,10 @@ inline constexpr int kMostDirectoryNameCodes = 32;
 // reading order when reverse is set. Answers the output.
 std::string& DecodePackedText(std::string& out, std::span<const std::uint8_t> record, std::size_t offset,
                               std::string& codes, std::int32_t& count, std::uint8_t reverse);
+
+// Letters a reading device takes for digits, for the street-number matching:
+// S 5, I 1, l 1, O 0, B 8, Z 2, D 0. Built once, read only afterwards.
+const std::map<char, char>& OcrSubstitutionMap();
 
 // Whether a reading device takes a for b: S 5, I 1, l 1, O 0, B 8, Z 2, D 0.
 bool IsOcrSubstitutionPair(char a, char b);

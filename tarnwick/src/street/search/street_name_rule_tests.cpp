@@ -24,6 +24,9 @@
 
 namespace {
 
+// The most positions a class count looks at.
+constexpr int kMostCountedPositions = 32;
+
 constexpr int kRuleSuffixCode = 0;
 constexpr int kRuleDirectionalCode = 1;
 constexpr int kRuleClassAvenue = 1;
@@ -414,4 +417,14 @@ bool StreetNameWordReadings::SpanHasSeveralReadings(int p, int count) const {
     if ((byte & kReadingOpens) != 0 && (byte & kReadingCloses) == 0) return true;
   }
   return false;
+}
+
+int StreetNameRuleTests::CountPositionsOfClass(int start, int count, int cls) const {
+  if (count <= 0 || count > kMostCountedPositions || start < 0) return 0;
+  const InputTextTable& table = in_.words.Table();
+  int n = 0;
+  for (int p = start; p < start + count && p < kInputTextSize; ++p) {
+    if (table.positions[static_cast<std::size_t>(p)].cls == cls) ++n;
+  }
+  return n;
 }
