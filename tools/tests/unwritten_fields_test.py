@@ -31,6 +31,25 @@ CASES = [
     (["--readers", "AFBUF::city_word"], 0, [
         "AFBUF::city_word is read by 1 function(s), in 1 place(s):",
         "  CityWordOf", f"    {LAST_LINE}:19"]),
+    # A member of a part (a base) of a checked class: the class's own, asked
+    # for by either name; the part's reset is a reset of the class.
+    (["--writers", "AFBUF::reading_count"], 0, [
+        "AFBUF::reading_count is written by 2 function(s), in 2 place(s):",
+        "  CountReadings", f"    {LAST_LINE}:21",
+        "  ZipReadings::ClearReadings (a reset of its class)", "    tarnwick/src/lookup/zip_readings.cpp:4"]),
+    (["--writers", "ZipReadings::reading_count"], 0, [
+        "ZipReadings::reading_count is written by 2 function(s), in 2 place(s):",
+        "  CountReadings", f"    {LAST_LINE}:21",
+        "  ZipReadings::ClearReadings (a reset of its class)", "    tarnwick/src/lookup/zip_readings.cpp:4"]),
+    (["--readers", "AFBUF::reading_count"], 0, [
+        "AFBUF::reading_count is read by 1 function(s), in 1 place(s):",
+        "  ReadingsOf", f"    {LAST_LINE}:23"]),
+    # A text handed to a call by a const function of its class is read, not
+    # filled.
+    (["--readers", "AFBUF::city_text"], 0, [
+        "AFBUF::city_text is read by 1 function(s), in 1 place(s):",
+        "  AFBUF::CityText", "    tarnwick/src/lookup/afbuf.h:10"]),
+    (["--writers", "AFBUF::city_text"], 0, ["AFBUF::city_text is written by 0 function(s), in 0 place(s)."]),
     # A class the check does not cover, declared in a source file.
     (["--writers", "Tally::zip_kind"], 0, [
         "Tally::zip_kind is written by 1 function(s), in 1 place(s):",

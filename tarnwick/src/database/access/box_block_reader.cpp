@@ -322,7 +322,7 @@ const std::uint8_t* BoxBlockReader::GetRuralRouteZipData(std::int32_t zip) {
 
 const std::uint8_t* BoxBlockReader::BeginRuralRoutes(std::int32_t* routes) {
   if (routes != nullptr) *routes = 0;
-  firstRoute_ = currentRoute_ = nullptr;
+  firstRoute_ = nullptr;
   routeCount_ = 0;
   const Held& held = ruralRoute_;
   if (held.record == nullptr) return nullptr;
@@ -331,7 +331,7 @@ const std::uint8_t* BoxBlockReader::BeginRuralRoutes(std::int32_t* routes) {
   const std::uint64_t first = at + BlockLittle16(held.record + 8);
   const std::uint32_t count = BlockLittle16(held.record + 12);
   if (first > held.size || count > (held.size - first) / kRouteRecordBytes) return nullptr;
-  firstRoute_ = currentRoute_ = held.block + first;
+  firstRoute_ = held.block + first;
   routeCount_ = static_cast<std::int32_t>(count);
   if (routes != nullptr) *routes = routeCount_;
   return firstRoute_;
@@ -341,7 +341,6 @@ const std::uint8_t* BoxBlockReader::GetRuralRoute(std::int32_t i, std::int32_t* 
   if (boxes != nullptr) *boxes = 0;
   if (firstRoute_ == nullptr || i < 0 || i >= routeCount_) return nullptr;
   const std::uint8_t* route = firstRoute_ + kRouteRecordBytes * static_cast<std::size_t>(i);
-  currentRoute_ = route;
   const Held& held = ruralRoute_;
   const std::uint64_t at = static_cast<std::uint64_t>(held.record - held.block) + BlockLittle16(route + 6);
   if (at >= held.size) return nullptr;

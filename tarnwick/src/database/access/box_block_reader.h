@@ -90,7 +90,6 @@ class BoxBlockReader {
   Held poBox_;
   Held ruralRoute_;
   const std::uint8_t* firstRoute_ = nullptr;
-  const std::uint8_t* currentRoute_ = nullptr;
   std::int32_t routeCount_ = 0;
   std::vector<std::uint32_t> requests_ = std::vector<std::uint32_t>(1000, 0);
   std::function<int()> timeoutCheck_;

@@ -17,3 +17,7 @@ void ZIP5::ForgetLastLine(AFBUF& buffer) { buffer.zip_kind = 0; }
 void TakeCityWord(AFBUF& buffer, const int* words) { NoteWord(buffer.city_word, words[0]); }
 
 int CityWordOf(const AFBUF& buffer) { return buffer.city_word + 1; }
+
+void CountReadings(ZipReadings& readings) { readings.reading_count = 2; }
+
+int ReadingsOf(const AFBUF& buffer) { return buffer.reading_count; }

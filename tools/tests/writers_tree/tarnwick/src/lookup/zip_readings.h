@@ -1,0 +1,6 @@
+#pragma once
+
+struct ZipReadings {
+  int reading_count;
+  void ClearReadings();
+};
