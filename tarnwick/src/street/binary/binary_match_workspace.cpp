@@ -38,7 +38,7 @@ void BinaryMatchWorkspace::Reset() {
   ClearFirmMode();
 }
 
-void BinaryMatchWorkspace::StartCandidate() {
+void BinaryPassFields::StartCandidate() {
   StreetRecordCandidate& third = candidates[kStartCandidate];
   third.detail.readingLength = 0;
   third.detail.finalRemainderScore = -1;
@@ -47,18 +47,18 @@ void BinaryMatchWorkspace::StartCandidate() {
   passMark = 0;
 }
 
-std::int32_t BinaryMatchWorkspace::Start(std::int32_t passNumber) {
+std::int32_t BinaryPassFields::Start(std::int32_t passNumber) {
   pass = passNumber;
   StartCandidate();
   return pass;
 }
 
-std::int32_t BinaryMatchWorkspace::Restart() {
+std::int32_t BinaryPassFields::Restart() {
   StartCandidate();
   return pass;
 }
 
-std::int32_t BinaryMatchWorkspace::SetStatus(std::int32_t code) {
+std::int32_t BinaryPassFields::SetStatus(std::int32_t code) {
   status = code;
   StreetRecordCandidate& chosen = ChosenCandidate();
   chosen.detail.addOn = 0;
