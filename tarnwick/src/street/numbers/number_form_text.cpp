@@ -87,7 +87,7 @@ std::uint64_t PackedDigitsKey(std::span<const std::uint8_t> packed, int digits) 
   return key;
 }
 
-bool StreetSearchInput::FillFromText(const std::string& text) {
+bool HouseNumberReadingFields::FillFromText(const std::string& text) {
   const std::vector<PositionDigits> positions = ReadPositions(text);
   const int n = static_cast<int>(positions.size());
   if (n == 0 || n > kMostFormDigits) return false;

@@ -52,7 +52,7 @@ NumberReading SpanForm(const DecodedStreetRecord& span) {
 
 }  // namespace
 
-void StreetSearchInput::TakeNumberSpans(const StreetEvaluation& evaluation) {
+void HouseNumberReadingFields::TakeNumberSpans(const StreetEvaluation& evaluation) {
   const int spans = std::clamp(evaluation.recordCount, 0, std::min<int>(kMostSpanForms, static_cast<int>(evaluation.records.size())));
   readings.assign(static_cast<std::size_t>(std::max(spans, kMostSpanForms)), NumberReading{});
   for (int i = 0; i < spans; ++i) readings[static_cast<std::size_t>(i)] = SpanForm(evaluation.records[static_cast<std::size_t>(i)]);
