@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "street/assignment/street_record_detail_parts.h"
 #include "street/candidates/street_choice.h"
 #include "street/ranges/street_candidate.h"
 
@@ -31,76 +32,7 @@ struct DetailMatchFields {
 // The plain members of a record's detail: kept apart from its texts,
 // lists, reading and candidate so that a copy moves them as one block and
 // a reset writes them as one block.
-struct StreetRecordDetailFields {
-  std::uint32_t spareWord = 0;
-  std::uint32_t addOn = 0;
-  std::int32_t remainderScore = -1;
-  std::uint32_t readingLength = 0;
-  std::int32_t finalRemainderScore = -1;
-  std::int32_t rangeRunCount = 0;
-  std::int32_t unitCount = 0;
-  std::int32_t defaultTaken = 0;
-  std::int32_t defaultFlag = 0;
-  std::int32_t sameAddOnRun = 0;
-  std::int32_t designatorCode = 0;
-  std::uint8_t topFlags = 0;
-  std::uint8_t spareFlag = 0;
-  std::uint8_t directAddOn = 0;
-  std::uint8_t defaultAddOn = 0;
-  std::uint8_t matchStatus = 0;
-  std::int32_t separatorSkipped = 0;
-  std::int32_t directorySeparatorSkipped = 0;
-  std::uint8_t loosePass = 0;
-  std::uint8_t carriedFlag = 0;
-  std::uint8_t noAddOn = 0;
-  std::uint8_t designatorAgrees = 0;
-  std::uint32_t addOnValue = 0;
-  std::uint32_t secondAddOn = 0;
-  std::uint8_t readingPreferred = 0;
-  std::uint8_t recordFlag = 0;
-  std::uint8_t firstByteFlag = 0;
-  std::uint8_t readingFlag = 0;
-  // The first and last add-on of the matched range.
-  std::int32_t addOnLow = 0;
-  std::int32_t addOnHigh = 0;
-  // The rest of a ZIP+4 assignment's result: the delivery point (-1 none
-  // or unreadable) and the room step's (-1 before it), whether the add-on
-  // was confirmed by the input's add-on or found through its unit
-  // designator, whether a room list gave none, the room kind bits, the
-  // suffix letter already placed, and whether the list of add-ons that
-  // conflicted with their number texts was started (once the first pair
-  // is in).
-  std::int32_t deliveryPoint = -1;
-  std::int32_t roomDeliveryPoint = -1;
-  std::uint8_t inputConfirmed = 0;
-  std::uint8_t designatorFlag = 0;
-  std::uint8_t noRoom = 0;
-  std::uint8_t roomKindBits = 0;
-  std::uint8_t suffixDone = 0;
-  std::uint8_t alternativesStarted = 0;
-  // Set when several candidates were confirmed and none could be chosen.
-  std::uint8_t ambiguous = 0;
-  // The text-range assignment stepped over a hyphen of the bounds, and a
-  // choice of the number's suffix was made for a room list.
-  std::uint8_t hyphenSkipped = 0;
-  std::uint8_t choiceFlag = 0;
-  // The record level the match settled on (its low byte), -1 when unset.
-  std::int32_t secondWord = -1;
-  // Of the unit the record's matching decided (its texts are the detail's):
-  // whether the alternate text is in use, its length and last position
-  // words, and the span word (its word group); the range flag (the unit
-  // comes from the record's range); the flag word and the last flag byte.
-  std::uint8_t alternateUnitByte = 0;
-  std::int32_t unitLengthWord = 0;
-  std::int32_t unitEndWord = 0;
-  std::int32_t spanWord = 0;
-  std::uint8_t rangeFlag = 0;
-  std::int32_t flagWord = 0;
-  std::uint8_t lastFlag = 0;
-  // The record's add-on came through the room step: a candidate holding it
-  // qualifies below the top grade unless its eighth flag byte is set.
-  std::uint8_t roomStepFlag = 0;
-};
+struct StreetRecordDetailFields : public DetailWalkFields, public DetailAssignmentFields, public DetailUnitFields {};
 static_assert(std::is_trivially_copyable_v<StreetRecordDetailFields>);
 
 class StreetRecordDetail : public StreetRecordDetailFields {
