@@ -120,7 +120,7 @@ FormatAnalyzer::FormatAnalyzer(AmsDatabase* database_, AFBUF* afbuf_, InputTextT
 
 FormatAnalyzer::~FormatAnalyzer() = default;
 
-void FormatAnalyzer::ClearLineState() {
+void FormatLineCounters::ClearLineState() {
   formatCounter.fill(0);
   categoryCount.fill(0);
   readingOrderSearch = previousWordKind = lastCategory = 0;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "control/format_line_counters.h"
 #include "control/word_search_memo.h"
 #include "database/access/index_list.h"
 #include "lookup/input_text_table.h"
@@ -27,8 +28,6 @@ class AFBUF;
 class AmsDatabase;
 class DirectorySearchStep;
 
-inline constexpr int kLineFormats = 17;
-inline constexpr int kMatchCategories = 27;
 inline constexpr int kAnalysedLines = 6;
 
 // A directory match as the analysis reads it. endCode and startCode tell
@@ -46,7 +45,8 @@ struct FormatMatch {
   int flags = 0;
 };
 
-class FormatAnalyzer {
+// The counters of the line under analysis stand in their own part.
+class FormatAnalyzer : public FormatLineCounters {
  public:
   FormatAnalyzer(AmsDatabase* database, AFBUF* afbuf, InputTextTable* table, DirectorySearchStep* searchStep);
   ~FormatAnalyzer();
@@ -101,24 +101,6 @@ class FormatAnalyzer {
   ::WordGroup* group = nullptr;
   int groupIndex = 0;
   int shape = 0;
-  int matchCount = 0;
-  int counted = 0;
-  int score = 0;
-  int matchLength = 0;
-  int quality = 0;
-  int qualityBound = 0;
-  int exact = 0;
-  int countedLength = 0;
-  int countedFlag8 = 0;
-  int offset = 0;
-  int flag4 = 0;
-  int flag8 = 0;
-  const LexiconCode* code = nullptr;
-  std::array<int, kLineFormats> formatCounter{};
-  std::array<int, kMatchCategories> categoryCount{};
-  int readingOrderSearch = 0;
-  int previousWordKind = 0;
-  int lastCategory = 0;
   int startPosition = 0;
   int endPosition = 0;
   std::uint8_t markerFlag = 0;
@@ -126,7 +108,6 @@ class FormatAnalyzer {
   int pbpPosition = 0;
 
  private:
-  void ClearLineState();
   int PrepareGroup();
   void FinishGroup(bool scoringSkipped);
   bool RecognisePoBox();
