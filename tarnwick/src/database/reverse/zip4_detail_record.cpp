@@ -186,13 +186,13 @@ void Zip4DetailRecord::SetAddonHigh(std::int32_t number) {
   AddonHigh = text;
 }
 
-void Zip4DetailRecord::SetFinanceNumber(std::int32_t number) {
+void Zip4DetailPlaceFields::SetFinanceNumber(std::int32_t number) {
   char text[16];
   std::snprintf(text, sizeof text, "%06d", number);
   FinanceNumber = text;
 }
 
-void Zip4DetailRecord::SetCongressionalDistrict(std::uint8_t district) {
+void Zip4DetailPlaceFields::SetCongressionalDistrict(std::uint8_t district) {
   if (district == kDistrictAtLarge) {
     CongressionalDistrict = "AL";
     return;
@@ -206,7 +206,7 @@ void Zip4DetailRecord::SetCongressionalDistrict(std::uint8_t district) {
   CongressionalDistrict = text;
 }
 
-void Zip4DetailRecord::SetStateByIndex(std::int32_t index) {
+void Zip4DetailPlaceFields::SetStateByIndex(std::int32_t index) {
   if (index < 0 || index >= GetStateCount()) {
     StateIndex = -1;
     return;
@@ -282,7 +282,7 @@ char Zip4DetailRecord::GetTypeLetter() const {
   }
 }
 
-std::int32_t Zip4DetailRecord::GetCountyCode() const { return CongressionalDistrict == "99" ? 999 : CountyCode; }
+std::int32_t Zip4DetailPlaceFields::GetCountyCode() const { return CongressionalDistrict == "99" ? 999 : CountyCode; }
 
 bool Zip4DetailRecord::IsEqual(const Zip4DetailRecord& o) const {
   return PrimaryName == o.PrimaryName && PrimaryLow == o.PrimaryLow && PrimaryHigh == o.PrimaryHigh &&

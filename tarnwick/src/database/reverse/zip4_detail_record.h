@@ -5,12 +5,15 @@
 // comparison form of each end; the order and equality sort and thin out a
 // result list. The state of a ZIP Code comes from the state-of-prefix table
 // (out/scfst.ndx), shared by every record of the process while a directory
-// is open.
+// is open. Where the answer lies (city, state, county, district, keys)
+// stands in its own part.
 
 #include <cstdint>
 #include <string>
 
-class Zip4DetailRecord {
+#include "database/reverse/zip4_detail_place_fields.h"
+
+class Zip4DetailRecord : public Zip4DetailPlaceFields {
  public:
   // Every text empty; the bytes as Clear leaves them, the indexes -1 and
   // the other numbers 0.
@@ -45,11 +48,6 @@ class Zip4DetailRecord {
   void SetSuffix(const std::string& text) { Suffix = text; }
   void SetSuffixAlt(const std::string& text) { SuffixAlt = text; }
   void SetFirmName(const std::string& text) { FirmName = text; }
-  void SetCityName(const std::string& text) { CityName = text; }
-  void SetPreferredCityName(const std::string& text) { PreferredCityName = text; }
-  void SetStateAbbreviation(const std::string& text) { StateAbbreviation = text; }
-  void SetLastLineKey(const std::string& text) { LastLineKey = text; }
-  void SetAlternateLastLineKey(const std::string& text) { AlternateLastLineKey = text; }
   // The part after the last '|'.
   void SetPrimaryName(const std::string& text);
   // RoomKeyword without its leading blanks.
@@ -62,22 +60,12 @@ class Zip4DetailRecord {
   void SetAddonHigh(std::int32_t number);
   void SetAddonLowText(const std::string& text) { AddonLow = text; }
   void SetAddonHighText(const std::string& text) { AddonHigh = text; }
-  void SetFinanceNumber(std::int32_t number);
-  void SetCountyCode(std::int16_t code) { CountyCode = code; }
   void SetParity(char letter) { PrimaryOddEvenFlag3 = letter; }
   void SetHasDefault(char letter) { HasDefault = letter; }
   void SetRoomOddEvenFlag(char letter) { RoomOddEvenFlag = letter; }
   void SetBaseAlternate(char letter) { BaseAlternate = letter; }
   void SetAliasType(std::uint8_t type) { AliasType = type; }
   void SetLacsIndicator(char letter) { LacsIndicator = letter; }
-  void SetCityEntry(std::int16_t entry) { CityEntry = entry; }
-  void SetHeaderGroup(std::int16_t group) { HeaderGroup = group; }
-  void SetHeaderOrdinal(std::int16_t ordinal) { HeaderOrdinal = ordinal; }
-  // "AL" for 0, "99" for '>', else two digits.
-  void SetCongressionalDistrict(std::uint8_t district);
-  // The spellings of a state of the state table; -1 (or an index outside
-  // the table) leaves the names and stores -1.
-  void SetStateByIndex(std::int32_t index);
   // The number, and below 1,000,000,000 the state of its first three
   // digits.
   void SetZip4(std::uint32_t number);
@@ -94,8 +82,6 @@ class Zip4DetailRecord {
 
   // 'A', 'P', 'C', 'O' for detail codes 3 to 6, else 'D'.
   char GetTypeLetter() const;
-  // 999 for district "99".
-  std::int32_t GetCountyCode() const;
   const std::string& GetPrimaryLowKey() const { return PrimaryLowKey; }
   const std::string& GetPrimaryHighKey() const { return PrimaryHighKey; }
   bool IsEqual(const Zip4DetailRecord& other) const;
@@ -126,23 +112,9 @@ class Zip4DetailRecord {
   char BaseAlternate = ' ';
   std::uint8_t AliasType = ' ';
   char LacsIndicator = ' ';
-  std::string FinanceNumber;
-  std::string CityName;
-  std::string PreferredCityName;
-  std::int32_t PreferredCityEntry = 0;
-  std::string StateName;
-  std::string StateAbbreviation;
-  std::int16_t CountyCode = 0;
   std::string ExtraText;
-  std::string CongressionalDistrict;
   std::string FirmName;
-  std::string LastLineKey;
-  std::string AlternateLastLineKey;
   std::string NoteText;
-  std::int16_t StateIndex = -1;
-  std::int16_t CityEntry = -1;
-  std::int16_t HeaderGroup = -1;
-  std::int16_t HeaderOrdinal = -1;
 
  private:
   static std::string RoomNumberText(const std::string& text);
