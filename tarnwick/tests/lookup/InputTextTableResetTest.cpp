@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,7 +90,7 @@ TEST(InputTextTableResetTest, ALookupAfterALongerOneLeavesTheTableAsOnAFreshInte
 }
 
 // A text as one number, to compare with the other fields.
-std::int64_t TextValue(const std::string& text) {
+std::int64_t TextValue(std::string_view text) {
   std::uint64_t value = text.size();
   for (const char c : text) value = value * 131 + static_cast<unsigned char>(c);
   return static_cast<std::int64_t>(value);
@@ -132,8 +134,8 @@ Fields InputSideFields(const AFBUF& a) {
       {"addon_count", a.addon_count},
       {"addon_value", a.addon_value},
       {"zip_spans", a.zip_spans.count},
-      {"barcode_digits", TextValue(a.barcode_digits)},
-      {"zipText", TextValue(a.zipText.data())},
+      {"barcode_digits", TextValue({a.barcode_digits, strnlen(a.barcode_digits, sizeof a.barcode_digits)})},
+      {"zipText", TextValue({a.zipText.data(), strnlen(a.zipText.data(), a.zipText.size())})},
       {"last_line_position", a.last_line_position},
       {"city_position", a.city_position},
       {"city_end_position", a.city_end_position},
