@@ -21,12 +21,15 @@
 #include <cstdint>
 #include <string>
 
+#include "lookup/candidate_scan_state.h"
 #include "lookup/input_text_table.h"
 #include "lookup/position_readings.h"
 
 class InputLines;
 
-class CandidateList {
+// The counts of the word, the line and the position being read are its
+// private parts.
+class CandidateList : private CandidateWordScan, private CandidateLineScan, private CandidatePositionScan {
  public:
   // What ScanLine answers.
   static constexpr int kLineScanned = 0;
@@ -98,41 +101,15 @@ class CandidateList {
   int packedIndex = 0;
   int digitIndex = 0;
   int positionOrdinal = 0;
-  int wordPackedStart = 0;
-  int wordDigitStart = 0;
-  int wordFirst = 0;
-  int wordPositions = 0;
-  int wordLetters = 0;
-  int wordDigits = 0;
-  int wordUnrecognised = 0;
-  int wordMixedReadings = 0;
-  int wordPunctuated = 0;
   int shapeRow = 0;
   int shapeColumn = 0;
   int mixedKind = 2;
   int midWordSpan = 0;
   int wordIndex = 0;
-  int wordsInLine = 0;
-  int lineSeparators = 0;
-  int lineUnrecognised = 0;
-  int linePunctuationWords = 0;
-  int lineLetters = 0;
-  int lineDigits = 0;
-  int lineShape = 0;
-  int lineStart = 0;
   int previousKind = 4;
   int previousPositions = 0;
   int wordState = 0;
-  std::array<int, kMaxWordGroups> linePercent{};
-  std::array<int, kMaxWordGroups> lineCharCount{};
-  std::array<int, kMaxWordGroups> lineBadCount{};
   int totalUnrecognised = 0;
   int totalSeparators = 0;
-  // The position about to be written.
-  std::uint8_t positionCode = 0;
-  std::uint8_t positionDigitCode = 0;
-  std::uint8_t positionPlain = 0;
-  int positionClass = 0;
-  int positionLowerCase = 0;
   PositionReadings character_;
 };

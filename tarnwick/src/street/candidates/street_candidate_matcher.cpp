@@ -40,15 +40,8 @@ StreetCandidateMatcher::StreetCandidateMatcher(ZIP5* engine, BFBUF* bfbuf, Input
                                                LexiconEntryList* lexicon, StreetMatchWorkspace* workspace, AFBUF* afbuf,
                                                BinaryMatchWorkspace* binaryWorkspace, FormatAnalyzer* formatAnalyzer,
                                                LineDesignatorAnalyzer* lineAnalyzer)
-    : bfbuf(bfbuf),
-      table(table),
-      lexicon(lexicon),
-      workspace(workspace),
-      afbuf(afbuf),
-      formatAnalyzer(formatAnalyzer),
-      lineAnalyzer(lineAnalyzer),
-      binaryWorkspace(binaryWorkspace),
-      engine(engine) {
+    : StreetCandidateMatcherLinks(engine, bfbuf, table, lexicon, workspace, afbuf, binaryWorkspace, formatAnalyzer,
+                                  lineAnalyzer) {
   ResetNumberSigns();
 }
 

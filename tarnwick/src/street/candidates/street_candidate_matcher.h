@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "street/candidates/number_sign_span_record.h"
+#include "street/candidates/street_candidate_matcher_links.h"
 #include "street/candidates/street_choice.h"
 #include "street/candidates/street_span_state.h"
 #include "street/numbers/house_number_token.h"
@@ -56,7 +57,8 @@ struct DecodedStreetRecord {
 // The room of one packed reading of a number span in packedReadings.
 inline constexpr int kDecodedReadingStride = 5;
 
-class StreetCandidateMatcher {
+// The objects it works on are its links part.
+class StreetCandidateMatcher : public StreetCandidateMatcherLinks {
  public:
   StreetCandidateMatcher(ZIP5* engine, BFBUF* bfbuf, InputTextTable* table, LexiconEntryList* lexicon,
                          StreetMatchWorkspace* workspace, AFBUF* afbuf, BinaryMatchWorkspace* binaryWorkspace,
@@ -167,15 +169,6 @@ class StreetCandidateMatcher {
   std::unique_ptr<NumberSignSpanRecord> numberSigns = std::make_unique<NumberSignSpanRecord>();
   std::int32_t formCode = 0;
   std::int32_t matchCount = 0;
-  BFBUF* bfbuf;
-  InputTextTable* table;
-  LexiconEntryList* lexicon;
-  StreetMatchWorkspace* workspace;
-  AFBUF* afbuf;
-  FormatAnalyzer* formatAnalyzer;
-  LineDesignatorAnalyzer* lineAnalyzer;
-  BinaryMatchWorkspace* binaryWorkspace;
-  ZIP5* engine;
   std::uint8_t extendedByRecord = 0;
   std::uint8_t stopFilter = 0;
   std::uint8_t designatorMark = 0;

@@ -6,7 +6,7 @@
 
 #include "database/access/six_bit_code.h"
 
-void StreetMatchDetail::TakeHitHead(const DirectoryMatch& hit) {
+void StreetMatchDetailHead::TakeHitHead(const DirectoryMatch& hit) {
   recordReference = hit.namePointer;
   referenceWord = hit.nameOffset;
   nameByte = hit.nameByte;
@@ -52,7 +52,7 @@ void StreetMatchDetail::ResetAsNew() {
   trailingWord2 = -1;
 }
 
-const char* StreetMatchDetail::DecodedText() {
+const char* StreetMatchDetailHead::DecodedText() {
   decodedText.fill('\0');
   const int wanted = std::clamp(textLength, 0, kStreetTextLength);
   // A zero byte after the packed text keeps a run left open inside it.
@@ -188,13 +188,11 @@ void StreetNameCandidate::TakeSpanOf(const StreetNameCandidate& entry) {
   firstMatch = entry.firstMatch;
 }
 
-ZipCandidate::ZipCandidate() { searchEntry.Reset(); }
-
-bool ZipCandidate::CanBeTaken() const {
+bool ZipCandidateHit::CanBeTaken() const {
   return addOn < 10000 || addOn == kNoAddOnText || addOn == kUnconfirmedAddOn;
 }
 
-void ZipCandidate::Fill(const StreetNameCandidate& scratch, const DirectoryMatch& hit, std::uint32_t argument) {
+void ZipCandidateHit::Fill(const StreetNameCandidate& scratch, const DirectoryMatch& hit, std::uint32_t argument) {
   searchEntry = hit;
   recordCode = -1;
   bestRecord.Reset();

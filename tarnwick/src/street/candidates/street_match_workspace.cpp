@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kWorkspaceRouteStarts = 4;
 constexpr int kWorkspaceLongGroup = 10;
 constexpr float kWorkspaceOnesShare = 0.75F;
 constexpr int kWorkspaceMostGroupIndex = 5;
@@ -56,8 +55,6 @@ bool StandsBeforeLineSuffix(const LexiconEntryList& lexicon, const WordGroup* gr
 
 }  // namespace
 
-StreetMatchWorkspace::StreetMatchWorkspace() : routeStarts(kWorkspaceRouteStarts, 0) {}
-
 void StreetMatchWorkspace::ResetForLookup() {
   spanState = StreetSpanState();
   ClearParseMarks();
@@ -68,7 +65,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   stepSearches = 0;
   lookupFields = {};
   lineFields = {};
-  routeStarts.assign(kWorkspaceRouteStarts, 0);
+  routeStarts.assign(kRouteStarts, 0);
   lineTables = {};
   scratchRecord.Reset();
   chosen.Reset();
@@ -89,7 +86,7 @@ void StreetMatchWorkspace::ResetForLookup() {
   storedCandidate = 0;
 }
 
-void StreetMatchWorkspace::RememberedMatch::ResetAsNew() {
+void StreetNameSearchFields::RememberedMatch::ResetAsNew() {
   level = 0;
   valid = 0;
   streetId = zip = start = 0;
