@@ -1,8 +1,8 @@
 #pragma once
 // What the inquiry and the parse leave in a result about the input: the
 // punctuation marks of its lines, the parsed components and their flags,
-// the private-mailbox state, which lines were given (and the third line's
-// index), and whether the result is to be standardized.
+// which lines were given (and the third line's index), and whether the
+// result is to be standardized.
 
 #include <array>
 #include <cstddef>
@@ -24,7 +24,6 @@ struct ResultInputFields {
   ParsedParts parsed;
   std::array<std::uint8_t, 4> parsedFlags{};
   std::array<std::uint8_t, 4> kindFlags{};
-  std::int32_t pmbKind = 0;
   // When the inquiry gave a third line, the input line after it (the
   // delivery line); -1: none.
   std::int32_t thirdLineIndex = -1;

@@ -1,7 +1,8 @@
 #pragma once
-// The output lines of a result that the standardization and the nine-digit
-// path build: the standardized street parts, the delivery, alternate and
-// urbanization lines, and the line chosen for the answer.
+// The output lines of a result that the standardization, the nine-digit
+// path and the finishing build: the standardized street parts, the
+// delivery, alternate and urbanization lines, and the line chosen for the
+// answer.
 
 #include <array>
 #include <cstdint>

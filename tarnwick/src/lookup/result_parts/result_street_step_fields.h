@@ -1,9 +1,9 @@
 #pragma once
 // What the street step stores with a street result besides the street
 // match: the header-record add-on mark, the suffix-text and firm marks,
-// the private-mailbox and hyphenated-unit positions and text, the DPV
-// choice among tied ZIPs, the firm-name words, and the matched record's
-// texts and flags.
+// the private-mailbox state and position, the hyphenated unit's position
+// and text, the DPV choice among tied ZIPs, the firm-name words, and the
+// matched record's texts and flags.
 
 #include <array>
 #include <cstdint>
@@ -20,8 +20,10 @@ struct ResultStreetStepFields {
   // answer.
   std::uint8_t suffixTextFlag = 0;
   std::uint8_t firmReplacementFlag = 0;
-  // The position that goes with the private-mailbox state (pmbKind), and
-  // the hyphenated unit text the unit collection met with its position.
+  // The private-mailbox state the unit collection and the street-name
+  // start leave, the position that goes with it, and the hyphenated unit
+  // text the unit collection met with its position.
+  std::int32_t pmbKind = 0;
   std::int32_t pmbPosition = 0;
   std::int32_t hyphenPosition = 0;
   std::array<char, 16> hyphenText{};
