@@ -104,17 +104,17 @@ std::uint8_t LookupResult::Restart(const LookupOptions& options) {
   return namesWanted;
 }
 
-void LookupResult::SaveCityNameFlags() {
+void ResultLastLineFields::SaveCityNameFlags() {
   savedCityNameFlags[0] = cityFlags[kCityNameAltChanged];
   savedCityNameFlags[1] = cityFlags[kCityNameValue];
 }
 
-void LookupResult::RestoreCityNameFlags() {
+void ResultLastLineFields::RestoreCityNameFlags() {
   cityFlags[kCityNameAltChanged] = savedCityNameFlags[0];
   cityFlags[kCityNameValue] = savedCityNameFlags[1];
 }
 
-void LookupResult::ReverseWorkText() {
+void ResultControlFields::ReverseWorkText() {
   const std::size_t length = FixedText(workText).size();
   std::reverse(workText.begin(), workText.begin() + static_cast<std::ptrdiff_t>(length));
 }
@@ -134,7 +134,7 @@ void LookupResult::ClearHeaders() {
   candidateKind = -1;
 }
 
-void LookupResult::ReleaseHeaders() {
+void ResultHeaderFields::ReleaseHeaders() {
   for (auto& header : headers) header.reset();
 }
 
@@ -164,6 +164,6 @@ void LookupResult::SetLacsStatus(std::string_view status, std::string /*detail*/
   SetFixedText(lacsStatusText, status);
 }
 
-void LookupResult::SetUnitDesignator(std::string_view text) { SetFixedText(unitDesignator, text, 5); }
+void ResultNumberFields::SetUnitDesignator(std::string_view text) { SetFixedText(unitDesignator, text, 5); }
 
-void LookupResult::GetUnitDesignator(char* out) const { std::copy_n(unitDesignator.data(), 5, out); }
+void ResultNumberFields::GetUnitDesignator(char* out) const { std::copy_n(unitDesignator.data(), 5, out); }

@@ -4,34 +4,40 @@
 // standardized address and its parts, the parsed input they are compared
 // with, city, state, urbanization, carrier route, the DPV, LACSLink and
 // SuiteLink outcomes, footnote flags and the header records of the match.
-// Members stand in their fixed order; copy assignment saves and restores a
+// Its fields stand in parts (lookup/result_parts/), one for what each stage
+// leaves, and in four member groups; copy assignment saves and restores a
 // whole result. Every fixed text is written with a bound and keeps its
 // terminating zero.
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "control/nine_digit_fields.h"
-#include "database/access/packed_code.h"
 #include "lookup/lookup_pipeline_fields.h"
 #include "lookup/lookup_result_inputs.h"
-#include "lookup/pre_parsed_components.h"
-#include "lookup/zip_code_triple.h"
-#include "result/addons/dpv_detail_record.h"
-#include "result/addons/dpv_footnotes.h"
-#include "result/addons/lacs_lookup_output.h"
-#include "result/addons/suitelink_detail.h"
-#include "result/inquiry/address_record.h"
+#include "lookup/result_parts/result_candidate_fields.h"
+#include "lookup/result_parts/result_choice_flags.h"
+#include "lookup/result_parts/result_code_fields.h"
+#include "lookup/result_parts/result_control_fields.h"
+#include "lookup/result_parts/result_dpv_fields.h"
+#include "lookup/result_parts/result_engine_values.h"
+#include "lookup/result_parts/result_finishing_fields.h"
+#include "lookup/result_parts/result_header_fields.h"
+#include "lookup/result_parts/result_input_fields.h"
+#include "lookup/result_parts/result_lacs_link_fields.h"
+#include "lookup/result_parts/result_last_line_fields.h"
+#include "lookup/result_parts/result_line_fields.h"
+#include "lookup/result_parts/result_number_fields.h"
+#include "lookup/result_parts/result_parsed_output_fields.h"
+#include "lookup/result_parts/result_street_fields.h"
+#include "lookup/result_parts/result_street_step_fields.h"
+#include "lookup/result_parts/result_suite_link_fields.h"
 #include "result/record/result_footnote_conditions.h"
-#include "result/record/result_texts.h"
 #include "result/standardization/standardization_fields.h"
-#include "street/binary/header_info.h"
 #include "support/fixed_text.h"
 
 class AmsDatabase;
@@ -41,42 +47,24 @@ class LookupOptions;
 // The delivery point a listed high-rise ZIP+4 on file is given.
 inline constexpr std::int32_t kHighriseDeliveryPoint = 99;
 
-class LookupResult {
+class LookupResult : public ResultCandidateFields,
+                     public ResultLastLineFields,
+                     public ResultEngineValues,
+                     public ResultLacsLinkFields,
+                     public ResultLineFields,
+                     public ResultSuiteLinkFields,
+                     public ResultCodeFields,
+                     public ResultStreetFields,
+                     public ResultNumberFields,
+                     public ResultInputFields,
+                     public ResultDpvFields,
+                     public ResultControlFields,
+                     public ResultHeaderFields,
+                     public ResultChoiceFlags,
+                     public ResultStreetStepFields,
+                     public ResultParsedOutputFields,
+                     public ResultFinishingFields {
  public:
-  // Bytes of statusBytes, counted from 0.
-  static constexpr std::size_t kHighriseLetterFlag = 17;
-  static constexpr std::size_t kAltCarrierRouteFlag = 18;
-  static constexpr std::size_t kZip4MatchFlag = 25;
-  static constexpr std::size_t kCandidateStatusByte = 27;
-  static constexpr std::size_t kBaseAlternateFlag = 28;
-  static constexpr std::size_t kStreetNameChanged = 29;
-  static constexpr std::size_t kResetMarkByte = 31;
-  // Bytes of cityFlags.
-  static constexpr std::size_t kNoZipCorrectedFootnote = 0;
-  static constexpr std::size_t kCityNameValue = 2;
-  static constexpr std::size_t kCityNameAltChanged = 3;
-  static constexpr std::size_t kHighriseTypeLetter = 4;
-  // Bytes of unitDesignatorText.
-  static constexpr std::size_t kBoxLineFlag = 6;
-  static constexpr std::size_t kUnitFlagByte = 7;
-  // Bytes of suiteLinkCodes.
-  static constexpr std::size_t kSuiteLinkReturnCode = 4;
-  static constexpr std::size_t kSuiteLinkIndicator = 6;
-  // Bytes of choiceFlags.
-  static constexpr std::size_t kReportedChoice = 1;
-  static constexpr std::size_t kStreetChoiceFlag = 2;
-  static constexpr std::size_t kCandidateChoiceFlag = 3;
-  static constexpr std::size_t kZipChangedFlag = 4;
-  static constexpr std::size_t kNumberAsDesignatorFlag = 5;
-  static constexpr std::size_t kSuiteLinkFlag = 7;
-  // Bytes of zipRestoreBytes.
-  static constexpr std::size_t kZipRestoreFlag1 = 1;
-  static constexpr std::size_t kNineDigitZipMatch = 2;
-  static constexpr std::size_t kZipRestoreEngineFlag = 4;
-  // Byte of kindFlags and of parsedFlags.
-  static constexpr std::size_t kSecondaryFromTextFlag = 2;
-  static constexpr std::size_t kSecondaryTextFlag = 0;
-
   // Builds the members, clears the names, resets, and wants names under
   // profiles 3 and 12 of the option set.
   explicit LookupResult(const LookupOptions& options);
@@ -90,13 +78,9 @@ class LookupResult {
   void Reset();
   void ResetForPass(bool keepNames);
   std::uint8_t Restart(const LookupOptions& options);
-  void SaveCityNameFlags();
-  void RestoreCityNameFlags();
-  void ReverseWorkText();
 
   // Header records.
   void ClearHeaders();
-  void ReleaseHeaders();
   void ResetAssignment();
   // Address records built again from the present headers (0, 4, 3, 2, 1)
   // over the assigned ZIP's street data.
@@ -107,16 +91,6 @@ class LookupResult {
   // header whose record does not lie within the list's section is left out.
   void AddHeaderRecord(const std::shared_ptr<vqm::HeaderInfo>& header, std::span<const std::uint8_t> streetData,
                        AmsDatabase& database);
-  std::shared_ptr<vqm::HeaderInfo> GetSharedList() const { return headers[0]; }
-  std::shared_ptr<vqm::HeaderInfo> GetHeader1() const { return headers[1]; }
-  std::shared_ptr<vqm::HeaderInfo> GetHeader2() const { return headers[2]; }
-  std::shared_ptr<vqm::HeaderInfo> GetHeader3() const { return headers[3]; }
-  std::shared_ptr<vqm::HeaderInfo> GetHeader4() const { return headers[4]; }
-  void SetHeader0(std::shared_ptr<vqm::HeaderInfo> header) { headers[0] = std::move(header); }
-  void SetHeader1(std::shared_ptr<vqm::HeaderInfo> header) { headers[1] = std::move(header); }
-  void SetHeader2(std::shared_ptr<vqm::HeaderInfo> header) { headers[2] = std::move(header); }
-  void SetHeader3(std::shared_ptr<vqm::HeaderInfo> header) { headers[3] = std::move(header); }
-  void SetHeader4(std::shared_ptr<vqm::HeaderInfo> header) { headers[4] = std::move(header); }
 
   // DPV footnotes.
   std::string SetDpvFootnoteFlag(std::string_view code);
@@ -126,12 +100,9 @@ class LookupResult {
   void ReplaceDpvFootnote(std::string_view oldCode, std::string_view newCode);
   void BuildDpvFootnotes();
   void SetNoDpvFootnotes();
-  std::string_view LastDpvFootnoteCode() const { return FixedText(lastDpvFootnoteCode); }
 
   // Texts and numbers.
   void SetLacsStatus(std::string_view status, std::string detail);
-  void SetUnitDesignator(std::string_view text);
-  void GetUnitDesignator(char* out) const;
   void SetWorkText(std::string_view text, std::int32_t value);
   void SetDecodedText(const std::uint8_t* coded, int length, std::int32_t value);
   int DecodeCodedText(char* out, const std::uint8_t* in) const;
@@ -170,9 +141,6 @@ class LookupResult {
   void SetSuiteLinkSecondary();
   void SetRecordTypeCode();
   void SetRecordTypeLetter(const LookupOptions& options);
-  std::string_view SuiteLinkReturnCode() const { return FixedText(&suiteLinkCodes[kSuiteLinkReturnCode], 2); }
-  std::string_view SuiteLinkSecondaryDesignator() const { return FixedText(suiteLinkSecondary.data(), 5); }
-  std::string_view SuiteLinkSecondaryNumber() const { return FixedText(suiteLinkSecondary.data() + 5, 9); }
 
   // Tests of the result.
   bool IsRuralRouteLine() const;
@@ -239,226 +207,6 @@ class LookupResult {
   // in bytes) covering the assigned ZIP and add-on; a blank for none.
   char LookupRecordTypeLetter(const std::uint8_t* table, std::size_t size) const;
 
-  // Flags kept inside blocks.
-  std::uint8_t GetStreetChoiceFlag() const { return choiceFlags[kStreetChoiceFlag]; }
-  void SetStreetChoiceFlag() { choiceFlags[kStreetChoiceFlag] = 1; }
-  std::uint8_t GetCandidateChoiceFlag() const { return choiceFlags[kCandidateChoiceFlag]; }
-  void SetCandidateChoiceFlag(std::uint8_t flag) { choiceFlags[kCandidateChoiceFlag] = flag; }
-  std::uint8_t GetZipChangedFlag() const { return choiceFlags[kZipChangedFlag]; }
-  void SetZipChangedFlag(std::uint8_t flag) { choiceFlags[kZipChangedFlag] = flag; }
-  std::uint8_t GetNumberAsDesignatorFlag() const { return choiceFlags[kNumberAsDesignatorFlag]; }
-  std::uint8_t GetSuiteLinkCandidateFlag() const { return choiceFlags[kSuiteLinkFlag]; }
-  void SetSuiteLinkCandidateFlag(std::uint8_t flag) { choiceFlags[kSuiteLinkFlag] = flag; }
-  std::uint8_t GetZipRestoreFlag1() const { return zipRestoreBytes[kZipRestoreFlag1]; }
-  std::uint8_t GetZipRestoreFlag2() const { return zipRestoreFlag2; }
-  std::uint8_t GetZipRestoreFlag3() const { return zipRestoreFlag3; }
-  void SetZipRestoreFlag3(std::uint8_t flag) { zipRestoreFlag3 = flag; }
-  std::int32_t GetZipRestoreCount() const { return zipRestoreCount; }
-  std::uint8_t GetZipRestoreBlockFlag() const { return zipRestoreBlockFlag; }
-  std::uint8_t GetSuppressFootnoteL() const { return suppressFootnoteL; }
-  void SetSuppressFootnoteL(std::uint8_t flag) { suppressFootnoteL = flag; }
-  std::uint8_t GetCheckNumberInLineFlag() const { return checkNumberInLineFlag; }
-  void SetCheckNumberInLineFlag(std::uint8_t flag) { checkNumberInLineFlag = flag; }
-  std::int32_t GetBlankPosition1() const { return blankPosition1; }
-  void SetBlankPosition1(std::int32_t position) { blankPosition1 = position; }
-  std::int32_t GetBlankPosition2() const { return blankPosition2; }
-  void SetBlankPosition2(std::int32_t position) { blankPosition2 = position; }
-  std::uint8_t GetTextOverrideFlag() const { return textOverrideFlag; }
-  std::int32_t GetCandidateKind() const { return candidateKind; }
-  std::uint8_t GetSecondaryFromTextFlag() const { return kindFlags[kSecondaryFromTextFlag]; }
-  std::uint8_t GetSecondaryTextFlag() const { return parsedFlags[kSecondaryTextFlag]; }
-  std::uint8_t GetDpvStepFlag() const { return dpvStepFlag; }
-  void SetDpvStepFlag(int flag) { dpvStepFlag = flag != 0 ? 1 : 0; }
-  void SetRdiIndicator(std::uint8_t indicator) { rdiIndicator = static_cast<char>(indicator); }
-  std::int32_t ForeignDestination() const { return sortFlags[5]; }
-  void SetForeignDestination(std::int32_t flag) { sortFlags[5] = flag; }
-
-  // The members, in order.
-  std::int32_t candidateTag = 0;
-  // The line-match flag: the BFBUF's line flag after the pass (the city
-  // came from another state of the SCF); a result with it set keeps its
-  // last line from the next inquiry.
-  std::uint8_t matchFlag = 0;
-  std::uint8_t auxFlag = 0;
-  lacs::LookupOutput lacsOutput;
-  StreetPartsRecord streetParts;
-  std::vector<std::array<char, 11>> alternateZipTexts;
-  SuiteLinkDetail suiteLinkDetail;
-  std::int32_t engineValue1 = 0;
-  std::int32_t terminationCode = 0;
-  std::int32_t recordTypeCode = 0;
-  std::int32_t engineValue2 = 0;
-  std::int32_t carrierRouteCode = 0;
-  std::array<char, 5> carrierRoute{};
-  std::array<std::int32_t, 13> workValues{};
-  std::array<char, 12> engineText1{};
-  std::array<char, 12> engineText2{};
-  std::array<char, 16> lacsStatusText{};
-  std::array<std::int32_t, 6> sortFlags{};
-  std::array<char, 32> cityName{};
-  std::array<char, 32> cityNameAlt{};
-  std::array<char, 32> cityNameCopy{};
-  std::array<char, 32> cityNameAltCopy{};
-  std::array<char, 32> stateName{};
-  std::array<char, 32> urbanization{};
-  std::array<char, 32> streetName{};
-  std::array<char, 32> joinedNames{};
-  std::array<char, 32> preferredStreetName{};
-  std::int32_t stateIndex = -1;
-  std::int32_t nameIndex = -1;
-  std::int32_t matchQuality = 0;
-  std::int32_t preDirectionalCode = 0;
-  std::int32_t postDirectionalCode = 0;
-  std::int32_t suffixCode = 0;
-  std::int32_t deliveryPointCheck = 0;
-  NameCodeRecord matchedStreet;
-  NameCodeRecord preferredStreet;
-  std::uint8_t engineFlag1 = 0;
-  std::uint8_t primaryParityCode = 0;
-  std::array<char, 11> primaryLow{};
-  std::array<char, 11> primaryHigh{};
-  std::uint8_t secondaryParityCode = 0;
-  std::array<char, 11> secondaryLow{};
-  std::array<char, 11> secondaryHigh{};
-  std::int32_t engineValue3 = 0;
-  std::array<char, 11> primaryNumber{};
-  std::array<char, 11> numberText{};
-  std::array<char, 11> pmbNumber{};
-  std::array<char, 11> numberAsRead{};
-  std::int32_t candidateValueA = 0;
-  std::int32_t hasDeliveryPoint = 0;
-  std::array<char, 12> inputZip{};
-  std::int32_t engineValue4 = 0;
-  std::int32_t uniqueZip = 0;
-  std::int32_t engineValue5 = 0;
-  std::int32_t engineValue6 = 0;
-  std::int32_t poBoxValue = 0;
-  std::int32_t routeValue = 0;
-  std::int32_t chosenLineIndex = 0;
-  std::int32_t engineValue7 = 0;
-  std::int32_t engineValue8 = 0;
-  std::int32_t rangeValue = 0;
-  std::int32_t engineValue9 = 0;
-  std::array<std::uint8_t, 33> statusBytes{};
-  std::int32_t engineValue10 = 0;
-  std::array<std::uint8_t, 5> cityFlags{};
-  std::int32_t streetMatchKind = 0;
-  std::uint8_t hasPunctuation = 0;
-  std::uint8_t hasDoubleBlank = 0;
-  std::uint8_t hasTwoPoundSigns = 0;
-  std::uint8_t addressChangedFlag = 0;
-  std::uint8_t noStreetChangeFootnote = 0;
-  std::int32_t engineValue11 = 0;
-  std::array<char, 128> workLine{};
-  std::array<char, 128> lacsLastLine{};
-  std::array<char, 128> deliveryLine{};
-  std::array<char, 128> alternateLine{};
-  std::array<char, 128> urbanizationOut{};
-  std::array<char, 128> streetNameText{};
-  std::array<char, 12> lacsIndicatorText{};
-  char recordTypeLetter = 0;
-  std::int32_t financeNumber = 0;
-  std::int32_t countyCode = 0;
-  std::int16_t congressionalDistrict = -1;
-  ParsedParts parsed;
-  std::array<std::uint8_t, 4> parsedFlags{};
-  std::array<char, 128> workLine2{};
-  std::array<std::array<char, 128>, 3> workLines{};
-  std::array<char, 11> lacsUnitDesignator{};
-  std::int32_t recordKind = 0;
-  std::array<std::uint8_t, 4> kindFlags{};
-  PackedCode lastLineKey{};
-  PackedCode urbanizationKey{};
-  DpvDetailRecord dpv;
-  std::array<std::uint8_t, 25> dpvFootnoteFlags{};
-  std::int32_t candidateOwnFlag = 0;
-  std::int32_t candidateValueCopy = 0;
-  std::int32_t candidateFirstWord = 0;
-  std::array<char, 16> workText{};
-  std::int32_t pmbKind = 0;
-  std::int32_t workTextValue = -1;
-  std::int32_t engineValue12 = -1;
-  std::int32_t engineValue13 = 0;
-  std::array<char, 16> engineText3{};
-  char rdiIndicator = ' ';
-  std::array<char, 6> unitDesignator{};
-  ZipCodeTriple assignedCodes{0, 0, -1, 32};
-  std::int32_t scfCode = -1;
-  std::int32_t zipMatchLevel = 0;
-  std::int32_t zip5Level = 0;
-  std::int32_t zip4Level = 0;
-  std::int32_t reservedLevel = 0;
-  std::int32_t levelMode = 2;
-  std::int32_t engineValue14 = 0;
-  std::int32_t engineValue15 = 0;
-  std::int32_t engineValue16 = 0;
-  std::int32_t engineValue17 = 0;
-  std::uint8_t namesWanted = 0;
-  std::array<std::uint8_t, 3> lacsFlags{};
-  std::int32_t engineValue18 = -1;
-  std::array<char, 5> lacsCarrierRoute{};
-  std::array<char, 11> lacsText11{};
-  std::array<char, 32> lacsText32{};
-  std::array<char, 8> unitDesignatorText{};
-  std::int32_t engineValue19 = 0;
-  std::array<std::uint8_t, 4> cityCheckFlags{};
-  std::int32_t addonLow = 0;
-  std::int32_t addonHigh = 0;
-  std::array<char, 8> suiteLinkCodes{};
-  std::array<char, 2> blankPair{' ', ' '};
-  dpv::Footnotes dpvFootnotes;
-  std::list<std::shared_ptr<vqm::AddressRecord>> addressRecords;
-  // Set when the result's candidate records make its response stack.
-  std::uint8_t rangeListFlag = 0;
-  std::uint8_t changedFlag = 0;
-  std::uint8_t engineFlag2 = 0;
-  std::int32_t aliasTypeCode = 'D';
-  std::array<std::uint8_t, 2> engineFlagPair{};
-  std::int32_t candidateValueB = 0;
-  std::int32_t engineValue20 = 0;
-  std::int32_t engineValue21 = 0;
-  std::uint8_t footnoteSFlag = 0;
-  std::array<std::uint8_t, 4> lineFlags{};
-  std::int32_t lineChoice = -1;
-  std::uint8_t engineFlag3 = 0;
-  std::array<char, 14> suiteLinkSecondary{};
-  std::int32_t candidateValueC = 0;
-  std::int32_t candidateKind = -1;
-  std::uint8_t candidateFlag1 = 0;
-  std::uint8_t candidateFlag2 = 0;
-  std::uint8_t dpvStepFlag = 0;
-  std::int16_t engineValue22 = 0;
-  std::array<std::shared_ptr<vqm::HeaderInfo>, 5> headers;
-  std::array<std::uint8_t, 11> choiceFlags{};
-  std::int32_t engineValue23 = -1;
-  std::int32_t engineValue24 = 0;
-  std::array<std::uint8_t, 5> zipRestoreBytes{};
-  std::vector<std::array<std::uint8_t, 12>> rangeEntries;
-  std::int32_t engineValue25 = 0;
-  std::uint8_t zipRestoreFlag2 = 0;
-  std::uint8_t zipRestoreFlag3 = 0;
-  std::int32_t zipRestoreCount = 0;
-  std::uint8_t zipRestoreBlockFlag = 0;
-  std::uint8_t suppressFootnoteL = 0;
-  std::uint8_t checkNumberInLineFlag = 0;
-  std::int32_t blankPosition1 = -1;
-  std::int32_t blankPosition2 = -1;
-  std::uint8_t textOverrideFlag = 0;
-  // Kept with the footnote flags: the code most recently set, and the saved
-  // copies of the two city-name flags.
-  std::array<char, 3> lastDpvFootnoteCode{};
-  std::array<std::uint8_t, 2> savedCityNameFlags{};
-  // Beside the address line (chosenLineIndex), the word group of the city
-  // line (the last line the first control step decided) and, when the
-  // inquiry gave a third line, the input line after it (the delivery
-  // line); the SuiteLink step finds the firm line by them. -1: none.
-  std::int32_t cityLineIndex = -1;
-  std::int32_t thirdLineIndex = -1;
-  // What an answer from the input's nine-digit ZIP Code leaves.
-  NineDigitResultFields nineDigit;
-  // The conditions only the inquiry block's footnotes and fields read.
-  ResultFootnoteConditions footnoteConditions;
-
   // The assigned codes: the ZIP (a ZIP of 0 also clears the add-on and the
   // delivery point), and a delivery point with its indicator (1 for a value
   // of 0 or more, else 0).
@@ -468,71 +216,11 @@ class LookupResult {
   void SetPmbNumber(std::string_view text);
   // nineDigit.pmbNumber up to its first zero byte or its sixteenth character.
   std::string GetPmbNumber() const;
-  std::uint8_t GetNineDigitMatch() const { return zipRestoreBytes[kNineDigitZipMatch]; }
-  void SetNineDigitMatch() { zipRestoreBytes[kNineDigitZipMatch] = 1; }
-  // Copies of the two primary range texts.
-  std::string GetRangeLowText() const { return std::string(FixedText(primaryLow)); }
-  std::string GetRangeHighText() const { return std::string(FixedText(primaryHigh)); }
-  // How the chosen city agrees with the ZIP Code: 1 all five digits, 2 a
-  // weak city one prefix digit off.
-  std::int32_t cityZipAgreement = 0;
-  // The quick path decided the last line; the directory lists the ZIP
-  // Code (flag and its letter 'O').
-  std::uint8_t quickPathMark = 0;
-  std::uint8_t listedZipFlag = 0;
-  char listedZipLetter = 0;
-  // The DPV inquiry's inputs that a full lookup's matching sets: the
-  // address is military (footnote F1), gets no add-on (A1 instead of AA),
-  // or is to get no DPV lookup (A1 without a lookup).
-  std::int32_t militaryAddress = 0;
-  std::uint8_t nonDeliverable = 0;
-  std::uint8_t noDpvLookup = 0;
-  // The two-digit value of the marker code a matched range carried in
-  // place of an add-on.
-  std::int32_t markerValue = 0;
-  // The room lists that gave no add-on or a default one, to be walked
-  // later: the list, its entry count and the ZIP Code.
-  struct PendingRoomList {
-    const std::uint8_t* list = nullptr;
-    std::int32_t count = 0;
-    std::int32_t zip = 0;
-  };
-  std::vector<PendingRoomList> pendingRoomLists;
-  void AddRoomList(const std::uint8_t* list, std::int32_t count, std::int32_t zip) {
-    pendingRoomLists.push_back({list, count, zip});
-  }
-  // Set when DPV decided among several secondary candidates.
-  std::uint8_t dpvChoiceFlag = 0;
-  // The unit designator code of the assigned secondary.
-  std::int32_t secondaryDesignatorCode = 0;
   // The five ZIP Code characters of the ZIP Code text become the first five
   // of text (blanks past a shorter text).
   void SetZipText(const char* text);
   // The state name decoded from the counted text at index of the area.
   void SetNameFromText(std::span<const std::uint8_t> area, std::int32_t index);
-  // Set when the add-on came from the street's header record, not from a
-  // range of its records.
-  std::uint8_t streetDefault = 0;
-  void SetStreetDefaultFlag() { streetDefault = 1; }
-  // What the control steps leave besides the assigned codes: the
-  // delivery-point code, the ZIP+4-assigned and input-ZIP+4 bytes, the two
-  // no-carrier-route marks (no route for the ZIP and add-on), the add-on
-  // decision mark, the ZIP-move byte, the kind-try and control-step bytes.
-  std::int32_t deliveryPointCode = -1;
-  std::uint8_t zip4Assigned = 0;
-  std::uint8_t inputZip4 = 0;
-  std::uint8_t noCarrierRoute = 0;
-  std::uint8_t noCarrierRoute2 = 0;
-  std::uint8_t addonDecided = 0;
-  std::uint8_t zipMoveMark = 0;
-  std::uint8_t kindTry = 0;
-  std::uint8_t controlStep = 0;
-  // The word group of the recorded urbanization, -1 without one.
-  std::int32_t urbanizationLine = -1;
-  // The work text's line-count byte (2 for a line of more than three
-  // words) and the position of the word that gave it.
-  std::uint8_t workLineCount = 0;
-  std::int32_t workPosition = 0;
   // A new match's start: add-on 0, no delivery point, record type 0, the
   // DPV letters blank, the status texts cleared, the first list reset.
   void ResetMatchPart();
@@ -540,165 +228,21 @@ class LookupResult {
   // state.
   void ReleaseSharedLists();
   void ResetSharedLists();
-  void SetZipChanged() { SetZipChangedFlag(1); }
-  // The rural-route line: the route word was not written "RR" or "HC" (or
-  // its line is long), the chosen route result's flag byte, and the route
-  // entry's seven characters.
-  std::uint8_t routeSpellingFlag = 0;
-  std::uint8_t routeFlag = 0;
-  std::array<char, 7> routeText{};
-  // The code of a result decided without a street, PO Box or route line
-  // (50: from the ZIP Code alone); 0 while none is set.
-  std::int32_t resultCode = 0;
-  // Set when the lookup is to stop (its time is up): the line steps under
-  // way give up.
-  std::int32_t stopWord = 0;
-  // Whether the assigned delivery point is one (0 or more), and its copy
-  // (-1 none).
-  std::uint8_t deliveryPointValid = 0;
-  std::int32_t deliveryPointCopy = -1;
-  // The PO Box keyword was not written "PO BOX" (or stood far from the
-  // line's end).
-  std::uint8_t keywordVariantFlag = 0;
-  // Set when the number's suffix text was taken from the street-candidate
-  // matcher's choice, and when a firm record replaced the street record's
-  // answer.
-  std::uint8_t suffixTextFlag = 0;
-  std::uint8_t firmReplacementFlag = 0;
-  // The position that goes with the private-mailbox state (pmbKind), and
-  // the hyphenated unit text the unit collection met with its position.
-  std::int32_t pmbPosition = 0;
-  std::int32_t hyphenPosition = 0;
-  std::array<char, 16> hyphenText{};
-  // Set when the street step chose among tied candidate ZIPs by DPV.
-  std::uint8_t zipConfirmed = 0;
-  // The words of the input the firm-name search matched, as the firm-name
-  // data spells them. AppendFirmWordText decodes the name whose length
-  // byte lies at offset in the data (the number is the name's number in
-  // its group) and copies it (append false) or appends it after a blank.
-  // Nothing for an offset outside the data or a name running past it.
-  std::string firmWordText;
+  // Decodes the firm name whose length byte lies at offset in the data
+  // (the number is the name's number in its group) and copies it to
+  // firmWordText (append false) or appends it after a blank. Nothing for an
+  // offset outside the data or a name running past it.
   void AppendFirmWordText(bool append, std::span<const std::uint8_t> data, std::int64_t offset, std::int32_t number);
-  // What the street step stores with a street result besides the street
-  // match: the record's ZIP text with its trailing byte, whether the
-  // record was matched below the exact level (partial record), the
-  // record's two flag bytes, the add-on pair, a further flag byte of the
-  // record, whether the record was matched at the exact level; the byte
-  // set during the plain pass of the street step and the byte of a kept
-  // secondary part.
-  std::array<char, 8> streetRecordText{};
-  std::uint8_t partialRecord = 0;
-  std::uint8_t recordFlagA = 0;
-  std::uint8_t recordFlagB = 0;
-  std::array<std::uint8_t, 2> unitFlags{};
-  std::array<std::int32_t, 2> streetAddOnPair{};
-  std::uint8_t recordFlagByte = 0;
-  std::uint8_t exactRecord = 0;
-  std::uint8_t plainPass = 0;
-  std::uint8_t secondaryKept = 0;
-  // Option kPartialProfileRules: the ZIP Code the caller found for the address (0 none) and
-  // the add-on it expects; a military line is stored only with that add-on.
-  std::int32_t zipFound = 0;
-  std::int32_t expectedAddOn = 0;
-  // What the OCR detail record reads besides the texts above: the input
-  // position of the house number's fraction (-1 for none), the line of the
-  // secondary number, and the components of an address that came parsed
-  // already with the flag that says so.
-  std::int32_t fractionPosition = -1;
-  std::int32_t secondaryLineIndex = 0;
-  std::uint8_t componentFlag = 0;
-  PreParsedComponents components;
-  // What the match leaves for the parsed input and its extraneous text
-  // (the address type is recordKind: 1 PO Box, 2 street, 4 rural route or
-  // highway contract, 8 street from a ZIP line; the secondary footnote flag
-  // is footnoteSFlag): the mark of a result settled without the delivery
-  // line; the position of the primary-number word; the flags of a primary
-  // number taken from the candidate and of a secondary matched by the
-  // record; the matched
-  // record's suffix and postdirectional codes and a saved postdirectional
-  // code; the second unit number; the flag
-  // word of the matched secondary designator (0x40 a level designator);
-  // the PMB scan position and text; and the mark that the primary number
-  // was split (its unit part is extraneous).
-  std::uint8_t noExtraneousText = 0;
-  std::int32_t primaryNumberPosition = 0;
-  std::uint8_t candidatePrimaryFlag = 0;
-  std::uint8_t matchSecondaryFlag = 0;
-  std::int32_t recordSuffixCode = 0;
-  std::int32_t recordPostdirectionalCode = 0;
-  std::int32_t savedPostdirectionalCode = 0;
-  std::array<char, 11> secondUnitNumber{};
-  std::int32_t pmbScanPosition = 0;
-  std::array<char, 16> pmbScanText{};
-  std::uint8_t splitPrimaryFlag = 0;
-  // pmbScanText up to its first zero byte or its sixteenth character.
-  std::string GetPmbScanText() const;
   // The third spelling the suffix table gives for the code (its
   // abbreviation), and the directional table's abbreviation of a
   // directional code (1 to 8); empty for 0 or a code without a row.
   static std::string SuffixTextOfCode(int code);
   static std::string DirectionalTextOfCode(int code);
-  // The fields of the standardized output (texts, lines, names, codes, line
-  // indices and steering bytes) besides the members above.
-  StandardizationFields standardization;
-  // What the parsed-input step reads besides the fields above: the
-  // secondary number came from a candidate; the result has no last-line
-  // fields.
-  std::uint8_t candidateSecondaryFlag = 0;
-  std::uint8_t noLastLineFields = 0;
-  // What the lookup pipeline keeps besides the members above.
-  LookupPipelineFields pipeline;
-  // The LACSLink step: set once its query ran; set when the street text of
-  // its query was rebuilt from a line whose urbanization words trail the
-  // street (the line to convert then loses them).
-  std::uint8_t lacsAttempted = 0;
-  std::uint8_t urbanizationTrailsStreetLine = 0;
-  // The input carried two addresses; an unmatched result then keeps its
-  // address type after the LACSLink step.
-  std::uint8_t dualAddress = 0;
   // The converted delivery line is a PO Box form (it begins with "PO" and
   // holds "BOX" after its first character), or a rural form (it begins
   // with "HC " or "RR ").
   bool IsPoBoxConversion() const;
   bool IsRuralConversion() const;
-  // The result is to be standardized: set by an inquiry from the caller's
-  // block (and by a reset for the nine-digit path), taken by the engine as
-  // its standardize byte unless the options force it, and given back as
-  // that byte.
-  std::uint8_t standardizedFlag = 0;
-  // What the result finishing reads and writes besides the fields above.
-  // Input presence: an urbanization line and a third address line given;
-  // the first address line given (set by the inquiry).
-  std::uint8_t urbanizationGiven = 0;
-  std::uint8_t thirdLineGiven = 0;
-  std::uint8_t lineOneGiven = 0;
-  // The route is the ZIP Code's default route (C000 for any delivery
-  // point); the add-on is the ZIP Code's default one (a route of 0 becomes
-  // C000, the county comes from the city and state).
-  std::uint8_t defaultRouteFlag = 0;
-  std::uint8_t zipDefaultFlag = 0;
-  // The DPV step's ZIP-on-file indicator, and the ZIP-source word of the
-  // input side.
-  std::uint8_t dpvZipOnFile = 0;
-  std::int32_t zipSourceWord = 0;
-  // The ZIP class letter (O, Y, I, S, R, H, G, M, P, A or C; 0 unset) and
-  // the alternate-ZIP flag.
-  char zipClass = 0;
-  std::uint8_t alternateZipFlag = 0;
-  // The decoded city key (six characters and a terminator in code) with
-  // its flag byte.
-  PackedCode cityKey{};
-  // The line-form flags: the binary match's phrase-line byte, then the
-  // four flag bytes of the line-form record; and its four texts.
-  std::array<std::uint8_t, 5> lineFormFlags{};
-  std::array<std::array<char, 128>, 4> lineFormTexts{};
-  // Flags of the finishing checks.
-  std::uint8_t stateChanged = 0;
-  std::uint8_t cityMatch = 0;
-  std::uint8_t streetNameFound = 0;
-  std::uint8_t magnetStreet = 0;
-  std::int32_t cityFlag40 = 0;
-  std::uint8_t alternateCandidate = 0;
   // Stores the 16-bit route code (type in the top four bits, number in
   // the low twelve) and its text: the type letter (B C R P D H G for 1 to
   // 7) and the number with at least three digits, cut to 4 characters; a
@@ -707,15 +251,20 @@ class LookupResult {
   // No ZIP Code: ZIP 0, add-on 0, no delivery point, and every
   // delivery-point indicator and copy cleared.
   void ClearAssignedZip();
-  // What the DPV and SuiteLink steps of the finishing leave besides the
-  // DPV ZIP-on-file indicator and the ZIP-source word: whether SuiteLink
-  // was tried and how many milliseconds it took.
-  std::uint8_t suiteLinkAttempted = 0;
-  std::int64_t suiteLinkMilliseconds = 0;
   // Takes a record type letter of the directory's record-type table: the
   // letter, and the record type code it stands for (F, G, M, P, R, S; any
   // other letter keeps the code).
   void ApplyRecordTypeLetter(char letter);
+
+  // The groups of fields that stand as members beside the parts: what an
+  // answer from the input's nine-digit ZIP Code leaves, the conditions only
+  // the inquiry block's footnotes and fields read, the fields of the
+  // standardized output (texts, lines, names, codes, line indices and
+  // steering bytes), and what the lookup pipeline keeps.
+  NineDigitResultFields nineDigit;
+  ResultFootnoteConditions footnoteConditions;
+  StandardizationFields standardization;
+  LookupPipelineFields pipeline;
 
  private:
   // Whether the candidate's first and last words lie in the matched words.

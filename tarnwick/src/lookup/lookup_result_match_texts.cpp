@@ -6,7 +6,7 @@
 #include "lookup/lookup_result.h"
 #include "support/fixed_text.h"
 
-std::string LookupResult::GetPmbScanText() const { return std::string(FixedText(pmbScanText.data(), 16)); }
+std::string ResultParsedOutputFields::GetPmbScanText() const { return std::string(FixedText(pmbScanText.data(), 16)); }
 
 std::string LookupResult::SuffixTextOfCode(int code) {
   const char* text = code != 0 ? GetSuffixAbbreviation(code) : nullptr;
