@@ -116,6 +116,10 @@ SharedToken NewSharedToken(CParseToken token) {
   return std::allocate_shared<const CParseToken>(TokenCellAllocator<CParseToken>(), std::move(token));
 }
 
+SharedToken NewSharedToken(const std::string& text) {
+  return std::allocate_shared<const CParseToken>(TokenCellAllocator<CParseToken>(), text);
+}
+
 SharedToken ShareToken(const CParseToken& token) {
   if (SharedToken held = token.weak_from_this().lock()) return held;
   return NewSharedToken(token);

@@ -299,8 +299,7 @@ bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& positio
                   bool splitLettersFromDigits) {
   // The delimiter tests of this file are called directly.
   if (isDelimiter == IsListSeparator) {
-    static const WordEnds kListEnds = MakeWordEnds(IsListSeparator);
-    if (!splitLettersFromDigits) return NextSpanEndedBy(text, kListEnds, position, length);
+    if (!splitLettersFromDigits) return NextListWordSpan(text, position, length);
     return NextSpanDelimitedBy(text, [](char c) { return IsListSeparator(c); }, position, length,
                                splitLettersFromDigits);
   }
@@ -325,7 +324,7 @@ bool IsPunctuationExceptSlash(char c) { return ascii::IsPunctuation(c) && c != '
 
 bool HasPunctuation(std::string_view text) { return std::any_of(text.begin(), text.end(), IsPunctuationExceptSlash); }
 
-bool IsListSeparator(char c) { return c == '#' || c == ',' || c == ';'; }
+bool IsListSeparator(char c) { return kListWordEnds[static_cast<unsigned char>(c)] && !ascii::IsSpace(c); }
 
 bool IsVowel(char c) {
   switch (c) {
