@@ -194,6 +194,7 @@ class CParseToken : public std::enable_shared_from_this<CParseToken> {
  private:
   // Every field but the texts back to its initial value.
   void ResetValues();
+  std::string_view InputInCapitals(std::string& work) const;
 
   std::string text_;
   // The word as supplied, kept only when it differs from the normalised text
