@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,11 +73,24 @@ class CRememberedWordTable {
     Value value;
   };
 
-  // FNV-1a: words are short, and a plain loop over them costs less than the
-  // library's hash.
+  // The length and the first and last four characters (every character of a
+  // shorter word), mixed by one multiplication: words are short, and reading
+  // them whole costs more than the probes that two words alike at both ends
+  // share. Find compares whole words, so a shared hash never finds the wrong
+  // one.
   static std::size_t HashOf(std::string_view word) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    const std::size_t n = word.size();
+    std::uint64_t ends = n;
+    if (n >= 4) {
+      std::uint32_t first = 0;
+      std::uint32_t last = 0;
+      std::memcpy(&first, word.data(), sizeof first);
+      std::memcpy(&last, word.data() + n - sizeof last, sizeof last);
+      ends ^= (static_cast<std::uint64_t>(first) << 32 | last) * 0x9E3779B97F4A7C15ull;
+    } else {
+      for (const char c : word) ends = (ends << 8) | static_cast<unsigned char>(c);
+    }
+    const std::uint64_t hash = ends * 0xD6E8FEB86659FD93ull;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
   }
 

@@ -84,6 +84,10 @@ TEST(TokenListProcessorTest, Tokenize) {
       {"'#12'", {"'", "#", "12"}},
       {"Apt-4 r r 2", {"Apt", "4", "RR", "2"}},
       {"h c 3", {"HC", "3"}},
+      // Words alike in length and in their first and last four letters are
+      // remembered apart.
+      {"BOULEVARD BOULXVARD BOULEVARD", {"BOULEVARD", "BOULXVARD", "BOULEVARD"}},
+      {"SPRINKFIELD SPRINGFIELD SPRINKFIELD", {"SPRINKFIELD", "SPRINGFIELD", "SPRINKFIELD"}},
   };
   P::CTokenListProcessor processor;
   for (const Case& c : cases) {
@@ -91,10 +95,10 @@ TEST(TokenListProcessorTest, Tokenize) {
     group.AddToken(P::MakeToken("OLD"));
     processor.Tokenize(c.line, group);
     EXPECT_EQ(Inputs(group), c.tokens) << c.line;
-    // Each word is classified as the word alone is.
+    // Each word is classified as the word alone is, looked up afresh.
     for (int i = 0; i < group.GetCount(); ++i) {
       const P::CParseToken& token = group.GetAt(i);
-      EXPECT_TRUE(token.IsEqual(P::MakeToken(token.GetInputText()))) << c.line << ": " << token.GetInputText();
+      EXPECT_TRUE(token.IsEqual(P::CParseToken(token.GetInputText()))) << c.line << ": " << token.GetInputText();
     }
   }
   P::CPhoneticTokenGroup group;
