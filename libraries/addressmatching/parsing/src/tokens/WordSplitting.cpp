@@ -260,9 +260,6 @@ bool NextSpanDelimitedBy(std::string_view text, Delimiter isDelimiter, int& posi
   return true;
 }
 
-// For each character, whether it ends a word: a blank or a delimiter.
-using WordEnds = std::array<bool, 256>;
-
 WordEnds MakeWordEnds(bool (*isDelimiter)(char)) {
   WordEnds ends{};
   for (int c = 0; c < 256; ++c) {
@@ -270,27 +267,6 @@ WordEnds MakeWordEnds(bool (*isDelimiter)(char)) {
     ends[static_cast<std::size_t>(c)] = ascii::IsSpace(ch) || isDelimiter(ch);
   }
   return ends;
-}
-
-// NextSpanDelimitedBy without the letter/digit split, one table look-up a
-// character.
-bool NextSpanEndedBy(std::string_view text, const WordEnds& ends, int& position, int& length) {
-  const std::size_t n = text.size();
-  std::size_t at = position < 0 ? 0 : static_cast<std::size_t>(position);
-  length = 0;
-  while (at < n && ascii::IsSpace(text[at])) ++at;
-  if (at >= n) {
-    position = -1;
-    return false;
-  }
-  position = static_cast<int>(at);
-  std::size_t end = at + 1;
-  // A delimiter is a word of its own.
-  if (!ends[static_cast<unsigned char>(text[at])]) {
-    while (end < n && !ends[static_cast<unsigned char>(text[end])]) ++end;
-  }
-  length = static_cast<int>(end - at);
-  return true;
 }
 
 }  // namespace
