@@ -73,24 +73,32 @@ class CRememberedWordTable {
     Value value;
   };
 
-  // The length and the first and last four characters (every character of a
-  // shorter word), mixed by one multiplication: words are short, and reading
-  // them whole costs more than the probes that two words alike at both ends
-  // share. Find compares whole words, so a shared hash never finds the wrong
-  // one.
+  // Every character, read eight (or four) at a time and mixed by one
+  // multiplication a read, with the length: words are short, and a loop a
+  // character costs more than the look-up itself.
   static std::size_t HashOf(std::string_view word) {
-    const std::size_t n = word.size();
-    std::uint64_t ends = n;
-    if (n >= 4) {
-      std::uint32_t first = 0;
-      std::uint32_t last = 0;
-      std::memcpy(&first, word.data(), sizeof first);
-      std::memcpy(&last, word.data() + n - sizeof last, sizeof last);
-      ends ^= (static_cast<std::uint64_t>(first) << 32 | last) * 0x9E3779B97F4A7C15ull;
-    } else {
-      for (const char c : word) ends = (ends << 8) | static_cast<unsigned char>(c);
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    const char* at = word.data();
+    std::size_t n = word.size();
+    std::uint64_t hash = (n + 1) * kMix;
+    for (; n >= 8; at += 8, n -= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, at, sizeof eight);
+      hash = (hash ^ eight) * kMix;
+      hash ^= hash >> 29;
     }
-    const std::uint64_t hash = ends * 0xD6E8FEB86659FD93ull;
+    std::uint64_t rest = 0;
+    if (n >= 4) {
+      // Two reads of four that overlap cover the four to seven left.
+      std::uint32_t front = 0;
+      std::uint32_t back = 0;
+      std::memcpy(&front, at, sizeof front);
+      std::memcpy(&back, at + n - sizeof back, sizeof back);
+      rest = static_cast<std::uint64_t>(front) << 32 | back;
+    } else {
+      for (std::size_t i = 0; i < n; ++i) rest = rest << 8 | static_cast<unsigned char>(at[i]);
+    }
+    hash = (hash ^ rest) * kMix;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
   }
 
