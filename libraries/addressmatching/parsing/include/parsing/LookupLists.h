@@ -6,8 +6,10 @@
 // probably a misspelling or abbreviation of).
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace AddressMatching::Parsing {
 
@@ -42,6 +44,8 @@ class CSimpleLookupList : public CLookupListInterface {
   void Fill(const char* const* words);
 
   bool Contains(const std::string& word) const override;
+  // Contains of a word already in capitals, without a copy of it.
+  bool ContainsCapitals(std::string_view word) const { return words_.find(word) != words_.end(); }
   // Each thread remembers the answers it worked out for a list's words (a
   // bounded number), so a word asked about again is answered at once.
   bool FindSimilar(std::string word, std::string& match) const override;
@@ -56,13 +60,15 @@ class CSimpleLookupList : public CLookupListInterface {
 
   // The length of the longest member; 0 when empty.
   int GetLongest() const { return longest_; }
-  const std::set<std::string>& GetWords() const { return words_; }
+  // Ordered by text; looked up by any text form.
+  using Words = std::set<std::string, std::less<>>;
+  const Words& GetWords() const { return words_; }
 
  private:
   // Searches the members for the word.
   bool SearchSimilar(const std::string& word, std::string& match) const;
 
-  std::set<std::string> words_;
+  Words words_;
   int longest_ = 0;
   // Names the words the list holds: lists of other words (or this list
   // after Fill) never share it, so remembered answers are told apart.

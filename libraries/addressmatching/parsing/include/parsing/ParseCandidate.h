@@ -57,6 +57,8 @@ CParseToken MakeToken(const std::string& text);
 // table or for a text with a digit. The handle stays valid until the
 // thread's next MakeToken or RememberedToken; a copy of it keeps the token.
 const SharedToken* RememberedToken(std::string_view text);
+// RememberedToken of a text the caller found to hold no digit.
+const SharedToken* RememberedTokenWithoutDigits(std::string_view text);
 
 // The id of the two-word directional written first then second (equal ids
 // give that id; NORTH EAST 1829, NORTH WEST 1832, SOUTH EAST 2267, SOUTH WEST

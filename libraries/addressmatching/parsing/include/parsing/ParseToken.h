@@ -194,6 +194,7 @@ class CParseToken : public std::enable_shared_from_this<CParseToken> {
  private:
   // Every field but the texts back to its initial value.
   void ResetValues();
+  std::string_view InputInCapitals(std::string& work) const;
 
   std::string text_;
   // The word as supplied, kept only when it differs from the normalised text
@@ -218,6 +219,9 @@ using SharedToken = std::shared_ptr<const CParseToken>;
 // tokens dropped before, so the words of an address cost no allocation once
 // the thread has parsed a few.
 SharedToken NewSharedToken(CParseToken token);
+// A new shared token of the text, classified as CParseToken(text) is, made
+// in its cell.
+SharedToken NewSharedToken(const std::string& text);
 // The token itself when a shared handle holds it already, else a new shared
 // copy of it.
 SharedToken ShareToken(const CParseToken& token);

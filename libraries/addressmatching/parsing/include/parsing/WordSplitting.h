@@ -3,12 +3,15 @@
 // run-together words (MAINST, NMAIN, APT5), taking digits off words, finding
 // the next word of a line, and small character and token tests.
 
+#include <array>
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "parsing/ParseToken.h"
+#include "platform/ascii.h"
 
 namespace AddressMatching::Parsing {
 
@@ -50,6 +53,47 @@ std::string TakeDigits(std::string& text, bool fromFront);
 // The next word from position: false (position -1, length 0) at the end.
 bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& position, int& length,
                   bool splitLettersFromDigits);
+
+// For each character, whether it ends a word: a blank or a delimiter.
+using WordEnds = std::array<bool, 256>;
+
+// NextWordSpan without the letter/digit split, for delimiters given by a
+// table (one look-up a character); a delimiter is a word of its own.
+inline bool NextSpanEndedBy(std::string_view text, const WordEnds& ends, int& position, int& length) {
+  const std::size_t n = text.size();
+  std::size_t at = position < 0 ? 0 : static_cast<std::size_t>(position);
+  length = 0;
+  while (at < n && platform::ascii::IsSpace(text[at])) ++at;
+  if (at >= n) {
+    position = -1;
+    return false;
+  }
+  position = static_cast<int>(at);
+  std::size_t end = at + 1;
+  if (!ends[static_cast<unsigned char>(text[at])]) {
+    while (end < n && !ends[static_cast<unsigned char>(text[end])]) ++end;
+  }
+  length = static_cast<int>(end - at);
+  return true;
+}
+
+// The word ends of a line: a blank or a list separator ("#", "," and ";",
+// as IsListSeparator).
+inline constexpr WordEnds kListWordEnds = [] {
+  WordEnds ends{};
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    ends[static_cast<std::size_t>(c)] = platform::ascii::IsSpace(ch) || ch == '#' || ch == ',' || ch == ';';
+  }
+  return ends;
+}();
+
+// NextWordSpan(text, IsListSeparator, position, length, false), inline for
+// the loop over a line's words.
+inline bool NextListWordSpan(std::string_view text, int& position, int& length) {
+  return NextSpanEndedBy(text, kListWordEnds, position, length);
+}
+
 // Keeps letters and digits only.
 void StripNonAlphanumerics(std::string& text);
 // A punctuation character other than "/".

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,11 +73,32 @@ class CRememberedWordTable {
     Value value;
   };
 
-  // FNV-1a: words are short, and a plain loop over them costs less than the
-  // library's hash.
+  // Every character, read eight (or four) at a time and mixed by one
+  // multiplication a read, with the length: words are short, and a loop a
+  // character costs more than the look-up itself.
   static std::size_t HashOf(std::string_view word) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    const char* at = word.data();
+    std::size_t n = word.size();
+    std::uint64_t hash = (n + 1) * kMix;
+    for (; n >= 8; at += 8, n -= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, at, sizeof eight);
+      hash = (hash ^ eight) * kMix;
+      hash ^= hash >> 29;
+    }
+    std::uint64_t rest = 0;
+    if (n >= 4) {
+      // Two reads of four that overlap cover the four to seven left.
+      std::uint32_t front = 0;
+      std::uint32_t back = 0;
+      std::memcpy(&front, at, sizeof front);
+      std::memcpy(&back, at + n - sizeof back, sizeof back);
+      rest = static_cast<std::uint64_t>(front) << 32 | back;
+    } else {
+      for (std::size_t i = 0; i < n; ++i) rest = rest << 8 | static_cast<unsigned char>(at[i]);
+    }
+    hash = (hash ^ rest) * kMix;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
   }
 

@@ -68,10 +68,15 @@ struct RememberedTokens {
 }  // namespace
 
 const SharedToken* RememberedToken(std::string_view text) {
-  const CSemanticStringTable* table = Table();
   // Texts with digits (house, unit and box numbers) rarely repeat and are
   // read without a table search anyway.
-  if (table == nullptr || platform::ascii::AnyDigit(text)) return nullptr;
+  if (platform::ascii::AnyDigit(text)) return nullptr;
+  return RememberedTokenWithoutDigits(text);
+}
+
+const SharedToken* RememberedTokenWithoutDigits(std::string_view text) {
+  const CSemanticStringTable* table = Table();
+  if (table == nullptr) return nullptr;
   // A word's token depends only on its text and the table (read-only once
   // loaded): a word seen before is copied instead of being looked up again.
   thread_local RememberedTokens remembered;
@@ -80,7 +85,7 @@ const SharedToken* RememberedToken(std::string_view text) {
     remembered.tableSerial = table->GetSerial();
   }
   if (const SharedToken* known = remembered.byText.Find(text)) return known;
-  return &remembered.byText.Add(text, NewSharedToken(CParseToken(std::string(text))));
+  return &remembered.byText.Add(text, NewSharedToken(std::string(text)));
 }
 
 CParseToken MakeToken(const std::string& text) {

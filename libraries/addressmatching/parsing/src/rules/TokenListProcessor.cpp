@@ -24,35 +24,59 @@ bool IsStrayNumberPunctuation(char c) {
   return ascii::IsPunctuation(c) && c != '-' && c != '/' && c != '.' && c != '#';
 }
 
-std::string_view WithoutStrayNumberPunctuation(std::string_view word) {
-  if (!ascii::AnyDigit(word)) return word;
+// A word of a line as the tokenizer reads it: the text without stray
+// punctuation around a number, whether it holds a digit and where its first
+// hyphen stands (npos: none), from one pass over its characters.
+struct LineWord {
+  std::string_view text;
+  bool hasDigit = false;
+  std::size_t hyphen = std::string_view::npos;
+};
+
+LineWord ReadLineWord(std::string_view word) {
+  LineWord read{word};
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if (ascii::IsDigit(c)) read.hasDigit = true;
+    if (c == '-' && read.hyphen == std::string_view::npos) read.hyphen = i;
+  }
+  if (!read.hasDigit) return read;
+  // Stray punctuation is no hyphen: cutting it keeps every hyphen, only
+  // shifted by what went at the front.
   std::size_t first = 0;
   std::size_t end = word.size();
   while (first < end && IsStrayNumberPunctuation(word[first])) ++first;
   while (end > first && IsStrayNumberPunctuation(word[end - 1])) --end;
-  return word.substr(first, end - first);
+  read.text = word.substr(first, end - first);
+  if (read.hyphen != std::string_view::npos) read.hyphen -= first;
+  return read;
 }
 
 // Appends the token of a word, classified as MakeToken classifies it, and
 // answers it.
-const CParseToken& AddWordToken(CPhoneticTokenGroup& group, std::string_view word) {
-  if (const SharedToken* known = RememberedToken(word)) {
+const CParseToken& AddWordToken(CPhoneticTokenGroup& group, const LineWord& word) {
+  const SharedToken* known = word.hasDigit ? nullptr : RememberedTokenWithoutDigits(word.text);
+  if (known != nullptr) {
     group.AddToken(*known);
   } else {
-    group.AddToken(NewSharedToken(CParseToken(std::string(word))));
+    group.AddToken(NewSharedToken(std::string(word.text)));
   }
   return group.GetLastToken();
+}
+
+// The single letters P and O stand just before the last word.
+bool LettersPoBeforeLast(const CPhoneticTokenGroup& group) {
+  const int n = group.GetCount();
+  return n >= 3 && std::string_view(group.GetAt(n - 3).GetText()) == "P" &&
+         std::string_view(group.GetAt(n - 2).GetText()) == "O";
 }
 
 // P and O written apart ("P O BOX", "P. O. BOX") before the box word just
 // appended are the one word PO, so that every spelling of the box words
 // reads as PO BOX does.
 void JoinLettersOfPoBeforeBox(CPhoneticTokenGroup& group) {
+  if (!LettersPoBeforeLast(group)) return;
   const int n = group.GetCount();
-  if (n < 3) return;
-  if (std::string_view(group.GetAt(n - 3).GetText()) != "P" || std::string_view(group.GetAt(n - 2).GetText()) != "O") {
-    return;
-  }
   const CParseToken& box = group.GetAt(n - 1);
   if (!box.IsBoxWord() || IsHashToken(box)) return;
   SharedToken kept = group.GetSharedAt(n - 1);
@@ -100,9 +124,10 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
   int position = 0;
   int length = 0;
   int hashEnd = -1;  // where a "#" word ended, -1 when the last word was none
-  while (NextWordSpan(line, IsListSeparator, position, length, false)) {
-    const std::string_view word =
-        WithoutStrayNumberPunctuation(line.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
+  while (NextListWordSpan(line, position, length)) {
+    const LineWord read =
+        ReadLineWord(line.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)));
+    const std::string_view word = read.text;
     const bool afterHash = hashEnd == position;
     position += length;
     hashEnd = word == "#" ? position : -1;
@@ -115,7 +140,7 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
         continue;
       }
     }
-    const std::size_t hyphen = word.find('-');
+    const std::size_t hyphen = read.hyphen;
     if (hyphen != std::string_view::npos && hyphen > 0) {
       CParseToken before = MakeToken(std::string(word.substr(0, hyphen)));
       CParseToken after = MakeToken(std::string(word.substr(hyphen + 1)));
@@ -127,8 +152,8 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
       }
     }
     const int n = group.GetCount();
-    const CParseToken& token = AddWordToken(group, word);
-    if (token.IsHighwayAbbreviation() && n >= 2 && group.GetAt(n - 2).GetText() == "U" &&
+    const CParseToken& token = AddWordToken(group, read);
+    if (n >= 2 && token.IsHighwayAbbreviation() && group.GetAt(n - 2).GetText() == "U" &&
         group.GetAt(n - 1).GetText() == "S") {
       // U S before a highway word is one word.
       SharedToken highway = group.GetSharedAt(n);
@@ -138,7 +163,7 @@ void CTokenListProcessor::Tokenize(const std::string& lineText, CPhoneticTokenGr
       group.AddToken(MakeToken("US"));
       group.AddToken(std::move(highway));
     }
-    JoinLettersOfPoBeforeBox(group);
+    if (LettersPoBeforeLast(group)) JoinLettersOfPoBeforeBox(group);
     JoinLettersOfRouteBeforeNumber(group);
   }
 }

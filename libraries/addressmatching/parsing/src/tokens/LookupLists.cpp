@@ -114,7 +114,9 @@ void CSimpleLookupList::Fill(const char* const* words) {
 }
 
 bool CSimpleLookupList::Contains(const std::string& word) const {
-  return words_.count(platform::ToUpperAscii(word)) != 0;
+  // Most words arrive in capitals already.
+  if (std::none_of(word.begin(), word.end(), platform::ascii::IsLower)) return ContainsCapitals(word);
+  return ContainsCapitals(platform::ToUpperAscii(word));
 }
 
 bool CSimpleLookupList::FindSimilar(std::string word, std::string& match) const {

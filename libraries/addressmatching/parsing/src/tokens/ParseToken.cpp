@@ -116,6 +116,10 @@ SharedToken NewSharedToken(CParseToken token) {
   return std::allocate_shared<const CParseToken>(TokenCellAllocator<CParseToken>(), std::move(token));
 }
 
+SharedToken NewSharedToken(const std::string& text) {
+  return std::allocate_shared<const CParseToken>(TokenCellAllocator<CParseToken>(), text);
+}
+
 SharedToken ShareToken(const CParseToken& token) {
   if (SharedToken held = token.weak_from_this().lock()) return held;
   return NewSharedToken(token);
@@ -317,23 +321,34 @@ bool CParseToken::IsNumberWithShortAlpha() const {
   return !OneOf(work, {"NO", "SP", "PH", "RM"});
 }
 
+// The input text in capitals: the normalised text where the input is it,
+// else a capitals copy kept in work. A part of it is the part of the input
+// in capitals, as the lists take their words.
+std::string_view CParseToken::InputInCapitals(std::string& work) const {
+  if (inputIsText_) return text_;
+  work = platform::ToUpperAscii(inputText_);
+  return work;
+}
+
 bool CParseToken::FindSuffixInList(const CSimpleLookupList& list, int& position) const {
   position = -1;
-  const std::string& input = GetInputText();
+  std::string work;
+  const std::string_view input = InputInCapitals(work);
   const int length = static_cast<int>(input.size());
   const int lowest = std::max(length - list.GetLongest(), 3);
   for (int start = length - 1; start >= lowest; --start) {
-    if (list.Contains(input.substr(static_cast<std::size_t>(start)))) position = start;
+    if (list.ContainsCapitals(input.substr(static_cast<std::size_t>(start)))) position = start;
   }
   return position != -1;
 }
 
 bool CParseToken::FindPrefixInList(const CSimpleLookupList& list, int& length) const {
   length = 0;
-  const std::string& input = GetInputText();
+  std::string work;
+  const std::string_view input = InputInCapitals(work);
   const int limit = std::min(list.GetLongest(), static_cast<int>(input.size()) - 3);
   for (int n = 1; n <= limit; ++n) {
-    if (list.Contains(input.substr(0, static_cast<std::size_t>(n)))) {
+    if (list.ContainsCapitals(input.substr(0, static_cast<std::size_t>(n)))) {
       length = n;
       return true;
     }

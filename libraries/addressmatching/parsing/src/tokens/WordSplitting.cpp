@@ -260,9 +260,6 @@ bool NextSpanDelimitedBy(std::string_view text, Delimiter isDelimiter, int& posi
   return true;
 }
 
-// For each character, whether it ends a word: a blank or a delimiter.
-using WordEnds = std::array<bool, 256>;
-
 WordEnds MakeWordEnds(bool (*isDelimiter)(char)) {
   WordEnds ends{};
   for (int c = 0; c < 256; ++c) {
@@ -272,35 +269,13 @@ WordEnds MakeWordEnds(bool (*isDelimiter)(char)) {
   return ends;
 }
 
-// NextSpanDelimitedBy without the letter/digit split, one table look-up a
-// character.
-bool NextSpanEndedBy(std::string_view text, const WordEnds& ends, int& position, int& length) {
-  const std::size_t n = text.size();
-  std::size_t at = position < 0 ? 0 : static_cast<std::size_t>(position);
-  length = 0;
-  while (at < n && ascii::IsSpace(text[at])) ++at;
-  if (at >= n) {
-    position = -1;
-    return false;
-  }
-  position = static_cast<int>(at);
-  std::size_t end = at + 1;
-  // A delimiter is a word of its own.
-  if (!ends[static_cast<unsigned char>(text[at])]) {
-    while (end < n && !ends[static_cast<unsigned char>(text[end])]) ++end;
-  }
-  length = static_cast<int>(end - at);
-  return true;
-}
-
 }  // namespace
 
 bool NextWordSpan(std::string_view text, bool (*isDelimiter)(char), int& position, int& length,
                   bool splitLettersFromDigits) {
   // The delimiter tests of this file are called directly.
   if (isDelimiter == IsListSeparator) {
-    static const WordEnds kListEnds = MakeWordEnds(IsListSeparator);
-    if (!splitLettersFromDigits) return NextSpanEndedBy(text, kListEnds, position, length);
+    if (!splitLettersFromDigits) return NextListWordSpan(text, position, length);
     return NextSpanDelimitedBy(text, [](char c) { return IsListSeparator(c); }, position, length,
                                splitLettersFromDigits);
   }
@@ -325,7 +300,7 @@ bool IsPunctuationExceptSlash(char c) { return ascii::IsPunctuation(c) && c != '
 
 bool HasPunctuation(std::string_view text) { return std::any_of(text.begin(), text.end(), IsPunctuationExceptSlash); }
 
-bool IsListSeparator(char c) { return c == '#' || c == ',' || c == ';'; }
+bool IsListSeparator(char c) { return kListWordEnds[static_cast<unsigned char>(c)] && !ascii::IsSpace(c); }
 
 bool IsVowel(char c) {
   switch (c) {

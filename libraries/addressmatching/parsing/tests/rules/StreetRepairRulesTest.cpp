@@ -314,6 +314,9 @@ TEST(StreetRepairRulesTest, OneWordStreetSplitByTheStartAndEndLists) {
       {"NORTHPARKWAY", {"k1; P:100; S:NORTH PARKWAY", "k1; P:100; S:NORTHPARK WAY"}, {}},
       {"NORTHMAIN", {"k1; P:100; S:NORTH MAIN"}, {}},
       {"OAKPARK", {"k1; P:100; S:OAK PARK"}, {}},
+      // Lower case and periods are looked up as the capitals without them.
+      {"Northmain", {"k1; P:100; S:NORTH MAIN"}, {}},
+      {"Oak.park", {"k1; P:100; S:OAK PARK"}, {}},
       // The kept side would have fewer than three characters.
       {"EASTON", {}, {"k1; P:100; S:EAST ON"}},
       {"ONWAY", {}, {"k1; P:100; S:ON WAY"}},

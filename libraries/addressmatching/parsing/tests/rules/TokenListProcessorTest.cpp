@@ -73,8 +73,21 @@ TEST(TokenListProcessorTest, Tokenize) {
       {"P O 12", {"P", "O", "12"}},
       {"A O BOX 12", {"A", "O", "BOX", "12"}},
       {"  Main   St.  ", {"Main", "St."}},
+      {"MAIN\tST", {"MAIN", "ST"}},
       {"", {}},
       {" , ", {","}},
+      // Quotes and parentheses around a word with a digit go; a hyphen
+      // inside it still splits a box word from its number.
+      {"(233 MAIN)", {"233", "MAIN)"}},
+      {"5' (APT-4)", {"5", "APT", "4"}},
+      {"(MAIN-4)", {"MAIN-4"}},
+      {"'#12'", {"'", "#", "12"}},
+      {"Apt-4 r r 2", {"Apt", "4", "RR", "2"}},
+      {"h c 3", {"HC", "3"}},
+      // Words alike in length and in their first and last four letters are
+      // remembered apart.
+      {"BOULEVARD BOULXVARD BOULEVARD", {"BOULEVARD", "BOULXVARD", "BOULEVARD"}},
+      {"SPRINKFIELD SPRINGFIELD SPRINKFIELD", {"SPRINKFIELD", "SPRINGFIELD", "SPRINKFIELD"}},
   };
   P::CTokenListProcessor processor;
   for (const Case& c : cases) {
@@ -82,6 +95,11 @@ TEST(TokenListProcessorTest, Tokenize) {
     group.AddToken(P::MakeToken("OLD"));
     processor.Tokenize(c.line, group);
     EXPECT_EQ(Inputs(group), c.tokens) << c.line;
+    // Each word is classified as the word alone is, looked up afresh.
+    for (int i = 0; i < group.GetCount(); ++i) {
+      const P::CParseToken& token = group.GetAt(i);
+      EXPECT_TRUE(token.IsEqual(P::CParseToken(token.GetInputText()))) << c.line << ": " << token.GetInputText();
+    }
   }
   P::CPhoneticTokenGroup group;
   processor.Tokenize("Main St.", group);

@@ -22,7 +22,7 @@ std::string Similar(const CLookupListInterface& list, const std::string& word) {
 
 // The words each built-in list must hold, written out here so that a word
 // misspelt, lost or added in the library shows.
-const std::set<std::string> kSuffixes = {
+const CSimpleLookupList::Words kSuffixes = {
     "ALLEY", "ANNEX", "ARCADE", "AVENUE", "BAYOU", "BEACH", "BEND", "BLUFF", "BLUFFS", "BLVD", "BOTTOM",
     "BOULEVARD", "BRANCH", "BRIDGE", "BROOK", "BROOKS", "BURG", "BURGS", "BYPASS", "CAMP", "CANYON", "CAPE",
     "CAUSEWAY", "CENTER", "CENTERS", "CIRCLE", "CIRCLES", "CLIFF", "CLIFFS", "CLUB", "COMMON", "COMMONS",
@@ -44,18 +44,18 @@ const std::set<std::string> kSuffixes = {
     "UNDERPASS", "UNION", "UNIONS", "VALLEY", "VALLEYS", "VIADUCT", "VIEW", "VIEWS", "VILLAGE", "VILLAGES",
     "VILLE", "VISTA", "WALK", "WALL", "WAY", "WAYS", "WELL", "WELLS", "XING"};
 
-const std::set<std::string> kDirectionals = {
+const CSimpleLookupList::Words kDirectionals = {
     "EAST", "NORTH", "NORTHEAST", "NORTHWEST", "SOUTH", "SOUTHEAST", "SOUTHWEST", "WEST"};
 
-const std::set<std::string> kEndWords = {
+const CSimpleLookupList::Words kEndWords = {
     "AVE", "BOULEVARD", "CIRCLE", "COURT", "CREEK", "CRESCENT", "CROSSING", "EXPRESSWAY", "FORK", "GARDENS",
     "GROVE", "HIGHWAY", "LANE", "LOOP", "MALL", "MANOR", "MOUNTAIN", "PARK", "PATH", "PIKE", "PLACE",
     "PLAZA", "POINT", "RIDGE", "ROW", "RUN", "SQUARE", "TERRACE", "TRAIL", "TURNPIKE", "VILLAGE", "WAY"};
 
-const std::set<std::string> kStartWords = {
+const CSimpleLookupList::Words kStartWords = {
     "EAST", "NORTH", "SOUTH", "WEST"};
 
-const std::set<std::string> kUnitWords = {
+const CSimpleLookupList::Words kUnitWords = {
     "APARTMENT", "APT", "BASEMENT", "BUILDING", "CONDO", "DEPARTMENT", "FLOOR", "FRONT", "HANGAR", "LOBBY",
     "LOT", "LOWER", "LT", "NUMBER", "OFFICE", "PENTHOUSE", "PIER", "REAR", "ROOM", "SIDE", "SLIP", "SPACE",
     "STOP", "SUITE", "TRAILER", "UNIT", "UPPER", "VILLA"};
