@@ -164,6 +164,12 @@ class SecondControlStep {
   // kept by RestoreResultWithCandidate.
   std::int32_t PrepareMovedZipRetry();
   void RestoreMovedZip(std::int32_t zip);
+  // The result setters after the street step: a result of the ZIP Code
+  // alone (result code 50, no record type, no add-on or delivery point); the
+  // saved result restored around the chosen candidate (the BFBUF's match).
+  // The answer's city is chosen once, by ChooseResultCity.
+  void SetZipOnlyResult(std::int32_t zip);
+  void RestoreResultWithCandidate(const LookupResult& saved);
 
   // The steps of FinishControlKind.
   struct CityKeyChoice {
