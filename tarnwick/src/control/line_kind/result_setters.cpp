@@ -2,11 +2,12 @@
 // step: a result of the ZIP Code alone, and the saved result restored around
 // the chosen candidate.
 
+#include "control/line_kind/second_control_step.h"
+
 #include <cstdint>
 
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
-#include "control/line_kind/second_control_step.h"
 
 namespace {
 

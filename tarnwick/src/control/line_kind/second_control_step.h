@@ -5,7 +5,7 @@
 // finishing of the kind (the doubtful last line, the ZIP moves, the city of
 // the result, a ZIP-only answer). The step keeps the kind searches; the
 // engine's parts it works on are handed to it, and the engine serves the
-// street step and the result setters it runs.
+// street step it runs; the result setters after that step are its own.
 
 #include <array>
 #include <cstdint>
@@ -55,8 +55,7 @@ struct SecondControlStepInputs {
   LineKindStage& lineKind;
   std::uint8_t& secondarySeen;
   std::function<bool(vqm::LookupData* data)> completeNineDigitZip;
-  // The street step (street_analysis and its ZIP list) and the result
-  // setters after it.
+  // The street step (street_analysis and its ZIP list).
   ZIP5& engine;
 };
 
