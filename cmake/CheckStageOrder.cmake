@@ -2,15 +2,28 @@
 # lowest first, and no source of a folder includes a header of a folder after
 # it, except the includes its exception list names. The list only shrinks:
 # an include it does not name fails, and so does a line naming an include
-# that is gone.
+# that is gone. It also checks the headers the list names private to a stage
+# folder: only the sources below that folder and the tests below the same
+# folder of the tests include them.
 #   cmake -DSOURCES=<folder of the sources> -DEXCEPTIONS=<exception list>
+#         [-DROOT=<top folder> -DTESTS=<folder of the tests>
+#          -DOUTSIDE=<folder glob>,<folder glob>,...]
 #         -P CheckStageOrder.cmake
+# TESTS mirrors SOURCES (a test below TESTS/<folder>/ is inside <folder>);
+# OUTSIDE names, below ROOT, the folders of further sources (fuzz targets,
+# benchmarks), which are inside no stage folder. The private headers are
+# checked over SOURCES, TESTS and OUTSIDE, the stage order over SOURCES.
 #
-# The exception list holds three kinds of lines ('#' starts a comment line):
+# The exception list holds four kinds of lines ('#' starts a comment line):
 #   order <folder> <folder> ...   the folders below SOURCES, lowest first
 #   reason <name>: <why>          a reason, stated once
+#   private <folder> <header or glob> ...
+#                                 headers, by their paths below SOURCES, that
+#                                 only the stage folder <folder> (a path below
+#                                 SOURCES) and its tests include
 #   <source> <header> <name>      an include, by the paths below SOURCES, and
-#                                 the name of its reason
+#                                 the name of its reason; a source outside
+#                                 SOURCES goes by its path below ROOT
 # Includes are the quoted ones whose path exists below SOURCES; the folder of
 # a path is its first component.
 cmake_minimum_required(VERSION 3.25)
@@ -53,7 +66,7 @@ set(number 0)
 foreach(line IN LISTS lines)
   math(EXPR number "${number} + 1")
   string(STRIP "${line}" line)
-  if(line STREQUAL "" OR line MATCHES "^#" OR line MATCHES "^(reason|order) ")
+  if(line STREQUAL "" OR line MATCHES "^#" OR line MATCHES "^(reason|order|private) ")
     continue()
   endif()
   if(NOT line MATCHES "^([^ ]+) +([^ ]+) +([A-Za-z0-9_-]+)$")
@@ -99,6 +112,98 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
+# The private headers: each header to the one stage folder that keeps it.
+set(number 0)
+foreach(line IN LISTS lines)
+  math(EXPR number "${number} + 1")
+  if(NOT line MATCHES "^private +([^ ]+) +(.+)$")
+    continue()
+  endif()
+  set(folder "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE " +" ";" patterns "${CMAKE_MATCH_2}")
+  if(NOT IS_DIRECTORY ${SOURCES}/${folder})
+    string(APPEND problems "${EXCEPTIONS}:${number}: the stage folder ${folder} is not a folder below the sources\n")
+  endif()
+  foreach(pattern IN LISTS patterns)
+    file(GLOB headers RELATIVE ${SOURCES} ${SOURCES}/${pattern})
+    if(NOT headers)
+      string(APPEND problems "${EXCEPTIONS}:${number}: ${pattern} names no header: remove it\n")
+    endif()
+    foreach(header IN LISTS headers)
+      if(DEFINED private_to_${header})
+        string(APPEND problems "${EXCEPTIONS}:${number}: ${header} is named private twice\n")
+      elseif(NOT header MATCHES "^${folder}/")
+        string(APPEND problems "${EXCEPTIONS}:${number}: ${header} lies outside its stage folder ${folder}\n")
+      endif()
+      set(private_to_${header} ${folder})
+    endforeach()
+  endforeach()
+endforeach()
+
+# Every source the private headers are checked over, by its name (its path
+# below SOURCES, else below ROOT) and its place (its path below SOURCES or
+# TESTS; empty for a source inside no stage folder).
+set(scanned "")
+foreach(source IN LISTS sources)
+  list(APPEND scanned "${SOURCES}/${source}|${source}|${source}")
+endforeach()
+if(DEFINED TESTS OR DEFINED OUTSIDE)
+  if(NOT DEFINED ROOT)
+    message(FATAL_ERROR "CheckStageOrder: -DTESTS and -DOUTSIDE need -DROOT=...")
+  endif()
+  get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+endif()
+if(DEFINED TESTS)
+  get_filename_component(TESTS "${TESTS}" ABSOLUTE)
+  file(GLOB_RECURSE tests RELATIVE ${TESTS} ${TESTS}/*.h ${TESTS}/*.cpp ${TESTS}/*.c)
+  foreach(test IN LISTS tests)
+    file(RELATIVE_PATH name ${ROOT} ${TESTS}/${test})
+    list(APPEND scanned "${TESTS}/${test}|${name}|${test}")
+  endforeach()
+endif()
+if(DEFINED OUTSIDE)
+  string(REPLACE "," ";" outside "${OUTSIDE}")
+  foreach(pattern IN LISTS outside)
+    file(GLOB folders LIST_DIRECTORIES true ${ROOT}/${pattern})
+    foreach(folder IN LISTS folders)
+      file(GLOB_RECURSE others RELATIVE ${ROOT} ${folder}/*.h ${folder}/*.cpp ${folder}/*.c)
+      foreach(other IN LISTS others)
+        list(APPEND scanned "${ROOT}/${other}|${other}|")
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+foreach(entry IN LISTS scanned)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 path)
+  list(GET entry 1 name)
+  list(LENGTH entry fields)
+  set(place "")
+  if(fields GREATER 2)
+    list(GET entry 2 place)
+  endif()
+  file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${include}")
+    if(NOT DEFINED private_to_${header})
+      continue()
+    endif()
+    set(folder ${private_to_${header}})
+    string(FIND "${place}" "${folder}/" at)
+    if(at EQUAL 0)
+      continue()
+    endif()
+    # A source below SOURCES is never excused: a line naming its include
+    # excuses the stage order only.
+    set(key "${name}+${header}")
+    if(name STREQUAL place OR NOT key IN_LIST excepted)
+      string(APPEND problems "${name} includes ${header}, private to the stage folder ${folder}\n")
+    else()
+      list(APPEND found "${key}")
+    endif()
+  endforeach()
+endforeach()
+
 foreach(key IN LISTS excepted)
   if(NOT key IN_LIST found)
     string(REPLACE "+" " includes " named "${key}")
@@ -108,8 +213,12 @@ endforeach()
 
 if(problems)
   # Unwrapped, one line a problem.
-  message(NOTICE "Includes against the stage order ${ORDER}:\n${problems}")
-  message(FATAL_ERROR "The includes above go against the stage order.")
+  message(NOTICE "Includes against the stage order ${ORDER} or a stage folder's private headers:\n${problems}")
+  message(FATAL_ERROR "The includes above go against the stage order or a stage folder's private headers.")
 endif()
 list(LENGTH excepted count)
-message(STATUS "Every include follows the stage order ${ORDER}, but the ${count} the exception list names.")
+get_cmake_property(variables VARIABLES)
+list(FILTER variables INCLUDE REGEX "^private_to_")
+list(LENGTH variables privates)
+message(STATUS "Every include follows the stage order ${ORDER}, but the ${count} the exception list names; "
+               "the ${privates} private headers are included only inside their stage folders.")

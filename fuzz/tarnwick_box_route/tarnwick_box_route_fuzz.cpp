@@ -22,7 +22,6 @@
 
 #include "binary_walk_streets.h"
 #include "control/line_kind/line_kind_stage.h"
-#include "control/line_kind/military_line_search.h"
 #include "control/line_kind/second_control_step.h"
 #include "control/route_matching.h"
 #include "database/access/street_sections.h"

@@ -22,6 +22,7 @@
 #include "fuzz_setup.h"
 #include "lookup/input_lines.h"
 #include "lookup/zip5.h"
+#include "lookup/zip_code_triple.h"
 #include "testing/damage.h"
 #include "testing/tarnwick_name_lists.h"
 #include "testing/zip_move_file.h"

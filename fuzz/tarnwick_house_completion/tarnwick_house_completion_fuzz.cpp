@@ -22,7 +22,6 @@
 #include "lookup/afbuf.h"
 #include "lookup/zip5.h"
 #include "street/numbers/house_number_completion.h"
-#include "street/numbers/house_number_stage.h"
 #include "street/street_stage.h"
 #include "testing/damage.h"
 #include "testing/directory_writer.h"
@@ -111,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HouseNumberCompletion request;
     request.zipCode = zipNumber;
     request.street = street < 2 ? 0 : street - 2;
-    const int answer = engine->Street().Numbers().CompleteHouseNumber(request);
+    const int answer = engine->Street().CompleteHouseNumber(request);
     Check(answer == 0 || answer == -1);
     if (answer == 0 && request.completedNumber != 0) {
       Check(request.completedNumber >= request.lowest && request.completedNumber <= request.highest);

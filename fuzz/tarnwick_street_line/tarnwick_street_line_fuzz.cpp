@@ -42,7 +42,6 @@
 #include "lookup/zip5.h"
 #include "placed_street_directory.h"
 #include "street/binary/street_search_input.h"
-#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/search/street_analysis_step.h"
 #include "street/street_stage.h"
@@ -137,7 +136,7 @@ void ChooseForEntry(ZIP5& engine, int entry) {
   StreetMatchWorkspace& ws = engine.StreetWorkspace();
   std::int32_t addOn = 0, zip = 0, score = 0, slot = -1;
   bool unique = false;
-  const bool chosen = engine.Street().StreetCandidates().ChooseZipCandidate(entry, addOn, zip, score, slot, unique);
+  const bool chosen = engine.ChooseZipCandidate(entry, addOn, zip, score, slot, unique);
   Check(slot >= 0 && slot < StreetMatchWorkspace::kZipCandidates);
   if (!chosen) Check(addOn == 0);
   if (chosen && ws.zipCandidateCount > 0) {

@@ -56,18 +56,15 @@
 #include "street/binary/binary_match_workspace.h"
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
-#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_evaluation.h"
 #include "street/candidates/street_evaluation_input.h"
 #include "street/candidates/street_match_records.h"
 #include "street/numbers/house_number_stage.h"
 #include "street/search/directory_name_comparison.h"
-#include "street/search/street_name_end_stage.h"
 #include "street/search/street_name_evaluation_stage.h"
 #include "street/search/street_name_rule_tests.h"
 #include "street/search/street_name_search_stage.h"
 #include "street/search/street_name_start_stage.h"
-#include "street/search/word_name_match_stage.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/secondary/unit_text_collection.h"
 #include "street/street_stage.h"
@@ -224,7 +221,7 @@ void RecordCandidateDetail(ZIP5& engine, const StreetNameCandidate& name, Street
   if ((mask & 1) != 0 && matcher.choices.size() < 2) matcher.choices.emplace_back();
   const std::int32_t before = input.numberLength;
   StreetMatchDetail detail;
-  engine.Street().StreetCandidates().FillStreetMatchDetail(detail, input, record, name.start, name.matchedLength);
+  engine.FillStreetMatchDetail(detail, input, record, name.start, name.matchedLength);
   if (input.numberLength != before && input.numberLength != before + 1) std::abort();
   for (const auto& text : detail.numberTexts) {
     if (text[10] != '\0' || text[11] != '\0') std::abort();
@@ -249,7 +246,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   StreetEvaluation evaluation;
   StreetEvaluationInput mode;
   mode.modeBits = (flags & 8) != 0 ? StreetEvaluationInput::kOneLetterNeighbour : 0;
-  engine.Street().WordNameMatches().CollectAlternativeMatches(mode, name.start, *ws.group, evaluation);
+  engine.CollectAlternativeMatches(mode, name.start, *ws.group, evaluation);
   if (evaluation.nameMatchCount < 0 || evaluation.nameMatchCount > StreetEvaluation::kNameMatches) std::abort();
   if (evaluation.alternativeMatchCount > StreetEvaluation::kAlternativeMatches) std::abort();
   StreetSearchInput input;
@@ -266,7 +263,7 @@ void ReadAroundCandidate(ZIP5& engine, int i, std::uint8_t flags, std::uint8_t m
   input.alternativeSearch = (flags & 1) != 0 ? 1 : 0;
   input.suffixSearch = (flags & 16) != 0 ? 1 : 0;
   input.preferredSuffixCode = 98;
-  engine.Street().StreetNameEnds().LocateStreetNameEnd(name, input, zip);
+  engine.LocateStreetNameEnd(name, input, zip);
   if (input.suffixCodeCount > StreetSearchInput::kSuffixCodes) std::abort();
   if (input.directionalCodeCount > StreetSearchInput::kDirectionalCodes) std::abort();
   engine.Street().Numbers().EvaluateNumberForms(zip, name, input);

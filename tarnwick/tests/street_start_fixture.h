@@ -18,7 +18,6 @@
 #include "lookup/lookup_options.h"
 #include "lookup/zip5.h"
 #include "street/binary/street_search_input.h"
-#include "street/search/street_name_start_stage.h"
 #include "street/street_stage.h"
 
 namespace tarnwicktest {
@@ -102,8 +101,6 @@ struct StreetStartEngine {
     return engine->StreetWorkspace().BeginLine(position, engine->CandidateMatcher(), engine->BinaryWorkspace(), table,
                                                engine->Lexicon(), engine->Bfbuf());
   }
-
-  int Select() { return engine->Street().StreetNameStarts().SelectStreetNameStarts(input); }
 
   std::vector<Candidate> Candidates() const {
     const StreetMatchWorkspace& ws = engine->StreetWorkspace();

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "control/format_analyzer.h"
-#include "control/last_line_records.h"
 #include "control/line_designator_analyzer.h"
 #include "control/line_form_record.h"
 #include "control/line_split_record.h"
@@ -30,25 +29,17 @@
 #include "lookup/candidate_list.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_context.h"
-#include "lookup/zip_code_triple.h"
 #include "result/addons/dpv_detail_record.h"
-#include "result/inquiry/address_record.h"
 #include "result/standardization/standardization_inputs.h"
 #include "street/assignment/firm_search_area.h"
-#include "street/assignment/street_record_choice.h"
 #include "street/assignment/street_record_detail.h"
-#include "street/assignment/street_selection.h"
-#include "street/assignment/zip4_assignment.h"
 #include "street/binary/binary_match_workspace.h"
-#include "street/binary/binary_walk_state.h"
 #include "street/binary/street_candidate_pool.h"
 #include "street/binary/street_record_candidate.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/candidates/street_match_workspace.h"
-#include "street/ranges/range_entries.h"
 #include "street/search/word_span_match_table.h"
 #include "street/secondary/secondary_groups.h"
-#include "support/stopwatch.h"
 
 namespace vqm {
 class LookupData;
@@ -67,7 +58,6 @@ struct ZipCandidate;
 struct StreetNameCandidate;
 struct NumberReading;
 struct DecodedStreetRecord;
-struct ZipCandidate;
 class InputLines;
 class TextRangeStage;
 class SecondaryStage;
@@ -103,10 +93,6 @@ struct StreetAnalysisLimits {
 struct OptionFourRecord {
   std::array<std::int32_t, 3> values{};
 };
-
-// Notes the grid letter of the code: N or S sets the first two flags, E or
-// W the last two; other codes change nothing.
-void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
 
 struct SecondaryOutputRecord;
 enum class MatchVerdict;
@@ -346,14 +332,6 @@ class ZIP5 {
   // Makes the workspace's preset street the engine's preset when both of
   // the lookup's re-check bytes are set, else clears the engine's preset.
   void PointPresetStreet(const vqm::LookupData& data);
-
-  // Result: the result setters after the street step (result/record/).
-  // A result of the ZIP Code alone (result code 50, no record type, no
-  // add-on or delivery point); the saved result restored around the chosen
-  // candidate (Bfbuf().match). The answer's city is chosen once, by
-  // ChooseResultCity.
-  void SetZipOnlyResult(std::int32_t zip);
-  void RestoreResultWithCandidate(const LookupResult& saved);
 
   // The public work values of the engine, in the order they are made.
 

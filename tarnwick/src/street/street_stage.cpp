@@ -110,3 +110,5 @@ StreetStage::~StreetStage() {
   candidatePool_.reset();
   streetWorkspace_.reset();
 }
+
+int StreetStage::CompleteHouseNumber(HouseNumberCompletion& request) { return numbers_->CompleteHouseNumber(request); }

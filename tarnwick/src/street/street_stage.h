@@ -43,6 +43,7 @@ class ZIP5;
 class Zip4AssignmentStage;
 struct AcceptedCandidateRun;
 struct BinaryWalkState;
+struct HouseNumberCompletion;
 struct LexiconEntryList;
 struct StreetCandidatePool;
 struct StreetMatchWorkspace;
@@ -95,6 +96,9 @@ class StreetStage {
   const StreetNameWordReadings& WordReadings() const { return *wordReadings_; }
   // The house numbers beside a street-name candidate.
   HouseNumberStage& Numbers() { return *numbers_; }
+  // For the last-line stage's number completion: the house numbers'
+  // CompleteHouseNumber.
+  int CompleteHouseNumber(HouseNumberCompletion& request);
   // The candidate ZIP Codes of a street match.
   StreetCandidateStage& StreetCandidates() { return *candidates_; }
   // The ZIP+4 assignment of a street match.

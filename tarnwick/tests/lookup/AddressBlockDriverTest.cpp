@@ -9,7 +9,6 @@
 
 #include "address_block_driver.h"
 #include "control/format_analyzer.h"
-#include "control/line_kind/military_line_search.h"
 #include "control/line_kind/second_control_step.h"
 #include "control/route_matching.h"
 #include "database/open/unit_word_list.h"

@@ -27,6 +27,7 @@
 #include "lookup_fixtures.h"
 #include "street_data_fixture.h"
 #include "support/fixed_text.h"
+#include "support/stopwatch.h"
 #include "testing/directory_writer.h"
 #include "testing/tempdir.h"
 

@@ -9,6 +9,7 @@
 #include "parsed_input_fixture.h"
 #include "street/candidates/street_choice.h"
 #include "support/fixed_text.h"
+#include "support/stopwatch.h"
 
 namespace {
 

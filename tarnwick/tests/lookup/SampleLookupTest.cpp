@@ -32,6 +32,7 @@
 #include "result/record/lookup_classification.h"
 #include "sample_lookup_answers.h"
 #include "support/fixed_text.h"
+#include "support/stopwatch.h"
 #include "testing/sample_tarnwick.h"
 
 namespace tarnwicktest {

@@ -12,6 +12,7 @@
 #include "street/search/directory_name_text.h"
 #include "street/secondary/secondary_stage.h"
 #include "street/street_stage.h"
+#include "support/stopwatch.h"
 
 namespace {
 

@@ -200,7 +200,7 @@ void SecondControlStep::RetryInMovedZip(int kind) {
       m.record_type_code = type;
       m.zip = BinaryWorkspace().route.foundZip;
       m.addon = BinaryWorkspace().route.foundAddOn;
-      in_.engine.RestoreResultWithCandidate(saved);
+      RestoreResultWithCandidate(saved);
     }
   }
   b.zip_moved = 0;
@@ -211,7 +211,7 @@ bool SecondControlStep::RunMovedStreetRetry(std::int32_t keptZip, LookupResult& 
   const std::int32_t position = PrepareMovedZipRetry();
   const int answer = kindSearches.street ? kindSearches.street(position) : 1;
   if (answer == 0 && m.zip == keptZip && m.candidate.grade == kFinExactGrade && m.termcode == 0) {
-    in_.engine.RestoreResultWithCandidate(saved);
+    RestoreResultWithCandidate(saved);
     return true;
   }
   RestoreMovedZip(restoredZip);

@@ -34,7 +34,7 @@ std::int32_t SecondControlStep::PrepareMovedZipRetry() {
 
 void SecondControlStep::RestoreMovedZip(std::int32_t zip) {
   // A failed retry answers the ZIP Code alone.
-  in_.engine.SetZipOnlyResult(zip);
+  SetZipOnlyResult(zip);
   LookupResult& result = *in_.lookup.currentResult;
   result.deliveryPointCheck = -1;
   result.terminationCode = kMzrNoMatchTermcode;

@@ -5,7 +5,7 @@
 // finishing of the kind (the doubtful last line, the ZIP moves, the city of
 // the result, a ZIP-only answer). The step keeps the kind searches; the
 // engine's parts it works on are handed to it, and the engine serves the
-// street step and the result setters it runs.
+// street step it runs; the result setters after that step are its own.
 
 #include <array>
 #include <cstdint>
@@ -55,8 +55,7 @@ struct SecondControlStepInputs {
   LineKindStage& lineKind;
   std::uint8_t& secondarySeen;
   std::function<bool(vqm::LookupData* data)> completeNineDigitZip;
-  // The street step (street_analysis and its ZIP list) and the result
-  // setters after it.
+  // The street step (street_analysis and its ZIP list).
   ZIP5& engine;
 };
 
@@ -164,6 +163,12 @@ class SecondControlStep {
   // kept by RestoreResultWithCandidate.
   std::int32_t PrepareMovedZipRetry();
   void RestoreMovedZip(std::int32_t zip);
+  // The result setters after the street step: a result of the ZIP Code
+  // alone (result code 50, no record type, no add-on or delivery point); the
+  // saved result restored around the chosen candidate (the BFBUF's match).
+  // The answer's city is chosen once, by ChooseResultCity.
+  void SetZipOnlyResult(std::int32_t zip);
+  void RestoreResultWithCandidate(const LookupResult& saved);
 
   // The steps of FinishControlKind.
   struct CityKeyChoice {

@@ -25,6 +25,10 @@ struct WordAlternative;
 struct WordGroup;
 struct ZipCandidate;
 
+// Notes the grid letter of the code: N or S sets the first two flags, E or
+// W the last two; other codes change nothing.
+void NoteGridLetter(int code, int& nsTaken, int& nsSeen, int& ewTaken, int& ewSeen);
+
 // The engine's parts the house numbers read and fill.
 struct HouseNumberStageInputs {
   // The engine, for the street start, the unreadable predirectionals and

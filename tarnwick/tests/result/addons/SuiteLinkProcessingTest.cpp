@@ -21,6 +21,7 @@
 #include "street_data_fixture.h"
 #include "suitelink_fixture.h"
 #include "support/fixed_text.h"
+#include "support/stopwatch.h"
 #include "testing/tarnwick_word_dictionary.h"
 
 namespace {

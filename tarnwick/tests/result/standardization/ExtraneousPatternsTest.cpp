@@ -11,7 +11,6 @@
 #include "lookup_fixtures.h"
 #include "result/standardization/extraneous_text_stage.h"
 #include "result/standardization/extraneous_words.h"
-#include "street/search/street_name_rule_tests.h"
 #include "street/street_stage.h"
 #include "support/fixed_text.h"
 
@@ -38,11 +37,11 @@ TEST(ExtraneousWordStepsTest, StepsPastEitherEndOfALineMeetTheEmptyWord) {
   g.words[1].index = 1;
   g.words[1].length = 7;
   g.words[1].lexiconCount = 3;
-  for (int k : {1, 2, 4, -1, -2}) ExpectTheEmptyWord(line.engine.Street().StreetNameRules().WordBeside(only, k));
-  ExpectTheEmptyWord(line.engine.Street().StreetNameRules().WordBeside(line.engine.Street().StreetNameRules().WordBeside(only, 1), -1));
+  for (int k : {1, 2, 4, -1, -2}) ExpectTheEmptyWord(line.engine.WordBeside(only, k));
+  ExpectTheEmptyWord(line.engine.WordBeside(line.engine.WordBeside(only, 1), -1));
   // The last word of the block: nothing after it, not the next group's word.
   const WordAlternative& last = line.engine.TextTable().groups[0].words[0];
-  ExpectTheEmptyWord(line.engine.Street().StreetNameRules().WordBeside(last, -1));
+  ExpectTheEmptyWord(line.engine.WordBeside(last, -1));
   // Positions outside the table have the same empty word.
   const InputTextTable& table = line.engine.TextTable();
   for (int p : {-1, table.positionCount, kInputTextSize}) ExpectTheEmptyWord(extraneous::WordAt(table, p));

@@ -19,7 +19,7 @@
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/text_range_stage.h"
 #include "text_number_readings.h"
-#include "text_range_fixture.h"
+#include "street/text_range_fixture.h"
 #include "zip4_assignment_fixture.h"
 
 namespace {

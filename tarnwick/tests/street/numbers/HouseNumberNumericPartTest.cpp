@@ -9,7 +9,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/numbers/house_number_numeric_part.h"
 #include "street/ranges/text_range_stage.h"
-#include "text_range_fixture.h"
+#include "street/text_range_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "street/binary/street_search_input.h"
 #include "street/candidates/street_candidate_matcher.h"
 #include "street/ranges/packed_position_readings.h"
-#include "text_range_fixture.h"
+#include "street/text_range_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "street/ranges/range_result_texts.h"
 #include "street/ranges/text_range_match_state.h"
-#include "text_range_fixture.h"
+#include "street/text_range_fixture.h"
 
 namespace {
 

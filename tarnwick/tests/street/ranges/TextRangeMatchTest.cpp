@@ -13,7 +13,7 @@
 #include "street/ranges/packed_position_readings.h"
 #include "street/ranges/text_range_bounds.h"
 #include "street/ranges/text_range_stage.h"
-#include "text_range_fixture.h"
+#include "street/text_range_fixture.h"
 
 namespace {
 

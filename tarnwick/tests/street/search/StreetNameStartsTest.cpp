@@ -9,6 +9,8 @@
 
 #include "lookup/lookup_result.h"
 #include "street/candidates/street_candidate_matcher.h"
+#include "street/search/street_name_start_stage.h"
+#include "street/street_stage.h"
 #include "street_start_fixture.h"
 
 namespace {
@@ -17,6 +19,11 @@ using tarnwicktest::Candidate;
 using tarnwicktest::StartEntry;
 using tarnwicktest::ScopedOptions;
 using tarnwicktest::StreetStartEngine;
+
+// The street-name starts the street stage selects on the set-up's line.
+int SelectStarts(StreetStartEngine& setUp) {
+  return setUp.engine->Street().StreetNameStarts().SelectStreetNameStarts(setUp.input);
+}
 
 constexpr int kPartial = kLexiconFlagFour;
 
@@ -156,7 +163,7 @@ TEST(StreetNameStartsTest, StartsFollowTheRulesOfEachWordAndTheFallbacks) {
     setUp.engine->Afbuf().puerto_rico = c.puertoRico;
     setUp.engine->Afbuf().zip = c.zip;
     ASSERT_EQ(setUp.Begin(), 0);
-    EXPECT_EQ(setUp.Select(), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(SelectStarts(setUp), static_cast<int>(c.expected.size()));
     EXPECT_EQ(setUp.Candidates(), c.expected) << Show(setUp.Candidates());
   }
 }
@@ -172,7 +179,7 @@ TEST(StreetNameStartsTest, TheMailboxMarkerNeedsTheTextPmbUnderOptionThirtyEight
     const ScopedOptions options(std::map<Option, int>{{Option::kProfileNineRules, c.option}});
     StreetStartEngine setUp({"PITTSBURGH PA 15201", std::string("123 MAIN ST ") + c.word + " 45"}, 1, {{1, 19, 0, 1}});
     ASSERT_EQ(setUp.Begin(), 0);
-    setUp.Select();
+    SelectStarts(setUp);
     const StreetMatchWorkspace& ws = setUp.engine->StreetWorkspace();
     const WordAlternative& word = setUp.engine->TextTable().groups[1].words[1];
     EXPECT_EQ(ws.mailboxStart, c.marked ? word.first : 0);
@@ -193,7 +200,7 @@ TEST(StreetNameStartsTest, AFullCandidateTableTakesNoMoreAndTheRulesStillRun) {
   while (ws.entryCount < StreetMatchWorkspace::kEntries) {
     ws.AddStreetNameCandidate(setUp.engine->Lexicon(), word, 0, 0, false);
   }
-  EXPECT_EQ(setUp.Select(), 128);
+  EXPECT_EQ(SelectStarts(setUp), 128);
   EXPECT_EQ(ws.mailboxWord, 1);
   for (int i = 0; i < 128; ++i) EXPECT_EQ(ws.entries[static_cast<std::size_t>(i)].wordIndex, 3);
 }
@@ -213,7 +220,7 @@ TEST(StreetNameStartsTest, TheRunOnFlagIsSetByAFollowingS) {
     SCOPED_TRACE(c.line);
     StreetStartEngine setUp({"PITTSBURGH PA 15201", c.line}, 1, {});
     ASSERT_EQ(setUp.Begin(), 0);
-    setUp.Select();
+    SelectStarts(setUp);
     EXPECT_EQ(setUp.engine->StreetWorkspace().runOn, c.runOn);
     EXPECT_EQ(setUp.Candidates(), c.expected) << Show(setUp.Candidates());
   }
@@ -224,7 +231,7 @@ TEST(StreetNameStartsTest, TheRulesLocateTheDesignatorSpanAtTheDesignatorWord) {
   std::vector<int> located;
   setUp.engine->Street().locateDesignatorSpan = [&](int position) { located.push_back(position); };
   ASSERT_EQ(setUp.Begin(), 0);
-  setUp.Select();
+  SelectStarts(setUp);
   EXPECT_EQ(located, std::vector<int>{setUp.engine->TextTable().groups[1].words[1].first});
 }
 
@@ -251,7 +258,7 @@ TEST(StreetNameStartsTest, ALevelWordTakesTheLookupsFlagIntoTheLevelSearch) {
     ASSERT_EQ(setUp.Begin(), 0);
     StreetSpanState& span = setUp.engine->StreetWorkspace().spanState;
     span.levelActive = c.levelActive;
-    setUp.Select();
+    SelectStarts(setUp);
     EXPECT_EQ(setUp.engine->CandidateMatcher().levelSearchFlag, c.expectedFlag);
     if (c.levelActive == 0) {
       EXPECT_EQ(span.levelActive, 1);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "control/digit_agreement.h"
+#include "control/line_kind/second_control_step.h"
 #include "last_line_fixture.h"
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
@@ -26,7 +27,7 @@ TEST(ResultSettersTest, AZipOnlyResultCarriesCodeFiftyAndNothingElse) {
     result.deliveryPointValid = 1;
     result.deliveryPointCopy = 5;
     engine.Bfbuf().match.record_type_code = 9;
-    engine.SetZipOnlyResult(zip);
+    engine.SecondControl().SetZipOnlyResult(zip);
     EXPECT_EQ(result.assignedCodes.zip, zip);
     EXPECT_EQ(result.assignedCodes.zip4, 0);
     EXPECT_EQ(result.assignedCodes.deliveryPoint, -1);
@@ -52,7 +53,7 @@ TEST(ResultSettersTest, TheSavedResultComesBackAroundTheCandidate) {
     candidate.zip = candidateZip;
     candidate.addon = 1234;
     candidate.delivery_point = candidateZip != 0 ? 5 : -1;
-    engine.RestoreResultWithCandidate(saved);
+    engine.SecondControl().RestoreResultWithCandidate(saved);
     EXPECT_EQ(std::string(result.streetName.data()), "SAVED ST") << candidateZip;
     // The shared lists of the current result are kept only for a candidate
     // with a ZIP Code.

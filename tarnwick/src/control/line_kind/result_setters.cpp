@@ -1,11 +1,13 @@
-// Settling the lookup result after the street step: a result of the ZIP
-// Code alone, and the saved result restored around the chosen candidate.
+// Settling the lookup result after the street step of the second control
+// step: a result of the ZIP Code alone, and the saved result restored around
+// the chosen candidate.
+
+#include "control/line_kind/second_control_step.h"
 
 #include <cstdint>
 
 #include "lookup/bfbuf.h"
 #include "lookup/lookup_result.h"
-#include "lookup/zip5.h"
 
 namespace {
 
@@ -13,10 +15,10 @@ constexpr std::int32_t kZipOnlyResultCode = 50;
 
 }  // namespace
 
-void ZIP5::SetZipOnlyResult(std::int32_t zip) {
-  Bfbuf().match.record_type_code = 0;
-  if (lookupContext.currentResult == nullptr) return;
-  LookupResult& result = *lookupContext.currentResult;
+void SecondControlStep::SetZipOnlyResult(std::int32_t zip) {
+  in_.bfbuf.match.record_type_code = 0;
+  if (in_.lookup.currentResult == nullptr) return;
+  LookupResult& result = *in_.lookup.currentResult;
   result.SetZip(zip);
   result.assignedCodes.zip4 = 0;
   result.assignedCodes.Normalize();
@@ -27,10 +29,10 @@ void ZIP5::SetZipOnlyResult(std::int32_t zip) {
   result.resultCode = kZipOnlyResultCode;
 }
 
-void ZIP5::RestoreResultWithCandidate(const LookupResult& saved) {
-  if (lookupContext.currentResult == nullptr) return;
-  LookupResult& result = *lookupContext.currentResult;
-  const MatchRecord& candidate = Bfbuf().match;
+void SecondControlStep::RestoreResultWithCandidate(const LookupResult& saved) {
+  if (in_.lookup.currentResult == nullptr) return;
+  LookupResult& result = *in_.lookup.currentResult;
+  const MatchRecord& candidate = in_.bfbuf.match;
   LookupResult restored = saved;
   if (candidate.zip > 0) restored.headers = result.headers;
   result = restored;

@@ -1,0 +1,3 @@
+#include "high/inner/step.h"
+
+int Probe() { return Step(); }

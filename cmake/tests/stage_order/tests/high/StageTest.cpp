@@ -1,0 +1,3 @@
+#include "high/inner/step.h"
+
+int TestStage() { return Step(); }

@@ -1,0 +1,4 @@
+#include "high/inner/step.h"
+#include "low/reader.h"
+
+int TestReader() { return ReadLow() + Step(); }
