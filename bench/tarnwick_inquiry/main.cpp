@@ -28,6 +28,11 @@
 //                              speed_vs_zemmitt_Nx and (4x, 16x)
 //                              time_vs_1x_Nx, the time per inquiry against
 //                              the 1x set's (goal: 1.5 or less at 16)
+//   BM_RecordSet100k           one thread, DPV off, on the set of the
+//                              command-line sample tools' seed 3, 100,000
+//                              records and 3,000 inquiries, written by both
+//                              renderers: per_second, zemmitt_per_second
+//                              and speed_vs_zemmitt (goal: 1 or more)
 //   BM_Open                    z4opencfg with DPV on, eight interfaces
 //   BM_InterfaceMemory         resident bytes one more lookup interface
 //                              takes: eight interfaces against one, each
@@ -207,6 +212,8 @@ void BM_WriteSample(benchmark::State& state) {
 // must not inherit a library this process has opened.
 void BM_StreetsPerZip(benchmark::State& state);
 BENCHMARK(BM_StreetsPerZip)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_RecordSet100k(benchmark::State& state);
+BENCHMARK(BM_RecordSet100k)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_WriteSample)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Inquiry(benchmark::State& state) {
@@ -283,7 +290,7 @@ void BM_InquiryThreads(benchmark::State& state) {
 }
 // Each library's inquiries per second over its rendering of one data set,
 // both on one thread over a fixed time, the sets written anew.
-struct StreetsPerZipFigures {
+struct SetFigures {
   double tarnwick = 0;
   double zemmitt = 0;
 };
@@ -309,14 +316,17 @@ constexpr char kTakeTurn = 't';
 constexpr char kTurnTaken = 'd';
 constexpr char kReport = 'q';
 constexpr std::array<int, 3> kStreetFactors{1, 4, 16};
+// The command-line sample tools' set of 100,000 records.
+constexpr std::uint64_t kRecordSetSeed = 3;
+constexpr std::uint64_t kRecordSetRecords = 100000;
+constexpr std::uint64_t kRecordSetInquiries = 3000;
 
 bool WriteByte(int fd, char byte) { return ::write(fd, &byte, 1) == 1; }
 bool ReadByte(int fd, char& byte) { return ::read(fd, &byte, 1) == 1; }
 
 // In the set's process: answers the parent's commands until it asks for the
 // figures. The first byte written says whether both libraries opened.
-void ServeTurns(int factor, int commands, int replies) {
-  const testkit::SampleDescription description = testkit::StreetsPerZipDescription(factor);
+void ServeTurns(const testkit::SampleDescription& description, int commands, int replies) {
   const testkit::TempDir zemmittDir, tarnwickDir;
   const zemmittbench::ZemmittBenchSet zemmittSet = zemmittbench::WriteZemmittBenchSet(zemmittDir, description);
   const testkit::TarnwickSample sample = testkit::WriteTarnwickSample(tarnwickDir, "data", description);
@@ -343,7 +353,7 @@ void ServeTurns(int factor, int commands, int replies) {
     TakeTurns(zemmittTaker, tarnwickTaker, 1);
     served = WriteByte(replies, kTurnTaken);
   }
-  const StreetsPerZipFigures figures{tarnwickTaker.PerSecond(), zemmittTaker.PerSecond()};
+  const SetFigures figures{tarnwickTaker.PerSecond(), zemmittTaker.PerSecond()};
   if (served && command == kReport) served = ::write(replies, &figures, sizeof figures) == sizeof figures;
   tarnwick.close();
   zemmitt.close();
@@ -357,7 +367,7 @@ struct SetProcess {
   int replies = -1;
 };
 
-SetProcess StartSetProcess(int factor) {
+SetProcess StartSetProcess(const testkit::SampleDescription& description) {
   int commands[2], replies[2];
   if (::pipe(commands) != 0) return {};
   if (::pipe(replies) != 0) {
@@ -371,7 +381,7 @@ SetProcess StartSetProcess(int factor) {
     ::close(commands[1]);
     ::close(replies[0]);
     try {
-      ServeTurns(factor, commands[0], replies[1]);
+      ServeTurns(description, commands[0], replies[1]);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "bench_tarnwick_inquiry: %s\n", e.what());
     }
@@ -388,7 +398,7 @@ SetProcess StartSetProcess(int factor) {
 }
 
 // Asks for the figures (when told to) and ends the process.
-bool EndSetProcess(SetProcess& set, bool report, StreetsPerZipFigures& figures) {
+bool EndSetProcess(SetProcess& set, bool report, SetFigures& figures) {
   if (set.pid < 0) return false;
   bool read = false;
   if (report && WriteByte(set.commands, kReport)) read = ::read(set.replies, &figures, sizeof figures) == sizeof figures;
@@ -400,11 +410,12 @@ bool EndSetProcess(SetProcess& set, bool report, StreetsPerZipFigures& figures) 
   return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The figures of every set of kStreetFactors, in its order.
-Refused MeasureStreetsPerZip(std::array<StreetsPerZipFigures, kStreetFactors.size()>& figures) {
-  std::array<SetProcess, kStreetFactors.size()> sets;
+// The figures of every set described, in their order.
+template <std::size_t N>
+Refused MeasureSets(const std::array<testkit::SampleDescription, N>& descriptions, std::array<SetFigures, N>& figures) {
+  std::array<SetProcess, N> sets;
   Refused refused = Refused::kNone;
-  for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = StartSetProcess(kStreetFactors[i]);
+  for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = StartSetProcess(descriptions[i]);
   for (const SetProcess& set : sets) {
     char opened = static_cast<char>(Refused::kOther);
     if (set.pid < 0 || !ReadByte(set.replies, opened)) opened = static_cast<char>(Refused::kOther);
@@ -426,23 +437,35 @@ Refused MeasureStreetsPerZip(std::array<StreetsPerZipFigures, kStreetFactors.siz
   return refused;
 }
 
-void BM_StreetsPerZip(benchmark::State& state) {
-  std::array<StreetsPerZipFigures, kStreetFactors.size()> figures;
-  for (auto _ : state) {
-    switch (MeasureStreetsPerZip(figures)) {
-      case Refused::kNone:
-        break;
-      case Refused::kZemmitt:
-        state.SkipWithError("libZemmitt.so does not open the AMS rendering of a set");
-        return;
-      case Refused::kTarnwick:
-        state.SkipWithError("libtarnwick.so does not open its rendering of a set");
-        return;
-      case Refused::kOther:
-        state.SkipWithError("a set could not be written or measured");
-        return;
-    }
+// Measures the sets described once; false (the run marked skipped with the
+// reason) when a set was refused or could not be measured.
+template <std::size_t N>
+bool MeasureSetsOnce(benchmark::State& state, const std::array<testkit::SampleDescription, N>& descriptions,
+                     std::array<SetFigures, N>& figures) {
+  Refused refused = Refused::kNone;
+  for (auto _ : state) refused = MeasureSets(descriptions, figures);
+  switch (refused) {
+    case Refused::kNone:
+      return true;
+    case Refused::kZemmitt:
+      state.SkipWithError("libZemmitt.so does not open the AMS rendering of a set");
+      return false;
+    case Refused::kTarnwick:
+      state.SkipWithError("libtarnwick.so does not open its rendering of a set");
+      return false;
+    case Refused::kOther:
+      break;
   }
+  state.SkipWithError("a set could not be written or measured");
+  return false;
+}
+
+void BM_StreetsPerZip(benchmark::State& state) {
+  std::array<testkit::SampleDescription, kStreetFactors.size()> descriptions;
+  for (std::size_t i = 0; i < kStreetFactors.size(); ++i)
+    descriptions[i] = testkit::StreetsPerZipDescription(kStreetFactors[i]);
+  std::array<SetFigures, kStreetFactors.size()> figures;
+  if (!MeasureSetsOnce(state, descriptions, figures)) return;
   const double oneTimesSeconds = 1 / figures[0].tarnwick;
   for (std::size_t i = 0; i < kStreetFactors.size(); ++i) {
     const std::string x = std::to_string(kStreetFactors[i]) + "x";
@@ -452,6 +475,17 @@ void BM_StreetsPerZip(benchmark::State& state) {
     if (i > 0) state.counters["time_vs_1x_" + x] = (1 / figures[i].tarnwick) / oneTimesSeconds;
   }
 }
+
+void BM_RecordSet100k(benchmark::State& state) {
+  const std::array<testkit::SampleDescription, 1> description{
+      testkit::SampleDescriptionFor(kRecordSetSeed, kRecordSetRecords, kRecordSetInquiries)};
+  std::array<SetFigures, 1> figures;
+  if (!MeasureSetsOnce(state, description, figures)) return;
+  state.counters["per_second"] = figures[0].tarnwick;
+  state.counters["zemmitt_per_second"] = figures[0].zemmitt;
+  state.counters["speed_vs_zemmitt"] = figures[0].tarnwick / figures[0].zemmitt;
+}
+
 BENCHMARK(BM_InquiryThreads)
     ->Threads(1)
     ->Threads(2)
