@@ -34,7 +34,7 @@ char Answer(bool hit) { return hit ? 'Y' : 'N'; }
 bool Acquisition::ProbeDeliveryPoint(DpvDetailRecord& record, bool& found) const {
   found = BuildDeliveryPointKey(record, translation_.get());
   const KeyDigestBytes digest = DpvDigest(record.deliveryPointKey.data(), record.deliveryPointKey.size());
-  std::copy(digest.begin(), digest.end(), record.keyDigest.begin());
+  record.keyDigest = digest;
   const ShadEmdpLookup* probe = probes_[kTableHsa].get();
   return probe != nullptr && probe->ContainsDigest(digest, &SharedTables.tables[kTableHsa].stream);
 }
@@ -73,9 +73,7 @@ void Acquisition::ConfirmDeliveryPoint(DpvDetailRecord& record, int recordType, 
 bool Acquisition::ProbeTable(DpvTableId table, const DpvDetailRecord& record) const {
   const ShadEmdpLookup* probe = probes_[table].get();
   if (probe == nullptr) return false;
-  KeyDigestBytes digest;
-  std::copy(record.keyDigest.begin(), record.keyDigest.end(), digest.begin());
-  return probe->ContainsDigest(digest, &SharedTables.tables[table].stream);
+  return probe->ContainsDigest(record.keyDigest, &SharedTables.tables[table].stream);
 }
 
 void Acquisition::ProbeMembership(DpvTableId table, DpvDetailRecord& record, std::size_t request,
@@ -91,17 +89,13 @@ void Acquisition::ProbeHsy(DpvDetailRecord& record) const {
   }
   record.bytes[DpvDetailRecord::kHsyResult] = 'Y';
   const ShadEmdpLookup* hsz = probes_[kTableHsz].get();
-  KeyDigestBytes digest;
-  std::copy(record.keyDigest.begin(), record.keyDigest.end(), digest.begin());
-  const std::uint8_t value = hsz == nullptr ? 0 : hsz->ByteValueOfDigest(digest, &SharedTables.tables[kTableHsz].stream);
+  const std::uint8_t value = hsz == nullptr ? 0 : hsz->ByteValueOfDigest(record.keyDigest, &SharedTables.tables[kTableHsz].stream);
   record.bytes[DpvDetailRecord::kHszValue] = static_cast<char>(value);
 }
 
 void Acquisition::ProbeHsr(DpvDetailRecord& record) const {
   const ShadEmdpLookup* hsr = probes_[kTableHsr].get();
-  KeyDigestBytes digest;
-  std::copy(record.keyDigest.begin(), record.keyDigest.end(), digest.begin());
-  const std::uint8_t code = hsr == nullptr ? 0 : hsr->NibbleValueOfDigest(digest, &SharedTables.tables[kTableHsr].stream);
+  const std::uint8_t code = hsr == nullptr ? 0 : hsr->NibbleValueOfDigest(record.keyDigest, &SharedTables.tables[kTableHsr].stream);
   record.bytes[DpvDetailRecord::kHsrCode] = static_cast<char>(code);
   if (code == kHsrRequiresUnit) record.hsrRequiresUnit = true;
   if (code == kHsrVoids) record.hsrVoidsConfirmation = true;
