@@ -61,7 +61,188 @@ struct CPreDSFState {
   std::uint8_t MatchedToDefault = 0;
 };
 
-class CMatchingOutput {
+// The fields of an output that Clear sets back to those of a new output.
+struct CMatchingOutputFields {
+  std::uint8_t MatchAttempted = 0;
+  std::uint8_t MatchSucceeded = 0;
+  // 0 and 1 the successful outcomes of the answer selection, 11 none yet.
+  std::int32_t OutcomeCode = 11;
+  std::string PrimaryNumber;
+  std::string PreDirectional;
+  std::string StreetName;
+  std::string Suffix;
+  std::string PostDirectional;
+  std::int32_t UnitDesignatorCode = -1;
+  std::string UnitDesignator;
+  std::string UnitNumber;
+  std::string PMBDesignator;
+  std::string PMBNumber;
+  std::string Urbanization;
+  std::string RecordName;
+  std::string City;
+  std::string CityAbbreviated;
+  std::string CityZip4;
+  std::string CityFullName;
+  std::string State;
+  std::string ZipCode;
+  std::string AddOn;
+  std::string CassZipPlus4;
+  std::string InputZipPlus4;
+  std::uint8_t POBoxDeliveryOnlyZip = 0;
+  std::uint8_t LastLineFlag = 0;
+  std::uint8_t AddOnSuppressed = 0;
+  std::uint8_t PMBAdded = 0;
+  // The private mailbox stands on the delivery line's own reading.
+  std::uint8_t PMBInLine = 0;
+  std::string Country;
+  // 1 found in the address lines, 2 the input's country field, 3 none.
+  std::int32_t CountrySource = 3;
+  std::string MatcherText;
+  std::string AddressLine1;
+  std::string AddressLine2;
+  std::string Business;
+  std::string UrbanizationLine;
+  std::string LastLine;
+  std::string LineSeparator = "\r\n";
+  std::string AddressBlock;
+  std::string VanityAddressBlock;
+  std::string AddressSuggestionList;
+  CElementList VanityBlockEntries;
+  std::string DeliveryPoint;
+  // The delivery point as a number (the hashed delivery point starts from it).
+  std::int32_t DeliveryPointNumber = 0;
+  std::string CheckDigit;
+  std::string CarrierRoute;
+  std::string CassOrigDeliveryPoint;
+  std::string CountyName;
+  std::int32_t CountyNumber = 0;
+  std::string FIPSCountyCode;
+  std::uint8_t FIPSCodeFixed = 0;
+  std::uint8_t RecordKindCode = 0;
+  std::string CongressionalDistrict;
+  std::string LotNumber;
+  std::uint8_t TwoPoundSigns = 0;
+  std::uint8_t SecondaryFound = 0;
+  std::string DPVEnhancedIndicator;
+  std::string DPVNoStatReason;
+  std::string DPVNonDeliveryDays;
+  std::string DPVFootnotes;
+  std::string LACSLinkFootnote;
+  std::string SuiteLinkFootnote;
+  std::string LACSLinkIndicator;
+  std::int32_t LACSLinkResultCode = 0;
+  char LACSLinkEngineFlag = 0;
+  std::uint8_t ZipPlus4Withdrawn = 0;
+  char DPVConfirmation = ' ';
+  char DPVCMRA = ' ';
+  char DPVVacant = ' ';
+  char DPVNonDeliveryDay = ' ';
+  char DPVNoStat = ' ';
+  char DPVPBSA = ' ';
+  char DPVDrop = ' ';
+  char DPVThrowback = ' ';
+  char DPVDoorNotAccessible = ' ';
+  char DPVNoSecureLocation = ' ';
+  // The tenth DPV indicator of the lookup, which no output field shows.
+  char DPVIndicator10 = ' ';
+  std::uint8_t DPVCoded = 0;
+  char DSFEducational = ' ';
+  char DSFBusiness = ' ';
+  char DSFSeasonal = ' ';
+  char DSFLACS = ' ';
+  std::int32_t DSFDeliveryType = 0;
+  std::int32_t DSFDropCount = 0;
+  std::uint8_t AddressFlag = 0;
+  std::uint8_t Coded = 0;
+  std::uint8_t MatchedToDefault = 0;
+  // The last line kept the input's city.
+  std::uint8_t CityKept = 0;
+  // The answer's record has no primary range (a high-rise record: no
+  // secondary range).
+  std::uint8_t DefaultRecord = 0;
+  // DPV left the answer unconfirmed and the input address is given back.
+  std::uint8_t DPVFallback = 0;
+  // The answer selection ended with outcome 5 (a location hint only).
+  std::uint8_t Status5Flag = 0;
+  std::uint8_t LACSCoded = 0;
+  std::uint8_t Residential = 0;
+  std::uint8_t EWSCoded = 0;
+  std::shared_ptr<const GeoData::US::GeoPostalPointsData> GeoRecord;
+  std::int32_t MatchType = 17;
+  std::int32_t SavedMatchType = 17;
+  std::string AddressCorrectionFootnotes;
+  std::int32_t CassDate = 0;
+  std::int32_t JobFileStatusCode = 0;
+  // The match code word of the record (FLD_CASSDATE), set by the per-record
+  // driver.
+  std::uint32_t MatchCodeWord = 0;
+  std::uint8_t DPVSecondaryTested = 0;
+  std::string MatcherText2;
+  std::string MatcherText3;
+  std::string LeftoverSecondaryText;
+  std::string ExtraInfo;
+  std::string RemainderAddress;
+  std::string ExtraneousSecondary;
+  std::string ExtraneousPMB;
+  std::string ZipPlus4RawData;
+  std::string PMBInfo;
+  std::uint8_t PMBTakenOver = 0;
+  std::string SecondaryText;
+  std::string DualAddressLine;
+  // The dual line kept apart when the input's own lines are written.
+  std::string ExtraBlockLine;
+  std::string PrimaryAddressLine;
+  // The input's firm line of a firm answer, and whether it stood on block
+  // line 2 or 3.
+  std::string FirmLine;
+  std::uint8_t FirmLineFlag = 0;
+  // Input lines the parse did not use, kept for the address lines: the
+  // first (block line 1) and the second (the secondary line, or block lines
+  // 2 and 3).
+  std::string AlternateInputLine1;
+  std::string AlternateInputLine2;
+  // The parser's text left over beside the secondary.
+  std::string RemainderLine;
+  std::string SecondaryAddressLine;
+  std::string MatchedTypeText;
+  std::string DeliveryAddressLine;
+  std::uint8_t TypeTwoOrThree = 0;
+  CPreDSFState PreDSFState;
+  std::uint8_t InputLastLineFlag1 = 0;
+  std::uint8_t InputLastLineFlag2 = 0;
+  DataFiles::CLastLineKeys InputLastLineKeys;
+  DataFiles::CLastLineKeys FoundLastLineKeys;
+  std::string PreCorrectionParsedElements;
+  CElementTextList PreCorrectionElementList;
+};
+
+// The fields of an output that Clear leaves for the next address: the
+// composed texts' element lists and element texts, the add-on range, the
+// record code text, the result code and the output before the SuiteLink step.
+struct CMatchingOutputKeptFields {
+  std::string AddressBlockElements;
+  std::string VanityAddressBlockElements;
+  // The element entries of the last line as text.
+  std::string LastLineElements;
+  CElementList SecondaryEntries;
+  CElementList PMBInfoEntries;
+  CElementList PrimaryLineEntries;
+  CElementList SecondaryLineEntries;
+  CElementList Line1Entries;
+  CElementList Line2Entries;
+  CElementList DeliveryLineEntries;
+  CElementList DualLineEntries;
+  CElementList LastLineEntries;
+  CElementList BlockEntries;
+  std::string AddOnLow;
+  std::string AddOnHigh;
+  std::string RecordCodeText;
+  std::int32_t ResultCode = -1;
+  // This output as it was before the SuiteLink step changed it.
+  std::shared_ptr<const CMatchingOutput> PreSuiteLinkOutput;
+};
+
+class CMatchingOutput : public CMatchingOutputFields, public CMatchingOutputKeptFields {
  public:
   // Every field as Clear leaves it; ResultCode -1.
   CMatchingOutput() = default;
@@ -71,10 +252,11 @@ class CMatchingOutput {
   CMatchingOutput& operator=(CMatchingOutput&&) noexcept = default;
   virtual ~CMatchingOutput() = default;
 
-  // Resets the fields for the next address. Kept: ResultCode, the three
+  // Resets the fields for the next address: every field of
+  // CMatchingOutputFields takes a new output's value (LineSeparator "\r\n"
+  // again), those of CMatchingOutputKeptFields stay: ResultCode, the three
   // element texts, every element list but the vanity block's, AddOnLow,
-  // AddOnHigh, RecordCodeText and PreSuiteLinkOutput. LineSeparator becomes
-  // "\r\n" again.
+  // AddOnHigh, RecordCodeText and PreSuiteLinkOutput.
   virtual void Clear();
   // "~u:%s~f:%s~1:%s~2:%s~l:%s" of urbanization line, firm, the two address
   // lines and the last line, every "~" then replaced by the separator.
@@ -168,178 +350,6 @@ class CMatchingOutput {
   void SwapLastLineElements(CElementList& elements);
 
   void FillResultSummary(CMatchResultSummary& summary) const;
-
-  std::uint8_t MatchAttempted = 0;
-  std::uint8_t MatchSucceeded = 0;
-  // 0 and 1 the successful outcomes of the answer selection, 11 none yet.
-  std::int32_t OutcomeCode = 11;
-  std::string PrimaryNumber;
-  std::string PreDirectional;
-  std::string StreetName;
-  std::string Suffix;
-  std::string PostDirectional;
-  std::int32_t UnitDesignatorCode = -1;
-  std::string UnitDesignator;
-  std::string UnitNumber;
-  std::string PMBDesignator;
-  std::string PMBNumber;
-  std::string Urbanization;
-  std::string RecordName;
-  std::string City;
-  std::string CityAbbreviated;
-  std::string CityZip4;
-  std::string CityFullName;
-  std::string State;
-  std::string ZipCode;
-  std::string AddOn;
-  std::string CassZipPlus4;
-  std::string InputZipPlus4;
-  std::uint8_t POBoxDeliveryOnlyZip = 0;
-  std::uint8_t LastLineFlag = 0;
-  std::uint8_t AddOnSuppressed = 0;
-  std::uint8_t PMBAdded = 0;
-  // The private mailbox stands on the delivery line's own reading.
-  std::uint8_t PMBInLine = 0;
-  std::string Country;
-  // 1 found in the address lines, 2 the input's country field, 3 none.
-  std::int32_t CountrySource = 3;
-  std::string MatcherText;
-  std::string AddressLine1;
-  std::string AddressLine2;
-  std::string Business;
-  std::string UrbanizationLine;
-  std::string LastLine;
-  std::string LineSeparator = "\r\n";
-  std::string AddressBlock;
-  std::string AddressBlockElements;
-  std::string VanityAddressBlock;
-  std::string VanityAddressBlockElements;
-  // The element entries of the last line as text.
-  std::string LastLineElements;
-  std::string AddressSuggestionList;
-  CElementList SecondaryEntries;
-  CElementList PMBInfoEntries;
-  CElementList PrimaryLineEntries;
-  CElementList SecondaryLineEntries;
-  CElementList Line1Entries;
-  CElementList Line2Entries;
-  CElementList DeliveryLineEntries;
-  CElementList DualLineEntries;
-  CElementList LastLineEntries;
-  CElementList BlockEntries;
-  CElementList VanityBlockEntries;
-  std::string DeliveryPoint;
-  // The delivery point as a number (the hashed delivery point starts from it).
-  std::int32_t DeliveryPointNumber = 0;
-  std::string CheckDigit;
-  std::string CarrierRoute;
-  std::string CassOrigDeliveryPoint;
-  std::string CountyName;
-  std::int32_t CountyNumber = 0;
-  std::string FIPSCountyCode;
-  std::uint8_t FIPSCodeFixed = 0;
-  std::string AddOnLow;
-  std::string AddOnHigh;
-  std::uint8_t RecordKindCode = 0;
-  std::string CongressionalDistrict;
-  std::string RecordCodeText;
-  std::string LotNumber;
-  std::uint8_t TwoPoundSigns = 0;
-  std::uint8_t SecondaryFound = 0;
-  std::string DPVEnhancedIndicator;
-  std::string DPVNoStatReason;
-  std::string DPVNonDeliveryDays;
-  std::string DPVFootnotes;
-  std::string LACSLinkFootnote;
-  std::string SuiteLinkFootnote;
-  std::string LACSLinkIndicator;
-  std::int32_t LACSLinkResultCode = 0;
-  char LACSLinkEngineFlag = 0;
-  std::uint8_t ZipPlus4Withdrawn = 0;
-  char DPVConfirmation = ' ';
-  char DPVCMRA = ' ';
-  char DPVVacant = ' ';
-  char DPVNonDeliveryDay = ' ';
-  char DPVNoStat = ' ';
-  char DPVPBSA = ' ';
-  char DPVDrop = ' ';
-  char DPVThrowback = ' ';
-  char DPVDoorNotAccessible = ' ';
-  char DPVNoSecureLocation = ' ';
-  // The tenth DPV indicator of the lookup, which no output field shows.
-  char DPVIndicator10 = ' ';
-  std::uint8_t DPVCoded = 0;
-  char DSFEducational = ' ';
-  char DSFBusiness = ' ';
-  char DSFSeasonal = ' ';
-  char DSFLACS = ' ';
-  std::int32_t DSFDeliveryType = 0;
-  std::int32_t DSFDropCount = 0;
-  std::uint8_t AddressFlag = 0;
-  std::uint8_t Coded = 0;
-  std::uint8_t MatchedToDefault = 0;
-  // The last line kept the input's city.
-  std::uint8_t CityKept = 0;
-  // The answer's record has no primary range (a high-rise record: no
-  // secondary range).
-  std::uint8_t DefaultRecord = 0;
-  // DPV left the answer unconfirmed and the input address is given back.
-  std::uint8_t DPVFallback = 0;
-  // The answer selection ended with outcome 5 (a location hint only).
-  std::uint8_t Status5Flag = 0;
-  std::uint8_t LACSCoded = 0;
-  std::uint8_t Residential = 0;
-  std::uint8_t EWSCoded = 0;
-  std::shared_ptr<const GeoData::US::GeoPostalPointsData> GeoRecord;
-  std::int32_t MatchType = 17;
-  std::int32_t SavedMatchType = 17;
-  std::int32_t ResultCode = -1;
-  std::string AddressCorrectionFootnotes;
-  std::int32_t CassDate = 0;
-  std::int32_t JobFileStatusCode = 0;
-  // The match code word of the record (FLD_CASSDATE), set by the per-record
-  // driver.
-  std::uint32_t MatchCodeWord = 0;
-  std::uint8_t DPVSecondaryTested = 0;
-  std::string MatcherText2;
-  std::string MatcherText3;
-  std::string LeftoverSecondaryText;
-  std::string ExtraInfo;
-  std::string RemainderAddress;
-  std::string ExtraneousSecondary;
-  std::string ExtraneousPMB;
-  std::string ZipPlus4RawData;
-  std::string PMBInfo;
-  std::uint8_t PMBTakenOver = 0;
-  std::string SecondaryText;
-  std::string DualAddressLine;
-  // The dual line kept apart when the input's own lines are written.
-  std::string ExtraBlockLine;
-  std::string PrimaryAddressLine;
-  // The input's firm line of a firm answer, and whether it stood on block
-  // line 2 or 3.
-  std::string FirmLine;
-  std::uint8_t FirmLineFlag = 0;
-  // Input lines the parse did not use, kept for the address lines: the
-  // first (block line 1) and the second (the secondary line, or block lines
-  // 2 and 3).
-  std::string AlternateInputLine1;
-  std::string AlternateInputLine2;
-  // The parser's text left over beside the secondary.
-  std::string RemainderLine;
-  std::string SecondaryAddressLine;
-  std::string MatchedTypeText;
-  std::string DeliveryAddressLine;
-  std::uint8_t TypeTwoOrThree = 0;
-  CPreDSFState PreDSFState;
-  std::uint8_t InputLastLineFlag1 = 0;
-  std::uint8_t InputLastLineFlag2 = 0;
-  DataFiles::CLastLineKeys InputLastLineKeys;
-  DataFiles::CLastLineKeys FoundLastLineKeys;
-  std::string PreCorrectionParsedElements;
-  CElementTextList PreCorrectionElementList;
-  // This output as it was before the SuiteLink step changed it.
-  std::shared_ptr<const CMatchingOutput> PreSuiteLinkOutput;
 
  private:
   // Empties the unit fields and the secondary text.

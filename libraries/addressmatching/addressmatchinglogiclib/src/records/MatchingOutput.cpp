@@ -35,10 +35,10 @@ std::string OutputKeyText(std::initializer_list<std::pair<const char*, const std
 
 std::uint8_t IndicatorIsYes(char indicator) { return indicator == 'Y' ? 1 : 0; }
 
-// Every field of a new output, the one record all resets copy from. A copy
-// into a used output keeps the storage of its texts and lists.
-const CMatchingOutput& NewOutputRecord() {
-  static const CMatchingOutput fresh;
+// The reset fields of a new output, the one record all resets copy from. A
+// copy into a used output keeps the storage of its texts and lists.
+const CMatchingOutputFields& NewOutputFields() {
+  static const CMatchingOutputFields fresh;
   return fresh;
 }
 
@@ -54,45 +54,7 @@ void CPreDSFState::Capture(const CMatchingOutput& output) {
   MatchedToDefault = output.MatchedToDefault;
 }
 
-void CMatchingOutput::Clear() {
-  const std::int32_t resultCode = ResultCode;
-  std::string addressBlockElements = std::move(AddressBlockElements);
-  std::string vanityAddressBlockElements = std::move(VanityAddressBlockElements);
-  std::string lastLineElements = std::move(LastLineElements);
-  std::string addOnLow = std::move(AddOnLow);
-  std::string addOnHigh = std::move(AddOnHigh);
-  std::string recordCodeText = std::move(RecordCodeText);
-  std::shared_ptr<const CMatchingOutput> preSuiteLinkOutput = std::move(PreSuiteLinkOutput);
-  CElementList secondaryEntries = std::move(SecondaryEntries);
-  CElementList pmbInfoEntries = std::move(PMBInfoEntries);
-  CElementList primaryLineEntries = std::move(PrimaryLineEntries);
-  CElementList secondaryLineEntries = std::move(SecondaryLineEntries);
-  CElementList line1Entries = std::move(Line1Entries);
-  CElementList line2Entries = std::move(Line2Entries);
-  CElementList deliveryLineEntries = std::move(DeliveryLineEntries);
-  CElementList dualLineEntries = std::move(DualLineEntries);
-  CElementList lastLineEntries = std::move(LastLineEntries);
-  CElementList blockEntries = std::move(BlockEntries);
-  CMatchingOutput::operator=(NewOutputRecord());
-  ResultCode = resultCode;
-  AddressBlockElements = std::move(addressBlockElements);
-  VanityAddressBlockElements = std::move(vanityAddressBlockElements);
-  LastLineElements = std::move(lastLineElements);
-  AddOnLow = std::move(addOnLow);
-  AddOnHigh = std::move(addOnHigh);
-  RecordCodeText = std::move(recordCodeText);
-  PreSuiteLinkOutput = std::move(preSuiteLinkOutput);
-  SecondaryEntries = std::move(secondaryEntries);
-  PMBInfoEntries = std::move(pmbInfoEntries);
-  PrimaryLineEntries = std::move(primaryLineEntries);
-  SecondaryLineEntries = std::move(secondaryLineEntries);
-  Line1Entries = std::move(line1Entries);
-  Line2Entries = std::move(line2Entries);
-  DeliveryLineEntries = std::move(deliveryLineEntries);
-  DualLineEntries = std::move(dualLineEntries);
-  LastLineEntries = std::move(lastLineEntries);
-  BlockEntries = std::move(blockEntries);
-}
+void CMatchingOutput::Clear() { CMatchingOutputFields::operator=(NewOutputFields()); }
 
 std::string CMatchingOutput::GetAddressKey(std::string_view separator) const {
   return OutputKeyText(
