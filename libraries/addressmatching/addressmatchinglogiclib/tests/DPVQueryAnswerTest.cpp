@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "DrillDownFixtures.h"
+#include "datafiles/DPVFile.h"
 #include "matchinglogic/AnswerCandidate.h"
+#include "matchinglogic/DPVConfirmation.h"
 #include "matchinglogic/MatchingOutput.h"
 #include "matchinglogic/Zip4CandidateMatcher.h"
 
@@ -63,6 +65,41 @@ class DPVQueryAnswerTest : public drilldown_fixtures::DrillDownTest {
     return text;
   }
 
+  // The key the DPV reader reads of a module check's query (built as the
+  // module builds it, the primary number's final letter taken in as the
+  // pre-directional first), the pre-directional that decides that, the
+  // parser's unit and urbanization lines after the answer, and the whole
+  // answer built next on that parser.
+  std::string KeyAndParserAfter(const testkit::StreetCorpusAddress& address, const std::string& line1,
+                                const ML::CAnswerCandidate& candidate, bool dpvForm, bool keyOnly) {
+    auto& parser = Prepare(line1, address.lastLine, address.line2);
+    ML::CMatchingOutput o = keyOnly ? Matcher::BuildDPVKeyAnswer(parser, info, candidate, dpvForm, data.cityState)
+                                    : Matcher::BuildDPVQueryAnswer(parser, info, candidate, dpvForm, data.cityState);
+    std::string predirectional;
+    parser.GetPreDirectionalText(predirectional);
+    const bool letterLeft = parser.GetTotalUnitCount() == 0 && o.HasUnabsorbedPrimaryLetter(predirectional);
+    const ML::CDPVQuery query = ML::BuildDPVQuery(o, ML::CDPVQuerySecondary::Of(o), info, letterLeft);
+    const DF::DPVLookupInput key = ML::CDPVReaderAdapter::ToLookupInput(query);
+    std::string text = o.PreDirectional + '|';
+    for (const std::string* field : {&key.zip, &key.addon, &key.primary, &key.secondary, &key.designator, &key.pmb}) {
+      text += *field + '|';
+    }
+    text += key.recordType;
+    for (const bool flag : {key.matched, key.uniqueZip, key.military, key.phantomRoute, key.allowTrailingAlpha}) {
+      text += flag ? "|1" : "|0";
+    }
+    for (const int number : {parser.GetUrbanizationLine(), parser.GetUnitLine(), parser.GetTotalUnitCount()}) {
+      text += '|' + std::to_string(number);
+    }
+    ML::CMatchingOutput after;
+    Matcher::BuildDPVLookupAnswer(parser, info, candidate, after, dpvForm, data.cityState);
+    for (const std::string* field : {&after.StreetName, &after.Urbanization, &after.ExtraInfo, &after.UnitDesignator,
+                                     &after.UnitNumber, &after.PMBNumber, &after.ExtraneousSecondary}) {
+      text += '|' + *field;
+    }
+    return text;
+  }
+
   int built = 0;
   int twoPoundSigns = 0;
   int uniqueZips = 0;
@@ -91,6 +128,36 @@ TEST_F(DPVQueryAnswerTest, EveryFieldAQueryReadsEqualsTheWholeAnswers) {
   EXPECT_GT(twoPoundSigns, 0);
   EXPECT_GT(uniqueZips, 0);
   EXPECT_GT(withoutStreet, 0);
+}
+
+// The module's DPV check builds the key alone: its query's key and the
+// parser after it must be those of the short answer, over every answer of
+// the searches, with units, private mailboxes and primary numbers written
+// with the location's pre-directional as their final letter.
+TEST_F(DPVQueryAnswerTest, TheDPVKeyAnswerGivesTheShortAnswersKeyAndParser) {
+  int compared = 0;
+  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
+    std::vector<std::string> lines{address.line1};
+    if (address.recordType == 'S') {
+      for (const char* tail : {" APT 5", " # 1 # 2", " PMB 12", " STE 3A PMB 7"}) lines.push_back(address.line1 + tail);
+      // "150 N MAIN ST" as "150N MAIN ST": the letter is the pre-directional.
+      const std::size_t blank = address.line1.find(' ');
+      if (blank != std::string::npos && address.line1.compare(blank, 3, " N ") == 0) {
+        lines.push_back(address.line1.substr(0, blank) + "N" + address.line1.substr(blank + 2));
+      }
+    }
+    for (const std::string& line1 : lines) {
+      for (const ML::CAnswerCandidate& candidate : Search(address, line1)) {
+        for (const bool dpvForm : {true, false}) {
+          SCOPED_TRACE(line1 + " / " + address.lastLine + (dpvForm ? " (DPV form)" : ""));
+          const std::string shortAnswer = KeyAndParserAfter(address, line1, candidate, dpvForm, false);
+          EXPECT_EQ(KeyAndParserAfter(address, line1, candidate, dpvForm, true), shortAnswer);
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ void AppendTextWithElements(std::string_view separator, std::string_view piece, 
 std::string FirstNonEmptyLine(const CParsedAddressInterface& parser, int from);
 bool IsLineTextEmpty(const CParsedAddressInterface& parser, int line);
 
+// How much of a street answer FillStreetComponents writes: every component,
+// or only those a DPV key reads (primary number, pre-directional, PMB, unit,
+// result type and default-record flag), the parser taking the same steps.
+enum class CStreetFill { AllComponents, DPVKeyComponents };
+
 // A location form of an answer: its kind, and whether one is selected at
 // all (not present: the answer keeps its own location).
 struct CLocationFormRequest {
@@ -202,7 +207,7 @@ class CZip4CandidateMatcher {
   static void FillStreetComponents(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
                                    const CAnswerCandidate& answer, bool military,
                                    DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output,
-                                   bool secondaryFlag);
+                                   bool secondaryFlag, CStreetFill fill = CStreetFill::AllComponents);
   // The components as the input gave them, for an answer without street
   // location (or none): primary number, street or box words, directionals,
   // suffix, extra words, PMB, the result type of the record (of the
@@ -540,6 +545,16 @@ class CZip4CandidateMatcher {
                                              const DataFiles::CLastLineInterface& lastLine,
                                              const CAnswerCandidate& candidate, bool dpvForm,
                                              DataFiles::CCityStateDataInterface& cityState);
+  // Of BuildDPVQueryAnswer's answer, only what the DPV key of a query reads,
+  // equal to it: ZIP Code and its flags, add-on, carrier route and its
+  // phantom flag, primary number, pre-directional, units and PMB, the result
+  // type and the default flag, the two-'#' flag in the DPV form. The street
+  // name, suffix, post-directional, urbanization and extra words stay empty.
+  // The parser takes the same steps.
+  static CMatchingOutput BuildDPVKeyAnswer(Parsing::CAddressBlockParser& parser,
+                                           const DataFiles::CLastLineInterface& lastLine,
+                                           const CAnswerCandidate& candidate, bool dpvForm,
+                                           DataFiles::CCityStateDataInterface& cityState);
   // The ZIP Code part of FillLastLine: the ZIP Code in five digits, the
   // unique-ZIP and PO-box-only flags, coded.
   static void FillLastLineZip(const DataFiles::CLastLineInterface& lastLine,

@@ -33,8 +33,10 @@ DataFiles::CDPVQuickCheck CMatchingModule::LookupDPV(const CMatchingInput& input
   if (reader == nullptr || cityState == nullptr || parser == nullptr) return check;
 
   const DataFiles::CLastLineInfo& lastLine = parser->GetLastLineInfo();
+  // The reader reads the query's key alone: ZIP Code, add-on, primary
+  // number, unit, PMB number, record type and flags.
   CMatchingOutput output =
-      CZip4CandidateMatcher::BuildDPVQueryAnswer(*parser, lastLine, candidate, !secondaryAsIs, *cityState);
+      CZip4CandidateMatcher::BuildDPVKeyAnswer(*parser, lastLine, candidate, !secondaryAsIs, *cityState);
   const bool secondaryPresent = ModuleLookupHasSecondary(*parser, output);
 
   // The calling thread's query, its texts' storage kept from candidate to

@@ -115,9 +115,11 @@ bool HoldsTwoPoundSigns(const std::string& text) {
 
 // The neutral output of one candidate for a DPV query; without names, the
 // output is a fresh one, and the city, state and county are not looked up.
+// A street answer's components as fill asks.
 void FillDPVAnswer(Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
                    const CAnswerCandidate& candidate, CMatchingOutput& output, bool dpvForm,
-                   DataFiles::CCityStateDataInterface& cityState, bool names) {
+                   DataFiles::CCityStateDataInterface& cityState, bool names,
+                   CStreetFill fill = CStreetFill::AllComponents) {
   using Matcher = CZip4CandidateMatcher;
   if (names) Matcher::ClearOutputKeepSeparator(output);
   const CMatchingPrefs neutral = DPVFormPrefs();
@@ -129,7 +131,7 @@ void FillDPVAnswer(Parsing::CAddressBlockParser& parser, const DataFiles::CLastL
       output.SavedMatchType = kBoxSecondaryType;
     }
   } else {
-    Matcher::FillStreetComponents(neutral, parser, candidate, military, &cityState, output, true);
+    Matcher::FillStreetComponents(neutral, parser, candidate, military, &cityState, output, true, fill);
   }
   if (names) {
     Matcher::FillLastLine(neutral, lastLine, candidate, cityState, output);
@@ -278,6 +280,15 @@ CMatchingOutput CZip4CandidateMatcher::BuildDPVQueryAnswer(Parsing::CAddressBloc
                                                            DataFiles::CCityStateDataInterface& cityState) {
   CMatchingOutput output;
   FillDPVAnswer(parser, lastLine, candidate, output, dpvForm, cityState, false);
+  return output;
+}
+
+CMatchingOutput CZip4CandidateMatcher::BuildDPVKeyAnswer(Parsing::CAddressBlockParser& parser,
+                                                         const DataFiles::CLastLineInterface& lastLine,
+                                                         const CAnswerCandidate& candidate, bool dpvForm,
+                                                         DataFiles::CCityStateDataInterface& cityState) {
+  CMatchingOutput output;
+  FillDPVAnswer(parser, lastLine, candidate, output, dpvForm, cityState, false, CStreetFill::DPVKeyComponents);
   return output;
 }
 

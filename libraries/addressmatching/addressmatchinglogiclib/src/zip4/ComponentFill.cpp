@@ -158,12 +158,25 @@ const DataTypes::CNumberMatch& AnswerNumberMatch(const CAnswerCandidate& answer)
   return answer.IsKind1Alias() ? answer.AliasNumberMatch : answer.PrimaryMatch;
 }
 
+// A record without an urbanization of its own over an input whose
+// urbanization stands on a line of its own: the answer drops that line.
+bool DropsUrbanizationLine(const CAnswerCandidate& answer, const CParsedAddressInterface& parser) {
+  return answer.Record.firstKeyNumber == -1 && parser.GetUrbanizationLine() == 1;
+}
+
+// The parser step of UrbanizationOfAnswer: with secondaryFlag, the dropped
+// urbanization line is forgotten.
+void ForgetDroppedUrbanizationLine(const CAnswerCandidate& answer, CParsedAddressInterface& parser,
+                                   bool secondaryFlag) {
+  if (secondaryFlag && DropsUrbanizationLine(answer, parser)) parser.ClearUrbanizationLine();
+}
+
 std::string UrbanizationOfAnswer(const CAnswerCandidate& answer, CParsedAddressInterface& parser, bool secondaryFlag,
                                  DataFiles::CCityStateDataInterface* cityState) {
   const std::int32_t key = answer.Record.firstKeyNumber;
   if (key == -1) {
-    if (parser.GetUrbanizationLine() != 1) return ParsedTerms::GetUrbanizationText(parser);
-    if (secondaryFlag) parser.ClearUrbanizationLine();
+    if (!DropsUrbanizationLine(answer, parser)) return ParsedTerms::GetUrbanizationText(parser);
+    ForgetDroppedUrbanizationLine(answer, parser, secondaryFlag);
     return std::string();
   }
   if (cityState == nullptr) return std::string();
@@ -349,40 +362,27 @@ void WriteInputUnit(const CMatchingPrefs& prefs, CParsedAddressInterface& parser
   output.UnitNumber = number;
 }
 
-}  // namespace
-
-void CZip4CandidateMatcher::FillStreetComponents(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
-                                                 const CAnswerCandidate& answer, bool military,
-                                                 DataFiles::CCityStateDataInterface* cityState,
-                                                 CMatchingOutput& output, bool secondaryFlag) {
-  const bool aliasForm = answer.GetEffectiveLocation().locationType != 1 && prefs.KEEP_ALIAS_ADDRESS;
-  const DataFiles::CNormStringKeyList& keys = answer.SelectStreetKeys(aliasForm);
+// The answer's street name, suffix, post-directional, urbanization and
+// extra words: the parts of a street answer a DPV key does not read.
+void WriteStreetNameParts(const CMatchingPrefs& prefs, CParsedAddressInterface& parser, const CAnswerCandidate& answer,
+                          const DataFiles::CNormStringKeyList& keys, bool military,
+                          DataFiles::CCityStateDataInterface* cityState, bool secondaryFlag, CMatchingOutput& output) {
+  using Matcher = CZip4CandidateMatcher;
   const DataFiles::CLocationMinusData& location = answer.GetEffectiveLocation();
-  output.DefaultRecord = DefaultRecordFlag(answer.Record) ? 1 : 0;
-  output.MatchType =
-      ResultTypeFromRecord(answer.Record.recordType, output.DefaultRecord != 0, military,
-                           FirstStreetWordKey(parser, answer.Record.recordType));
-
-  output.PrimaryNumber = AnswerNumberMatch(answer).Format();
-  UpperCaseWhenCasing(prefs, output.PrimaryNumber);
   StreetNameOfAnswer(prefs, ParsedTerms::GetParseForm(parser), military, output.MatchType, keys, output.StreetName);
   if (!platform::EqualsNoCaseAscii(output.StreetName, ParsedTerms::GetStreetText(parser))) {
     output.JobFileStatusCode |= ChangeBits::StreetText;
   }
 
   const int plainKind = MilitaryKind(false, CasingKinds::Plain);
-  output.PreDirectional =
-      FormatWordStandard(DirectionalFormat(prefs.PREDIRECTIONAL_FORMAT, ParserDirectionalText(parser, true)),
-                         location.firstWordId, !prefs.casingOff);
-  ApplyOutputCasing(prefs, prefs.CASING, plainKind, output.PreDirectional);
-  output.Suffix = FormatWordWithPeriod(SuffixFormat(prefs.SUFFIX_FORMAT, parser), location.number16);
+  output.Suffix = Matcher::FormatWordWithPeriod(SuffixFormat(prefs.SUFFIX_FORMAT, parser), location.number16);
   ApplyOutputCasing(prefs, prefs.CASING, plainKind, output.Suffix);
   std::string inputSuffix;
   parser.GetSuffixText(inputSuffix);
   if (!platform::EqualsNoCaseAscii(output.Suffix, inputSuffix)) output.JobFileStatusCode |= ChangeBits::Suffix;
-  output.PostDirectional =
-      FormatWordStandard(DirectionalFormat(prefs.POSTDIRECTIONAL_FORMAT, ParserDirectionalText(parser, false)),
-                         location.secondWordId, !prefs.casingOff);
+  output.PostDirectional = Matcher::FormatWordStandard(
+      DirectionalFormat(prefs.POSTDIRECTIONAL_FORMAT, ParserDirectionalText(parser, false)), location.secondWordId,
+      !prefs.casingOff);
   ApplyOutputCasing(prefs, prefs.CASING, plainKind, output.PostDirectional);
 
   std::string urbanization = UrbanizationOfAnswer(answer, parser, secondaryFlag, cityState);
@@ -393,6 +393,34 @@ void CZip4CandidateMatcher::FillStreetComponents(const CMatchingPrefs& prefs, CP
   }
 
   WriteExtraInfo(prefs, plainKind, ExtraTextOfAnswer(answer, parser, keys, output), output);
+}
+
+}  // namespace
+
+void CZip4CandidateMatcher::FillStreetComponents(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
+                                                 const CAnswerCandidate& answer, bool military,
+                                                 DataFiles::CCityStateDataInterface* cityState,
+                                                 CMatchingOutput& output, bool secondaryFlag, CStreetFill fill) {
+  const bool aliasForm = answer.GetEffectiveLocation().locationType != 1 && prefs.KEEP_ALIAS_ADDRESS;
+  const DataFiles::CNormStringKeyList& keys = answer.SelectStreetKeys(aliasForm);
+  output.DefaultRecord = DefaultRecordFlag(answer.Record) ? 1 : 0;
+  output.MatchType =
+      ResultTypeFromRecord(answer.Record.recordType, output.DefaultRecord != 0, military,
+                           FirstStreetWordKey(parser, answer.Record.recordType));
+
+  output.PrimaryNumber = AnswerNumberMatch(answer).Format();
+  UpperCaseWhenCasing(prefs, output.PrimaryNumber);
+  // The pre-directional is part of the DPV key: a primary number's final
+  // letter equal to it is taken as the directional.
+  output.PreDirectional =
+      FormatWordStandard(DirectionalFormat(prefs.PREDIRECTIONAL_FORMAT, ParserDirectionalText(parser, true)),
+                         answer.GetEffectiveLocation().firstWordId, !prefs.casingOff);
+  ApplyOutputCasing(prefs, prefs.CASING, MilitaryKind(false, CasingKinds::Plain), output.PreDirectional);
+  if (fill == CStreetFill::AllComponents) {
+    WriteStreetNameParts(prefs, parser, answer, keys, military, cityState, secondaryFlag, output);
+  } else {
+    ForgetDroppedUrbanizationLine(answer, parser, secondaryFlag);
+  }
   if (IsBoxOrRouteResultType(output.MatchType)) ParsedTerms::ForgetSecondaryPart(parser);
   WritePmb(prefs, parser, output);
   if (secondaryFlag) WriteAnswerUnit(prefs, answer, parser, output);
