@@ -155,6 +155,10 @@ class CZip4CandidateMatcher {
   // when null).
   static void AssignZip4Codes(const CMatchingPrefs& prefs, const CAnswerCandidate& answer,
                               DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output);
+  // Of AssignZip4Codes, what a DPV key reads: the add-on (a high-rise
+  // default at a unique ZIP Code passed through as high-rise), the carrier
+  // route and its phantom flag.
+  static void AssignDPVKeyCodes(const CAnswerCandidate& answer, CMatchingOutput& output);
   // The record's congressional district and, for a record with a county,
   // the county's name (cased by CASING) and number.
   static void FillCountyAndDistrict(const CMatchingPrefs& prefs, const DataFiles::CPlus4Data& record,
@@ -549,8 +553,9 @@ class CZip4CandidateMatcher {
   // equal to it: ZIP Code and its flags, add-on, carrier route and its
   // phantom flag, primary number, pre-directional, units and PMB, the result
   // type and the default flag, the two-'#' flag in the DPV form. The street
-  // name, suffix, post-directional, urbanization and extra words stay empty.
-  // The parser takes the same steps.
+  // name, suffix, post-directional, urbanization, extra words, delivery
+  // point, check digit and congressional district stay empty. The parser
+  // takes the same steps.
   static CMatchingOutput BuildDPVKeyAnswer(Parsing::CAddressBlockParser& parser,
                                            const DataFiles::CLastLineInterface& lastLine,
                                            const CAnswerCandidate& candidate, bool dpvForm,

@@ -115,7 +115,8 @@ bool HoldsTwoPoundSigns(const std::string& text) {
 
 // The neutral output of one candidate for a DPV query; without names, the
 // output is a fresh one, and the city, state and county are not looked up.
-// A street answer's components as fill asks.
+// The components and codes as fill asks (a DPV key's alone also for an
+// answer without street location).
 void FillDPVAnswer(Parsing::CAddressBlockParser& parser, const DataFiles::CLastLineInterface& lastLine,
                    const CAnswerCandidate& candidate, CMatchingOutput& output, bool dpvForm,
                    DataFiles::CCityStateDataInterface& cityState, bool names,
@@ -138,7 +139,11 @@ void FillDPVAnswer(Parsing::CAddressBlockParser& parser, const DataFiles::CLastL
   } else {
     Matcher::FillLastLineZip(lastLine, candidate, output);
   }
-  Matcher::AssignZip4Codes(neutral, candidate, names ? &cityState : nullptr, output);
+  if (fill == CStreetFill::DPVKeyComponents) {
+    Matcher::AssignDPVKeyCodes(candidate, output);
+  } else {
+    Matcher::AssignZip4Codes(neutral, candidate, names ? &cityState : nullptr, output);
+  }
   if (!dpvForm) return;
   std::string leftover;
   CElementList elements;

@@ -31,8 +31,10 @@ bool IsPhantomRoute(const std::string& route) {
   return platform::EqualsNoCaseAscii(route, "R777") || platform::EqualsNoCaseAscii(route, "R779");
 }
 
-// Add-on, delivery-point digits and check digit of a record with an add-on.
-void WriteAddOnAndDeliveryPoint(const CAnswerCandidate& answer, CMatchingOutput& output) {
+// The add-on of a record with an add-on, a high-rise default at a unique ZIP
+// Code passed through as high-rise; the record kind its delivery-point
+// digits are counted by.
+int WriteAddOn(const CAnswerCandidate& answer, CMatchingOutput& output) {
   const DataFiles::CPlus4Data& record = answer.Record;
   output.AddOn = GeneralCode::FormatZeroPadded(record.addOnLow, 4).str();
   int kind = record.recordType;
@@ -44,6 +46,13 @@ void WriteAddOnAndDeliveryPoint(const CAnswerCandidate& answer, CMatchingOutput&
       kind = kPoBoxRecordKind;
     }
   }
+  return kind;
+}
+
+// Add-on, delivery-point digits and check digit of a record with an add-on.
+void WriteAddOnAndDeliveryPoint(const CAnswerCandidate& answer, CMatchingOutput& output) {
+  const DataFiles::CPlus4Data& record = answer.Record;
+  const int kind = WriteAddOn(answer, output);
   const int point = DeliveryPointDigits(kind, answer.PrimaryMatch.matchedNumber.Format(), answer.UnitMatch.Format(),
                                         answer.PrimaryMatch.emptyRangeAccepted);
   output.DeliveryPoint = GeneralCode::FormatZeroPadded(point, 2).str();
@@ -68,6 +77,13 @@ void CZip4CandidateMatcher::AssignZip4Codes(const CMatchingPrefs& prefs, const C
   output.AddOnSuppressed = IsPhantomRoute(record.carrierRoute) ? 1 : 0;
   output.LACSCoded = record.lacsStatus;
   FillCountyAndDistrict(prefs, record, cityState, output);
+}
+
+void CZip4CandidateMatcher::AssignDPVKeyCodes(const CAnswerCandidate& answer, CMatchingOutput& output) {
+  const DataFiles::CPlus4Data& record = answer.Record;
+  if (record.addOnLow != kNoAddOnValue) WriteAddOn(answer, output);
+  output.CarrierRoute = record.carrierRoute;
+  output.AddOnSuppressed = IsPhantomRoute(record.carrierRoute) ? 1 : 0;
 }
 
 void CZip4CandidateMatcher::FillCountyAndDistrict(const CMatchingPrefs& prefs, const DataFiles::CPlus4Data& record,
