@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DrillDownFixtures.h"
@@ -100,6 +102,44 @@ class DPVQueryAnswerTest : public drilldown_fixtures::DrillDownTest {
     return text;
   }
 
+  // One candidate of a search, in the DPV form or not.
+  struct Answer {
+    const testkit::StreetCorpusAddress& address;
+    const std::string& line1;
+    const ML::CAnswerCandidate& candidate;
+    bool dpvForm;
+  };
+  // A variant written "150N MAIN ST" for "150 N MAIN ST": the number's final
+  // letter is the pre-directional.
+  static constexpr const char* kLetteredNumber = "lettered number";
+
+  // Every candidate of the searches of each address and, for a street
+  // record, of its delivery line with each tail added (or lettered), in
+  // both forms.
+  template <class Visit>
+  void ForEachAnswer(std::initializer_list<const char*> tails, Visit visit) {
+    for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
+      std::vector<std::string> lines{address.line1};
+      for (const char* tail : tails) {
+        if (address.recordType != 'S') break;
+        const std::size_t blank = address.line1.find(' ');
+        if (std::string_view(tail) != kLetteredNumber) {
+          lines.push_back(address.line1 + tail);
+        } else if (blank != std::string::npos && address.line1.compare(blank, 3, " N ") == 0) {
+          lines.push_back(address.line1.substr(0, blank) + "N" + address.line1.substr(blank + 2));
+        }
+      }
+      for (const std::string& line1 : lines) {
+        for (const ML::CAnswerCandidate& candidate : Search(address, line1)) {
+          for (const bool dpvForm : {true, false}) {
+            SCOPED_TRACE(line1 + " / " + address.lastLine + (dpvForm ? " (DPV form)" : ""));
+            visit(Answer{address, line1, candidate, dpvForm});
+          }
+        }
+      }
+    }
+  }
+
   int built = 0;
   int twoPoundSigns = 0;
   int uniqueZips = 0;
@@ -107,22 +147,10 @@ class DPVQueryAnswerTest : public drilldown_fixtures::DrillDownTest {
 };
 
 TEST_F(DPVQueryAnswerTest, EveryFieldAQueryReadsEqualsTheWholeAnswers) {
-  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
-    std::vector<std::string> lines{address.line1};
-    if (address.recordType == 'S') {
-      lines.push_back(address.line1 + " # 1 # 2");
-      lines.push_back(address.line1 + " APT 5");
-    }
-    for (const std::string& line1 : lines) {
-      for (const ML::CAnswerCandidate& candidate : Search(address, line1)) {
-        for (const bool dpvForm : {true, false}) {
-          SCOPED_TRACE(line1 + " / " + address.lastLine + (dpvForm ? " (DPV form)" : ""));
-          const std::string whole = QueryFields(address, line1, candidate, dpvForm, true);
-          EXPECT_EQ(QueryFields(address, line1, candidate, dpvForm, false), whole);
-        }
-      }
-    }
-  }
+  ForEachAnswer({" # 1 # 2", " APT 5"}, [&](const Answer& a) {
+    const std::string whole = QueryFields(a.address, a.line1, a.candidate, a.dpvForm, true);
+    EXPECT_EQ(QueryFields(a.address, a.line1, a.candidate, a.dpvForm, false), whole);
+  });
   // The searches left answers of every kind the short answer treats apart.
   EXPECT_GT(built, 100);
   EXPECT_GT(twoPoundSigns, 0);
@@ -136,27 +164,11 @@ TEST_F(DPVQueryAnswerTest, EveryFieldAQueryReadsEqualsTheWholeAnswers) {
 // with the location's pre-directional as their final letter.
 TEST_F(DPVQueryAnswerTest, TheDPVKeyAnswerGivesTheShortAnswersKeyAndParser) {
   int compared = 0;
-  for (const testkit::StreetCorpusAddress& address : data.corpus.addresses) {
-    std::vector<std::string> lines{address.line1};
-    if (address.recordType == 'S') {
-      for (const char* tail : {" APT 5", " # 1 # 2", " PMB 12", " STE 3A PMB 7"}) lines.push_back(address.line1 + tail);
-      // "150 N MAIN ST" as "150N MAIN ST": the letter is the pre-directional.
-      const std::size_t blank = address.line1.find(' ');
-      if (blank != std::string::npos && address.line1.compare(blank, 3, " N ") == 0) {
-        lines.push_back(address.line1.substr(0, blank) + "N" + address.line1.substr(blank + 2));
-      }
-    }
-    for (const std::string& line1 : lines) {
-      for (const ML::CAnswerCandidate& candidate : Search(address, line1)) {
-        for (const bool dpvForm : {true, false}) {
-          SCOPED_TRACE(line1 + " / " + address.lastLine + (dpvForm ? " (DPV form)" : ""));
-          const std::string shortAnswer = KeyAndParserAfter(address, line1, candidate, dpvForm, false);
-          EXPECT_EQ(KeyAndParserAfter(address, line1, candidate, dpvForm, true), shortAnswer);
-          ++compared;
-        }
-      }
-    }
-  }
+  ForEachAnswer({" APT 5", " # 1 # 2", " PMB 12", " STE 3A PMB 7", kLetteredNumber}, [&](const Answer& a) {
+    const std::string shortAnswer = KeyAndParserAfter(a.address, a.line1, a.candidate, a.dpvForm, false);
+    EXPECT_EQ(KeyAndParserAfter(a.address, a.line1, a.candidate, a.dpvForm, true), shortAnswer);
+    ++compared;
+  });
   EXPECT_GT(compared, 100);
 }
 
