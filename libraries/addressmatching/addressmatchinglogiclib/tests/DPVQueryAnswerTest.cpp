@@ -18,6 +18,7 @@
 
 namespace {
 
+namespace DF = AddressMatching::DataFiles;
 namespace ML = AddressMatching::MatchingLogic;
 using Matcher = ML::CZip4CandidateMatcher;
 

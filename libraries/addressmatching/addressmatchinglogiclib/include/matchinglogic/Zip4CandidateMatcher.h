@@ -207,7 +207,9 @@ class CZip4CandidateMatcher {
   // record (named through cityState; the input's without one, 0x200 when it
   // differs), the extra words, the PMB, the result type and default-record
   // flag and, with secondaryFlag, the unit: the matched one, or the first
-  // one the answer left over unless a rule drops it.
+  // one the answer left over unless a rule drops it. The DPV key's fill
+  // leaves the street name, suffix, post-directional, urbanization and
+  // extra words out; the parser takes the same steps.
   static void FillStreetComponents(const CMatchingPrefs& prefs, CParsedAddressInterface& parser,
                                    const CAnswerCandidate& answer, bool military,
                                    DataFiles::CCityStateDataInterface* cityState, CMatchingOutput& output,
