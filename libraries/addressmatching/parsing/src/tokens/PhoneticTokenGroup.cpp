@@ -38,6 +38,7 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::AssignTokensOf(const CPhoneticTokenGro
   } else {
     tokens_ = other.tokens_;
   }
+  ++changes_;
   if (available_) available_->Clear();
   keyList_.Clear();
   return *this;
@@ -59,11 +60,13 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(CPhoneticTokenGroup&& other)
   available_ = std::move(other.available_);
   availableSerial_ = other.availableSerial_;
   keyList_ = std::move(other.keyList_);
+  ++changes_;
   other.LeaveEmpty();
   return *this;
 }
 
 void CPhoneticTokenGroup::LeaveEmpty() {
+  ++changes_;
   tokens_.clear();
   phoneticKey_.Reset();
   available_.reset();
@@ -83,6 +86,7 @@ void CPhoneticTokenGroup::AssignRangeOf(const CAvailableTokenList& tokens, int f
 }
 
 void CPhoneticTokenGroup::Reserve(int count) {
+  // The handles may move; only tokens added next, each a change, follow.
   if (count > 0) tokens_.reserve(static_cast<std::size_t>(count));
 }
 
