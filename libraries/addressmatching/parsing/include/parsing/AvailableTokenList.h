@@ -114,6 +114,8 @@ class CAvailableTokenList {
   void CheckedRead() const {
     if constexpr (kCheckViews) CheckView();
   }
+  // The token at i, unchecked.
+  const CParseToken& TokenAt(int i) const { return **slots_[static_cast<std::size_t>(i)].at; }
   // Count 0, nothing viewed.
   void Emptied() {
     count_ = 0;

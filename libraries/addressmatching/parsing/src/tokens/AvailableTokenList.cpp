@@ -130,7 +130,7 @@ int CAvailableTokenList::FindFirst(const TokenPredicate& predicate, bool value, 
   CheckedRead();
   if (!predicate) return -1;
   for (int i = std::max(start, 0); i < count_; ++i) {
-    if (predicate(**slots_[At(i)].at) == value) return i;
+    if (predicate(TokenAt(i)) == value) return i;
   }
   return -1;
 }
@@ -139,7 +139,7 @@ int CAvailableTokenList::FindLast(const TokenPredicate& predicate, bool value, i
   CheckedRead();
   if (start < 0 || !predicate) return -1;
   for (int i = std::min(start, count_ - 1); i >= 0; --i) {
-    if (predicate(**slots_[At(i)].at) == value) return i;
+    if (predicate(TokenAt(i)) == value) return i;
   }
   return -1;
 }
@@ -150,7 +150,7 @@ void CAvailableTokenList::GetStringKey(int first, int last, DataFiles::CNormStri
   CheckRange(first, last, "GetStringKey");
   keys.Clear();
   for (int i = first; i <= last; ++i) {
-    const CParseToken& token = **slots_[At(i)].at;
+    const CParseToken& token = TokenAt(i);
     if (skip && skip(token)) continue;
     if (token.GetKey().IsEmpty()) {
       keys.Clear();
@@ -171,45 +171,45 @@ void CAvailableTokenList::JoinInputTextsInto(std::string& out, char separator) c
   out.clear();
   for (int i = 0; i < count_; ++i) {
     if (i > 0) out += separator;
-    out += slots_[At(i)].at->get()->GetInputText();
+    out += TokenAt(i).GetInputText();
   }
 }
 
 std::string CAvailableTokenList::ConcatInputTexts() const {
   CheckedRead();
   std::string out;
-  for (int i = 0; i < count_; ++i) out += slots_[At(i)].at->get()->GetInputText();
+  for (int i = 0; i < count_; ++i) out += TokenAt(i).GetInputText();
   return out;
 }
 
 std::string CAvailableTokenList::ConcatTexts() const {
   CheckedRead();
   std::string out;
-  for (int i = 0; i < count_; ++i) out += slots_[At(i)].at->get()->GetText();
+  for (int i = 0; i < count_; ++i) out += TokenAt(i).GetText();
   return out;
 }
 
 bool CAvailableTokenList::ConcatTextsEqual(const CAvailableTokenList& other) const {
   CheckedRead();
   std::size_t length = 0;
-  for (int k = 0; k < count_; ++k) length += slots_[At(k)].at->get()->GetText().size();
-  for (int k = 0; k < other.count_; ++k) length -= other.slots_[At(k)].at->get()->GetText().size();
+  for (int k = 0; k < count_; ++k) length += TokenAt(k).GetText().size();
+  for (int k = 0; k < other.count_; ++k) length -= other.TokenAt(k).GetText().size();
   if (length != 0) return false;
   int i = 0;
   int j = 0;
   std::size_t p = 0;  // position in token i's text
   std::size_t q = 0;  // position in the other's token j
   while (true) {
-    while (i < count_ && p == slots_[At(i)].at->get()->GetText().size()) {
+    while (i < count_ && p == TokenAt(i).GetText().size()) {
       ++i;
       p = 0;
     }
-    while (j < other.count_ && q == other.slots_[At(j)].at->get()->GetText().size()) {
+    while (j < other.count_ && q == other.TokenAt(j).GetText().size()) {
       ++j;
       q = 0;
     }
     if (i == count_ || j == other.count_) return i == count_ && j == other.count_;
-    if (slots_[At(i)].at->get()->GetText()[p++] != other.slots_[At(j)].at->get()->GetText()[q++]) return false;
+    if (TokenAt(i).GetText()[p++] != other.TokenAt(j).GetText()[q++]) return false;
   }
 }
 
@@ -217,7 +217,7 @@ bool CAvailableTokenList::TextsEqual(const CAvailableTokenList& other) const {
   CheckedRead();
   if (count_ != other.count_) return false;
   for (int i = 0; i < count_; ++i) {
-    if (slots_[At(i)].at->get()->GetText() != other.slots_[At(i)].at->get()->GetText()) return false;
+    if (TokenAt(i).GetText() != other.TokenAt(i).GetText()) return false;
   }
   return true;
 }
@@ -226,7 +226,7 @@ bool CAvailableTokenList::TokensEqual(const CAvailableTokenList& other) const {
   CheckedRead();
   if (count_ != other.count_) return false;
   for (int i = 0; i < count_; ++i) {
-    if (!TokenKeysEqual(**slots_[At(i)].at, **other.slots_[At(i)].at)) return false;
+    if (!TokenKeysEqual(TokenAt(i), other.TokenAt(i))) return false;
   }
   return true;
 }
@@ -236,7 +236,7 @@ bool CAvailableTokenList::TokensEqualWithout(int position, const CAvailableToken
   if (position < 0 || position >= count_ || count_ - 1 != other.count_) return false;
   for (int i = 0, j = 0; i < count_; ++i) {
     if (i == position) continue;
-    if (!TokenKeysEqual(**slots_[At(i)].at, **other.slots_[At(j++)].at)) return false;
+    if (!TokenKeysEqual(TokenAt(i), other.TokenAt(j++))) return false;
   }
   return true;
 }
