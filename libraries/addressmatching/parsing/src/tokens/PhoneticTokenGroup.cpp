@@ -1,5 +1,6 @@
 #include "parsing/PhoneticTokenGroup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,10 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::AssignTokensOf(const CPhoneticTokenGro
   phoneticKey_ = other.phoneticKey_;
   if (other.tokens_.empty()) {
     tokens_.clear();
+  } else if (tokens_.size() == other.tokens_.size()) {
+    // Mostly a reading copied over a kept one of as many words: handle over
+    // handle, without the general assignment's size cases.
+    std::copy(other.tokens_.begin(), other.tokens_.end(), tokens_.begin());
   } else {
     tokens_ = other.tokens_;
   }
