@@ -102,7 +102,8 @@ TEST(AvailableTokenListTest, AListOfAGroupSharesTheGroupsOwnWordsThatOutliveIt) 
 // A view points at the group's own handles; tokens appended to it, and every
 // token of a copy of it, are held by the list. Each step moves slots (a
 // removal, a move to the front, growing room), and the words read after it
-// are those the slots held, also once the group is gone.
+// are those the slots held; the copies give theirs also once the group is
+// gone.
 TEST(AvailableTokenListTest, AViewReadsTheGroupsHandlesAndHoldsWhatIsAddedToIt) {
   auto group = std::make_unique<CPhoneticTokenGroup>(GroupOfTexts({"#", "N", "MAIN", "ST"}));
   CAvailableTokenList view;
