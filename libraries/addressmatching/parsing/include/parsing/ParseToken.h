@@ -77,9 +77,11 @@ constexpr int kLargestSemanticId = 2582;
 // of a group or reading and a variant a rule derives all hold the same
 // tokens, each through a shared, read-only handle (SharedToken). A token
 // lives as long as any group, list or table holds it, so a group stays whole
-// after the line, the parse or the parser it came from is gone. A token is
-// changed only before it is first shared: whatever changes a word makes a new
-// token.
+// after the line, the parse or the parser it came from is gone. A token list
+// made a view of a group (CAvailableTokenList::AssignViewOf) holds none: it
+// reads the group's own handles, and only while the group stays as it is. A
+// token is changed only before it is first shared: whatever changes a word
+// makes a new token.
 class CParseToken : public std::enable_shared_from_this<CParseToken> {
  public:
   CParseToken() = default;

@@ -102,6 +102,9 @@ class CPhoneticTokenGroup {
     return tokens_[static_cast<std::size_t>(i)];
   }
   TokenRange GetTokens() const { return TokenRange(tokens_); }
+  // Grows with every change of the tokens or of their places: a view of the
+  // group (CAvailableTokenList::AssignViewOf) is read only while it stays.
+  std::uint64_t GetChangeCount() const { return changes_; }
 
   void Clear() {
     // The cached token and key lists of a group without tokens are empty.
@@ -175,6 +178,7 @@ class CPhoneticTokenGroup {
   void ClearTokens();
   // Drops the cached values made of the tokens.
   void Changed() {
+    ++changes_;
     phoneticKey_.Reset();
     if (available_) available_->Clear();
     keyList_.Clear();
@@ -188,6 +192,7 @@ class CPhoneticTokenGroup {
   mutable std::unique_ptr<CAvailableTokenList> available_;
   mutable std::uint64_t availableSerial_ = 0;
   mutable DataFiles::CNormStringKeyList keyList_;
+  std::uint64_t changes_ = 0;
 };
 
 // Moves from's first token to the end of to.

@@ -31,9 +31,9 @@ std::int32_t StateIdOf(const CAvailableTokenList& tokens, int first, int last) {
 void CTokenListProcessor::ParseUnitLineTokens(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                               CParseCandidate& candidate, bool deliveryHasUnit) const {
   candidate.Clear();
-  // The list shares the group's words.
+  // A view of the group's words (the group stays as it is meanwhile).
   CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::UnitLine);
-  tokens.AssignFrom(group, IsFiltered);
+  tokens.AssignViewOf(group, IsFiltered);
   if (tokens.GetCount() == 0 || tokens.GetAt(0).IsRouteWord()) return;
 
   // A unit from a designator word.
@@ -160,9 +160,9 @@ CGenericError CTokenListProcessor::ParseLastLine(const CPhoneticTokenGroup& grou
 
 void CTokenListProcessor::SplitLastLine(const CPhoneticTokenGroup& group, CLastLineParts& parts) const {
   parts.Clear();
-  // The list shares the group's words.
+  // A view of the group's words (the group stays as it is meanwhile).
   CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::LastLine);
-  tokens.AssignFrom(group, IsFiltered);
+  tokens.AssignViewOf(group, IsFiltered);
   const int count = tokens.GetCount();
   if (count == 0) return;
 

@@ -228,10 +228,10 @@ bool CTokenListProcessor::ParseGeneralFormFromNew(const CTokenRuleOptions& optio
 
 bool CTokenListProcessor::RunFormRules(const CTokenRuleOptions& options, const CPhoneticTokenGroup& group,
                                        CParseCandidateList& list) const {
-  // The rules read the words and share them with readings: the list holds
-  // the group's own.
+  // The rules read the group's words through a view (the group stays as it
+  // is while they run) and share them with readings.
   CAvailableTokenList& tokens = RenewedThreadTokenList(ThreadTokenList::FormRules);
-  tokens.AssignFrom(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
+  tokens.AssignViewOf(group, [](const CParseToken& t) { return t.IsIgnorablePunctuation(); });
   if (tokens.GetCount() == 0) return false;
   bool result = false;
   if (options.militaryForms) {

@@ -1,5 +1,6 @@
 #include "parsing/PhoneticTokenGroup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +36,14 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::AssignTokensOf(const CPhoneticTokenGro
   phoneticKey_ = other.phoneticKey_;
   if (other.tokens_.empty()) {
     tokens_.clear();
+  } else if (tokens_.size() == other.tokens_.size()) {
+    // Mostly a reading copied over a kept one of as many words: handle over
+    // handle, without the general assignment's size cases.
+    std::copy(other.tokens_.begin(), other.tokens_.end(), tokens_.begin());
   } else {
     tokens_ = other.tokens_;
   }
+  ++changes_;
   if (available_) available_->Clear();
   keyList_.Clear();
   return *this;
@@ -59,11 +65,13 @@ CPhoneticTokenGroup& CPhoneticTokenGroup::operator=(CPhoneticTokenGroup&& other)
   available_ = std::move(other.available_);
   availableSerial_ = other.availableSerial_;
   keyList_ = std::move(other.keyList_);
+  ++changes_;
   other.LeaveEmpty();
   return *this;
 }
 
 void CPhoneticTokenGroup::LeaveEmpty() {
+  ++changes_;
   tokens_.clear();
   phoneticKey_.Reset();
   available_.reset();
@@ -83,6 +91,7 @@ void CPhoneticTokenGroup::AssignRangeOf(const CAvailableTokenList& tokens, int f
 }
 
 void CPhoneticTokenGroup::Reserve(int count) {
+  // The handles may move; only tokens added next, each a change, follow.
   if (count > 0) tokens_.reserve(static_cast<std::size_t>(count));
 }
 

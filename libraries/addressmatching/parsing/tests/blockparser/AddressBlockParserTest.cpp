@@ -14,6 +14,8 @@
 namespace parsertest {
 namespace {
 
+using parsesupport::Describe;
+using parsesupport::Words;
 using testkit::ParserFields;
 
 std::string GroupTexts(const P::CPhoneticTokenGroup& group) {
@@ -214,6 +216,72 @@ TEST_F(ParserTest, TheReadingsWordsAreTheLinesOwnAndOutliveTheNextAddresses) {
   EXPECT_EQ(street.JoinInputTexts(' '), streetText);
   EXPECT_EQ(kept.streetGroup.GetText(' ') + "|" + kept.suffixGroup.GetText(' '), keptText);
   EXPECT_EQ(kept.primaryGroup.GetText(' '), "123");
+}
+
+// The words of a reading that are not tokens of its line (made by a split
+// of a line's word).
+int MadeWords(const P::CParseCandidate& reading, const P::CPhoneticTokenGroup& line) {
+  int made = 0;
+  const auto count = [&](const P::CPhoneticTokenGroup& group) {
+    for (const P::CParseToken& word : group.GetTokens()) {
+      bool own = false;
+      for (const P::CParseToken& lineWord : line.GetTokens()) own = own || &lineWord == &word;
+      made += own ? 0 : 1;
+    }
+  };
+  for (const P::CPhoneticTokenGroup* group : {&reading.primaryGroup, &reading.preDirectionalGroup,
+                                              &reading.streetGroup, &reading.suffixGroup}) {
+    count(*group);
+  }
+  for (const P::CParsedUnit& unit : reading.units) {
+    count(unit.designator);
+    count(unit.numberWords);
+  }
+  return made;
+}
+
+// Readings kept past the token lists they were read from: the line the field
+// repair rewrote, words cut out of a line's word (tokens no line holds), and
+// a secondary line parsed while the delivery line's readings were kept. A
+// copy of the chosen reading, the secondary line's reading and the street
+// list handed out still give their words after further addresses have been
+// parsed through the same parser and its thread's token lists.
+TEST_F(ParserTest, ReadingsOutliveTheTokenListsTheyWereReadFrom) {
+  struct Case {
+    const char* name;
+    ParserFields fields;
+    const char* reading;
+    int madeWords;
+    const char* secondary;
+  };
+  const Case cases[] = {
+      {"repaired line", {"", "", "123", "N MAIN ST", "SPRINGFIELD IL 62704"}, "k1; P:123; <:N; S:MAIN; T:ST", 0, ""},
+      {"split unit word", {"", "", "123 ELM ST APT4", "", "SPRINGFIELD IL 62704"}, "k1; P:123; S:ELM; T:ST; U:APT|4",
+       2, ""},
+      {"split suite word", {"", "", "123 MAIN STE4", "", "SPRINGFIELD IL 62704"}, "k1; P:123; S:MAIN; U:STE|4", 2, ""},
+      {"second line", {"", "", "123 MAIN ST", "APT 5", "SPRINGFIELD IL 62704"}, "k1; P:123; S:MAIN; T:ST", 0,
+       "k0; U:APT|5"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(harness->ParseFields(c.fields)) << c.name;
+    ASSERT_NE(Parser().GetSelectedParts(), nullptr) << c.name;
+    const P::CParseCandidate kept = *Parser().GetSelectedParts();
+    EXPECT_EQ(MadeWords(kept, Parser().GetLineTokens(Parser().GetSelectedLine())), c.madeWords) << c.name;
+    const P::CParseCandidate* secondary = Parser().GetSecondaryLineParts();
+    const P::CParseCandidate keptSecondary = secondary != nullptr ? *secondary : P::CParseCandidate();
+    P::CAvailableTokenList street;
+    Parser().GetStreetTokens(street);
+    const std::string streetWords = Words(kept.streetGroup);
+    EXPECT_EQ(Describe(kept), c.reading) << c.name;
+    EXPECT_EQ(secondary != nullptr ? Describe(keptSecondary) : "", c.secondary) << c.name;
+
+    for (const char* other : {"77W ELM RD NW", "PO BOX 12", "456 OAK AVE STE9", "RR 2 BOX 7"}) {
+      ASSERT_TRUE(harness->ParseBlockLines({other, "CHICAGO IL 60601"})) << other;
+    }
+    EXPECT_EQ(Describe(kept), c.reading) << c.name;
+    EXPECT_EQ(secondary != nullptr ? Describe(keptSecondary) : "", c.secondary) << c.name;
+    EXPECT_EQ(street.JoinInputTexts(' '), streetWords) << c.name;
+  }
 }
 
 TEST_F(ParserTest, StreetKeysSetForTheAddressReplaceTheComputedOnes) {

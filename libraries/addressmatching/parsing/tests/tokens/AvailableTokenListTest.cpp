@@ -99,6 +99,54 @@ TEST(AvailableTokenListTest, AListOfAGroupSharesTheGroupsOwnWordsThatOutliveIt) 
   EXPECT_EQ(copied.GetText(), "MAIN ST");
 }
 
+// A view points at the group's own handles; tokens appended to it, and every
+// token of a copy of it, are held by the list. Each step moves slots (a
+// removal, a move to the front, growing room), and the words read after it
+// are those the slots held; the copies give theirs also once the group is
+// gone.
+TEST(AvailableTokenListTest, AViewReadsTheGroupsHandlesAndHoldsWhatIsAddedToIt) {
+  auto group = std::make_unique<CPhoneticTokenGroup>(GroupOfTexts({"#", "N", "MAIN", "ST"}));
+  CAvailableTokenList view;
+  view.AssignViewOf(*group, IsHashToken);
+  ASSERT_EQ(ListTexts(view), "N MAIN ST");
+  EXPECT_EQ(&view.GetSharedAt(0), &group->GetSharedAt(1));
+  EXPECT_EQ(group->GetSharedAt(1).use_count(), 1);  // the view takes no share
+
+  struct Step {
+    const char* what;
+    void (*apply)(CAvailableTokenList&);
+    const char* words;
+  };
+  const Step steps[] = {
+      {"append", [](CAvailableTokenList& l) { l.Reserve(4); l.Append(Shared("APT")); }, "N MAIN ST APT"},
+      {"remove the front", [](CAvailableTokenList& l) { l.RemoveRange(0, 0); }, "MAIN ST APT"},
+      {"grow", [](CAvailableTokenList& l) { l.Reserve(64); l.Append(Shared("5")); }, "MAIN ST APT 5"},
+      {"range to the front", [](CAvailableTokenList& l) { l.CopyRangeTo(l, 2, 3); }, "APT 5"},
+  };
+  for (const Step& step : steps) {
+    step.apply(view);
+    EXPECT_EQ(ListTexts(view), step.words) << step.what;
+  }
+
+  CAvailableTokenList mixed;
+  mixed.AssignViewOf(*group, IsHashToken);
+  mixed.Reserve(8);
+  mixed.Append(Shared("E"));
+  const CAvailableTokenList copy = mixed;
+  CAvailableTokenList assigned;
+  assigned = mixed;
+  const CAvailableTokenList moved = std::move(mixed);
+  EXPECT_EQ(mixed.GetCount(), 0);
+  EXPECT_EQ(ListTexts(moved), "N MAIN ST E");  // still a view of the group
+  EXPECT_EQ(&moved.GetSharedAt(0), &group->GetSharedAt(1));
+  EXPECT_NE(&copy.GetSharedAt(0), &group->GetSharedAt(1));
+  EXPECT_EQ(&copy.GetAt(0), &group->GetAt(1));  // the same token, its own share
+  // The views are not read once the group is gone; the copies are.
+  group.reset();
+  EXPECT_EQ(ListTexts(copy), "N MAIN ST E");
+  EXPECT_EQ(ListTexts(assigned), "N MAIN ST E");
+}
+
 // A renewed list is as a new one: no tokens and no room for any.
 TEST(AvailableTokenListTest, ARenewedListIsAsANewOne) {
   CAvailableTokenList list = ListOfTexts({"A", "B", "C"});
