@@ -64,7 +64,8 @@ int JoinedSuffixId(const CParseToken& joined) {
 }  // namespace
 
 bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, CParseCandidateList& list) {
-  if (list.hasSuffix != 0) return false;
+  // The filtered street has at most the street's words.
+  if (list.hasSuffix != 0 || candidate.streetGroup.GetCount() < 3) return false;
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;
@@ -414,7 +415,8 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
 }
 
 bool CTokenRuleOptions::WordAfterSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
-  if (list.hasSuffix != 0) return false;
+  // The filtered street has at most the street's words.
+  if (list.hasSuffix != 0 || candidate.streetGroup.GetCount() < 3) return false;
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;
