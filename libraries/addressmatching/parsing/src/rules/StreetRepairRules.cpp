@@ -478,6 +478,7 @@ void CTokenRuleOptions::JoinRouteNumberLetter(const CParseCandidate& candidate, 
 }
 
 void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candidate, CParseCandidateList& list) {
+  if (AnyCandidate(list, HasSuffixOrPostDirectional)) return;
   const CPhoneticTokenGroup& street = candidate.streetGroup;
   if (street.GetCount() <= 1) return;
   const CParseToken& last = street.GetLastToken();
@@ -485,8 +486,6 @@ void CTokenRuleOptions::SplitSuffixPostDirectional(const CParseCandidate& candid
   if (last.GetSemanticId() != -1 || text.size() < 4) return;
   const std::string ending = text.substr(text.size() - 2);
   if (ending != "NE" && ending != "NW" && ending != "SE" && ending != "SW") return;
-  // The list is walked only for a word that ends as a two-letter directional.
-  if (AnyCandidate(list, HasSuffixOrPostDirectional)) return;
   const CParseToken suffix = MakeToken(text.substr(0, text.size() - 2));
   if (!suffix.HasClassBit(WordClass::MayBeSuffix)) return;
   const CParseToken directional = MakeToken(ending);
