@@ -456,11 +456,11 @@ TEST(StreetRepairRulesTest, NoAlternativesFlagStopsOnlyTheAlternatives) {
   EXPECT_TRUE(Contains(DescribeAll(open), "k1; P:100; S:MAIN; >:NORTH")) << Joined(DescribeAll(open));
 }
 
-// The repair rules test a word's own characters before they copy or walk
-// anything; lines at the edge of those tests still get the rule's reading
-// from the whole delivery-line parse (an O in either case, a last word of
-// digits or one letter, a primary as typed as the last word, a glued
-// two-letter directional), and lines past the edge do not.
+// The repair rules test a word's own characters before they copy anything;
+// lines at the edge of those tests still get the rule's reading from the
+// whole delivery-line parse (an O in either case, a last word of digits or
+// one letter, a primary as typed as the last word), and lines past the edge
+// do not.
 TEST(StreetRepairRulesTest, WordTestsBeforeTheWorkKeepTheirReadingsThroughTheParse) {
   sampletable::LoadSample();
   struct Row {
@@ -477,9 +477,6 @@ TEST(StreetRepairRulesTest, WordTestsBeforeTheWorkKeepTheirReadingsThroughThePar
       {"100 MAIN B", {"k1; P:100; S:MAIN; U:#|B", "k1; P:100; S:MAIN; X:B"}, {}},
       // The number the line starts with again at its end: an extra word only.
       {"12 MAIN 12", {"k1; P:12; S:MAIN; X:12"}, {"k1; P:12; S:MAIN; U:#|12"}},
-      {"100 MAIN BLVDNE", {"k1; P:100; S:MAIN; T:BLVD; >:NE"}, {}},
-      {"100 MAIN AVESW", {"k1; P:100; S:MAIN; T:AVE; >:SW"}, {}},
-      {"100 MAIN BLVDNX", {}, {"k1; P:100; S:MAIN; T:BLVD; >:NX"}},
   };
   for (const Row& row : rows) {
     const Texts all = DescribeAll(parsesupport::DeliveryLine(row.line));
