@@ -22,6 +22,11 @@ using namespace rules;
 
 namespace {
 
+// Unknown words taken off the end of one street. Each word taken makes a
+// reading of the words before it (and its split variants), so a street of
+// thousands of unknown words would make thousands of readings of thousands
+// of words, quadratic in time and memory; real streets end in a few.
+constexpr int kMaxStrippedTailWords = 16;
 
 bool IsDirectionalWord(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeDirectional); }
 bool IsSuffixWord(const CParseToken& token) { return token.HasClassBit(WordClass::MayBeSuffix); }
@@ -59,7 +64,8 @@ int JoinedSuffixId(const CParseToken& joined) {
 }  // namespace
 
 bool CTokenRuleOptions::TrailingWordToExtras(const CParseCandidate& candidate, CParseCandidateList& list) {
-  if (list.hasSuffix != 0) return false;
+  // The filtered street has at most the street's words.
+  if (list.hasSuffix != 0 || candidate.streetGroup.GetCount() < 3) return false;
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;
@@ -381,7 +387,7 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
   const bool route = IsNumberedRouteName(w);
   // The reading is copied only once a word is taken, into kept storage.
   std::unique_ptr<CParseCandidate> working;
-  for (int i = n - 1; i >= 1; --i) {
+  for (int i = n - 1; i >= 1 && i >= n - kMaxStrippedTailWords; --i) {
     const SharedToken held = w.GetSharedAt(i);  // read after w gives it up
     const CParseToken& s = *held;
     if (!s.IsAlias() && s.GetSemanticId() != -1) break;
@@ -409,7 +415,8 @@ bool CTokenRuleOptions::StripUnknownStreetTail(const CParseCandidate& candidate,
 }
 
 bool CTokenRuleOptions::WordAfterSuffix(const CParseCandidate& candidate, CParseCandidateList& list) {
-  if (list.hasSuffix != 0) return false;
+  // The filtered street has at most the street's words.
+  if (list.hasSuffix != 0 || candidate.streetGroup.GetCount() < 3) return false;
   CPhoneticTokenGroup street = FilteredStreet(candidate);
   const int n = street.GetCount();
   if (n < 3) return false;

@@ -359,15 +359,18 @@ void CTokenRuleOptions::LetterAfterPrimary(const CParseCandidate& candidate, CPa
 void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (alternativeForms) return;
   const CPhoneticTokenGroup& street = candidate.streetGroup;
-  const std::string primaryText = candidate.primaryGroup.GetText(' ');
-  if (!candidate.suffixGroup.IsEmpty() || !candidate.postDirectionalGroup.IsEmpty() ||
-      !(ascii::AnyDigit(primaryText) || ascii::AnyLetter(primaryText)) || !candidate.units.empty() || street.GetCount() < 2) {
+  if (!candidate.suffixGroup.IsEmpty() || !candidate.postDirectionalGroup.IsEmpty() || !candidate.units.empty() ||
+      street.GetCount() < 2) {
     return;
   }
-  if (candidate.primaryGroup.GetAt(0).GetInputText().find('-') != std::string::npos) return;
+  // The street's own words first: the primary's text is made only for a
+  // street that ends in a number or a letter.
   const CParseToken& last = street.GetLastToken();
-  const CParseToken& prev = street.GetAt(street.GetCount() - 2);
   if (!(IsAllDigitsToken(last) || IsSingleLetter(last)) || last.IsSingleLetterDirection()) return;
+  const std::string primaryText = candidate.primaryGroup.GetText(' ');
+  if (!(ascii::AnyDigit(primaryText) || ascii::AnyLetter(primaryText))) return;
+  if (candidate.primaryGroup.GetAt(0).GetInputText().find('-') != std::string::npos) return;
+  const CParseToken& prev = street.GetAt(street.GetCount() - 2);
   if (prev.HasClassBit(WordClass::Unit) || IsHashToken(prev)) return;
   if (!prev.HasClassBit(WordClass::MayBeSuffix) && prev.GetSemanticId() == -1 && IsUnitLike(prev)) return;
   if (prev.HasClassBit(WordClass::MayBeDirectional)) return;
@@ -375,7 +378,7 @@ void CTokenRuleOptions::TrailingNumberAsUnit(const CParseCandidate& candidate, C
   rest.RemoveTokenAt(rest.GetCount() - 1);
   if (IsNumberedRouteName(rest)) return;
 
-  if (candidate.primaryGroup.GetText(' ') != last.GetInputText() || last.GetInputText().size() == 1) {
+  if (primaryText != last.GetInputText() || last.GetInputText().size() == 1) {
     CVariantCopy copyHeld(list, candidate);
     CParseCandidate& copy = *copyHeld;
     copy.derived = 0;
@@ -558,9 +561,11 @@ void CTokenRuleOptions::PeelGluedLastWord(const CParseCandidate& candidate, CPar
 
 void CTokenRuleOptions::RepairOrdinalZero(const CParseCandidate& candidate, CParseCandidateList& list) {
   if (candidate.streetGroup.IsEmpty()) return;
-  std::string text = candidate.streetGroup.GetAt(0).GetInputText();
-  TrimString(text);
-  if (text.size() < 3 || !ascii::IsDigit(text[0])) return;
+  // Read on the word itself first: only a word of three or more characters
+  // that starts with a digit and holds a letter O has an O to read as zero.
+  const std::string_view typed = TrimmedView(candidate.streetGroup.GetAt(0).GetInputText());
+  if (typed.size() < 3 || !ascii::IsDigit(typed[0]) || typed.find_first_of("oO") == std::string_view::npos) return;
+  std::string text(typed);
   const std::string ending = platform::ToUpperAscii(text.substr(text.size() - 2));
   if (ending != "TH") return;
   std::string before = text;

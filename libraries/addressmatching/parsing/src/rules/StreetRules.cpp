@@ -1,6 +1,7 @@
 // The street rule set: the driver of the repair and alternatives modes and
 // the tests the rules share.
 
+#include <algorithm>
 #include <utility>
 
 #include "parsing/LookupLists.h"
@@ -230,10 +231,11 @@ bool CTokenRuleOptions::StripNonAlnumEnds(std::string& text) {
     return changed;
   }
   const auto last = std::find_if(text.rbegin(), text.rend(), alnum).base();
-  const std::string stripped(first, last);
-  const bool changed = stripped != text;
-  text = stripped;
-  return changed;
+  if (first == text.begin() && last == text.end()) return false;
+  // The end first: the front's iterator stays valid.
+  text.erase(last, text.end());
+  text.erase(text.begin(), first);
+  return true;
 }
 
 int CTokenRuleOptions::ReplaceChar(std::string& text, char from, char to) {

@@ -135,6 +135,10 @@ TEST(LongLineTest, ParsesInBoundedTime) {
       {"urbanizations", "100 CALLE SOL " + Repeat("URB LAS FLORES", n), {kStreet, "100", "CALLE SOL"}, kPlain},
       {"santa", "100 CALLE " + Repeat("STA ROSA", n), {kStreet, "100", "CALLE"}, kPlain},
       {"punctuation", Repeat(", ; . - #", n), kNothing, kPlain},
+      // No suffix, unit or post-directional: the street's unknown last words
+      // are taken off one by one, each leaving a reading split at the
+      // directional.
+      {"unknown words after a directional", "100 N " + Repeat("XQZ", n), {kStreet, "100", "N XQZ"}, kPlain},
   };
   P::CTokenListProcessor processor;
   for (const LongLine& line : lines) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ParseSupport.h"
@@ -304,6 +305,21 @@ TEST(StreetAlternativeRulesTest, SequenceForOneReading) {
     const Texts all = DescribeAll(list);
     for (const std::string& text : c.present) EXPECT_TRUE(Contains(all, text)) << c.name << ": " << text << Joined(all);
     for (const std::string& text : c.absent) EXPECT_FALSE(Contains(all, text)) << c.name << ": " << text << Joined(all);
+  }
+}
+
+// The trailing-word rule tests the street's own word count before it
+// filters out the punctuation words; a street of three words, the fewest it
+// reads, still gets its reading from the whole delivery-line parse.
+TEST(StreetAlternativeRulesTest, ThreeWordStreetsKeepTheirTrailingWordReadingsThroughTheParse) {
+  sampletable::LoadSample();
+  const std::vector<std::pair<const char*, Texts>> rows = {
+      {"100 ELM ST MAPLE", {"k1; P:100; S:ELM ST; X:MAPLE"}},
+      {"100 OAK ELM ST MAPLE LEAF", {"k1; P:100; S:OAK ELM ST; X:MAPLE LEAF"}},
+  };
+  for (const auto& [line, present] : rows) {
+    const Texts all = DescribeAll(parsesupport::DeliveryLine(line));
+    for (const std::string& reading : present) EXPECT_TRUE(Contains(all, reading)) << line << ": " << Joined(all);
   }
 }
 

@@ -456,4 +456,33 @@ TEST(StreetRepairRulesTest, NoAlternativesFlagStopsOnlyTheAlternatives) {
   EXPECT_TRUE(Contains(DescribeAll(open), "k1; P:100; S:MAIN; >:NORTH")) << Joined(DescribeAll(open));
 }
 
+// The repair rules test a word's own characters before they copy anything;
+// lines at the edge of those tests still get the rule's reading from the
+// whole delivery-line parse (an O in either case, a last word of digits or
+// one letter, a primary as typed as the last word), and lines past the edge
+// do not.
+TEST(StreetRepairRulesTest, WordTestsBeforeTheWorkKeepTheirReadingsThroughTheParse) {
+  sampletable::LoadSample();
+  struct Row {
+    const char* line;
+    Texts present;
+    Texts absent;
+  };
+  const std::vector<Row> rows = {
+      {"100 1OTH ST", {"k1; P:100; S:10TH; T:ST"}, {}},
+      {"100 1oth ST", {"k1; P:100; S:10TH; T:ST"}, {}},
+      {"100 2O0TH", {"k1; P:100; S:200TH"}, {}},
+      {"100 1OTHER ST", {}, {"k1; P:100; S:10THER; T:ST"}},
+      {"100 MAIN 5", {"k1; P:100; S:MAIN; U:#|5", "k1; P:100; S:MAIN; X:5"}, {}},
+      {"100 MAIN B", {"k1; P:100; S:MAIN; U:#|B", "k1; P:100; S:MAIN; X:B"}, {}},
+      // The number the line starts with again at its end: an extra word only.
+      {"12 MAIN 12", {"k1; P:12; S:MAIN; X:12"}, {"k1; P:12; S:MAIN; U:#|12"}},
+  };
+  for (const Row& row : rows) {
+    const Texts all = DescribeAll(parsesupport::DeliveryLine(row.line));
+    for (const std::string& reading : row.present) EXPECT_TRUE(Contains(all, reading)) << row.line << ": " << Joined(all);
+    for (const std::string& reading : row.absent) EXPECT_FALSE(Contains(all, reading)) << row.line << ": " << reading;
+  }
+}
+
 }  // namespace
