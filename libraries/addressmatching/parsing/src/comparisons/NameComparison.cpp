@@ -810,6 +810,32 @@ std::pair<int, int> JoinedReach(const OtherCountInput& o) {
   return {first, last};
 }
 
+// OneWordMoreThan of the names byWords[begin] up to [end], which have one
+// word more than the input and share their first depth words, each of them
+// alike the input's word there. Either word a name may leave out is one of
+// its last two, so a name it holds for has the input's words (alike) at
+// every position before the input's last: only the names of those first
+// words are tested.
+void MarkOneWordMore(const CPreparedGroup& group, const CAvailableTokenList& input, std::size_t depth,
+                     std::uint32_t begin, std::uint32_t end, std::vector<std::uint8_t>& marks) {
+  if (depth + 1 >= static_cast<std::size_t>(input.GetCount())) {
+    for (std::uint32_t at = begin; at < end; ++at) {
+      const std::uint32_t i = group.byWords[at];
+      if (marks[i] == 0 && OneWordMoreThan(group.names[i].tokens, input)) marks[i] = 1;
+    }
+    return;
+  }
+  for (std::uint32_t at = begin; at < end;) {
+    const std::uint32_t i = group.byWords[at];
+    const std::uint32_t next = group.prefixEnds[group.firstWord[i] + static_cast<std::uint32_t>(depth)];
+    const int position = static_cast<int>(depth);
+    if (TokenKeysEqual(group.names[i].tokens.GetAt(position), input.GetAt(position))) {
+      MarkOneWordMore(group, input, depth + 1, at, next, marks);
+    }
+    at = next;
+  }
+}
+
 // The thread's variants prepared for the joined distances of a sift, out of
 // line as ThreadGroupPairTests is: inlined, the compiler looks the thread's
 // slot up again at every name the sift measures.
@@ -838,8 +864,9 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   for (const std::uint32_t i : group.byConcatLength.Of(o.concatLength)) {
     if (names[i].tokens.GetCount() != o.words && RunTogetherAlike(names[i], input, o)) marks[i] = 1;
   }
-  for (const std::uint32_t i : group.byWordCount.Of(o.words + 1)) {
-    if (marks[i] == 0 && OneWordMoreThan(names[i].tokens, input)) marks[i] = 1;
+  const auto more = static_cast<std::size_t>(o.words) + 1;
+  if (more + 1 < group.byWordCount.starts.size()) {
+    MarkOneWordMore(group, input, 0, group.byWordCount.starts[more], group.byWordCount.starts[more + 1], marks);
   }
   if (o.digitOrFinalLetter) return;
   const auto [first, last] = JoinedReach(o);
