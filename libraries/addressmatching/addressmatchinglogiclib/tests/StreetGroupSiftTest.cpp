@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrillDownFixtures.h"
@@ -86,6 +87,25 @@ std::vector<ML::CStreetStackEntry> Entries(const ML::CCASSStreetStack& stack) {
   std::vector<ML::CStreetStackEntry> entries(static_cast<std::size_t>(stack.Count()));
   for (int i = 0; i < stack.Count(); ++i) stack.GetAt(i, entries[static_cast<std::size_t>(i)]);
   return entries;
+}
+
+// What the filter stacks for the group handed over whole, and what the
+// walk street by street stacks.
+std::vector<ML::CStreetStackEntry> StackedWhole(ML::CDrillDownLogic& drill, const DF::CStreetGroup& group) {
+  ML::CCASSStreetStack stack;
+  drill.SetStreetStack(&stack);
+  drill.FilterGroup(group, true);
+  drill.SetStreetStack(nullptr);
+  return Entries(stack);
+}
+
+std::vector<ML::CStreetStackEntry> StackedOneByOne(ML::CDrillDownLogic& drill,
+                                                   const std::vector<DF::CGroupStreet>& streets) {
+  ML::CCASSStreetStack stack;
+  drill.SetStreetStack(&stack);
+  for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
+  drill.SetStreetStack(nullptr);
+  return Entries(stack);
 }
 
 void ExpectSameEntry(const ML::CStreetStackEntry& a, const ML::CStreetStackEntry& b, const std::string& what) {
@@ -290,17 +310,9 @@ TEST_F(DrillDownTest, AGroupOfNamesSharingFirstWordsStacksWhatItsStreetsOneByOne
       for (const int level : {0, 2}) {
         Prepare(line, "SPRINGFIELD IL 62704");
         drill.level = level;
-        ML::CCASSStreetStack whole;
-        drill.SetStreetStack(&whole);
-        drill.FilterGroup(group, true);
-        ML::CCASSStreetStack oneByOne;
-        drill.SetStreetStack(&oneByOne);
-        for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
-        drill.SetStreetStack(nullptr);
-
+        const std::vector<ML::CStreetStackEntry> a = StackedWhole(drill, group);
+        const std::vector<ML::CStreetStackEntry> b = StackedOneByOne(drill, streets);
         const std::string what = std::string(reading.edit) + ": " + line + " / level " + std::to_string(level);
-        const std::vector<ML::CStreetStackEntry> a = Entries(whole);
-        const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
         ASSERT_EQ(a.size(), b.size()) << what;
         for (std::size_t i = 0; i < a.size(); ++i) ExpectSameEntry(a[i], b[i], what);
         stacked += static_cast<int>(a.size());
