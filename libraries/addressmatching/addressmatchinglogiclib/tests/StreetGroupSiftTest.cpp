@@ -156,27 +156,14 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
       for (int level = 0; level < 4; ++level) {
         auto& parser = Prepare(line, address.lastLine, address.line2);
         drill.level = level;
-        ML::CCASSStreetStack whole;
-        drill.SetStreetStack(&whole);
-        drill.FilterGroup(group, true);
+        const std::vector<ML::CStreetStackEntry> a = StackedWhole(drill, group);
         // Handed over again, the sift and the streets' scores are those the
         // thread kept of the first time.
-        ML::CCASSStreetStack again;
-        drill.SetStreetStack(&again);
-        drill.FilterGroup(group, true);
-        ML::CCASSStreetStack byHeads;
-        drill.SetStreetStack(&byHeads);
-        drill.FilterGroup(headed, true);
-        ML::CCASSStreetStack oneByOne;
-        drill.SetStreetStack(&oneByOne);
-        for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
-        drill.SetStreetStack(nullptr);
+        const std::vector<ML::CStreetStackEntry> c = StackedWhole(drill, group);
+        const std::vector<ML::CStreetStackEntry> d = StackedWhole(drill, headed);
+        const std::vector<ML::CStreetStackEntry> b = StackedOneByOne(drill, streets);
 
         const std::string what = line + " / level " + std::to_string(level);
-        const std::vector<ML::CStreetStackEntry> a = Entries(whole);
-        const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
-        const std::vector<ML::CStreetStackEntry> c = Entries(again);
-        const std::vector<ML::CStreetStackEntry> d = Entries(byHeads);
         ASSERT_EQ(a.size(), b.size()) << what;
         ASSERT_EQ(c.size(), b.size()) << what;
         ASSERT_EQ(d.size(), b.size()) << what << " / by heads";
