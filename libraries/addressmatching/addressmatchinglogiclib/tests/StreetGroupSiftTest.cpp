@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrillDownFixtures.h"
@@ -88,6 +89,25 @@ std::vector<ML::CStreetStackEntry> Entries(const ML::CCASSStreetStack& stack) {
   return entries;
 }
 
+// What the filter stacks for the group handed over whole, and what the
+// walk street by street stacks.
+std::vector<ML::CStreetStackEntry> StackedWhole(ML::CDrillDownLogic& drill, const DF::CStreetGroup& group) {
+  ML::CCASSStreetStack stack;
+  drill.SetStreetStack(&stack);
+  drill.FilterGroup(group, true);
+  drill.SetStreetStack(nullptr);
+  return Entries(stack);
+}
+
+std::vector<ML::CStreetStackEntry> StackedOneByOne(ML::CDrillDownLogic& drill,
+                                                   const std::vector<DF::CGroupStreet>& streets) {
+  ML::CCASSStreetStack stack;
+  drill.SetStreetStack(&stack);
+  for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
+  drill.SetStreetStack(nullptr);
+  return Entries(stack);
+}
+
 void ExpectSameEntry(const ML::CStreetStackEntry& a, const ML::CStreetStackEntry& b, const std::string& what) {
   EXPECT_TRUE(a.StreetKeys == b.StreetKeys) << what;
   EXPECT_EQ(a.StreetKey.streetId, b.StreetKey.streetId) << what;
@@ -136,27 +156,14 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
       for (int level = 0; level < 4; ++level) {
         auto& parser = Prepare(line, address.lastLine, address.line2);
         drill.level = level;
-        ML::CCASSStreetStack whole;
-        drill.SetStreetStack(&whole);
-        drill.FilterGroup(group, true);
+        const std::vector<ML::CStreetStackEntry> a = StackedWhole(drill, group);
         // Handed over again, the sift and the streets' scores are those the
         // thread kept of the first time.
-        ML::CCASSStreetStack again;
-        drill.SetStreetStack(&again);
-        drill.FilterGroup(group, true);
-        ML::CCASSStreetStack byHeads;
-        drill.SetStreetStack(&byHeads);
-        drill.FilterGroup(headed, true);
-        ML::CCASSStreetStack oneByOne;
-        drill.SetStreetStack(&oneByOne);
-        for (const DF::CGroupStreet& street : streets) drill.FilterStreet(street.words, street.key, true);
-        drill.SetStreetStack(nullptr);
+        const std::vector<ML::CStreetStackEntry> c = StackedWhole(drill, group);
+        const std::vector<ML::CStreetStackEntry> d = StackedWhole(drill, headed);
+        const std::vector<ML::CStreetStackEntry> b = StackedOneByOne(drill, streets);
 
         const std::string what = line + " / level " + std::to_string(level);
-        const std::vector<ML::CStreetStackEntry> a = Entries(whole);
-        const std::vector<ML::CStreetStackEntry> b = Entries(oneByOne);
-        const std::vector<ML::CStreetStackEntry> c = Entries(again);
-        const std::vector<ML::CStreetStackEntry> d = Entries(byHeads);
         ASSERT_EQ(a.size(), b.size()) << what;
         ASSERT_EQ(c.size(), b.size()) << what;
         ASSERT_EQ(d.size(), b.size()) << what << " / by heads";
@@ -178,6 +185,130 @@ TEST_F(DrillDownTest, AGroupSiftedWholeStacksWhatItsStreetsOneByOneStack) {
   // Readings that find streets, and a sift that spares most comparisons.
   EXPECT_GT(stacked, 100) << stacked;
   EXPECT_GT(siftedOut, compared / 2) << siftedOut << " of " << compared;
+}
+
+// Readings near a street of the group, each where the sift's bounds are
+// closest to ruling the street out: one edit at the start of the name, at
+// its end or in every word, two words run together, a word fewer or more, a
+// letter spelt as it sounds. words[0] is the house number.
+struct NearReading {
+  const char* edit;
+  bool (*apply)(std::vector<std::string>& words);
+};
+
+bool ChangeLetter(std::string& word, std::size_t at) {
+  if (word.size() < 4 || at >= word.size()) return false;
+  word[at] = word[at] == 'A' ? 'E' : 'A';
+  return true;
+}
+
+const NearReading kNearReadings[] = {
+    {"one edit at the start", [](std::vector<std::string>& w) { return w.size() > 1 && ChangeLetter(w[1], 1); }},
+    {"one edit at the end",
+     [](std::vector<std::string>& w) {
+       for (std::size_t i = w.size(); i-- > 1;) {
+         if (w[i].size() >= 4) return ChangeLetter(w[i], w[i].size() - 1);
+       }
+       return false;
+     }},
+    {"one edit in every word",
+     [](std::vector<std::string>& w) {
+       bool changed = false;
+       for (std::size_t i = 1; i < w.size(); ++i) changed = ChangeLetter(w[i], w[i].size() / 2) || changed;
+       return changed;
+     }},
+    {"run together",
+     [](std::vector<std::string>& w) {
+       if (w.size() < 3) return false;
+       w[1] += w[2];
+       w.erase(w.begin() + 2);
+       return true;
+     }},
+    {"a word fewer",
+     [](std::vector<std::string>& w) {
+       if (w.size() < 3) return false;
+       w.erase(w.begin() + 1);
+       return true;
+     }},
+    {"a word more",
+     [](std::vector<std::string>& w) {
+       if (w.size() < 2) return false;
+       w.insert(w.begin() + 1, w[1]);
+       return true;
+     }},
+    {"spelt as it sounds",
+     [](std::vector<std::string>& w) {
+       for (std::size_t i = 1; i < w.size(); ++i) {
+         for (const auto& [from, to] : {std::pair{"AI", "AY"}, {"ER", "UR"}, {"ON", "UN"}, {"PH", "F"}, {"C", "K"}}) {
+           const std::size_t at = w[i].find(from, 1);
+           if (at == std::string::npos) continue;
+           w[i].replace(at, std::string(from).size(), to);
+           return true;
+         }
+       }
+       return false;
+     }},
+};
+
+// A group whose names share their first words, as the streets of a ZIP
+// Code do (one first word with many endings, one ending after many first
+// words), sifted whole for readings of its names at the bounds' edge: the
+// streets it stacks are those the walk street by street stacks, and each
+// kind of reading reaches some street.
+TEST_F(DrillDownTest, AGroupOfNamesSharingFirstWordsStacksWhatItsStreetsOneByOneStackNearTheBoundsEdge) {
+  const char* const words[] = {"OAK", "WATER", "DALTON", "MAIN", "MAINE", "WASHINGTON", "STATE", "COUNTY", "LAKE"};
+  std::vector<std::string> names;
+  for (const char* a : words) {
+    for (const char* b : words) {
+      if (a == b) continue;
+      names.push_back(std::string(a) + " " + b);
+      for (const char* c : {"WATER", "DALTON", "MAINE", "STATE"}) {
+        if (c != a && c != b) names.push_back(std::string(a) + " " + b + " " + c);
+      }
+    }
+  }
+  std::set<std::vector<DF::CNormStringKey>> seen;
+  std::vector<DF::CGroupStreet> streets;
+  std::vector<std::string> readings;
+  for (const std::string& name : names) {
+    DF::CNormStringKeyList keys;
+    Prepare("150 " + name, "SPRINGFIELD IL 62704").GetStreetKeys(keys);
+    if (keys.IsEmpty() || !seen.insert(keys.GetKeys()).second) continue;
+    DF::CGroupStreet street;
+    street.words = keys;
+    street.key.Set(static_cast<std::int32_t>(streets.size()), 1);
+    streets.push_back(street);
+    // Every seventh name is read near the bounds' edge.
+    if (streets.size() % 7 == 0) readings.push_back("150 " + name);
+  }
+  ASSERT_GT(streets.size(), 200u);
+  const DF::CStreetGroup group{kSiftTestGroupSerial + 5, &streets};
+
+  for (const NearReading& reading : kNearReadings) {
+    int read = 0;
+    int stacked = 0;
+    for (const std::string& original : readings) {
+      std::vector<std::string> lineWords;
+      std::istringstream in(original);
+      for (std::string w; in >> w;) lineWords.push_back(w);
+      if (!reading.apply(lineWords)) continue;
+      std::string line;
+      for (const std::string& w : lineWords) line += (line.empty() ? "" : " ") + w;
+      for (const int level : {0, 2}) {
+        Prepare(line, "SPRINGFIELD IL 62704");
+        drill.level = level;
+        const std::vector<ML::CStreetStackEntry> a = StackedWhole(drill, group);
+        const std::vector<ML::CStreetStackEntry> b = StackedOneByOne(drill, streets);
+        const std::string what = std::string(reading.edit) + ": " + line + " / level " + std::to_string(level);
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) ExpectSameEntry(a[i], b[i], what);
+        stacked += static_cast<int>(a.size());
+        ++read;
+      }
+    }
+    EXPECT_GT(read, 10) << reading.edit;
+    EXPECT_GT(stacked, 0) << reading.edit;
+  }
 }
 
 // A parser whose sift keeps nothing.

@@ -80,35 +80,40 @@ struct CPreparedGroup {
   CNameOrder byWordCount;
   CNameOrder byConcatLength;
 
-  // The names of one word count, up to kRunLength of them in the order of
-  // byWordCount, with the distinct words at each position of the run: a
-  // sift bounds the whole run by the best word pair at each position and
-  // passes over the run when even that bound rules kind 2 out.
-  static constexpr std::uint32_t kRunLength = 8;
-  struct CNameRun {
-    // The run's names are byWordCount.names[begin] up to [end].
-    std::uint32_t begin = 0;
-    std::uint32_t end = 0;
-    // The distinct words at position p are runWords[wordStarts[first + p]]
-    // up to [wordStarts[first + p + 1]], for each of the run's word count.
-    std::uint32_t first = 0;
-    // The least and the greatest summed word length of the run's names.
-    std::int32_t shortestConcat = 0;
-    std::int32_t longestConcat = 0;
-    // Every name of the run has the letters of its words prepared.
-    bool bounded = false;
-  };
-  // A word of a run: its number, and a name of the run that has it at its
-  // position.
-  struct CRunWord {
+  // The names of each word count ordered by the numbers of their words in
+  // turn (in the group's order where those are equal), so that the names
+  // sharing their first words stand together: those of count k are
+  // byWords[byWordCount.starts[k]] up to [byWordCount.starts[k + 1]]. For
+  // the name at byWords[i] and a position d of its words, the names from i
+  // on that share its first d + 1 words end at
+  // byWords[prefixEnds[firstWord[byWords[i]] + d]]. A sift bounds the names
+  // sharing a prefix by the prefix's word pairs and the best word pair at
+  // each later position, and passes over them all when even that bound
+  // rules kind 2 out.
+  std::vector<std::uint32_t> byWords;
+  std::vector<std::uint32_t> prefixEnds;
+  // A word at a position of the names of one word count: its number, and a
+  // name that has it there.
+  struct CPositionWord {
     std::uint32_t number = 0;
     std::uint32_t name = 0;
   };
-  std::vector<CNameRun> runs;
-  std::vector<std::uint32_t> wordStarts;
-  std::vector<CRunWord> runWords;
-  // The runs of word count k are runs[runStarts[k]] up to [runStarts[k + 1]].
-  std::vector<std::uint32_t> runStarts;
+  // The distinct words at each position of the names of one word count:
+  // those at position p are words[starts[p]] up to [starts[p + 1]].
+  struct CCountWords {
+    std::vector<CPositionWord> words;
+    std::vector<std::uint32_t> starts;
+    // The least and the greatest summed word length of the names.
+    std::int32_t shortestConcat = 0;
+    std::int32_t longestConcat = 0;
+    // Every name has the letters of its words prepared.
+    bool bounded = false;
+  };
+  // By word count (empty for a count no name has).
+  std::vector<CCountWords> wordsByCount;
+
+  // The number of names of a joined run (below).
+  static constexpr std::uint32_t kRunLength = 8;
   // The names the joined comparison may count (no digit, no last word of
   // one character) of one word count, by the length of their joined text,
   // cut kRunLength to a run (run r begins at byLength.names[r *
@@ -129,10 +134,9 @@ struct CPreparedGroup {
   // By word count (empty for a count no name has).
   std::vector<CJoinedNames> joinedByWords;
 
-  // Numbers the words of names, orders the names and cuts them into runs.
+  // Numbers the words of names, orders the names and cuts the joined names
+  // into runs.
   void NumberWords();
-  // The runs of the names of this word count.
-  std::span<const CNameRun> RunsOf(int words) const;
   // Every joinedByWords entry holds as many runs as its names fill.
   bool JoinedRunsCut() const;
 };

@@ -241,6 +241,20 @@ int SummedLength(const CAvailableTokenList& list) {
   return length;
 }
 
+// What the word pairs of some positions of a name add up to, as
+// PairsMayReachKind2 adds their bounds up.
+struct PairSums {
+  int floor = 0;
+  int firstLengths = 0;
+  int weightedSimilarity = 0;
+  bool everyWordMayBePlural = true;
+
+  PairSums Plus(const WordPairBound& bound) const {
+    return PairSums{floor + bound.floor, firstLengths + bound.firstLength,
+                    weightedSimilarity + bound.weightedSimilarity, everyWordMayBePlural && bound.floor <= 1};
+  }
+};
+
 // The tests of the word pairs of one sift of a group, by input position and
 // the group's number of the word; a test is empty until the sift asks it.
 // Slots of earlier sifts are told apart by their generation, so starting a
@@ -277,11 +291,18 @@ class GroupPairTests {
   }
   // The test of a slot this sift has bounded.
   Test& At(std::size_t slot) { return tests_[slot]; }
+  // Room for a value per position of the input and one more, kept from
+  // sift to sift.
+  std::span<PairSums> Positions(std::size_t count) {
+    if (positions_.size() < count) positions_.resize(count);
+    return std::span<PairSums>(positions_).first(count);
+  }
 
  private:
   std::uint32_t generation_ = 0;
   std::vector<std::uint32_t> stamps_;
   std::vector<Test> tests_;
+  std::vector<PairSums> positions_;
 };
 
 // Out of line, so that a sift reaches the store through one plain
@@ -295,9 +316,9 @@ class GroupPairTests {
 bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group, std::size_t index,
                             const CAvailableTokenList& input, const CPreparedInput& prepared, int inputLengths,
                             GroupPairTests& tests);
-bool RunMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group,
-                      const CPreparedGroup::CNameRun& run, const CAvailableTokenList& input,
-                      const CPreparedInput& prepared, int inputLengths, GroupPairTests& tests);
+void SiftSameCountNames(const CSemanticStringTable& table, const CPreparedGroup& group,
+                        const CAvailableTokenList& input, const CPreparedInput& prepared, GroupPairTests& tests,
+                        std::vector<std::uint8_t>& marks);
 
 // The largest distance at which the joined comparison counts two joined
 // texts, the shorter of this length: below 40% of it.
@@ -789,6 +810,32 @@ std::pair<int, int> JoinedReach(const OtherCountInput& o) {
   return {first, last};
 }
 
+// OneWordMoreThan of the names byWords[begin] up to [end], which have one
+// word more than the input and share their first depth words, each of them
+// alike the input's word there. Either word a name may leave out is one of
+// its last two, so a name it holds for has the input's words (alike) at
+// every position before the input's last: only the names of those first
+// words are tested.
+void MarkOneWordMore(const CPreparedGroup& group, const CAvailableTokenList& input, std::size_t depth,
+                     std::uint32_t begin, std::uint32_t end, std::vector<std::uint8_t>& marks) {
+  if (depth + 1 >= static_cast<std::size_t>(input.GetCount())) {
+    for (std::uint32_t at = begin; at < end; ++at) {
+      const std::uint32_t i = group.byWords[at];
+      if (marks[i] == 0 && OneWordMoreThan(group.names[i].tokens, input)) marks[i] = 1;
+    }
+    return;
+  }
+  for (std::uint32_t at = begin; at < end;) {
+    const std::uint32_t i = group.byWords[at];
+    const std::uint32_t next = group.prefixEnds[group.firstWord[i] + static_cast<std::uint32_t>(depth)];
+    const int position = static_cast<int>(depth);
+    if (TokenKeysEqual(group.names[i].tokens.GetAt(position), input.GetAt(position))) {
+      MarkOneWordMore(group, input, depth + 1, at, next, marks);
+    }
+    at = next;
+  }
+}
+
 // The thread's variants prepared for the joined distances of a sift, out of
 // line as ThreadGroupPairTests is: inlined, the compiler looks the thread's
 // slot up again at every name the sift measures.
@@ -817,8 +864,9 @@ void SiftOtherCountNames(const CPreparedGroup& group, const CAvailableTokenList&
   for (const std::uint32_t i : group.byConcatLength.Of(o.concatLength)) {
     if (names[i].tokens.GetCount() != o.words && RunTogetherAlike(names[i], input, o)) marks[i] = 1;
   }
-  for (const std::uint32_t i : group.byWordCount.Of(o.words + 1)) {
-    if (marks[i] == 0 && OneWordMoreThan(names[i].tokens, input)) marks[i] = 1;
+  const auto more = static_cast<std::size_t>(o.words) + 1;
+  if (more + 1 < group.byWordCount.starts.size()) {
+    MarkOneWordMore(group, input, 0, group.byWordCount.starts[more], group.byWordCount.starts[more + 1], marks);
   }
   if (o.digitOrFinalLetter) return;
   const auto [first, last] = JoinedReach(o);
@@ -900,7 +948,9 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
       options.abbreviationAlignment != 0 || options.numberNormalization != 0 || options.shortWordAlignment != 0;
   if (table == nullptr || aligns || prepared.wordLetters.size() != words || prepared.wordCounts.size() != words ||
       group.firstWord.size() != names.size() || group.byWordCount.names.size() != names.size() ||
-      group.byConcatLength.names.size() != names.size() || group.runStarts.size() != group.byWordCount.starts.size() ||
+      group.byConcatLength.names.size() != names.size() || group.byWords.size() != names.size() ||
+      group.prefixEnds.size() != group.wordNumbers.size() ||
+      group.wordsByCount.size() + 1 != group.byWordCount.starts.size() ||
       group.joinedByWords.size() + 1 != group.byWordCount.starts.size() || !group.JoinedRunsCut()) {
     for (std::size_t i = 0; i < names.size(); ++i) marks[i] = MayReachKind2(options, names[i], input, prepared) ? 1 : 0;
     return;
@@ -908,17 +958,7 @@ void CTokenListProcessor::SiftGroup(const CNameCompareOptions& options, const CP
   std::fill(marks.begin(), marks.end(), std::uint8_t{0});
   GroupPairTests& tests = ThreadGroupPairTests();
   tests.Start(words * group.distinctWords);
-  const int inputLengths = SummedLength(input);
-  for (const CPreparedGroup::CNameRun& run : group.RunsOf(m)) {
-    if (!RunMayReachKind2(*table, group, run, input, prepared, inputLengths, tests)) continue;
-    for (std::uint32_t at = run.begin; at < run.end; ++at) {
-      const std::uint32_t i = group.byWordCount.names[at];
-      const CPreparedName& name = names[i];
-      const bool mayReach = !(name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input)) &&
-                            GroupNameMayReachKind2(*table, group, i, input, prepared, inputLengths, tests);
-      marks[i] = mayReach ? 1 : 0;
-    }
-  }
+  SiftSameCountNames(*table, group, input, prepared, tests, marks);
   SiftOtherCountNames(group, input, OtherCountInputOf(input, prepared), marks);
 }
 
@@ -965,55 +1005,135 @@ bool GroupNameMayReachKind2(const CSemanticStringTable& table, const CPreparedGr
   return PairsMayReachKind2(n, inputLengths, candidate.concatLength, boundOf, floorOf, weightedOf);
 }
 
-// Whether some name of the run may pass GroupNameMayReachKind2: the quick
-// bound of PairsMayReachKind2 over the best pair at each position (the least
-// floor, the longest first length, the greatest letter-order weight) and the
-// run's longest name. Each of those moves the bound only towards letting a
-// name through, and a name's shorter summed length is at least 3 wherever
-// it is asked (the names of two letters or fewer pass anyway), where
-// letting the shorter length grow never rules a name out; so a run ruled
-// out holds no name the test of each would let through. The pairs' bounds
-// are those of the names' own tests, kept for them.
-bool RunMayReachKind2(const CSemanticStringTable& table, const CPreparedGroup& group,
-                      const CPreparedGroup::CNameRun& run, const CAvailableTokenList& input,
-                      const CPreparedInput& prepared, int inputLengths, GroupPairTests& tests) {
-  const int n = input.GetCount();
-  if (!run.bounded || run.shortestConcat <= 2 || inputLengths <= 2) return true;
-  int distanceFloor = 0;
-  int longestFirstLengths = 0;
-  int weightedSimilarity = 0;
-  bool everyWordMayBePlural = true;
-  for (int p = 0; p < n; ++p) {
-    const auto position = static_cast<std::size_t>(p);
-    const std::uint32_t from = group.wordStarts[run.first + position];
-    const std::uint32_t to = group.wordStarts[run.first + position + 1];
-    int leastFloor = 0;
-    int longestFirst = 0;
-    int greatestWeight = 0;
-    for (std::uint32_t w = from; w < to; ++w) {
-      const CPreparedGroup::CRunWord& word = group.runWords[w];
-      const CPreparedName& candidate = group.names[word.name];
-      const WordPairBound& bound =
-          tests
-              .Bounded(position * group.distinctWords + word.number,
-                       [&] {
-                         return BoundWordPair(table, input.GetAt(p), candidate.tokens.GetAt(p),
-                                              prepared.wordLetters[position], prepared.wordCounts[position],
-                                              candidate.wordLetters[position], candidate.wordCounts[position]);
-                       })
-              .bound;
-      if (w == from || bound.floor < leastFloor) leastFloor = bound.floor;
-      if (w == from || bound.firstLength > longestFirst) longestFirst = bound.firstLength;
-      if (w == from || bound.weightedSimilarity > greatestWeight) greatestWeight = bound.weightedSimilarity;
+// The sift of the names of the input's word count, through the names
+// ordered by their words: the names sharing a prefix are bounded together
+// by the prefix's word pairs and, at each later position, the best pair of
+// any word there (the least floor, the longest first length, the greatest
+// letter-order weight), with the longest summed length of the count. Each
+// of those moves the bound only towards letting a name through, and a
+// name's shorter summed length is at least 3 wherever it is asked (the
+// names of two letters or fewer are tested one by one), where letting the
+// shorter length grow never rules a name out; so the names passed over are
+// those the test of each would rule out. The pairs' bounds are those of the
+// names' own tests, kept for them.
+class SameCountSift {
+ public:
+  SameCountSift(const CSemanticStringTable& table, const CPreparedGroup& group, const CAvailableTokenList& input,
+                const CPreparedInput& prepared, GroupPairTests& tests, std::vector<std::uint8_t>& marks)
+      : table_(table),
+        group_(group),
+        input_(input),
+        prepared_(prepared),
+        tests_(tests),
+        marks_(marks),
+        words_(static_cast<std::size_t>(input.GetCount())),
+        inputLengths_(SummedLength(input)) {}
+
+  void Run() {
+    if (words_ >= group_.wordsByCount.size()) return;
+    const CPreparedGroup::CCountWords& count = group_.wordsByCount[words_];
+    const std::uint32_t begin = group_.byWordCount.starts[words_];
+    const std::uint32_t end = group_.byWordCount.starts[words_ + 1];
+    if (begin == end) return;
+    if (!count.bounded || count.shortestConcat <= 2 || inputLengths_ <= 2 || words_ == 0) {
+      MarkEach(begin, end);
+      return;
     }
-    distanceFloor += leastFloor;
-    longestFirstLengths += longestFirst;
-    weightedSimilarity += greatestWeight;
-    everyWordMayBePlural = everyWordMayBePlural && leastFloor <= 1;
+    longestConcat_ = count.longestConcat;
+    later_ = tests_.Positions(words_ + 1);
+    later_[words_] = PairSums{};
+    for (std::size_t p = words_; p-- > 0;) later_[p] = BestPairAt(count, p, later_[p + 1]);
+    Mark(0, begin, end, PairSums{});
   }
-  const int shorter = std::min(longestFirstLengths, run.longestConcat);
-  const int letterOrderCeiling = (weightedSimilarity + inputLengths - 1) / inputLengths;
-  return CStreetMatchScore::MayReachKind2(shorter, distanceFloor, letterOrderCeiling, everyWordMayBePlural);
+
+ private:
+  const WordPairBound& Bound(std::size_t position, std::uint32_t number, std::uint32_t name) {
+    const CPreparedName& candidate = group_.names[name];
+    const int p = static_cast<int>(position);
+    return tests_
+        .Bounded(position * group_.distinctWords + number,
+                 [&] {
+                   return BoundWordPair(table_, input_.GetAt(p), candidate.tokens.GetAt(p),
+                                        prepared_.wordLetters[position], prepared_.wordCounts[position],
+                                        candidate.wordLetters[position], candidate.wordCounts[position]);
+                 })
+        .bound;
+  }
+
+  // The best pair of any word at the position, added to the later
+  // positions' best.
+  PairSums BestPairAt(const CPreparedGroup::CCountWords& count, std::size_t position, const PairSums& later) {
+    const std::uint32_t from = count.starts[position];
+    const std::uint32_t to = count.starts[position + 1];
+    WordPairBound best;
+    for (std::uint32_t w = from; w < to; ++w) {
+      const CPreparedGroup::CPositionWord& word = count.words[w];
+      const WordPairBound& bound = Bound(position, word.number, word.name);
+      if (w == from || bound.floor < best.floor) best.floor = bound.floor;
+      if (w == from || bound.firstLength > best.firstLength) best.firstLength = bound.firstLength;
+      if (w == from || bound.weightedSimilarity > best.weightedSimilarity) {
+        best.weightedSimilarity = bound.weightedSimilarity;
+      }
+    }
+    return later.Plus(best);
+  }
+
+  // Whether a name whose first depth pairs add up to prefix may reach kind
+  // 2, the later positions taken at their best.
+  bool MayReach(std::size_t depth, const PairSums& prefix) const {
+    const PairSums& later = later_[depth];
+    const int shorter = std::min(prefix.firstLengths + later.firstLengths, longestConcat_);
+    const int letterOrderCeiling =
+        (prefix.weightedSimilarity + later.weightedSimilarity + inputLengths_ - 1) / inputLengths_;
+    return CStreetMatchScore::MayReachKind2(shorter, prefix.floor + later.floor, letterOrderCeiling,
+                                            prefix.everyWordMayBePlural && later.everyWordMayBePlural);
+  }
+
+  // The names byWords[begin] up to [end], which share their first depth
+  // words, whose pairs add up to prefix.
+  void Mark(std::size_t depth, std::uint32_t begin, std::uint32_t end, const PairSums& prefix) {
+    for (std::uint32_t at = begin; at < end;) {
+      const std::uint32_t word = group_.firstWord[group_.byWords[at]] + static_cast<std::uint32_t>(depth);
+      const std::uint32_t next = group_.prefixEnds[word];
+      const PairSums sums = prefix.Plus(tests_.At(depth * group_.distinctWords + group_.wordNumbers[word]).bound);
+      if (MayReach(depth + 1, sums)) {
+        if (depth + 1 == words_) {
+          MarkEach(at, next);
+        } else {
+          Mark(depth + 1, at, next, sums);
+        }
+      }
+      at = next;
+    }
+  }
+
+  // The test of each name byWords[begin] up to [end].
+  void MarkEach(std::uint32_t begin, std::uint32_t end) {
+    for (std::uint32_t at = begin; at < end; ++at) {
+      const std::uint32_t i = group_.byWords[at];
+      const CPreparedName& name = group_.names[i];
+      const bool mayReach = !(name.lastWordNumbered && EndInDifferentNumbersOrLetters(name.tokens, input_)) &&
+                            GroupNameMayReachKind2(table_, group_, i, input_, prepared_, inputLengths_, tests_);
+      marks_[i] = mayReach ? 1 : 0;
+    }
+  }
+
+  const CSemanticStringTable& table_;
+  const CPreparedGroup& group_;
+  const CAvailableTokenList& input_;
+  const CPreparedInput& prepared_;
+  GroupPairTests& tests_;
+  std::vector<std::uint8_t>& marks_;
+  std::size_t words_;
+  int inputLengths_;
+  int longestConcat_ = 0;
+  std::span<PairSums> later_;
+};
+
+void SiftSameCountNames(const CSemanticStringTable& table, const CPreparedGroup& group,
+                        const CAvailableTokenList& input, const CPreparedInput& prepared, GroupPairTests& tests,
+                        std::vector<std::uint8_t>& marks) {
+  SameCountSift(table, group, input, prepared, tests, marks).Run();
 }
 
 }  // namespace

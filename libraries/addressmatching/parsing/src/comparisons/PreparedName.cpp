@@ -31,7 +31,7 @@ std::uint64_t ConcatTextHash(const CAvailableTokenList& list) {
   return hash;
 }
 
-void BuildNameRuns(CPreparedGroup& group);
+void BuildNamesByWords(CPreparedGroup& group);
 void BuildJoinedNames(CPreparedGroup& group);
 
 }  // namespace
@@ -75,7 +75,7 @@ void CPreparedGroup::NumberWords() {
   }
   byWordCount.Build(wordCounts);
   byConcatLength.Build(concatLengths);
-  BuildNameRuns(*this);
+  BuildNamesByWords(*this);
   BuildJoinedNames(*this);
 }
 
@@ -88,56 +88,80 @@ bool CPreparedGroup::JoinedRunsCut() const {
 namespace {
 
 // The distinct words at one position of the names, appended to words in
-// the order met, each with the first name that has it there.
+// the order met, each with the first name that has it there. met holds a
+// value per word number, none of them mark yet.
 void AppendDistinctWords(const CPreparedGroup& group, std::span<const std::uint32_t> names, std::size_t position,
-                         std::vector<CPreparedGroup::CRunWord>& words) {
-  const std::size_t start = words.size();
+                         std::vector<std::uint32_t>& met, std::uint32_t mark,
+                         std::vector<CPreparedGroup::CPositionWord>& words) {
   for (const std::uint32_t i : names) {
     const std::uint32_t number = group.wordNumbers[group.firstWord[i] + position];
-    const auto known = std::find_if(words.begin() + static_cast<std::ptrdiff_t>(start), words.end(),
-                                    [&](const CPreparedGroup::CRunWord& w) { return w.number == number; });
-    if (known == words.end()) words.push_back(CPreparedGroup::CRunWord{number, i});
+    if (met[number] == mark) continue;
+    met[number] = mark;
+    words.push_back(CPreparedGroup::CPositionWord{number, i});
   }
 }
 
-void BuildNameRuns(CPreparedGroup& group) {
-  group.runs.clear();
-  group.wordStarts.clear();
-  group.runWords.clear();
-  group.runStarts.assign(1, 0);
+// The names of one word count ordered by the numbers of their words in
+// turn; names of the same numbers keep their order.
+void OrderByWords(const CPreparedGroup& group, std::span<std::uint32_t> names, std::size_t words) {
+  const auto count = static_cast<std::ptrdiff_t>(words);
+  std::stable_sort(names.begin(), names.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const auto first = group.wordNumbers.begin() + group.firstWord[a];
+    const auto second = group.wordNumbers.begin() + group.firstWord[b];
+    return std::lexicographical_compare(first, first + count, second, second + count);
+  });
+}
+
+// The ends of the shared prefixes of the ordered names of one word count,
+// which start at byWords[from].
+void FindPrefixEnds(CPreparedGroup& group, std::span<const std::uint32_t> names, std::uint32_t from,
+                    std::size_t words) {
+  for (std::size_t at = names.size(); at-- > 0;) {
+    const std::uint32_t* numbers = group.wordNumbers.data() + group.firstWord[names[at]];
+    std::uint32_t* ends = group.prefixEnds.data() + group.firstWord[names[at]];
+    const std::uint32_t* nextNumbers =
+        at + 1 < names.size() ? group.wordNumbers.data() + group.firstWord[names[at + 1]] : nullptr;
+    const std::uint32_t* nextEnds =
+        at + 1 < names.size() ? group.prefixEnds.data() + group.firstWord[names[at + 1]] : nullptr;
+    bool shared = nextNumbers != nullptr;
+    for (std::size_t d = 0; d < words; ++d) {
+      shared = shared && numbers[d] == nextNumbers[d];
+      ends[d] = shared ? nextEnds[d] : from + static_cast<std::uint32_t>(at) + 1;
+    }
+  }
+}
+
+void BuildNamesByWords(CPreparedGroup& group) {
+  group.byWords = group.byWordCount.names;
+  group.prefixEnds.assign(group.wordNumbers.size(), 0);
   const int counts = static_cast<int>(group.byWordCount.starts.size()) - 1;
+  group.wordsByCount.assign(static_cast<std::size_t>(std::max(counts, 0)), {});
+  // For each word number, the pass (one per word count and position, from
+  // 1) it was last met in.
+  std::vector<std::uint32_t> met(group.distinctWords, 0);
+  std::uint32_t mark = 0;
   for (int words = 0; words < counts; ++words) {
-    const std::span<const std::uint32_t> names = group.byWordCount.Of(words);
-    if (names.empty()) {
-      group.runStarts.push_back(static_cast<std::uint32_t>(group.runs.size()));
-      continue;
+    const auto positions = static_cast<std::size_t>(words);
+    const std::uint32_t from = group.byWordCount.starts[positions];
+    const std::span<std::uint32_t> names(group.byWords.data() + from, group.byWordCount.starts[positions + 1] - from);
+    if (names.empty()) continue;
+    OrderByWords(group, names, positions);
+    FindPrefixEnds(group, names, from, positions);
+    CPreparedGroup::CCountWords& count = group.wordsByCount[positions];
+    count.shortestConcat = group.names[names.front()].concatLength;
+    count.longestConcat = count.shortestConcat;
+    count.bounded = true;
+    for (const std::uint32_t i : names) {
+      const CPreparedName& name = group.names[i];
+      count.shortestConcat = std::min(count.shortestConcat, name.concatLength);
+      count.longestConcat = std::max(count.longestConcat, name.concatLength);
+      count.bounded = count.bounded && name.wordLetters.size() == positions && name.wordCounts.size() == positions;
     }
-    const auto base = static_cast<std::uint32_t>(names.data() - group.byWordCount.names.data());
-    for (std::size_t begin = 0; begin < names.size(); begin += CPreparedGroup::kRunLength) {
-      const std::span<const std::uint32_t> run =
-          names.subspan(begin, std::min<std::size_t>(CPreparedGroup::kRunLength, names.size() - begin));
-      CPreparedGroup::CNameRun r;
-      r.begin = base + static_cast<std::uint32_t>(begin);
-      r.end = r.begin + static_cast<std::uint32_t>(run.size());
-      r.first = static_cast<std::uint32_t>(group.wordStarts.size());
-      r.shortestConcat = group.names[run.front()].concatLength;
-      r.longestConcat = r.shortestConcat;
-      r.bounded = true;
-      const auto positions = static_cast<std::size_t>(words);
-      for (const std::uint32_t i : run) {
-        const CPreparedName& name = group.names[i];
-        r.shortestConcat = std::min(r.shortestConcat, name.concatLength);
-        r.longestConcat = std::max(r.longestConcat, name.concatLength);
-        r.bounded = r.bounded && name.wordLetters.size() == positions && name.wordCounts.size() == positions;
-      }
-      for (std::size_t p = 0; p < positions; ++p) {
-        group.wordStarts.push_back(static_cast<std::uint32_t>(group.runWords.size()));
-        AppendDistinctWords(group, run, p, group.runWords);
-      }
-      group.wordStarts.push_back(static_cast<std::uint32_t>(group.runWords.size()));
-      group.runs.push_back(r);
+    for (std::size_t p = 0; p < positions; ++p) {
+      count.starts.push_back(static_cast<std::uint32_t>(count.words.size()));
+      AppendDistinctWords(group, names, p, met, ++mark, count.words);
     }
-    group.runStarts.push_back(static_cast<std::uint32_t>(group.runs.size()));
+    count.starts.push_back(static_cast<std::uint32_t>(count.words.size()));
   }
 }
 
@@ -186,13 +210,6 @@ void BuildJoinedNames(CPreparedGroup& group) {
 }
 
 }  // namespace
-
-std::span<const CPreparedGroup::CNameRun> CPreparedGroup::RunsOf(int words) const {
-  if (words < 0 || static_cast<std::size_t>(words) + 1 >= runStarts.size()) return {};
-  const std::uint32_t begin = runStarts[static_cast<std::size_t>(words)];
-  const std::uint32_t end = runStarts[static_cast<std::size_t>(words) + 1];
-  return std::span<const CNameRun>(runs).subspan(begin, end - begin);
-}
 
 void CNameOrder::Build(const std::vector<int>& keys) {
   int largest = -1;
