@@ -129,7 +129,6 @@ bool DirectorySearch::BeginSearch(dse::DirectorySearchControl& control, Director
     if (earlyExit != nullptr && control.directoryLength >= dse::kStreetListHeadBytes) BuildWordEntries();
   } else if (!PreparedFor(state_.firstSpan, count)) {
     ForgetPreparedKey();
-    comparator_->Prepare(count);
     if (boundedComparator_) bound_.Prepare(state_.firstSpan, count);
     if (wordListComparator_) loss_.Prepare(state_.firstSpan, count);
     KeepPreparedKey(state_.firstSpan, count);
@@ -173,8 +172,17 @@ void DirectorySearch::KeepPreparedKey(const KeySpan* first, std::int32_t count) 
 // The comparator, the bound and the loss test are no longer those of any key.
 void DirectorySearch::ForgetPreparedKey() {
   preparedKey_.clear();
+  comparatorPrepared_ = false;
   bound_.Clear();
   loss_.Clear();
+}
+
+// The comparator for the key's spans, unless it is prepared for them
+// already: each scan asks for it before it compares a name.
+void DirectorySearch::PrepareComparator() {
+  if (comparatorPrepared_) return;
+  comparator_->Prepare(keySpanCount_);
+  comparatorPrepared_ = true;
 }
 
 // Compares the name whose codes begin at the cursor, unless its length or
@@ -346,6 +354,7 @@ bool DirectorySearch::EnterSharedGroup(std::span<const std::uint8_t>& resume, st
 void DirectorySearch::ScanGroups(std::int32_t stopAfter, std::int32_t groupBias, bool markNameCounts,
                                  std::span<const std::uint8_t> resume) {
   dse::DirectorySearchInterfaceData& d = *data_;
+  PrepareComparator();
   d.groupCounter = 0;
   std::uint32_t lastShared = 0;
   bool reuse = false;
@@ -407,6 +416,7 @@ void DirectorySearch::ScanIndexedGroups(const dse::GroupListIndex& index) {
       if (name.length - keySpanCount_ > 2) continue;
       if (name.group != open) {
         if (open != groups.size()) Offer();
+        PrepareComparator();
         open = name.group;
         PollTimeout();
         d.groupCounter = static_cast<std::int32_t>(open);
@@ -452,6 +462,7 @@ bool DirectorySearch::ScanStreetEntry() {
 
 void DirectorySearch::ScanStreetList() {
   dse::DirectorySearchInterfaceData& d = *data_;
+  PrepareComparator();
   d.groupCounter = 0;
   cursor_ = directory_.begin + dse::kStreetListHeadBytes;
   for (;;) {
@@ -628,6 +639,7 @@ void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
     CollectScorableNames(index);
   }
   PollTimeout();
+  if (!candidates_.empty()) PrepareComparator();
   const std::span<const dse::IndexedStreetName> names = index.Names();
   for (std::size_t k = 0; k < candidates_.size();) {
     const std::uint32_t entry = names[candidates_[k]].entryNumber;
@@ -778,6 +790,7 @@ bool DirectorySearch::PassGroupNamesAtCursor() {
 
 void DirectorySearch::ScanSelectedGroups(const std::uint8_t* mask, std::int32_t maskLength) {
   dse::DirectorySearchInterfaceData& d = *data_;
+  PrepareComparator();
   d.groupCounter = 0;
   ++cursor_;
   for (std::int32_t i = 0; i < maskLength; ++i) {

@@ -111,13 +111,16 @@ class DirectorySearch {
 
   bool BeginSearch(dse::DirectorySearchControl& control, DirectorySearchResultList& results, std::int32_t maximum,
                    const dse::DirectorySearchEarlyExit* earlyExit, bool buildWordEntries);
-  // Whether the comparator, the score bound and the first-steps loss test
-  // were last prepared for spans holding the same codes: a search of the
-  // same key (as a several-ZIP search makes for each ZIP Code) prepares
-  // them once. Each depends on nothing but the spans' codes.
+  // Whether the score bound and the first-steps loss test (and the
+  // comparator, once a name of the key was compared) were last prepared
+  // for spans holding the same codes: a search of the same key (as a
+  // several-ZIP search makes for each ZIP Code) prepares them once. Each
+  // depends on nothing but the spans' codes; the comparator is prepared
+  // when the first name is compared, as many searches compare none.
   bool PreparedFor(const dse::KeySpan* first, std::int32_t count) const;
   void KeepPreparedKey(const dse::KeySpan* first, std::int32_t count);
   void ForgetPreparedKey();
+  void PrepareComparator();
   void PollTimeout() const;
   bool CompareName(std::uint8_t length, bool groupScan);
   void CompareCodes(const std::uint8_t* codes, std::uint8_t length, bool groupScan);
@@ -171,7 +174,8 @@ class DirectorySearch {
   Region directory_{};
   std::int32_t keySpanCount_ = 0;
   std::vector<std::uint8_t> keyText_;
-  std::vector<std::uint8_t> preparedKey_;  // the spans the comparator was last prepared for; empty for none
+  std::vector<std::uint8_t> preparedKey_;  // the spans the bound and loss test were last prepared for; empty for none
+  bool comparatorPrepared_ = false;        // the comparator is prepared for preparedKey_ as well
   std::vector<std::uint32_t> candidates_;  // of an indexed scan, reused
   std::vector<std::uint64_t> candidateMarks_;  // one bit a name of the indexed list, reused
   std::vector<dse::WordEntry> wordEntries_;     // of the exact word search, reused

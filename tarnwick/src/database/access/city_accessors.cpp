@@ -1,5 +1,6 @@
 // The state and city side of the directory images: city entries, their
 // chains of ZIP blocks and their ZIP groups.
+#include <bit>
 #include <cstring>
 
 #include "database/access/directory_accessors.h"
@@ -141,10 +142,13 @@ std::int32_t DirectoryImageAccessors::GetHighestCityZip(std::int32_t city, std::
   return -1;
 }
 
+// The set bits of each byte, highest first, as the ZIP Codes rise; a byte
+// without one costs a single test.
 void DirectoryImageAccessors::AppendBlockZips(const ZipBlockView& block, ZipIndexList& list) {
   for (int byte = 0; byte < 13; ++byte) {
-    for (int bit = 0; bit < 8; ++bit) {
-      if ((block.bits[byte] & (0x80 >> bit)) == 0) continue;
+    for (unsigned bits = block.bits[byte]; bits != 0;) {
+      const int bit = std::countl_zero(static_cast<std::uint8_t>(bits));
+      bits &= ~(0x80u >> bit);
       ZipIndexEntry entry;
       list.Append(entry.Init(ZipOfBit(block, byte, bit), 0));
     }

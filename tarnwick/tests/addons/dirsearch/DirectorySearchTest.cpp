@@ -194,6 +194,37 @@ TEST(DirectorySearchTest, ASearchAfterAnotherKeyScoresAsAFreshSearch) {
   }
 }
 
+TEST(DirectorySearchTest, AKeyFirstAskedOfAListWithNoNameToCompareScoresAsAFreshSearch) {
+  // Each key is asked first of a list none of whose names can score (the
+  // indexed search compares none of them), then of a list whose names it
+  // compares; the second answer must be a fresh search object's, whatever
+  // key the object compared names for before.
+  const Bytes scoring = testkit::TarnwickGroupDirectory(
+      {StoredGroup({"MAINSTREET"}), StoredGroup({"MAINSTRET", "MANSTREET"}), StoredGroup({"MEINSTREET"})});
+  const Bytes hopeless = testkit::TarnwickGroupDirectory({StoredGroup({"QQQQ"}), StoredGroup({"ZZZZZZZ", "XQ"})});
+  const dse::GroupListIndex scoringIndex(scoring);
+  const dse::GroupListIndex hopelessIndex(hopeless);
+  const char* const keys[] = {"M[AE]INSTREET", "MAINSTREET", "MAINSTRE", "M[AE]INSTREET"};
+  for (const std::int32_t comparator : {dse::kComparatorOptimized, dse::kComparatorWordList}) {
+    Searcher asked(comparator, 1);
+    for (const char* key : keys) {
+      asked.Key(key, hopeless);
+      asked.search.SearchDirectory(asked.control, asked.results, 8, nullptr, false, false, false, false, nullptr,
+                                   &hopelessIndex);
+      EXPECT_TRUE(asked.Groups().empty()) << key;
+      Searcher fresh(comparator, 1);
+      for (Searcher* s : {&asked, &fresh}) {
+        s->Key(key, scoring);
+        s->search.SearchDirectory(s->control, s->results, 8, nullptr, false, false, false, false, nullptr,
+                                  &scoringIndex);
+      }
+      EXPECT_EQ(asked.Groups(), fresh.Groups()) << key << " comparator " << comparator;
+      EXPECT_EQ(asked.Scores(), fresh.Scores()) << key << " comparator " << comparator;
+      EXPECT_FALSE(fresh.Groups().empty()) << key;
+    }
+  }
+}
+
 TEST(DirectorySearchTest, ABoundedSearchComparesItsGroupsWithTheBias) {
   std::vector<TarnwickDirectoryGroup> groups(8, StoredGroup({"MAIN"}));
   const Bytes list = testkit::TarnwickGroupDirectory(groups);
