@@ -105,11 +105,20 @@ std::int32_t StreetCandidateStage::TakePoolEntries(StreetNameCandidate& name, st
 }
 
 void StreetCandidateStage::TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip) {
-  WordSpanMatch& entry = zip.rangeEntries[0];
-  entry = WordSpanMatch();
+  ZipCandidateSpanScore& span = zip.spanScore;
+  span = ZipCandidateSpanScore();
   if (zip.matchFlags != kSpanEntryFlags) return;
-  const WordSpanMatch* best = WordSpanTable().Evaluate(TextTable(), Lexicon(), name.start, SearchStep(), zip.Zip());
-  if (best != nullptr) entry = *best;
+  span.input = WordSpanTable().TakeInput(TextTable(), Lexicon(), name.start);
+  span.zip = zip.Zip();
+  span.pending = true;
+}
+
+void StreetCandidateStage::SettleSpanScore(ZipCandidate& zip) {
+  ZipCandidateSpanScore& span = zip.spanScore;
+  if (!span.pending) return;
+  const WordSpanMatch* best = WordSpanTable().Evaluate(span.input, SearchStep(), span.zip);
+  span.score = best != nullptr ? best->score : 0;
+  span.pending = false;
 }
 
 bool StreetCandidateStage::FinishAcceptedCandidate(std::int32_t result, StreetNameCandidate& name, std::int32_t& code) {

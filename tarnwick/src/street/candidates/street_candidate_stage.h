@@ -236,10 +236,13 @@ class StreetCandidateStage {
   void TakeCandidateAnswer(StreetNameCandidate& name, ZipCandidate& zip, std::int32_t index, std::int32_t code,
                            StreetSearchInput& r, AcceptedCandidateRun& run);
   // A candidate whose room the input's add-on confirmed (match flags 0x39
-  // exactly) takes the best entry of the word-span table evaluated from the
-  // street-name entry's start in the candidate's own ZIP Code; any other
-  // candidate keeps its span entry cleared.
+  // exactly) takes what the word-span table's evaluation from the
+  // street-name entry's start reads of the line, for the candidate's own
+  // ZIP Code; any other candidate keeps its span score cleared.
   void TakeSpanEntry(const StreetNameCandidate& name, ZipCandidate& zip);
+  // The candidate's span score evaluated from what it took, once: the best
+  // entry's score, 0 when no piece found a name.
+  void SettleSpanScore(ZipCandidate& zip);
   // The candidate ZIP of street-name entry `entry` (its listed slots, at
   // most 128): scored, the best kept, ties broken by the preference tests
   // and by DPV. True when one was chosen (its add-on, ZIP Code, score and

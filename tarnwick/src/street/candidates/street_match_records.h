@@ -301,6 +301,19 @@ inline std::uint32_t MatchFlagsOfCode(std::int32_t code) { return static_cast<st
 
 // The parts of a candidate ZIP, by the steps that fill them.
 
+// The word-span score of a candidate whose room the input's add-on
+// confirmed: the highest score of the word-span table for the street name's
+// start in the candidate's ZIP Code (0 when no piece found a name). What the
+// evaluation reads of the line is taken with the candidate, with the ZIP
+// Code it was taken for; its searches run when a choice first weighs the
+// score, which most choices never do.
+struct ZipCandidateSpanScore {
+  WordSpanInput input;
+  std::int32_t zip = 0;
+  bool pending = false;
+  std::int32_t score = 0;
+};
+
 // The directory hit the candidate was made from, with what the scratch
 // street-name candidate hands on (its state flags, match detail and search
 // words) and what the candidate steps decide of it (its best record, match
@@ -337,8 +350,7 @@ struct ZipCandidateHit {
   std::int8_t recordCode = 0;
   StreetMatchDetail matchDetail;
   std::uint8_t hasSearchFlag80 = 0;
-  // Only the first entry is ever written or read.
-  std::array<WordSpanMatch, 1> rangeEntries{};
+  ZipCandidateSpanScore spanScore;
   std::uint8_t stateFlagF = 0;
   DirectoryMatch searchEntry;
   std::uint32_t hitValueA = 0;
@@ -425,6 +437,9 @@ struct ZipCandidate : public ZipCandidateHit,
   // the match copied, the record reset and the eight option values kept.
   void InitFromMatch(const DirectoryMatch& match, const std::array<std::int32_t, 8>& options);
 
+  // Whether the span-score test weighs the span scores of slots a and b
+  // (both are settled first).
+  static bool WeighsSpanScores(const StreetMatchWorkspace& workspace, int a, int b);
   // The pairwise preference tests of the candidate-ZIP choice, on the
   // workspace's slots a and b: true when a is to be preferred to b. None
   // changes anything.

@@ -189,6 +189,10 @@ class ZipChoice {
 // The record comparison, then the preference tests in their order.
 bool ZipChoice::Prefers(int a, int b) {
   if (Slot(a).bestRecord.IsAfter(Slot(b).bestRecord)) return true;
+  if (ZipCandidate::WeighsSpanScores(workspace_, a, b)) {
+    engine_.SettleSpanScore(Slot(a));
+    engine_.SettleSpanScore(Slot(b));
+  }
   if (ZipCandidate::PrefersBySpanScore(workspace_, a, b) || ZipCandidate::PrefersByMatchStatus(workspace_, a, b))
     return true;
   if (ChoiceOption(Option::kSuffixAndUnitRules) && ZipCandidate::PrefersByDesignator(workspace_, a, b)) return true;

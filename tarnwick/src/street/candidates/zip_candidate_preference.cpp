@@ -35,11 +35,16 @@ bool PreferenceOnFile(const ZipCandidate& candidate, const DirectoryImageAccesso
 
 }  // namespace
 
-bool ZipCandidate::PrefersBySpanScore(const StreetMatchWorkspace& workspace, int a, int b) {
+bool ZipCandidate::WeighsSpanScores(const StreetMatchWorkspace& workspace, int a, int b) {
   const ZipCandidate& x = PreferenceSlot(workspace, a);
   const ZipCandidate& y = PreferenceSlot(workspace, b);
-  return (x.matchFlags & kPreferenceSpanFlags) == kPreferenceSpanFlags && x.matchFlags == y.matchFlags && PreferenceSameLevel(x, y) &&
-         x.rangeEntries[0].score > y.rangeEntries[0].score;
+  return (x.matchFlags & kPreferenceSpanFlags) == kPreferenceSpanFlags && x.matchFlags == y.matchFlags &&
+         PreferenceSameLevel(x, y);
+}
+
+bool ZipCandidate::PrefersBySpanScore(const StreetMatchWorkspace& workspace, int a, int b) {
+  return WeighsSpanScores(workspace, a, b) &&
+         PreferenceSlot(workspace, a).spanScore.score > PreferenceSlot(workspace, b).spanScore.score;
 }
 
 bool ZipCandidate::PrefersByMatchStatus(const StreetMatchWorkspace& workspace, int a, int b) {

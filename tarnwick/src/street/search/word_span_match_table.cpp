@@ -155,7 +155,7 @@ void WordSpanMatchTable::NewEntry(const WordSpanHit& hit, std::int32_t start) {
 
 // Each hit joins the first entry of its record that none of its span
 // overlaps; the hits left over start entries of their own.
-void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece) {
+void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece, std::int32_t start) {
   const int held = std::clamp(piece.hitCount, 0, kWordSpanHits);
   for (int h = 0; h < held; ++h) {
     WordSpanHit& hit = piece.hits[static_cast<std::size_t>(h)];
@@ -165,12 +165,12 @@ void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece) {
       if (entry.recordKey != hit.recordKey || entry.pieceEntries >= kWordSpanPieces) continue;
       const auto used = entry.pieces.begin() + entry.pieceEntries;
       const bool overlaps = std::any_of(entry.pieces.begin(), used, [&](const WordSpanPieceEntry& p) {
-        return SpanSpansOverlap(piece.start, hit.matchedLength, p);
+        return SpanSpansOverlap(start, hit.matchedLength, p);
       });
       if (overlaps) continue;
       ++entry.pieceMatches;
       entry.coveredLength += hit.matchedLength;
-      entry.pieces[static_cast<std::size_t>(entry.pieceEntries++)] = SpanPieceEntryOf(hit, piece.start);
+      entry.pieces[static_cast<std::size_t>(entry.pieceEntries++)] = SpanPieceEntryOf(hit, start);
       hit.recordKey = -1;
       hit.extra = 0;
       break;
@@ -178,25 +178,34 @@ void WordSpanMatchTable::JoinPiece(WordSpanPiece& piece) {
   }
   for (int h = 0; h < held; ++h) {
     const WordSpanHit& hit = piece.hits[static_cast<std::size_t>(h)];
-    if (hit.recordKey != -1) NewEntry(hit, piece.start);
+    if (hit.recordKey != -1) NewEntry(hit, start);
   }
 }
 
 std::int32_t WordSpanMatchTable::MergeHits() {
+  WordSpanInput input;
+  input.pieceCount = std::clamp(pieceCount, 0, kWordSpanPieces);
+  for (int k = 0; k < input.pieceCount; ++k) {
+    input.starts[static_cast<std::size_t>(k)] = pieces[static_cast<std::size_t>(k)].start;
+  }
+  return MergeHits(input);
+}
+
+std::int32_t WordSpanMatchTable::MergeHits(const WordSpanInput& input) {
   const int used = std::clamp(std::max(entriesUsed_, matchCount), 0, kWordSpanHits);
   std::fill(matches.begin(), matches.begin() + used, WordSpanMatch());
   entriesUsed_ = 0;
   matchCount = 0;
-  const int count = std::clamp(pieceCount, 0, kWordSpanPieces);
+  const int count = std::clamp(input.pieceCount, 0, kWordSpanPieces);
   if (count == 0) return 0;
   const WordSpanPiece& first = pieces[0];
   for (int h = 0; h < std::clamp(first.hitCount, 0, kWordSpanHits); ++h) {
-    NewEntry(first.hits[static_cast<std::size_t>(h)], first.start);
+    NewEntry(first.hits[static_cast<std::size_t>(h)], input.starts[0]);
   }
   for (int k = 1; k < count; ++k) {
     WordSpanPiece& piece = pieces[static_cast<std::size_t>(k)];
     if (piece.hitCount > 0) {
-      JoinPiece(piece);
+      JoinPiece(piece, input.starts[static_cast<std::size_t>(k)]);
     } else if (piece.totalHits > kSpanTooManyHits) {
       for (int e = 0; e < matchCount; ++e) ++matches[static_cast<std::size_t>(e)].pieceMatches;
     }
@@ -204,59 +213,105 @@ std::int32_t WordSpanMatchTable::MergeHits() {
   return matchCount;
 }
 
-std::int32_t WordSpanMatchTable::ScoreEntry(WordSpanMatch& entry, const InputTextTable& table,
-                                            std::int32_t usable) const {
+std::int32_t WordSpanMatchTable::ScoreEntry(WordSpanMatch& entry, const WordSpanInput& input) const {
   const std::int32_t c = entry.coveredLength;
   const std::int32_t m = entry.pieceMatches;
-  std::int32_t score = c + 2 * m - 5 + skippedCount - alternativesLeft;
+  const std::int32_t usable = input.usable;
+  std::int32_t score = c + 2 * m - 5 + input.skippedCount - input.alternativesLeft;
   const std::int32_t percent = c * 100 / usable;
-  const ::WordGroup& group = *table.WordGroup(std::clamp(wordGroup, 0, kMaxWordGroups - 1));
   if (percent == 100) {
     score += 32;
   } else if (percent > 70) {
     score += 12;
-  } else if (percent > 65 && usable == 3 && group.wordCount > 2) {
-    const int p = group.words[1].first;
-    const bool readsJoin = p >= 0 && p < kInputTextSize &&
-                           std::any_of(std::begin("&86?/"), std::end("&86?/") - 1,
-                                       [&](char ch) { return table.CanReadAs(p, ch, false); });
-    if (readsJoin) score += 12;
+  } else if (percent > 65 && input.joinReadable) {
+    score += 12;
   }
-  if (lookupOptions.Get(Option::kWordSpanPenalties) != 0) {
-    const std::int32_t n = alternativesLeft;
-    const std::int32_t j = pieceCount < n && n > 3 ? n - 3 : n - 2;
+  if (input.penalties) {
+    const std::int32_t n = input.alternativesLeft;
+    const std::int32_t j = input.pieceCount < n && n > 3 ? n - 3 : n - 2;
     // A piece entry past the six an entry has means no piece: the rule does
     // not apply.
     const bool pieceStartsAtZero = j >= 0 && j < kWordSpanPieces && entry.pieces[static_cast<std::size_t>(j)].start == 0;
-    if (n >= 2 && m != n - skippedCount && pieceStartsAtZero && percent <= 60 && c < usable) score = kSpanPenaltyScore;
-    if (n == 2 && skippedCount == 0 && percent == 42 && m == 1 && c == 6 && usable == 14) score = kSpanPenaltyScore;
+    if (n >= 2 && m != n - input.skippedCount && pieceStartsAtZero && percent <= 60 && c < usable) {
+      score = kSpanPenaltyScore;
+    }
+    if (n == 2 && input.skippedCount == 0 && percent == 42 && m == 1 && c == 6 && usable == 14) {
+      score = kSpanPenaltyScore;
+    }
   }
   entry.score = score;
   return score;
 }
 
 std::int32_t WordSpanMatchTable::ScoreEntries(const InputTextTable& table) {
-  const std::int32_t usable = groupLength - alternativesLeft - skippedLength;
-  if (usable <= 0) return 0;
+  WordSpanInput input;
+  input.pieceCount = pieceCount;
+  TakeScoreValues(table, input);
+  return ScoreEntries(input);
+}
+
+std::int32_t WordSpanMatchTable::ScoreEntries(const WordSpanInput& input) {
+  if (input.usable <= 0) return 0;
   std::int32_t best = 0;
   for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
-    best = std::max(best, ScoreEntry(matches[static_cast<std::size_t>(e)], table, usable));
+    best = std::max(best, ScoreEntry(matches[static_cast<std::size_t>(e)], input));
   }
   return best;
 }
 
-// The piece's hits are the matches of the street-name search of its text
-// (from its start, over at most 33 positions) in the one ZIP Code, as the
-// search leaves them: each names its record by its name's number and keeps
-// the name's offset and its score.
-void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const InputTextTable& table, DirectorySearchStep& step,
+void WordSpanMatchTable::TakeScoreValues(const InputTextTable& table, WordSpanInput& input) const {
+  input.skippedCount = skippedCount;
+  input.alternativesLeft = alternativesLeft;
+  input.usable = groupLength - alternativesLeft - skippedLength;
+  input.penalties = lookupOptions.Get(Option::kWordSpanPenalties) != 0;
+  const ::WordGroup& group = *table.WordGroup(std::clamp(wordGroup, 0, kMaxWordGroups - 1));
+  if (input.usable != 3 || group.wordCount <= 2) return;
+  const int p = group.words[1].first;
+  input.joinReadable = p >= 0 && p < kInputTextSize &&
+                       std::any_of(std::begin("&86?/"), std::end("&86?/") - 1,
+                                   [&](char ch) { return table.CanReadAs(p, ch, false); });
+}
+
+// The piece's key is the packed text from its start to the span's end
+// (at most 33 positions); a piece outside the scanned positions has none.
+void WordSpanMatchTable::TakePieceKey(const InputTextTable& table, int k, WordSpanInput& input) const {
+  const auto at = static_cast<std::size_t>(k);
+  const std::int32_t start = pieces[at].start;
+  input.starts[at] = start;
+  input.keyAt[at] = static_cast<std::int32_t>(input.keys.size());
+  input.keyLength[at] = 0;
+  if (start < 0 || start >= std::min(table.positionCount, kMaxScanPositions)) return;
+  const int k0 = table.positions[static_cast<std::size_t>(start)].packedIndex;
+  const int k1 = table.SpanEndPackedIndex(start, false);
+  if (k0 < 0 || k1 < k0 || k1 >= kInputTextSize) return;
+  input.keys.insert(input.keys.end(), table.packedText.begin() + k0, table.packedText.begin() + k1 + 1);
+  input.keyLength[at] = k1 - k0 + 1;
+}
+
+WordSpanInput WordSpanMatchTable::TakeInput(const InputTextTable& table, const LexiconEntryList& lexicon,
+                                            std::int32_t p) {
+  WordSpanInput input;
+  if (p < 0 || p >= table.positionCount) return input;
+  if (active == 0 || wordGroup != table.WordAt(p) || startPosition != p) {
+    if (!Init(table, p)) return input;
+    BuildPieces(table, lexicon);
+    active = 1;
+  }
+  input.pieceCount = std::clamp(pieceCount, 0, kWordSpanPieces);
+  for (int k = 0; k < input.pieceCount; ++k) TakePieceKey(table, k, input);
+  TakeScoreValues(table, input);
+  return input;
+}
+
+// The piece's hits are the matches of the street-name search of its key in
+// the one ZIP Code, as the search leaves them: each names its record by its
+// name's number and keeps the name's offset and its score.
+void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const WordSpanInput& input, int k, DirectorySearchStep& step,
                                    std::int32_t zip) {
   piece.hitCount = 0;
   piece.totalHits = 0;
-  if (piece.start < 0 || piece.start >= std::min(table.positionCount, kMaxScanPositions)) return;
-  const int k0 = table.positions[static_cast<std::size_t>(piece.start)].packedIndex;
-  const int k1 = table.SpanEndPackedIndex(piece.start, false);
-  if (k0 < 0 || k1 < k0 || k1 >= kInputTextSize) return;
+  const auto at = static_cast<std::size_t>(k);
+  if (input.keyLength[at] == 0) return;
   hitList.RestoreSortedOrder();
   const std::array<ZipSearchPair, 1> zips{{{zip, 1}}};
   DirectorySearchCandidateList list;
@@ -265,8 +320,8 @@ void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const InputTextTable& t
   list.zips = zips;
   list.order = hitList.order;
   DirectorySearchQuery query;
-  query.key = table.packedText.data() + k0;
-  query.keyLength = k1 - k0 + 1;
+  query.key = input.keys.data() + input.keyAt[at];
+  query.keyLength = input.keyLength[at];
   query.kind = dse::kKindSeveralZips;
   query.secondSelector = kSpanPieceSelector;
   query.zipCount = 1;
@@ -284,19 +339,11 @@ void WordSpanMatchTable::FillPiece(WordSpanPiece& piece, const InputTextTable& t
   }
 }
 
-const WordSpanMatch* WordSpanMatchTable::Evaluate(const InputTextTable& table, const LexiconEntryList& lexicon,
-                                                  std::int32_t p, DirectorySearchStep& step,
+const WordSpanMatch* WordSpanMatchTable::Evaluate(const WordSpanInput& input, DirectorySearchStep& step,
                                                   std::int32_t zip) {
-  if (p < 0 || p >= table.positionCount) return nullptr;
-  if (active == 0 || wordGroup != table.WordAt(p) || startPosition != p) {
-    if (!Init(table, p)) return nullptr;
-    BuildPieces(table, lexicon);
-    active = 1;
-  }
-  const int count = std::clamp(pieceCount, 0, kWordSpanPieces);
-  for (int k = 0; k < count; ++k) FillPiece(pieces[static_cast<std::size_t>(k)], table, step, zip);
-  if (MergeHits() == 0) return nullptr;
-  ScoreEntries(table);
+  for (int k = 0; k < input.pieceCount; ++k) FillPiece(pieces[static_cast<std::size_t>(k)], input, k, step, zip);
+  if (MergeHits(input) == 0) return nullptr;
+  ScoreEntries(input);
   const WordSpanMatch* best = nullptr;
   for (int e = 0; e < std::clamp(matchCount, 0, kWordSpanHits); ++e) {
     const WordSpanMatch& entry = matches[static_cast<std::size_t>(e)];

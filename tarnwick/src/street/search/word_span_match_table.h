@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "database/access/index_list.h"
 
@@ -52,6 +53,29 @@ struct WordSpanMatch {
   std::array<WordSpanPieceEntry, kWordSpanPieces> pieces{};
 };
 
+// What the evaluation of a span reads of the input line, taken apart from
+// its searches: each piece's start and search key (the packed text from the
+// piece's start to the span's end; no key: the piece is not searched), and
+// what the scores weigh. The searches and the scores read nothing else of
+// the line, so an evaluation over this gives what it would have given when
+// the input was taken, whatever the line holds by then.
+struct WordSpanInput {
+  std::int32_t pieceCount = 0;
+  std::array<std::int32_t, kWordSpanPieces> starts{};
+  // Piece k's key is keyLength[k] bytes of keys from keyAt[k].
+  std::array<std::int32_t, kWordSpanPieces> keyAt{};
+  std::array<std::int32_t, kWordSpanPieces> keyLength{};
+  std::vector<std::uint8_t> keys;
+  std::int32_t skippedCount = 0;
+  std::int32_t alternativesLeft = 0;
+  // The span's length less its alternatives and skipped words.
+  std::int32_t usable = 0;
+  // Three usable letters in a group of more than two words whose second
+  // word may read as a join ("&86?/"): a score of more than 65 % counts.
+  bool joinReadable = false;
+  bool penalties = false;
+};
+
 class WordSpanMatchTable {
  public:
   WordSpanMatchTable();
@@ -70,13 +94,15 @@ class WordSpanMatchTable {
   std::int32_t MergeHits();
   // Scores every entry; answers the highest score, at least 0.
   std::int32_t ScoreEntries(const InputTextTable& table);
-  // The whole evaluation of the span that starts at position p in one ZIP
-  // Code: the pieces (built again only for another start), each piece's
+  // What the evaluation of the span that starts at position p reads of the
+  // line: the pieces (built again only for another start), their keys and
+  // the score's values. No piece for a position outside the table.
+  WordSpanInput TakeInput(const InputTextTable& table, const LexiconEntryList& lexicon, std::int32_t p);
+  // The evaluation of a span's input in one ZIP Code: each piece's
   // street-name search in that ZIP Code's list, the hits merged and scored.
   // Answers the entry of the highest score (the first of equal ones), or
-  // null when no piece found a name or the position is outside the table.
-  const WordSpanMatch* Evaluate(const InputTextTable& table, const LexiconEntryList& lexicon, std::int32_t p,
-                                DirectorySearchStep& step, std::int32_t zip);
+  // null when no piece found a name.
+  const WordSpanMatch* Evaluate(const WordSpanInput& input, DirectorySearchStep& step, std::int32_t zip);
 
   std::int32_t active = 0;
   std::int32_t wordGroup = 0;
@@ -102,9 +128,13 @@ class WordSpanMatchTable {
   void ClearHeader();
   bool AddPiece(std::int32_t start);
   void NewEntry(const WordSpanHit& hit, std::int32_t start);
-  void JoinPiece(WordSpanPiece& piece);
-  void FillPiece(WordSpanPiece& piece, const InputTextTable& table, DirectorySearchStep& step, std::int32_t zip);
-  std::int32_t ScoreEntry(WordSpanMatch& entry, const InputTextTable& table, std::int32_t usable) const;
+  void JoinPiece(WordSpanPiece& piece, std::int32_t start);
+  void TakePieceKey(const InputTextTable& table, int k, WordSpanInput& input) const;
+  void TakeScoreValues(const InputTextTable& table, WordSpanInput& input) const;
+  std::int32_t MergeHits(const WordSpanInput& input);
+  std::int32_t ScoreEntries(const WordSpanInput& input);
+  void FillPiece(WordSpanPiece& piece, const WordSpanInput& input, int k, DirectorySearchStep& step, std::int32_t zip);
+  std::int32_t ScoreEntry(WordSpanMatch& entry, const WordSpanInput& input) const;
 
   // The entries from this one on are as a fresh table holds them: a merge
   // clears only those before it.

@@ -62,28 +62,28 @@ TEST_F(ZipCandidatePreferenceTest, EachTestPrefersWhatItCompares) {
       {"span score", &ZipCandidate::PrefersBySpanScore,
        [](ZipCandidate& a, ZipCandidate& b) {
          a.matchFlags = b.matchFlags = 0x31;
-         a.rangeEntries[0].score = 40;
-         b.rangeEntries[0].score = 39;
+         a.spanScore.score = 40;
+         b.spanScore.score = 39;
        },
        true, false},
       {"span score without 0x31 on the better", &ZipCandidate::PrefersBySpanScore,
        [](ZipCandidate& a, ZipCandidate& b) {
          a.matchFlags = b.matchFlags = 0x21;
-         a.rangeEntries[0].score = 40;
+         a.spanScore.score = 40;
        },
        false, false},
       {"span score with other flag words", &ZipCandidate::PrefersBySpanScore,
        [](ZipCandidate& a, ZipCandidate& b) {
          a.matchFlags = 0x31;
          b.matchFlags = 0x39;
-         a.rangeEntries[0].score = 40;
+         a.spanScore.score = 40;
        },
        false, false},
       {"span score is signed", &ZipCandidate::PrefersBySpanScore,
        [](ZipCandidate& a, ZipCandidate& b) {
          a.matchFlags = b.matchFlags = 0x33;
-         a.rangeEntries[0].score = 0;
-         b.rangeEntries[0].score = -5;
+         a.spanScore.score = 0;
+         b.spanScore.score = -5;
        },
        true, false},
       {"match status", &ZipCandidate::PrefersByMatchStatus,
@@ -154,7 +154,7 @@ TEST_F(ZipCandidatePreferenceTest, DifferentLevelsOrAHighRangeWordDecideNothing)
   // Everything else would make A win each test.
   const Change winning = [](ZipCandidate& a, ZipCandidate& b) {
     a.matchFlags = b.matchFlags = 0x31;
-    a.rangeEntries[0].score = 9;
+    a.spanScore.score = 9;
     b.bestRecord.detail.matchStatus = 5;
     a.bestRecord.detail.designatorAgrees = 1;
     a.bestRecord.detail.separatorSkipped = -2;

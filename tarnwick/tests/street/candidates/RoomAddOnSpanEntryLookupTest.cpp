@@ -1,8 +1,8 @@
 // Whole lookups of a room at the building of 123 MAIN ST (15201) whose
 // add-on the last line writes: the candidate ZIP the input's add-on
-// confirms carries the best entry of the word-span table, evaluated from
-// the street name's start over its own ZIP Code's street list; a candidate
-// confirmed otherwise carries none. Only a firm entry of the room list
+// confirms carries what the word-span table's evaluation from the street
+// name's start reads of the line, for its own ZIP Code's street list, and
+// its score once weighed; a candidate confirmed otherwise carries none. Only a firm entry of the room list
 // (flag bit 0x01) confirms the input's add-on: the add-on of a plain room
 // entry is found by the walk over the rooms, or not at all.
 #include <gtest/gtest.h>
@@ -18,13 +18,16 @@
 #include "joined_delivery_directory.h"
 #include "loaded_lookup_directory.h"
 #include "lookup/address_lookup_interface.h"
+#include "lookup/input_code.h"
 #include "lookup/input_text_table.h"
 #include "lookup/lookup_data.h"
 #include "lookup/lookup_result.h"
 #include "lookup_fixtures.h"
+#include "street/candidates/street_candidate_stage.h"
 #include "street/candidates/street_match_records.h"
 #include "street/candidates/street_match_workspace.h"
 #include "street/search/word_span_match_table.h"
+#include "street/street_stage.h"
 
 namespace tarnwicktest {
 namespace {
@@ -78,14 +81,21 @@ struct RoomLookedUp {
     lookup->LookupTheAddress(data.get(), 7, 41, 0, nullptr, 0);
   }
   // The candidate ZIPs the street step left with these match flags.
-  std::vector<const ZipCandidate*> CandidatesFlagged(std::uint32_t flags) const {
-    const StreetMatchWorkspace& ws = lookup->StreetWorkspace();
-    std::vector<const ZipCandidate*> found;
+  std::vector<ZipCandidate*> CandidatesFlagged(std::uint32_t flags) const {
+    StreetMatchWorkspace& ws = lookup->StreetWorkspace();
+    std::vector<ZipCandidate*> found;
     for (std::size_t n = 0; n < ws.zipCandidates.size(); ++n) {
-      const ZipCandidate& z = ws.zipCandidates[n];
+      ZipCandidate& z = ws.zipCandidates[n];
       if (z.matchFlags == flags) found.push_back(&z);
     }
     return found;
+  }
+  // The best entry of the evaluation of what the candidate took, as the
+  // choice's weighing runs it; a default entry when no piece found a name.
+  WordSpanMatch SpanEntryOf(const ZipCandidate& z) const {
+    const WordSpanMatch* best =
+        lookup->Street().WordSpanTable().Evaluate(z.spanScore.input, lookup->SearchStep(), z.spanScore.zip);
+    return best != nullptr ? *best : WordSpanMatch();
   }
   int WordFirst(const std::string& text) const { return StreetLineWordFirst(*lookup, text); }
   std::unique_ptr<vqm::AddressLookupInterface> lookup;
@@ -99,13 +109,16 @@ TEST(RoomAddOnSpanEntryLookupTest, TheRoomTheInputsAddOnConfirmsTakesTheStreetNa
   const OpenedRoomLookups opened;
   const RoomLookedUp looked("PITTSBURGH PA 15201-0007", "123 MAIN ST APT 5");
   EXPECT_EQ(looked.data->result.assignedCodes.zip4, 7);
-  const std::vector<const ZipCandidate*> confirmed = looked.CandidatesFlagged(kRoomConfirmedByInputFlags);
+  const std::vector<ZipCandidate*> confirmed = looked.CandidatesFlagged(kRoomConfirmedByInputFlags);
   ASSERT_FALSE(confirmed.empty());
   const int mainAt = looked.WordFirst("MAIN");
   ASSERT_GE(mainAt, 0);
-  for (const ZipCandidate* z : confirmed) {
+  for (ZipCandidate* z : confirmed) {
     EXPECT_EQ(z->Zip(), 15201);
-    const WordSpanMatch& entry = z->rangeEntries[0];
+    EXPECT_EQ(z->spanScore.zip, 15201);
+    // One candidate ZIP: no choice weighed its span score.
+    EXPECT_TRUE(z->spanScore.pending);
+    const WordSpanMatch entry = looked.SpanEntryOf(*z);
     // The piece at MAIN found the street's name in 15201's list, all four
     // of its letters; no later piece (ST, APT, 5) names that record.
     EXPECT_GE(entry.recordKey, 0);
@@ -113,6 +126,9 @@ TEST(RoomAddOnSpanEntryLookupTest, TheRoomTheInputsAddOnConfirmsTakesTheStreetNa
     EXPECT_EQ(entry.pieces[0].start, mainAt);
     EXPECT_EQ(entry.pieces[0].matchedLength, 4);
     EXPECT_EQ(entry.coveredLength, 4);
+    looked.lookup->Street().StreetCandidates().SettleSpanScore(*z);
+    EXPECT_FALSE(z->spanScore.pending);
+    EXPECT_EQ(z->spanScore.score, entry.score);
   }
 }
 
@@ -121,11 +137,12 @@ TEST(RoomAddOnSpanEntryLookupTest, ARoomFoundWithoutTheInputsAddOnKeepsItsSpanEn
   const RoomLookedUp looked("PITTSBURGH PA 15201", "123 MAIN ST APT 5");
   EXPECT_EQ(looked.data->result.assignedCodes.zip4, 5);
   EXPECT_TRUE(looked.CandidatesFlagged(kRoomConfirmedByInputFlags).empty());
-  const std::vector<const ZipCandidate*> listed = looked.CandidatesFlagged(kRoomFromListFlags);
+  const std::vector<ZipCandidate*> listed = looked.CandidatesFlagged(kRoomFromListFlags);
   ASSERT_FALSE(listed.empty());
   for (const ZipCandidate* z : listed) {
-    EXPECT_EQ(z->rangeEntries[0].recordKey, -1);
-    EXPECT_EQ(z->rangeEntries[0].score, 0);
+    EXPECT_FALSE(z->spanScore.pending);
+    EXPECT_EQ(z->spanScore.input.pieceCount, 0);
+    EXPECT_EQ(z->spanScore.score, 0);
   }
 }
 
@@ -149,7 +166,7 @@ TEST(RoomAddOnSpanEntryLookupTest, OnlyAFirmEntryConfirmsTheInputsAddOn) {
     SCOPED_TRACE(std::string(c.lastLine) + " | " + c.line);
     const RoomLookedUp looked(c.lastLine, c.line);
     EXPECT_EQ(looked.data->result.assignedCodes.zip, 15201);
-    const std::vector<const ZipCandidate*> found =
+    const std::vector<ZipCandidate*> found =
         looked.CandidatesFlagged(c.confirmedByInput ? kRoomConfirmedByInputFlags : kRoomFromListFlags);
     ASSERT_FALSE(found.empty());
     for (const ZipCandidate* z : found) EXPECT_EQ(z->addOn, c.roomAddOn);
@@ -157,6 +174,87 @@ TEST(RoomAddOnSpanEntryLookupTest, OnlyAFirmEntryConfirmsTheInputsAddOn) {
       EXPECT_TRUE(looked.CandidatesFlagged(kRoomConfirmedByInputFlags).empty());
     }
   }
+}
+
+
+// The street line as a later candidate's number reading may leave it: each
+// letter of the word at p rewritten by the engine's own repair of a
+// position, as the digit 7.
+void RewriteWordAsSevens(const RoomLookedUp& looked, int p) {
+  InputTextTable& t = looked.lookup->TextTable();
+  WordGroup& g = t.groups[1];
+  for (int i = 0; i < g.wordCount; ++i) {
+    WordAlternative& w = g.words[static_cast<std::size_t>(i)];
+    if (w.first != p) continue;
+    for (int k = 0; k < w.length; ++k) {
+      looked.lookup->Street().StreetCandidates().OverridePosition(k, kFirstDigitCode + 7, kClassDigit, w, w.kind);
+    }
+    return;
+  }
+  ADD_FAILURE() << "no word at " << p;
+}
+
+// The span score a choice weighs is that of the line as the candidate took
+// it: a rewrite of the street name after the take changes what a fresh take
+// evaluates to, not what the candidate keeps.
+TEST(RoomAddOnSpanEntryLookupTest, TheSpanScoreIsThatOfTheLineTheCandidateTook) {
+  const OpenedRoomLookups opened;
+  const RoomLookedUp looked("PITTSBURGH PA 15201-0007", "123 MAIN ST APT 5");
+  const std::vector<ZipCandidate*> confirmed = looked.CandidatesFlagged(kRoomConfirmedByInputFlags);
+  ASSERT_FALSE(confirmed.empty());
+  ZipCandidate& z = *confirmed[0];
+  const WordSpanMatch taken = looked.SpanEntryOf(z);
+  ASSERT_EQ(taken.coveredLength, 4);
+  const int mainAt = looked.WordFirst("MAIN");
+  RewriteWordAsSevens(looked, mainAt);
+  WordSpanMatchTable& table = looked.lookup->Street().WordSpanTable();
+  const WordSpanInput now = table.TakeInput(looked.lookup->TextTable(), looked.lookup->Lexicon(), mainAt);
+  const WordSpanMatch* fresh = table.Evaluate(now, looked.lookup->SearchStep(), 15201);
+  ASSERT_TRUE(fresh == nullptr || fresh->coveredLength != taken.coveredLength);
+  EXPECT_EQ(looked.SpanEntryOf(z).coveredLength, taken.coveredLength);
+  looked.lookup->Street().StreetCandidates().SettleSpanScore(z);
+  EXPECT_EQ(z.spanScore.score, taken.score);
+}
+
+// Two candidates alike but for the street list their span was taken in
+// (15201, which holds MAIN, and 15203, which holds no street): the choice
+// weighs their span scores, settled from what each took although the line
+// was rewritten since, and prefers the higher one.
+TEST(RoomAddOnSpanEntryLookupTest, TheChoiceWeighsTheSpanScoresTheCandidatesTook) {
+  const OpenedRoomLookups opened;
+  const RoomLookedUp looked("PITTSBURGH PA 15201-0007", "123 MAIN ST APT 5");
+  const std::vector<ZipCandidate*> confirmed = looked.CandidatesFlagged(kRoomConfirmedByInputFlags);
+  ASSERT_FALSE(confirmed.empty());
+  StreetMatchWorkspace& ws = looked.lookup->StreetWorkspace();
+  const int inMain = static_cast<int>(confirmed[0] - &ws.zipCandidates[0]);
+  const int inNone = inMain == 0 ? 1 : 0;
+  const std::int32_t mainScore = looked.SpanEntryOf(*confirmed[0]).score;
+  ASSERT_NE(mainScore, 0);
+  StreetNameCandidate name;
+  name.start = looked.WordFirst("MAIN");
+  ZipCandidate& other = ws.zipCandidates[static_cast<std::size_t>(inNone)];
+  other = *confirmed[0];
+  {
+    // The same hit taken in 15203's list.
+    const std::int32_t zip = other.searchEntry.directoryNumber;
+    other.searchEntry.directoryNumber = 15203;
+    looked.lookup->Street().StreetCandidates().TakeSpanEntry(name, other);
+    other.searchEntry.directoryNumber = zip;
+  }
+  ASSERT_EQ(other.spanScore.zip, 15203);
+  RewriteWordAsSevens(looked, name.start);
+  ws.entryCount = 1;
+  ws.zipCandidateCount = 2;
+  ws.entries[0].zipIndexes[0] = inMain;
+  ws.entries[0].zipIndexes[1] = inNone;
+  std::int32_t addOn = 0, zip = 0, score = 0, slot = -1;
+  bool unique = false;
+  looked.lookup->Street().StreetCandidates().ChooseZipCandidate(0, addOn, zip, score, slot, unique);
+  EXPECT_FALSE(ws.zipCandidates[static_cast<std::size_t>(inMain)].spanScore.pending);
+  EXPECT_FALSE(other.spanScore.pending);
+  EXPECT_EQ(ws.zipCandidates[static_cast<std::size_t>(inMain)].spanScore.score, mainScore);
+  EXPECT_EQ(other.spanScore.score, 0);
+  EXPECT_EQ(slot, mainScore > 0 ? inMain : inNone);
 }
 
 }  // namespace
