@@ -175,6 +175,7 @@ void DirectorySearch::ForgetPreparedKey() {
   comparatorPrepared_ = false;
   bound_.Clear();
   loss_.Clear();
+  aligned_.Clear();
 }
 
 // The comparator for the key's spans, unless it is prepared for them
@@ -503,7 +504,7 @@ void DirectorySearch::CollectMarkedScorableNames(const dse::StreetListIndex& ind
       for (std::uint32_t lanes = kept; lanes != 0; lanes &= lanes - 1) {
         const std::size_t place = step + static_cast<std::size_t>(std::countr_zero(lanes));
         if (oneByOne && !MayScore(names[place])) continue;
-        candidates_.push_back(static_cast<std::uint32_t>(place));
+        KeepCandidate(names[place], static_cast<std::uint32_t>(place));
       }
     }
   }
@@ -516,6 +517,14 @@ bool DirectorySearch::MayScore(const dse::IndexedStreetName& name) const {
   if (name.codesAt == dse::kCodesOutsideList) return true;
   const std::uint8_t* codes = directory_.begin + name.codesAt;
   return !loss_.Loses(codes, name.length) && bound_.CanScore(codes, name.length);
+}
+
+// Keeps the name at the place as a candidate unless it scores zero along
+// every alignment; a name whose codes lie outside the list is weighed when
+// its entry is compared.
+void DirectorySearch::KeepCandidate(const dse::IndexedStreetName& name, std::uint32_t place) {
+  if (name.codesAt != dse::kCodesOutsideList && aligned_.Loses(directory_.begin + name.codesAt, name.length)) return;
+  candidates_.push_back(place);
 }
 
 // The candidates of one entry from the k-th on: compared as the scan of
@@ -536,7 +545,9 @@ std::size_t DirectorySearch::CompareIndexedEntry(const dse::StreetListIndex& ind
     // Every name of the entry lies in a common street name (an entry of its
     // own names went above), so its codes are weighed here.
     const std::uint8_t* codes = region_.begin + name.nameAt + 1;
-    if (region_.end - codes < name.length || !bound_.CanScore(codes, name.length)) continue;
+    if (region_.end - codes < name.length || !bound_.CanScore(codes, name.length) ||
+        aligned_.Loses(codes, name.length))
+      continue;
     d.nameCounter = name.nameNumber;
     CompareCodes(codes, name.length, false);
   }
@@ -572,12 +583,13 @@ void DirectorySearch::CollectScorableNames(const dse::StreetListIndex& index) {
   }
   candidates_.clear();
   const ScorableRows rows = ScorableRowsOf(index);
-  const std::size_t total = index.Names().size();
-  for (std::size_t step = 0; step < total; step += dse::kNamesAStep) {
+  const std::span<const dse::IndexedStreetName> names = index.Names();
+  for (std::size_t step = 0; step < names.size(); step += dse::kNamesAStep) {
     const std::uint32_t kept =
-        dse::LaneBits(ScorableLanes(index, rows, step, dse::NameBytesOf(0x80))) & dse::FirstLanes(total - step);
+        dse::LaneBits(ScorableLanes(index, rows, step, dse::NameBytesOf(0x80))) & dse::FirstLanes(names.size() - step);
     for (std::uint32_t lanes = kept; lanes != 0; lanes &= lanes - 1) {
-      candidates_.push_back(static_cast<std::uint32_t>(step + static_cast<std::size_t>(std::countr_zero(lanes))));
+      const auto place = static_cast<std::uint32_t>(step + static_cast<std::size_t>(std::countr_zero(lanes)));
+      KeepCandidate(names[place], place);
     }
   }
 }
@@ -622,7 +634,7 @@ void DirectorySearch::CollectScorableNamesOneByOne(const dse::StreetListIndex& i
   for (std::size_t place = 0; place < names.size(); ++place) {
     const dse::IndexedStreetName& name = names[place];
     if (name.length - keySpanCount_ > 2 || !MayScore(name)) continue;
-    candidates_.push_back(static_cast<std::uint32_t>(place));
+    KeepCandidate(name, static_cast<std::uint32_t>(place));
   }
 }
 
@@ -632,6 +644,9 @@ void DirectorySearch::CollectScorableNamesOneByOne(const dse::StreetListIndex& i
 // would offer nothing.
 void DirectorySearch::ScanIndexedStreetList(const dse::StreetListIndex& index) {
   dse::DirectorySearchInterfaceData& d = *data_;
+  // Prepared when a search first needs it, for the key the others were
+  // prepared for: it too depends on nothing but the spans' codes.
+  if (wordListComparator_ && !aligned_.Prepared()) aligned_.Prepare(state_.firstSpan, keySpanCount_);
   if (d.earlyExit != nullptr) {
     index.MarkCandidates(*d.earlyExit, keySpanCount_, candidateMarks_);
     CollectMarkedScorableNames(index);

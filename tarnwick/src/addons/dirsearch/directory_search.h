@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "addons/dirsearch/aligned_loss.h"
 #include "addons/dirsearch/comparators.h"
 #include "addons/dirsearch/first_steps_loss.h"
 #include "addons/dirsearch/group_list_index.h"
@@ -150,6 +151,7 @@ class DirectorySearch {
                                dse::NameBytes lanes) const;
   void CollectMarkedScorableNames(const dse::StreetListIndex& index);
   bool MayScore(const dse::IndexedStreetName& name) const;
+  void KeepCandidate(const dse::IndexedStreetName& name, std::uint32_t place);
   void ExactWordSearch();
   void BuildWordEntries();
   void FindWordInSection(const dse::WordEntry& word, bool wholeList);
@@ -165,6 +167,7 @@ class DirectorySearch {
   dse::NameScoreBound bound_;
   bool wordListComparator_ = false;  // the comparator the first-steps loss test holds for
   dse::FirstStepsLoss loss_;
+  dse::AlignedLoss aligned_;  // for the comparator the first-steps loss test holds for
   DirectorySearchMatchState state_{};
   std::uint8_t stopAtZero_ = 0;
   const dse::SharedNameLists* shared_ = nullptr;

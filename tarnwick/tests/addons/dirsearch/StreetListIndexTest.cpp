@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addons/dirsearch/aligned_loss.h"
 #include "addons/dirsearch/directory_search.h"
 #include "addons/dirsearch/first_steps_loss.h"
 #include "addons/dirsearch/street_list_index.h"
@@ -484,6 +485,75 @@ TEST(StreetListIndexTest, AFirstStepThatTakesACodeWithoutALossKeepsTheName) {
     const std::string scanned = Search(scan, key, list, nullptr, 32, nullptr, false);
     EXPECT_EQ(scanned.rfind("0 1:", 0) == 0, c.scores) << c.key << " / " << c.name << ": " << scanned;
     EXPECT_EQ(NamesLost(key, {name}), c.scores ? 0 : 1) << c.key << " / " << c.name;
+    ExpectIndexedAsScanned(list, nullptr, {key}, std::string(c.key) + " / " + c.name, searchers);
+  }
+}
+
+// The codes of a key as the comparison reads them, from its first code:
+// "[...]" the alternatives of one position.
+Bytes KeyInReadingOrder(std::string_view text) {
+  Bytes key;
+  bool open = false;
+  for (const char c : text) {
+    if (c == '[') {
+      open = true;
+    } else if (c == ']') {
+      key.back() |= kClosesGroup;
+    } else {
+      key.push_back(testkit::TarnwickCode(c));
+      if (open) key.back() |= kOpensGroup;
+      open = false;
+    }
+  }
+  return key;
+}
+
+// Names that score only through one rule of the comparison, each at the
+// edge where a walk that left the rule out would lose them; and names that
+// every alignment loses though their first steps do not. Each asked with
+// the early exit (its hint and the word rules) and without.
+TEST(StreetListIndexTest, ANameEveryAlignmentLosesIsLeftOutAndOneARuleKeepsIsNot) {
+  struct Case {
+    const char* key;
+    const char* name;
+    bool scores;  // with the early exit and the word rules
+    bool lost;    // every alignment loses it
+  };
+  const Case cases[] = {
+      {"ABCDEFGH", "ABDCFEHG", true, false},            // transpositions only
+      {"ABCDEF", "ABDCFE", true, false},                // in a name of six
+      {"ABCDEFGH", "A<<<EFGH", true, false},            // the name's any-code
+      {"A?C?E?GH", "AXCYEZGH", true, false},            // the unreadable code
+      {"A[BQ][CR][DS]EFGHIJ", "AZZZEFGHIJ", true, false},  // losses at alternatives count no limit
+      {"A[BQ]CDEFGH", "AQCDEFGH", true, false},         // an alternative taken
+      {"ABCD EFGH", "ABCDEFGH", true, false},           // the key's word space missing
+      {"ABCDEFGH", "ABCD EFGH", true, false},           // an extra word space
+      {"ABC DEFGHIJ", "ABXC DEFXGHIJ", true, false},    // skips before and after a word space
+      {"ABCDXFGHIJ", "ABCDFGHIJ", true, false},         // a key skip
+      {"ABCDFGHIJ", "ABCDXFGHIJ", true, false},         // an entry skip
+      {"ABC?EFGHIJ", "ABZEFGHIJ", true, false},         // a wrong code before the unreadable one
+      {"ABCDEFGHIJ", "A CXYZGHIJ", false, true},        // three lost after a word space
+      {"ABCDEFGHIJ", "AEBFCGDHIJ", false, true},        // like codes out of every alignment
+      {"ABCDEFGHIJ", "ACXYZWGHIJ", false, true},        // three lost along each alignment
+      {"ABCDEFGH", "A XYZEFGH", true, false},           // an entry skip after two lost and a word space
+      {"ABCD EFGH", "AB XYZW GH", false, true},         // three lost between word spaces
+  };
+  const auto reversed = [](std::string_view text) { return std::string(text.rbegin(), text.rend()); };
+  IndexedSearchers searchers;
+  for (const Case& c : cases) {
+    const Bytes key = KeyInReadingOrder(c.key);
+    const Bytes name = StoredKey(reversed(c.name));
+    const Bytes list = testkit::TarnwickStreetNameList({{{reversed(c.name)}}});
+    DirectorySearch scan(nullptr, 1, dse::kComparatorWordList);
+    const std::string scanned = Search(scan, key, list, nullptr, 32, nullptr, true);
+    EXPECT_EQ(scanned.rfind("0 1:", 0) == 0, c.scores) << c.key << " / " << c.name << ": " << scanned;
+    dse::DirectorySearchControl control;
+    const std::int32_t spans = dse::ParseSearchKey(control, key.data(), static_cast<std::int32_t>(key.size()));
+    ASSERT_GT(spans, 0) << c.key;
+    dse::AlignedLoss walk;
+    walk.Prepare(control.spans, spans);
+    EXPECT_EQ(walk.Loses(name.data(), name.size()), c.lost) << c.key << " / " << c.name;
+    EXPECT_EQ(NamesLost(key, {name}), 0) << c.key << " / " << c.name;
     ExpectIndexedAsScanned(list, nullptr, {key}, std::string(c.key) + " / " + c.name, searchers);
   }
 }
