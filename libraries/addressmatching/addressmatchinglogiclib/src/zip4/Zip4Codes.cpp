@@ -31,6 +31,12 @@ bool IsPhantomRoute(const std::string& route) {
   return platform::EqualsNoCaseAscii(route, "R777") || platform::EqualsNoCaseAscii(route, "R779");
 }
 
+// The record's carrier route, the add-on suppressed on a phantom route.
+void WriteCarrierRoute(const DataFiles::CPlus4Data& record, CMatchingOutput& output) {
+  output.CarrierRoute = record.carrierRoute;
+  output.AddOnSuppressed = IsPhantomRoute(record.carrierRoute) ? 1 : 0;
+}
+
 // The add-on of a record with an add-on, a high-rise default at a unique ZIP
 // Code passed through as high-rise; the record kind its delivery-point
 // digits are counted by.
@@ -73,8 +79,7 @@ void CZip4CandidateMatcher::AssignZip4Codes(const CMatchingPrefs& prefs, const C
     WriteAddOnAndDeliveryPoint(answer, output);
   }
   if (answer.AddOnMatched == 0) output.JobFileStatusCode |= ChangeBits::AddOnNotMatched;
-  output.CarrierRoute = record.carrierRoute;
-  output.AddOnSuppressed = IsPhantomRoute(record.carrierRoute) ? 1 : 0;
+  WriteCarrierRoute(record, output);
   output.LACSCoded = record.lacsStatus;
   FillCountyAndDistrict(prefs, record, cityState, output);
 }
@@ -82,8 +87,7 @@ void CZip4CandidateMatcher::AssignZip4Codes(const CMatchingPrefs& prefs, const C
 void CZip4CandidateMatcher::AssignDPVKeyCodes(const CAnswerCandidate& answer, CMatchingOutput& output) {
   const DataFiles::CPlus4Data& record = answer.Record;
   if (record.addOnLow != kNoAddOnValue) WriteAddOn(answer, output);
-  output.CarrierRoute = record.carrierRoute;
-  output.AddOnSuppressed = IsPhantomRoute(record.carrierRoute) ? 1 : 0;
+  WriteCarrierRoute(record, output);
 }
 
 void CZip4CandidateMatcher::FillCountyAndDistrict(const CMatchingPrefs& prefs, const DataFiles::CPlus4Data& record,
